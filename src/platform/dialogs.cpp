@@ -1,0 +1,89 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+bool g_headless = false;
+std::deque<int> g_replies;
+std::deque<QString> g_texts;
+std::vector<ShownBox> g_shown;
+int g_unanswered = 0;
+}  // namespace
+
+void DialogSeam::SetHeadless(bool on) { g_headless = on; }
+bool DialogSeam::Headless() { return g_headless; }
+void DialogSeam::ScriptReply(int reply) { g_replies.push_back(reply); }
+void DialogSeam::ScriptText(const QString& text) { g_texts.push_back(text); }
+const std::vector<ShownBox>& DialogSeam::Shown() { return g_shown; }
+int DialogSeam::Unanswered() { return g_unanswered; }
+void DialogSeam::Reset() {
+  g_replies.clear();
+  g_texts.clear();
+  g_shown.clear();
+  g_unanswered = 0;
+}
+bool DialogSeam::TakeReply(int& reply) {
+  if (g_replies.empty()) return false;
+  reply = g_replies.front();
+  g_replies.pop_front();
+  return true;
+}
+bool DialogSeam::TakeText(QString& text) {
+  if (g_texts.empty()) return false;
+  text = g_texts.front();
+  g_texts.pop_front();
+  return true;
+}
+void DialogSeam::Record(const ShownBox& box) { g_shown.push_back(box); }
+void DialogSeam::RecordUnanswered() { ++g_unanswered; }
+
+QString AppTitle() { return QStringLiteral("紙凪"); }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  const QString shownTitle = title.isEmpty() ? AppTitle() : title;
+  DialogSeam::Record({QStringLiteral("msgbox"), prompt, shownTitle, style});
+  const int buttons = style & 7;
+  int reply = 0;
+  if (DialogSeam::TakeReply(reply)) return reply;
+  if (g_headless || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (buttons == kOkOnly) return kOk;
+    DialogSeam::RecordUnanswered();
+    return buttons == kYesNo ? kNo : kCancel;
+  }
+  QMessageBox box;
+  box.setWindowTitle(shownTitle);
+  box.setText(prompt);
+  switch (style & 0x70) {
+    case kCritical: box.setIcon(QMessageBox::Critical); break;
+    case kQuestion: box.setIcon(QMessageBox::Question); break;
+    case kExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct B {
+    QString text;
+    QMessageBox::ButtonRole role;
+    int reply;
+  };
+  std::vector<B> bs;
+  switch (buttons) {
+    case kOkCancel: bs = {{"OK", QMessageBox::AcceptRole, kOk}, {"キャンセル", QMessageBox::RejectRole, kCancel}}; break;
+    case kAbortRetryIgnore: bs = {{"中止", QMessageBox::RejectRole, kAbort}, {"再試行", QMessageBox::AcceptRole, kRetry}, {"無視", QMessageBox::AcceptRole, kIgnore}}; break;
+    case kYesNoCancel: bs = {{"はい", QMessageBox::YesRole, kYes}, {"いいえ", QMessageBox::NoRole, kNo}, {"キャンセル", QMessageBox::RejectRole, kCancel}}; break;
+    case kYesNo: bs = {{"はい", QMessageBox::YesRole, kYes}, {"いいえ", QMessageBox::NoRole, kNo}}; break;
+    case kRetryCancel: bs = {{"再試行", QMessageBox::AcceptRole, kRetry}, {"キャンセル", QMessageBox::RejectRole, kCancel}}; break;
+    default: bs = {{"OK", QMessageBox::AcceptRole, kOk}}; break;
+  }
+  std::vector<QAbstractButton*> made;
+  for (const auto& b : bs) made.push_back(box.addButton(b.text, b.role));
+  box.exec();
+  for (size_t i = 0; i < made.size(); ++i)
+    if (box.clickedButton() == made[i]) return bs[i].reply;
+  return buttons == kOkOnly ? kOk : (buttons == kYesNo ? kNo : kCancel);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/basic.h"
+#include "platform/sjis.h"
+
+using namespace platform;
+
+TEST(Rounding, HalvesGoToEven) {
+  const struct {
+    double in;
+    long long out;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
+               {-0.6, -1}, {7.0, 7}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(Rounding, IntRoundsDown) {
+  EXPECT_EQ(Int(2.9), 2);
+  EXPECT_EQ(Int(-2.1), -3);
+  EXPECT_EQ(Int(-3.0), -3);
+}
+
+TEST(Rounding, SixteenBitConversionIsChecked) {
+  EXPECT_EQ(ToInt16(32767.4), 32767);
+  EXPECT_EQ(ToInt16(-32768.0), -32768);
+  EXPECT_FALSE(ToInt16(32767.6).has_value());
+  EXPECT_FALSE(ToInt16(-40000).has_value());
+  const int before = Int16Overflows();
+  EXPECT_EQ(ToInt16Checked(1e9), 32767);
+  EXPECT_EQ(Int16Overflows(), before + 1);
+}
+
+TEST(NumberText, LeadingBlankAndShortestForm) {
+  const struct {
+    double in;
+    const char* out;
+  } cases[] = {{3, " 3"}, {-3, "-3"}, {0.5, " .5"}, {-0.5, "-.5"}, {0, " 0"}, {1.25, " 1.25"},
+               {100, " 100"}, {-12.75, "-12.75"}};
+  for (const auto& c : cases) EXPECT_EQ(NumText(c.in), QString::fromLatin1(c.out)) << c.in;
+  EXPECT_EQ(NumText(42), QStringLiteral(" 42"));
+  EXPECT_EQ(NumText(-7), QStringLiteral("-7"));
+}
+
+TEST(NumberText, SinglePrecisionShowsSevenDigits) {
+  EXPECT_EQ(NumTextSingle(1.0f / 3.0f), QStringLiteral(" .3333333"));
+  EXPECT_EQ(NumTextSingle(0.1f), QStringLiteral(" .1"));
+  EXPECT_EQ(NumText(1.0 / 3.0), QStringLiteral(" .333333333333333"));
+}
+
+TEST(Degrees, FactorIsTheProgramsOwn) {
+  EXPECT_DOUBLE_EQ(kDegreeFactor, 0.01745328888888889);
+  EXPECT_FLOAT_EQ(SinDeg(90), static_cast<float>(std::sin(90 * 0.01745328888888889)));
+  EXPECT_NE(SinDeg(180), 0.0f);  // 3.141592 is not pi: the sine of 180 degrees is not zero
+}
+
+TEST(Sjis, RoundTripsJapaneseAndHalfWidthKana) {
+  for (const QString& s : {QStringLiteral("上書きしてよろしいですか？"), QStringLiteral("ｽﾀｰﾄ"),
+                           QStringLiteral("abc 123"), QStringLiteral("紙凪")}) {
+    const QByteArray b = ToSjis(s);
+    EXPECT_EQ(FromSjis(b), s);
+  }
+  EXPECT_EQ(ToSjis(QStringLiteral("ｽﾀｰﾄ")), QByteArray("\xBD\xC0\xB0\xC4"));
+  EXPECT_EQ(ToSjis(QStringLiteral("上")), QByteArray("\x8F\xE3"));
+  EXPECT_TRUE(IsSjisLeadByte(0x8F));
+  EXPECT_FALSE(IsSjisLeadByte(0xBD));
+}
+
+TEST(Sjis, UnconvertibleCharactersDoNotStopConversion) {
+  EXPECT_EQ(ToSjis(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
+}

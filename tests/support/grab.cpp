@@ -1,0 +1,37 @@
+#include "support/grab.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+namespace testsupport {
+
+namespace {
+QString ShotPath(const QString& name) {
+  QDir dir(QStringLiteral(KIREVO_BINARY_DIR "/screenshots"));
+  dir.mkpath(QStringLiteral("."));
+  return dir.filePath(name + QStringLiteral(".png"));
+}
+}  // namespace
+
+QString GrabToPng(QWidget* widget, const QString& name) {
+  const QString path = ShotPath(name);
+  widget->grab().save(path, "PNG");
+  return path;
+}
+
+QString SaveImagePng(const QImage& image, const QString& name) {
+  const QString path = ShotPath(name);
+  image.save(path, "PNG");
+  return path;
+}
+
+QString ScratchDir(const QString& name) {
+  QDir dir(QStringLiteral(KIREVO_BINARY_DIR "/scratch/") + name);
+  dir.removeRecursively();
+  dir.mkpath(QStringLiteral("."));
+  return dir.absolutePath();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+// The test programs' main: a QApplication on the offscreen platform, and message boxes that
+// never block (an unanswered one fails the test that showed it).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/dialogs.h"
+
+namespace {
+class DialogSeamListener : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { platform::DialogSeam::Reset(); }
+  void OnTestEnd(const testing::TestInfo&) override {
+    EXPECT_EQ(platform::DialogSeam::Unanswered(), 0)
+        << "a message box or dialog was shown that the test did not answer";
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::DialogSeam::SetHeadless(true);
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new DialogSeamListener);
+  return RUN_ALL_TESTS();
+}
