@@ -1,0 +1,23 @@
+// Editor, view and job state shared by every subsystem. Owned by the application core;
+// start values are set at start-up.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+extern int16_t EditState;      // editor state of the canvas (0 idle, 3 naming a closed outline, ...)
+extern int16_t DrawStep;       // points clicked so far in the outline editor
+extern int16_t DisplayMode;    // display mode of the views (lines, faces, patterns)
+extern int16_t ViewAzimuth;    // model view angles, whole degrees 0..359
+extern int16_t ViewElevation;
+extern int16_t ModelChanged;   // 1 = the model changed since it was saved or opened
+extern int16_t JobRunning;     // set while a print run or the name dialog runs
+extern int16_t OutOfFrame;     // the model view's report: a rotated vertex left +-760
+extern int16_t SuppressRedraw; // 1 = the model view skips redraws
+extern int16_t FrameLinesOff;
+extern int16_t ShowHorizon;
+extern int16_t PreviewTarget;  // 1 = the renderer draws into the quick-preview window
+
+extern QString ModelName;      // name of the open model
+extern QString AppPath;        // the installation folder (absolute, no trailing separator)
+extern QString TempFolder;     // the installation's temporary folder (absolute)
