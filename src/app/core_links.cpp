@@ -1,0 +1,6 @@
+#include "app/core_links.h"
+
+CoreLinksType &CoreLinks() {
+  static CoreLinksType links;
+  return links;
+}
