@@ -1,0 +1,35 @@
+// The main window's drawing canvas: grid, axes, the outline being drawn, the pens of the
+// display modes and the one redraw that brings the canvas in line with the editor state.
+#pragma once
+
+#include <cstdint>
+
+// Canvas size in pixels (3375 x 3390 twips).
+inline constexpr int kCanvasWidth = 225;
+inline constexpr int kCanvasHeight = 226;
+
+// Draws the grid and the axis lines when mode is 4; any mode sets the line width to 1.
+void DrawEditGrid(int16_t mode);
+// Draws the grid and the edges of the outline being drawn over the picture.
+void DrawPendingOutline();
+// Redraws the canvas for the current editor state; the argument has no effect.
+void RefreshEditCanvas(int16_t arg);
+// Sets the fill style and pen of the canvas and of the model view from the display mode.
+void ApplyEditModePen();
+// Clears the canvas.
+void ClearCanvas();
+// Ends fine deformation: the canvas gets its normal background again.
+void EndFineDeform();
+
+// The canvas's drawing primitives, in canvas pixels.
+void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour);
+void CanvasSetBackColour(int32_t colour);
+void CanvasSetDrawWidth(int width);
+// Solid lines of width 1 and no background picture, for drawing an outline.
+void CanvasPrepareForOutline();
+// Fill style (0 solid, 1 transparent) and pen colour used by the renderer on the canvas.
+void CanvasSetPen(int fillStyle, int32_t colour);
+int32_t CanvasBackColour();
+bool CanvasBusy();  // the canvas shows the hourglass
+int CanvasScaleWidth();
+int CanvasScaleHeight();

@@ -1,0 +1,6 @@
+#include "editor/editor_hooks.h"
+
+EditorHooks& Hooks() {
+  static EditorHooks hooks;
+  return hooks;
+}

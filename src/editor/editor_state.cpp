@@ -1,0 +1,61 @@
+#include "editor/editor_state.h"
+
+#include "platform/forms.h"
+
+int32_t GridColour = Rgb(180, 240, 255);
+int32_t CanvasAxisColour = Rgb(255, 0, 0);
+int32_t CanvasGrey = Rgb(255, 255, 255);
+int32_t ThemeGrey = Rgb(255, 255, 255);
+
+int16_t FineMoveMode = 0;
+int16_t SavedFineMoveMode = 0;
+int16_t FineDeformMode = 0;
+
+CanvasPoint RubberBandStart, RubberBandEnd;
+int16_t RubberBandDrawn = 0;
+int16_t RubberBandFirst = 0;
+
+int16_t PreviewAngleX = 0, PreviewAngleY = 0, PreviewAngleZ = 0;
+int16_t LastPreviewFace = -1;
+CanvasPoint PreviewDragPos;
+int16_t PreviewDragArmed = 0;
+
+std::vector<int16_t>& PreviewPickColumn() {
+  static std::vector<int16_t> column{kListEnd, 0};
+  return column;
+}
+
+int16_t NameDialogMode = 0;
+int16_t ModalShown = 0;
+int16_t ModalWait = 0;
+
+int16_t DialogSolid = 0;
+int16_t SavedThickness = 0;
+int16_t TwistDialogOpen = 0;
+int16_t SavedTwistX = 0, SavedTwistY = 0;
+int16_t SavedSizePercent = 0;
+
+bool IsRegisteredSlot(int slot) {
+  return slot >= 1 && slot <= MaxSolids && slot < kSolidSlots && SlotListIndex[slot] != 0;
+}
+
+int SelectedSolidSlot() {
+  const platform::ListBox& list = SolidList();
+  if (list.ListIndex() < 0) return 0;
+  const int slot = list.ItemData(list.ListIndex());
+  return IsRegisteredSlot(slot) ? slot : 0;
+}
+
+void ResetEditorState() {
+  FineMoveMode = SavedFineMoveMode = FineDeformMode = 0;
+  RubberBandStart = RubberBandEnd = {};
+  RubberBandDrawn = RubberBandFirst = 0;
+  PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
+  PreviewSelectedFace = LastPreviewFace = -1;
+  PreviewDragPos = {};
+  PreviewDragArmed = 0;
+  PreviewPickColumn() = {kListEnd, 0};
+  NameDialogMode = ModalShown = ModalWait = 0;
+  DialogSolid = SavedThickness = TwistDialogOpen = SavedTwistX = SavedTwistY = 0;
+  SavedSizePercent = 0;
+}

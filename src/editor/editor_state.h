@@ -1,0 +1,73 @@
+// State of the shape editor on the main window's canvas: the outline being drawn, the
+// preview's angles and picked face, the rubber band, and the marks of the editor's dialogs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/guide_line.h"  // DrawnOutlineLength, StatusCode
+#include "app/model_store.h"
+#include "app/shared_state.h"  // BackColour, OutlinePenColour, PreviewSelectedFace
+#include "editor/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
+
+// Colours as the program keeps them: red + 256 * green + 65536 * blue.
+inline constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+inline constexpr int RgbRed(int32_t c) { return c & 0xFF; }
+inline constexpr int RgbGreen(int32_t c) { return (c >> 8) & 0xFF; }
+inline constexpr int RgbBlue(int32_t c) { return (c >> 16) & 0xFF; }
+
+// Most corners an outline may have.
+inline constexpr int kMaxCorners = 12;
+
+// Canvas colours, set when the main window loads.
+extern int32_t GridColour;
+extern int32_t CanvasAxisColour;  // axes and the rubber band
+extern int32_t CanvasGrey;        // overdraws the previous rubber band
+extern int32_t ThemeGrey;         // canvas background while an outline is drawn
+inline constexpr int32_t kFineGridColour = Rgb(225, 225, 128);
+inline constexpr int32_t kFineDeformBack = Rgb(0, 140, 0);
+
+// Grid snapping off (fine movement) and its value saved while an outline is drawn.
+extern int16_t FineMoveMode;
+extern int16_t SavedFineMoveMode;
+// 1 while the vertices of the selected solid are being moved one by one.
+extern int16_t FineDeformMode;
+
+// The rubber band drawn last.
+struct CanvasPoint {
+  int x = 0, y = 0;
+};
+extern CanvasPoint RubberBandStart, RubberBandEnd;
+extern int16_t RubberBandDrawn;
+extern int16_t RubberBandFirst;  // the first move after a new shape draws no band
+
+// Preview of the selected solid on the canvas.
+extern int16_t PreviewAngleX, PreviewAngleY, PreviewAngleZ;
+extern int16_t LastPreviewFace;      // face of the previous pick, -1 none
+extern CanvasPoint PreviewDragPos;
+extern int16_t PreviewDragArmed;
+// The preview's pick polygons as the renderer records them: corner pairs, then (5000, face),
+// per face in drawing order; kListEnd in the x place ends the column.
+std::vector<int16_t>& PreviewPickColumn();
+
+// The name dialog's mode: 0 names a new solid, 1 renames the selected one.
+extern int16_t NameDialogMode;
+// Around the modal name dialog: shown (the dialog's OK leaves the model window alone) and
+// waiting (cleared when the dialog loses the focus).
+extern int16_t ModalShown;
+extern int16_t ModalWait;
+
+// The solid and open marks of the thickness, size and twist dialogs.
+extern int16_t DialogSolid;
+extern int16_t SavedThickness;
+extern int16_t TwistDialogOpen;
+extern int16_t SavedTwistX, SavedTwistY;
+extern int16_t SavedSizePercent;
+
+// A slot that holds a registered solid (1..MaxSolids and marked used).
+bool IsRegisteredSlot(int slot);
+// The slot of the selected solid-list entry when it is registered, else 0.
+int SelectedSolidSlot();
+
+// Puts the editor's own values back to their start state (tests and model clearing).
+void ResetEditorState();

@@ -1,0 +1,156 @@
+#include "editor/form1.h"
+
+#include "app/core_links.h"
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_state.h"
+#include "editor/outline_editor.h"
+#include "editor/preview.h"
+#include "editor/solid_list.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
+  c.Move(left, top, width, height);
+  if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
+}
+
+// The canvas and the other modules reach the editor's redraws through the core's links.
+void LinkEditorIntoCore() {
+  CoreLinksType& links = CoreLinks();
+  links.applyEditModePen = [] { ApplyEditModePen(); };
+  links.endFineDeform = [] { EndFineDeform(); };
+  links.clearEditCanvas = [] { ClearCanvas(); };
+  links.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
+}
+
+}  // namespace
+
+Form1::Form1() : olist(SolidList()) {
+  SetCaption(QStringLiteral("KIREVO Professional"));
+  Adopt(olist);
+  SetKeyPreview(true);
+  const QString angle = QStringLiteral("アングル変更");
+  Place(OBJHIDARI, angle, 240, 269, 255, 975);
+  Place(OBJUE, angle, 480, 269, 495, 255);
+  Place(PBJMIGI, angle, 960, 269, 255, 975);
+  Place(OBJSITA, angle, 480, 986, 495, 255);
+  Place(Command3, QStringLiteral("アングル真横"), 495, 508, 480, 493);
+  Place(me1, QStringLiteral("モデル一覧を表示(選んでみよう)"), 240, 1359, 975, 635);
+  Place(me3, QStringLiteral("図面作成(図面を印刷しよう)"), 240, 1971, 495, 495);
+  Place(Command15, QStringLiteral("モデルの保存"), 720, 1971, 495, 495);
+  Place(Command1, QStringLiteral("新規作成(何か作ろう)"), 240, 2584, 975, 597);
+  Place(Command6, QStringLiteral("Dravex 円を描く"), 240, 3166, 450, 375);
+  Place(Command9, QStringLiteral("Dravex 小さい円"), 555, 3166, 324, 375);
+  Place(Command14, QStringLiteral("Dravex 四角"), 870, 3166, 324, 375);
+  Place(Command16, QStringLiteral("Dravex 軸受けを描く"), 240, 3510, 495, 358);
+  Place(Command17, QStringLiteral("Dravex 小さい軸受け"), 720, 3510, 480, 344);
+  Place(Command2, QStringLiteral("厚さ(奥行き)変更"), 240, 3928, 975, 568);
+  Place(Command4, QStringLiteral("大きさ変更"), 240, 4481, 975, 568);
+  Place(Command5, QStringLiteral("角度(ひねり)"), 240, 5018, 975, 568);
+  Place(Command7, QStringLiteral("細かく変形"), 240, 5571, 975, 568);
+  Place(Command8, QStringLiteral("絵を描く(らくがきしよう)"), 240, 6273, 960, 493);
+  Place(Command11, QStringLiteral("線で表示"), 1560, 5272, 975, 836);
+  Place(Command12, QStringLiteral("面で表示(推奨)"), 2640, 5272, 975, 836);
+  Place(Command13, QStringLiteral("もようを描く(確認用)"), 3720, 5272, 975, 836);
+  Place(Command10, QStringLiteral("１つ操作を戻す"), 4800, 5272, 975, 836);
+  olist.Move(1530, 239, 855, 3480);
+  Picture4.Move(2430, 329, 3375, 3390);
+  Label1.Move(1515, 3825, 4290, 1320);
+  logo.Move(5160, 4440, 630, 630);
+  Move(0, 0, kWidth, kHeight);
+
+  OBJHIDARI.Click = [] { TurnPreview(37); };
+  OBJUE.Click = [] { TurnPreview(38); };
+  PBJMIGI.Click = [] { TurnPreview(39); };
+  OBJSITA.Click = [] { TurnPreview(40); };
+  Command3.Click = [] { ResetPreviewAngles(); };
+  Command1.Click = [this] { Command1_Click(); };
+  Command8.Click = [] { PaintPickedFace(); };
+  Command11.Click = [] { ShowAsLines(); };
+  Command12.Click = [] { ShowAsFaces(); };
+  Command13.Click = [] { ShowWithPatterns(); };
+  BG_White.Click = [] { CycleCanvasBackground(); };
+  COLOR_SET.Click = [] { ColourPickedFace(); };
+  mo_menu2022.Click = [] { PatternPickedFace(); };
+  obj_copy.Click = [] { CopySelectedSolid(); };
+  obj_rename.Click = [] { RenameSelectedSolid(); };
+  obj_kill.Click = [] { DeleteSelectedSolid(); };
+  olist.Click = [] { SolidListClick(); };
+
+  Picture4.MouseDown = [](int b, int s, float x, float y) { CanvasMouseDown(b, s, x, y); };
+  Picture4.MouseMove = [](int b, int s, float x, float y) { CanvasMouseMove(b, s, x, y); };
+  Picture4.MouseUp = [](int b, int s, float x, float y) { CanvasMouseUp(b, s, x, y); };
+  Picture4.Click = [] { CanvasClick(); };
+  Picture4.DblClick = [] { CanvasDblClick(); };
+}
+
+Form1& TheForm1() { return platform::The<Form1>(); }
+
+void Form1::Form_Load() {
+  LinkEditorIntoCore();
+  Picture4.SetBackColor(BackColour);
+  ApplyEditModePen();
+}
+
+void Form1::Form_Resize() {
+  if (WindowState() != platform::kNormal) return;
+  if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
+}
+
+void Form1::Form_Click() {
+  if (CallHook(Hooks().ModelWindowVisible)) CallHook(Hooks().FocusModelWindow);
+  SetFocus();
+  CallHook(Hooks().HideNetWindow);
+}
+
+void Form1::Form_KeyDown(int& keyCode, int shift) {
+  if (keyCode == platform::kKeyEscape) CallHook(Hooks().RemoveMouseHook);
+  if (shift == 1 && keyCode == platform::kKeyRight) {
+    CallHook(Hooks().FocusModelWindow);
+    return;
+  }
+  TurnPreview(static_cast<int16_t>(keyCode + 10));
+}
+
+void Form1::Command1_Click() {
+  if (CanvasBusy()) return;
+  CallHook(Hooks().StopAnimation);
+  if (olist.ListCount() >= MaxSolids) {
+    ShowMessage(2);
+    return;
+  }
+  if (EditState != 0) {
+    ShowGuide(9);
+    if (platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNo) ==
+        platform::kYes) {
+      EditState = 0;
+      DrawStep = 0;
+      ClearCanvas();
+      ShowGuide(10);
+      EndFineDeform();
+    } else {
+      ShowGuide(11);
+    }
+    return;
+  }
+  EndFineDeform();
+  StartNewShape();
+  ModelChanged = 1;
+  CallHook(Hooks().HidePatternWindows);
+}
+
+void HideToolWindows() {
+  CallHook(Hooks().HidePatternWindows);
+  CallHook(Hooks().HideShapeDialogs);
+  CallHook(Hooks().EndNetBrowse);
+  CallHook(Hooks().HideNetWindow);
+  CallHook(Hooks().HidePreview);
+  SavedThickness = 0;
+  SavedSizePercent = 0;
+  TwistDialogOpen = 0;
+}

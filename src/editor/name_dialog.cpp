@@ -1,0 +1,284 @@
+#include "editor/name_dialog.h"
+
+#include <QVector>
+#include <algorithm>
+#include <array>
+
+#include "app/guide_line.h"
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/geometry_link.h"
+#include "platform/dialogs.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kMaxNameLength = 10;
+constexpr int kPartRange = 790;
+constexpr int kFrame = 760;
+
+void FocusMainWindow() { TheForm1().SetFocus(); }
+
+// The prism of the drawn outline, rebuilt in the work slot and copied into `slot`.
+void RebuildDrawnPrismInto(int slot) {
+  for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
+  ResetPointListPos();
+  CurrentSolid = 0;
+  CallBuildDrawnSolid();
+  CopySolidColumn(0, slot);
+}
+
+void PlaceDialog(MOJIIN& d, int width, int height, int gap) {
+  Form1& main = TheForm1();
+  d.Move(main.Left(), main.Top() + main.Height() - height - gap, width, height);
+}
+
+}  // namespace
+
+QString FirstCharacters(const QString& text, int count) {
+  const QList<uint> chars = text.toUcs4();
+  if (chars.size() <= count) return text;
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), count);
+}
+
+bool IsStorableSolidName(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (const uint c : name.toUcs4()) {
+    if (c == ' ' || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;
+    const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    if (platform::FromSjis(platform::ToSjis(one)) != one) return false;
+  }
+  return true;
+}
+
+MOJIIN::MOJIIN() {
+  SetCaption(QStringLiteral("入力"));
+  Label1.Move(120, 60, 2500, 255);
+  Text1.Move(120, 345, 1700, 330);
+  Command1.Move(1900, 330, 780, 375);
+  Command1.Click = [this] { Command1_Click(); };
+  Text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
+}
+
+MOJIIN& TheMOJIIN() { return platform::The<MOJIIN>(); }
+
+void MOJIIN::Form_Load() {
+  const Form1& main = TheForm1();
+  Move(main.Left(), main.Top() + main.Height() - 1185, 2820, 1185);
+}
+
+void MOJIIN::Form_Activate() { Text1.SetFocus(); }
+
+void MOJIIN::Form_Deactivate() { ModalWait = 0; }
+
+void MOJIIN::Form_QueryUnload(int&, int unloadMode) {
+  if (unloadMode == platform::kCloseBox && NameDialogMode == 1) {
+    // Closing the dialog abandons a rename, as its button does.
+    NameDialogMode = 0;
+    ShowGuide(12);
+  }
+}
+
+int16_t MOJIIN::NamePro() {
+  const QString text = Text1.Text();
+  const QString name = FirstCharacters(text, kMaxNameLength);
+  // A name the model file could not hold as it is counts as no name.
+  const bool refused = text.isEmpty() || text.at(0) == QLatin1Char(' ') || !IsStorableSolidName(name);
+  if (refused) {
+    if (NameDialogMode == 1) {
+      Hide();
+      NameDialogMode = 0;
+      StatusCode = 99;
+      ShowGuide(12);
+      return 0;
+    }
+    platform::MsgBox(QStringLiteral("名前を入力して下さい"), platform::kExclamation);
+    return -1;
+  }
+  if (name != text) Text1.SetText(name);
+
+  if (NameDialogMode == 1) {
+    platform::ListBox& list = SolidList();
+    Hide();
+    NameDialogMode = 0;
+    StatusCode = 99;
+    if (list.ListIndex() >= 0 && IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
+      list.SetList(list.ListIndex(), name);
+      ShowGuide(-1);
+    } else {
+      ShowGuide(12);  // the solid has gone meanwhile: nothing to rename
+    }
+    return 0;
+  }
+
+  if (EditState == 3) {
+    EditState = 0;
+    DrawStep = 0;
+    const int slot = FirstFreeSolidSlot();
+    if (slot == 0) {
+      ShowMessage(2);
+      Hide();
+      return 0;
+    }
+    RebuildDrawnPrismInto(slot);
+    platform::ListBox& list = SolidList();
+    list.AddItem(name);
+    const int m = list.NewIndex();
+    list.SetItemData(m, slot);
+    SlotListIndex[slot] = static_cast<int16_t>(m + 1);
+    list.SetListIndex(m);
+    Hide();
+    CurrentSolid = static_cast<int16_t>(slot);
+    if (TestSolidUnfold() == -1) {
+      ShowMessage(302);
+      SolidDepthValue() = 30;
+      RebuildDrawnPrismInto(slot);
+    }
+    ShowGuide(27);
+  }
+  FocusMainWindow();
+  return 0;
+}
+
+void MOJIIN::Command1_Click() {
+  if (NameDialogMode == 1) {
+    Hide();
+    NameDialogMode = 0;
+    ShowGuide(12);
+    return;
+  }
+  if (NamePro() < 0) return;
+  PlaceSelectedSolid(false);
+}
+
+void MOJIIN::Text1_KeyPress(int& keyAscii) {
+  if (keyAscii != 13) return;
+  keyAscii = 0;
+  if (NamePro() < 0) return;
+  PlaceSelectedSolid(true);
+}
+
+void ShowNameDialogForNewSolid() {
+  ShowGuide(20);
+  MOJIIN& d = TheMOJIIN();
+  d.Command1.SetCaption(QStringLiteral("ＯＫ"));
+  d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
+  d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
+  PlaceDialog(d, 2740, 1280, 48);
+  CallHook(Hooks().HidePreview);
+  ModalShown = 1;
+  ModalWait = 1;
+  JobRunning = 1;
+  d.Show(1);
+  if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Hide();
+  if (ModalWait == 1) platform::DoEvents();
+  JobRunning = 0;
+  CallHook(Hooks().ClearPreview);
+  platform::DoEvents();
+}
+
+void ReopenNameDialog() {
+  ModalShown = 1;
+  ShowNameDialogForNewSolid();
+  FineMoveMode = SavedFineMoveMode;
+  if (ModalWait == 1) platform::DoEvents();
+  JobRunning = 0;
+  CallHook(Hooks().DrawModelView);
+  ModalShown = 0;
+  CallHook(Hooks().ShowModelWindow);
+}
+
+int16_t TestSolidUnfold() {
+  BusyGuard busy;
+  const int slot = CurrentSolid;
+  CallPrepareSolidGeometry(slot);
+  const int last = SolidTable(0, kRowFaceCount) - 1;  // the back cap
+  for (int root = 1; root <= last - 1; ++root) {
+    CallPrepareSolidGeometry(slot);
+    CurrentSolid = 0;
+    CallHook(Hooks().BeginNetTrial);
+    std::vector<int> order{root};
+    for (int f = 1; f <= last - 1; ++f)
+      if (f != root) order.push_back(f);
+    order.push_back(0);
+    order.push_back(last);
+    for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+      ListWorkSlotFace(order[k], order[k] == last);
+      CallHook(Hooks().FlattenTrialFace, k, order[k]);
+    }
+    if (CallHook(Hooks().UnfoldTrial, static_cast<int16_t>(last))) return 0;
+  }
+  return -1;
+}
+
+int16_t SteppedPartY(int slot, int part) {
+  const int y = 160 - 12 * part;
+  int lo = -kPartRange, hi = kPartRange;
+  if (IsRegisteredSlot(slot)) {
+    // The solid's effective shape, worked out in the scratch slot and put back after.
+    std::array<int16_t, kLastSolidRow + 1> saved;
+    for (int r = 0; r <= kLastSolidRow; ++r) saved[r] = SolidTable(0, r);
+    const int16_t savedCurrent = CurrentSolid;
+    CallPrepareSolidGeometry(slot);
+    int minY = 0, maxY = 0;
+    bool any = false;
+    for (int r = kRowFirstVertex; r + 2 <= kLastSolidRow && SolidTable(0, r) != kListEnd; r += 3) {
+      const int vy = SolidTable(0, r + 1);
+      minY = any ? std::min(minY, vy) : vy;
+      maxY = any ? std::max(maxY, vy) : vy;
+      any = true;
+    }
+    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = saved[r];
+    CurrentSolid = savedCurrent;
+    lo = std::max(lo, -kFrame - minY);
+    hi = std::min(hi, kFrame - maxY);
+  }
+  if (lo > hi) return 0;
+  return static_cast<int16_t>(std::clamp(y, lo, hi));
+}
+
+void PlaceSelectedSolid(bool fromEnter) {
+  platform::ListBox& list = SolidList();
+  const int idx = list.ListIndex();
+  if (idx < 0) {
+    ShowMessage(7);
+    return;
+  }
+  const int slot = list.ItemData(idx);
+  if (slot <= 0 || !IsRegisteredSlot(slot)) {
+    ShowMessage(7);
+    return;
+  }
+  const int free = FirstFreePart();
+  if (free < 0) {
+    ShowMessage(9);
+    return;
+  }
+  ModelChanged = 1;
+  for (int j = 0; j < kPartSlots; ++j) {
+    if (PartsTable(j, kPartSolid) != slot) continue;
+    SelectedPart = static_cast<int16_t>(j + 1);
+    if (fromEnter || ModalShown == 0) CallHook(Hooks().ShowModelWindow);
+    CallHook(Hooks().DrawModelView);
+    ShowGuide(-1);
+    return;
+  }
+  PartsTable(free, kPartSolid) = static_cast<int16_t>(slot);
+  SelectedPart = static_cast<int16_t>(free + 1);
+  for (int r = 1; r <= 19; ++r) PartsTable(free, r) = 0;
+  PartsTable(free, kPartX) = 160;
+  PartsTable(free, kPartY) = fromEnter ? SteppedPartY(slot, free) : int16_t{160};
+  if (fromEnter) CallHook(Hooks().ShowModelWindow);
+  if (FineDeformMode != 0) {
+    EndFineDeform();
+    FineDeformMode = 0;
+    RefreshEditCanvas(-1);
+  }
+  CallHook(Hooks().DrawModelView);
+  ShowGuide(113);
+}

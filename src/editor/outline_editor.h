@@ -1,0 +1,22 @@
+// The outline editor: clicks on the canvas become a closed outline, the outline a prism in
+// the work slot, and the name dialog registers it. The same mouse events pick and turn the
+// preview while no outline is drawn.
+#pragma once
+
+#include <cstdint>
+
+// Mouse buttons as the canvas events pass them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+// Canvas events (x, y in canvas pixels).
+void CanvasMouseDown(int button, int shift, double x, double y);
+void CanvasMouseMove(int button, int shift, double x, double y);
+void CanvasMouseUp(int button, int shift, double x, double y);
+void CanvasClick();
+void CanvasDblClick();
+
+// Starts drawing a new outline on a cleared work slot.
+void StartNewShape();
+// Snaps a canvas coordinate to the 16-pixel grid (points at 16k + 2).
+int SnapToGrid(int v);

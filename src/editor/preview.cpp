@@ -1,0 +1,168 @@
+#include "editor/preview.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_state.h"
+#include "editor/geometry_link.h"
+
+namespace {
+constexpr int kPickMark = 5000;
+constexpr int kPickReadLimit = 2000;
+
+void WrapPreviewAngle(int16_t& a) {
+  if (a > 369) a = static_cast<int16_t>(a - 360);
+  if (a < 0) a = static_cast<int16_t>(a + 360);
+}
+
+// Backgrounds, redraws, pens and the model view after a display-mode change.
+void AfterDisplayChange() {
+  CanvasSetBackColour(BackColour);
+  CallHook(Hooks().SetModelViewBackColour, BackColour);
+  RefreshEditCanvas(-1);
+  ApplyEditModePen();
+  CallHook(Hooks().SetSkipPatterns, int16_t{0});
+  CallHook(Hooks().DrawModelView);
+  RefreshEditCanvas(-1);
+}
+}  // namespace
+
+void RedrawPointList(int16_t) {
+  CallRotatePointList(PreviewAngleX, PreviewAngleY, PreviewAngleZ);
+  CallHook(Hooks().SetScreenCentre, 120, 120);
+  ClearCanvas();
+  if (FineDeformMode != 0) DrawEditGrid(4);
+  SetPointListPos(12000);
+  CallSortPointListByDepth();
+  CallHook(Hooks().RenderFaces, int16_t{1}, int16_t{4});
+  SetPointListPos(0);
+  CallCalcPreviewPolygonWindings();
+  CallHook(Hooks().RenderFaces, int16_t{2}, int16_t{4});
+}
+
+void ShowSelectedSolid() {
+  const int slot = SelectedSolidSlot();
+  if (slot < 1) return;
+  CallPrepareSolidGeometry(slot);
+  ListWorkSlotOutline();
+  RedrawPointList(DisplayMode);
+}
+
+void TurnPreview(int16_t code) {
+  if (EditState == 0) {
+    switch (code) {
+      case 37: PreviewAngleY = static_cast<int16_t>(PreviewAngleY - 20); break;
+      case 38: PreviewAngleX = static_cast<int16_t>(PreviewAngleX + 20); break;
+      case 39: PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 20); break;
+      case 40: PreviewAngleX = static_cast<int16_t>(PreviewAngleX - 20); break;
+      case 47: PreviewAngleY = static_cast<int16_t>(PreviewAngleY - 10); break;
+      case 48: PreviewAngleX = static_cast<int16_t>(PreviewAngleX + 10); break;
+      case 49: PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 10); break;
+      case 50: PreviewAngleX = static_cast<int16_t>(PreviewAngleX - 10); break;
+      default: break;
+    }
+  }
+  WrapPreviewAngle(PreviewAngleX);
+  WrapPreviewAngle(PreviewAngleY);
+  ShowSelectedSolid();
+}
+
+int PickPreviewFace(int x, int y, int column) {
+  if (column != 3) return -1;  // the renderer records the preview's polygons in column 3
+  const std::vector<int16_t>& col = PreviewPickColumn();
+  const int limit = std::min<int>(kPickReadLimit, static_cast<int>(col.size()) - 1);
+  std::vector<int16_t> polygon;
+  int answer = -1;
+  for (int i = 0; i + 1 <= limit; i += 2) {
+    const int px = col[i];
+    if (px == kListEnd) break;
+    const int py = col[i + 1];
+    if (px == kPickMark) {
+      const int w = CallWindingAngle(polygon, x, y);
+      if (w == 360 || w == -360) answer = py;
+      polygon.clear();
+      continue;
+    }
+    if (px > kPickMark) continue;
+    polygon.push_back(static_cast<int16_t>(px));
+    polygon.push_back(static_cast<int16_t>(py));
+  }
+  return answer;
+}
+
+void ResetPreviewAngles() {
+  PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
+  if (EditState == 3) {
+    ResetPointListPos();
+    CurrentSolid = 0;
+    CallBuildDrawnSolid();
+  } else if (EditState == 0) {
+    ShowSelectedSolid();
+  }
+  ModalShown = 0;
+}
+
+void ShowAsLines() {
+  if (JobRunning == 1 || EditState > 0) return;
+  if (FineDeformMode != 0) EndFineDeform();
+  DisplayMode = 0;
+  FrameLinesOff = 0;
+  CallHook(Hooks().SetFrameLinesTick, true);
+  CallHook(Hooks().SetHorizonShadowBoxes, 0, false);
+  ShowHorizon = 0;
+  ShowShadow = 0;
+  BackColour = Rgb(0, 0, 0);
+  AfterDisplayChange();
+}
+
+void ShowAsFaces() {
+  if (JobRunning == 1 || EditState > 0) return;
+  DisplayMode = 1;
+  CallHook(Hooks().SetHorizonShadowBoxes, 1, true);
+  ShowHorizon = 1;
+  ShowShadow = 1;
+  FrameLinesOff = 1;
+  CallHook(Hooks().SetFrameLinesTick, false);
+  CallHook(Hooks().SetColourScheme, int16_t{0});
+  BackColour = Rgb(242, 255, 255);
+  AfterDisplayChange();
+}
+
+void ShowWithPatterns() {
+  if (JobRunning == 1 || EditState > 0) return;
+  CallHook(Hooks().SetSkipPatterns, int16_t{0});
+  DisplayMode = 2;
+  ApplyEditModePen();
+  CallHook(Hooks().DrawModelView);
+  if (DisplayMode == 2) RefreshEditCanvas(-1);
+  DisplayMode = 1;
+}
+
+void CycleCanvasBackground() { CallHook(Hooks().CycleBackgroundColour); }
+
+void ColourPickedFace() { CallHook(Hooks().SetFaceColour); }
+
+void PaintPickedFace() {
+  if (SelectedSolidSlot() < 1) {
+    ShowGuide(4446);
+    return;
+  }
+  if (PreviewSelectedFace < 0) {
+    ShowGuide(4445);
+    return;
+  }
+  CallHook(Hooks().OpenPainting);
+}
+
+void OpenPatternToolsForPick() { CallHook(Hooks().OpenPatternTools); }
+
+void PatternPickedFace() {
+  if (CanvasBusy() || CallHook(Hooks().PatternWindowVisible)) return;
+  if (SelectedSolidSlot() < 1 || PreviewSelectedFace < 0) return;
+  OpenPatternToolsForPick();
+}
