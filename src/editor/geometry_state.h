@@ -9,16 +9,12 @@
 // Sizes of the shared lists. Other modules index the regions of VertexList
 // (12000, 24000) and the sort areas of WorkList directly, so the offsets are
 // fixed.
-inline constexpr int kVertexListSize = 36001; // VertexList[0 .. 36000]
-inline constexpr int kTurnedListOffset =
-    12000; // RotatePointList writes source i to 12000 + i
-inline constexpr int kSortedViewOffset =
-    24000; // the model view's depth-sorted copy
-inline constexpr int kWorkListSize = 20001; // WorkList[0 .. 20000]
-inline constexpr int kScreenListSize =
-    8001; // ScreenX/ScreenY/ScreenZ[0 .. 8000]
-inline constexpr int kPolyWindingSize =
-    2000; // one facing entry per projected polygon
+inline constexpr int kVertexListSize = 36001;   // VertexList[0 .. 36000]
+inline constexpr int kTurnedListOffset = 12000; // RotatePointList writes source i to 12000 + i
+inline constexpr int kSortedViewOffset = 24000; // the model view's depth-sorted copy
+inline constexpr int kWorkListSize = 20001;     // WorkList[0 .. 20000]
+inline constexpr int kScreenListSize = 8001;    // ScreenX/ScreenY/ScreenZ[0 .. 8000]
+inline constexpr int kPolyWindingSize = 2000;   // one facing entry per projected polygon
 inline constexpr int kModelFaceIdsSize = 3765;
 inline constexpr int kOutline3DSize = 1000;  // Outline3D[0 .. 999]
 inline constexpr int kDrawnOutlineSize = 65; // DrawnOutline[0 .. 64]

@@ -35,8 +35,8 @@ int16_t CheckOutlineClockwise() {
     int cx = DrawnOutline[2], cy = DrawnOutline[3];
     if (c + 1 < kDrawnOutlineSize && DrawnOutline[c] != kListEnd)
       cx = DrawnOutline[c], cy = DrawnOutline[c + 1];
-    sum += CornerValue(DrawnOutline[a], DrawnOutline[a + 1], DrawnOutline[b],
-                       DrawnOutline[b + 1], cx, cy);
+    sum += CornerValue(DrawnOutline[a], DrawnOutline[a + 1], DrawnOutline[b], DrawnOutline[b + 1],
+                       cx, cy);
     ++n;
   }
   return CornerSumIsCounterClockwise(sum, n) ? 0 : -1;
@@ -45,8 +45,7 @@ int16_t CheckOutlineClockwise() {
 int16_t OutlineSelfCrosses() {
   platform::ListBox &list = SolidList();
   const int entry = list.ListIndex();
-  const int slot =
-      entry >= 0 && entry < list.ListCount() ? list.ItemData(entry) : -1;
+  const int slot = entry >= 0 && entry < list.ListCount() ? list.ItemData(entry) : -1;
   if (slot < 0) {
     ProcResult = 0;
     return 0;
@@ -73,9 +72,8 @@ int16_t OutlineSelfCrosses() {
       if (j == i)
         continue;
       const int j2 = j + 1 < corners ? j + 1 : 0;
-      const int r =
-          SegmentsCross(cornerX(i), cornerY(i), cornerX(i2), cornerY(i2),
-                        cornerX(j), cornerY(j), cornerX(j2), cornerY(j2));
+      const int r = SegmentsCross(cornerX(i), cornerY(i), cornerX(i2), cornerY(i2), cornerX(j),
+                                  cornerY(j), cornerX(j2), cornerY(j2));
       if (r == kSegmentsCross || r == kSegmentsSame) {
         ProcResult = -1;
         return -1;
@@ -113,18 +111,16 @@ void CheckOutlineEdges(int slot) {
     // 150 %).
     int f = 1;
     if (ValidSlot(CurrentSolid))
-      f = static_cast<int>(platform::RoundHalfEven(
-          (SolidTable(CurrentSolid, kRowSize) + 100) / 100.0));
-    for (int e = 0, i = 0; e < kMaxEdgeTests && i + 5 < kVertexListSize;
-         ++e, i += 4) {
+      f = static_cast<int>(
+          platform::RoundHalfEven((SolidTable(CurrentSolid, kRowSize) + 100) / 100.0));
+    for (int e = 0, i = 0; e < kMaxEdgeTests && i + 5 < kVertexListSize; ++e, i += 4) {
       if (VertexList[i] == kListEnd || VertexList[i + 4] == kListEnd)
         break;
-      const double dx = static_cast<double>(f) * VertexList[i + 4] -
-                        static_cast<double>(f) * VertexList[i];
-      const double dy = static_cast<double>(f) * VertexList[i + 5] -
-                        static_cast<double>(f) * VertexList[i + 1];
-      const long long length =
-          platform::RoundHalfEven(std::sqrt(dx * dx + dy * dy));
+      const double dx =
+          static_cast<double>(f) * VertexList[i + 4] - static_cast<double>(f) * VertexList[i];
+      const double dy =
+          static_cast<double>(f) * VertexList[i + 5] - static_cast<double>(f) * VertexList[i + 1];
+      const long long length = platform::RoundHalfEven(std::sqrt(dx * dx + dy * dy));
       if (length == 0)
         break;
       if (length < kShortestEdge) {

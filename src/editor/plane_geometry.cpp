@@ -15,14 +15,11 @@ constexpr int kMaxWindingCorners = 5000;
 constexpr int kNearCornerDistance = 3;
 constexpr double kShortCornerDot = 50.0;
 constexpr int kMaxFacingCorners = 19;
-constexpr int kMaxCopiedCorners =
-    28; // corners copied after a polygon's first one
+constexpr int kMaxCopiedCorners = 28; // corners copied after a polygon's first one
 
 inline int Sign(long long v) { return (v > 0) - (v < 0); }
 
-inline bool Marked(int x) {
-  return x != kListEnd && std::abs(x) >= kFirstCornerMark;
-}
+inline bool Marked(int x) { return x != kListEnd && std::abs(x) >= kFirstCornerMark; }
 inline int Unmark(int x) {
   return std::abs(x) >= kFirstCornerMark ? x - Sign(x) * kFirstCornerMark : x;
 }
@@ -34,15 +31,13 @@ inline bool StrictlyInside(int v1, int v2, int a, int b) {
 }
 
 inline int CrossSign(int ax, int ay, int bx, int by) {
-  const long long c =
-      static_cast<long long>(ax) * by - static_cast<long long>(ay) * bx;
+  const long long c = static_cast<long long>(ax) * by - static_cast<long long>(ay) * bx;
   return Sign(c);
 }
 
 } // namespace
 
-int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                      int y4) {
+int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   for (int v : {x1, y1, x2, y2, x3, y3, x4, y4})
     if (std::abs(v) >= kCoordinateLimit)
       return kSegmentsApart;
@@ -52,21 +47,19 @@ int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
   // On one vertical or one horizontal line only a true overlap counts; meeting
   // end to end does not.
   if (x1 == x2 && x2 == x3 && x3 == x4) {
-    return StrictlyInside(y3, y4, y1, y2) || StrictlyInside(y1, y2, y3, y4)
-               ? kSegmentsCross
-               : kSegmentsApart;
+    return StrictlyInside(y3, y4, y1, y2) || StrictlyInside(y1, y2, y3, y4) ? kSegmentsCross
+                                                                            : kSegmentsApart;
   }
   if (y1 == y2 && y2 == y3 && y3 == y4) {
-    return StrictlyInside(x3, x4, x1, x2) || StrictlyInside(x1, x2, x3, x4)
-               ? kSegmentsCross
-               : kSegmentsApart;
+    return StrictlyInside(x3, x4, x1, x2) || StrictlyInside(x1, x2, x3, x4) ? kSegmentsCross
+                                                                            : kSegmentsApart;
   }
-  const int l = CrossSign(x2 - x1, y2 - y1, x3 - x1, y3 - y1) *
-                CrossSign(x2 - x1, y2 - y1, x4 - x1, y4 - y1);
+  const int l =
+      CrossSign(x2 - x1, y2 - y1, x3 - x1, y3 - y1) * CrossSign(x2 - x1, y2 - y1, x4 - x1, y4 - y1);
   if (l > 0)
     return kSegmentsApart;
-  const int m = CrossSign(x4 - x3, y4 - y3, x1 - x3, y1 - y3) *
-                CrossSign(x4 - x3, y4 - y3, x2 - x3, y2 - y3);
+  const int m =
+      CrossSign(x4 - x3, y4 - y3, x1 - x3, y1 - y3) * CrossSign(x4 - x3, y4 - y3, x2 - x3, y2 - y3);
   if (m > 0)
     return kSegmentsApart;
   if (l == 0 && m == 0)
@@ -79,8 +72,7 @@ float DirectionAngle(int x1, int y1, int x2, int y2) {
   const int dy = y2 - y1;
   float a;
   if (dx != 0) {
-    const float radians =
-        static_cast<float>(std::atan(static_cast<double>(dy) / dx));
+    const float radians = static_cast<float>(std::atan(static_cast<double>(dy) / dx));
     a = static_cast<float>(static_cast<double>(radians) * 180.0 / 3.141592);
   } else {
     a = dy > 0 ? 270.0f : 90.0f;
@@ -111,10 +103,8 @@ int16_t WindingAngle(int px, int py) {
     int nx = WorkList[i + 2], ny = WorkList[i + 3];
     if (nx == kListEnd)
       nx = WorkList[0], ny = WorkList[1];
-    if ((std::abs(px - cx) < kNearCornerDistance &&
-         std::abs(py - cy) < kNearCornerDistance) ||
-        (std::abs(px - nx) < kNearCornerDistance &&
-         std::abs(py - ny) < kNearCornerDistance))
+    if ((std::abs(px - cx) < kNearCornerDistance && std::abs(py - cy) < kNearCornerDistance) ||
+        (std::abs(px - nx) < kNearCornerDistance && std::abs(py - ny) < kNearCornerDistance))
       NearCorner = 1;
     const int a1 = static_cast<int>(std::floor(DirectionAngle(px, py, cx, cy)));
     const int a2 = static_cast<int>(std::floor(DirectionAngle(px, py, nx, ny)));
@@ -129,16 +119,13 @@ int16_t WindingAngle(int px, int py) {
 }
 
 int16_t FirstEdgeAngle() {
-  const float a = DirectionAngle(VertexList[0], -VertexList[1], VertexList[4],
-                                 -VertexList[5]);
+  const float a = DirectionAngle(VertexList[0], -VertexList[1], VertexList[4], -VertexList[5]);
   return platform::ToInt16Checked(a);
 }
 
 double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
-  const double ux = static_cast<double>(bx) - ax,
-               uy = static_cast<double>(by) - ay;
-  const double vx = static_cast<double>(cx) - bx,
-               vy = static_cast<double>(cy) - by;
+  const double ux = static_cast<double>(bx) - ax, uy = static_cast<double>(by) - ay;
+  const double vx = static_cast<double>(cx) - bx, vy = static_cast<double>(cy) - by;
   const double cross = ux * vy - uy * vx;
   const double dot = ux * vx + uy * vy;
   double a = 90.0;
@@ -174,8 +161,7 @@ double CalcPolygonWindings() {
     local[count++] = {ScreenX[i], ScreenY[i]};
     int32_t j = i + 1;
     bool stopped = false;
-    for (int taken = 0; taken < kMaxCopiedCorners && j < kScreenListSize;
-         ++taken, ++j) {
+    for (int taken = 0; taken < kMaxCopiedCorners && j < kScreenListSize; ++taken, ++j) {
       local[count++] = {ScreenX[j], ScreenY[j]};
       if (ScreenX[j] == kListEnd || Marked(ScreenX[j])) {
         stopped = true;
@@ -190,8 +176,7 @@ double CalcPolygonWindings() {
     // closed.
     local[0].x = Unmark(local[0].x);
     const Corner &tail = local[count - 1];
-    if (count > 1 && !(std::abs(tail.x - local[0].x) <= 1 &&
-                       std::abs(tail.y - local[0].y) <= 1))
+    if (count > 1 && !(std::abs(tail.x - local[0].x) <= 1 && std::abs(tail.y - local[0].y) <= 1))
       local[count++] = local[0];
     local[count++] = stop;
     // 3. The corner values.
@@ -250,8 +235,7 @@ double CalcPreviewPolygonWindings() {
       int cx = ScreenX[p + 2], cy = ScreenY[p + 2];
       if (cx == kListEnd || Marked(cx))
         cx = ScreenX[s + 1], cy = ScreenY[s + 1];
-      sum += CornerValue(Unmark(ax), ScreenY[p], bx, ScreenY[p + 1], Unmark(cx),
-                         cy);
+      sum += CornerValue(Unmark(ax), ScreenY[p], bx, ScreenY[p + 1], Unmark(cx), cy);
       ++n;
       ++p;
     }

@@ -8,17 +8,13 @@
 
 // Results of SegmentsCross.
 inline constexpr int16_t kSegmentsApart = 0;
-inline constexpr int16_t kSegmentsCross =
-    -1; // crossing, or overlapping on one axis line
-inline constexpr int16_t kSegmentsSame =
-    -2; // the same segment (either direction)
-inline constexpr int16_t kSegmentsTouch =
-    -3; // a shared end point, or one slanted line
+inline constexpr int16_t kSegmentsCross = -1; // crossing, or overlapping on one axis line
+inline constexpr int16_t kSegmentsSame = -2;  // the same segment (either direction)
+inline constexpr int16_t kSegmentsTouch = -3; // a shared end point, or one slanted line
 
 // Whether segment P1P2 and segment P3P4 meet. Any coordinate of magnitude 9001
 // or more gives 0.
-int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                      int y4);
+int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 
 // Direction of (x2 - x1, y2 - y1) in degrees, 0 <= angle < 360,
 // counter-clockwise as seen on a y-down plane (0 = +x, 90 = -y, 180 = -x, 270 =

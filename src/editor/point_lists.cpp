@@ -40,9 +40,7 @@ inline int AddMark(int x, int mark) {
 }
 
 // Vertex index v of a slot has all three rows inside the slot.
-inline bool VertexInSlot(int v) {
-  return v >= 0 && kRowFirstVertex + 3 * v + 2 <= kLastSolidRow;
-}
+inline bool VertexInSlot(int v) { return v >= 0 && kRowFirstVertex + 3 * v + 2 <= kLastSolidRow; }
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
 
@@ -206,8 +204,7 @@ void RotatePointList() {
       y1 += shiftY;
       z1 += shiftZ;
       if (InFrame == 1 &&
-          (std::abs(x1) > kFrameLimit || std::abs(y1) > kFrameLimit ||
-           std::abs(z1) > kFrameLimit))
+          (std::abs(x1) > kFrameLimit || std::abs(y1) > kFrameLimit || std::abs(z1) > kFrameLimit))
         InFrame = -1;
     }
     if (marked)
@@ -241,8 +238,7 @@ void SortKeys(int16_t &keyStart, int16_t &companionStart, int16_t &count) {
   for (int p = n; p >= 1; --p) {
     bool swapped = false;
     for (int i = 0; i < p; ++i) {
-      const bool outOfOrder =
-          descending ? key[i + 1] > key[i] : key[i + 1] < key[i];
+      const bool outOfOrder = descending ? key[i + 1] > key[i] : key[i + 1] < key[i];
       if (!outOfOrder)
         continue;
       int16_t t = key[i];
@@ -272,8 +268,7 @@ void SortPointListByDepth() {
   int points = 0;
   int32_t i = s;
   int32_t tail = -1; // first point of the polygons beyond the sortable number
-  while (points < kMaxListPoints && i + 2 < kVertexListSize &&
-         VertexList[i] != kListEnd) {
+  while (points < kMaxListPoints && i + 2 < kVertexListSize && VertexList[i] != kListEnd) {
     if (m == kMaxSortedPolygons) {
       tail = i;
       break;
@@ -285,14 +280,12 @@ void SortPointListByDepth() {
       ++count;
       i += 3;
       ++points;
-    } while (points < kMaxListPoints && i + 2 < kVertexListSize &&
-             VertexList[i] != kListEnd &&
+    } while (points < kMaxListPoints && i + 2 < kVertexListSize && VertexList[i] != kListEnd &&
              std::abs(VertexList[i]) < kFirstCornerMark);
-    const int16_t key = Store16(-static_cast<int>(
-        platform::RoundHalfEven(static_cast<double>(sum) / count)));
+    const int16_t key =
+        Store16(-static_cast<int>(platform::RoundHalfEven(static_cast<double>(sum) / count)));
     WorkList[m] = key;
-    WorkList[kSortCompanionOffset + m] =
-        start <= INT16_MAX ? static_cast<int16_t>(start) : kAbsent;
+    WorkList[kSortCompanionOffset + m] = start <= INT16_MAX ? static_cast<int16_t>(start) : kAbsent;
     WorkList[kSortKeyCopyOffset + m] = key;
     polyStart[m] = start;
     polyEnd[m] = i;
@@ -323,9 +316,8 @@ void SortPointListByDepth() {
     const int q = WorkList[k];
     const int32_t from = polyStart[q];
     const int x = VertexList[from];
-    scratch[out++] = std::abs(x) >= kFirstCornerMark
-                         ? static_cast<int16_t>(x)
-                         : Store16(AddMark(x, kFirstCornerMark));
+    scratch[out++] = std::abs(x) >= kFirstCornerMark ? static_cast<int16_t>(x)
+                                                     : Store16(AddMark(x, kFirstCornerMark));
     for (int32_t j = from + 1; j < polyEnd[q]; ++j)
       scratch[out++] = VertexList[j];
   }
@@ -334,8 +326,7 @@ void SortPointListByDepth() {
       scratch[out++] = VertexList[j];
   scratch[out] = kListEnd;
   if (out > 0)
-    scratch[0] =
-        static_cast<int16_t>(scratch[0] - Sign(scratch[0]) * kFirstCornerMark);
+    scratch[0] = static_cast<int16_t>(scratch[0] - Sign(scratch[0]) * kFirstCornerMark);
 
   // 5. Back in place.
   for (int32_t j = 0; j <= out && s + j < kVertexListSize; ++j)

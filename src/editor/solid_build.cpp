@@ -14,9 +14,7 @@ constexpr int kMaxScaledVertices = 33;
 constexpr int kMaxTwistedCorners = 199;
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
-inline bool VertexInSlot(int v) {
-  return v >= 0 && kRowFirstVertex + 3 * v + 2 <= kLastSolidRow;
-}
+inline bool VertexInSlot(int v) { return v >= 0 && kRowFirstVertex + 3 * v + 2 <= kLastSolidRow; }
 inline int VertexRow(int v) { return kRowFirstVertex + 3 * v; }
 
 void PutVertex(int slot, int v, int x, int y, int z) {
@@ -55,8 +53,7 @@ void BuildPrismFromOutline() {
   for (int i = 0; i < 3 * kMaxOutlineTriples; i += 3) {
     if (WorkList[i] == kListEnd)
       break;
-    PutVertex(slot, i / 3, WorkList[i], WorkList[i + 1],
-              WorkList[i + 2] - depth);
+    PutVertex(slot, i / 3, WorkList[i], WorkList[i + 1], WorkList[i + 2] - depth);
     ++read;
   }
   const int endVertex = read > 0 ? read - 1 : 0;
