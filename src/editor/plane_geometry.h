@@ -23,7 +23,7 @@ float DirectionAngle(int x1, int y1, int x2, int y2);
 
 // Minus the sum of the whole-degree turns that the polygon in WorkList (x, y
 // pairs from 0, 30583 after the last) sweeps around (px, py): 0 outside, +-360
-// inside, an odd multiple of 180 on an edge. Sets NearCorner.
+// inside (a point on an edge may give either). Sets NearCorner.
 int16_t WindingAngle(int px, int py);
 
 // Direction, counter-clockwise on a y-up plane and rounded to whole degrees
