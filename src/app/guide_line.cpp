@@ -13,7 +13,6 @@ int16_t StatusCode = 0;
 int16_t ProgressTotal = 0;
 int16_t ProgressDone = 0;
 uint8_t ClearAnswer = 0;
-int16_t DrawnOutlineLength = 0;
 int16_t PatternOffsetX = 0, PatternOffsetY = 0;
 int16_t DebugDisplay = 0;
 int16_t BusyPointer = 0;
