@@ -2,10 +2,6 @@
 
 #include "platform/forms.h"
 
-int32_t GridColour = Rgb(180, 240, 255);
-int32_t CanvasAxisColour = Rgb(255, 0, 0);
-int32_t CanvasGrey = Rgb(255, 255, 255);
-int32_t ThemeGrey = Rgb(255, 255, 255);
 
 int16_t FineMoveMode = 0;
 int16_t SavedFineMoveMode = 0;
@@ -16,7 +12,6 @@ int16_t RubberBandDrawn = 0;
 int16_t RubberBandFirst = 0;
 
 int16_t PreviewAngleX = 0, PreviewAngleY = 0, PreviewAngleZ = 0;
-int16_t LastPreviewFace = -1;
 CanvasPoint PreviewDragPos;
 int16_t PreviewDragArmed = 0;
 
@@ -26,8 +21,6 @@ std::vector<int16_t>& PreviewPickColumn() {
 }
 
 int16_t NameDialogMode = 0;
-int16_t ModalShown = 0;
-int16_t ModalWait = 0;
 
 int16_t DialogSolid = 0;
 int16_t SavedThickness = 0;
@@ -51,11 +44,13 @@ void ResetEditorState() {
   RubberBandStart = RubberBandEnd = {};
   RubberBandDrawn = RubberBandFirst = 0;
   PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
-  PreviewSelectedFace = LastPreviewFace = -1;
+  PreviewSelectedFace = -1;
+  LastPreviewFace = -1;
   PreviewDragPos = {};
   PreviewDragArmed = 0;
   PreviewPickColumn() = {kListEnd, 0};
-  NameDialogMode = ModalShown = ModalWait = 0;
+  NameDialogMode = 0;
+  ModalShown = ModalWait = 0;
   DialogSolid = SavedThickness = TwistDialogOpen = SavedTwistX = SavedTwistY = 0;
   SavedSizePercent = 0;
 }

@@ -5,25 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_state.h"    // colours, ModalShown, ModalWait, LastPreviewFace
 #include "app/guide_line.h"  // DrawnOutlineLength, StatusCode
 #include "app/model_store.h"
 #include "app/shared_state.h"  // BackColour, OutlinePenColour, PreviewSelectedFace
 #include "editor/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
 
-// Colours as the program keeps them: red + 256 * green + 65536 * blue.
-inline constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-inline constexpr int RgbRed(int32_t c) { return c & 0xFF; }
-inline constexpr int RgbGreen(int32_t c) { return (c >> 8) & 0xFF; }
-inline constexpr int RgbBlue(int32_t c) { return (c >> 16) & 0xFF; }
-
 // Most corners an outline may have.
 inline constexpr int kMaxCorners = 12;
 
-// Canvas colours, set when the main window loads.
-extern int32_t GridColour;
-extern int32_t CanvasAxisColour;  // axes and the rubber band
-extern int32_t CanvasGrey;        // overdraws the previous rubber band
-extern int32_t ThemeGrey;         // canvas background while an outline is drawn
+// Canvas colours (OutlinePenColour, GridColour, CanvasAxisColour, CanvasGrey, ThemeGrey and
+// BackColour) are set at start-up.
 inline constexpr int32_t kFineGridColour = Rgb(225, 225, 128);
 inline constexpr int32_t kFineDeformBack = Rgb(0, 140, 0);
 
@@ -43,7 +35,6 @@ extern int16_t RubberBandFirst;  // the first move after a new shape draws no ba
 
 // Preview of the selected solid on the canvas.
 extern int16_t PreviewAngleX, PreviewAngleY, PreviewAngleZ;
-extern int16_t LastPreviewFace;      // face of the previous pick, -1 none
 extern CanvasPoint PreviewDragPos;
 extern int16_t PreviewDragArmed;
 // The preview's pick polygons as the renderer records them: corner pairs, then (5000, face),
@@ -52,10 +43,6 @@ std::vector<int16_t>& PreviewPickColumn();
 
 // The name dialog's mode: 0 names a new solid, 1 renames the selected one.
 extern int16_t NameDialogMode;
-// Around the modal name dialog: shown (the dialog's OK leaves the model window alone) and
-// waiting (cleared when the dialog loses the focus).
-extern int16_t ModalShown;
-extern int16_t ModalWait;
 
 // The solid and open marks of the thickness, size and twist dialogs.
 extern int16_t DialogSolid;
