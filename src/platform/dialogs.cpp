@@ -12,7 +12,19 @@ std::deque<int> g_replies;
 std::deque<QString> g_texts;
 std::vector<ShownBox> g_shown;
 int g_unanswered = 0;
+std::deque<std::function<void(Form&)>> g_modal;
+int g_modalTimeoutMs = 2000;
 }  // namespace
+
+void DialogSeam::ScriptModal(std::function<void(Form&)> action) { g_modal.push_back(std::move(action)); }
+void DialogSeam::SetModalTimeoutMs(int ms) { g_modalTimeoutMs = ms; }
+int DialogSeam::ModalTimeoutMs() { return g_modalTimeoutMs; }
+bool DialogSeam::TakeModalAction(std::function<void(Form&)>& action) {
+  if (g_modal.empty()) return false;
+  action = std::move(g_modal.front());
+  g_modal.pop_front();
+  return true;
+}
 
 void DialogSeam::SetHeadless(bool on) { g_headless = on; }
 bool DialogSeam::Headless() { return g_headless; }
@@ -24,6 +36,7 @@ void DialogSeam::Reset() {
   g_replies.clear();
   g_texts.clear();
   g_shown.clear();
+  g_modal.clear();
   g_unanswered = 0;
 }
 bool DialogSeam::TakeReply(int& reply) {

@@ -3,9 +3,12 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform {
+
+class Form;
 
 // Button sets and icons of a message box (combinable as the toolkit's style value).
 enum MsgBoxStyle : int {
@@ -46,6 +49,13 @@ class DialogSeam {
   static bool Headless();
   static void ScriptReply(int reply);
   static void ScriptText(const QString& text);  // for file dialogs: the chosen path
+  // For modal windows: the next modal Show runs this inside its loop (it answers the window,
+  // e.g. sets a text and clicks OK, which hides or unloads it and so ends the loop).
+  static void ScriptModal(std::function<void(Form&)> action);
+  // Headless, a modal window with no scripted action closes after this long (the test's own
+  // timers may end it before) and counts as unanswered.
+  static void SetModalTimeoutMs(int ms);
+  static int ModalTimeoutMs();
   static const std::vector<ShownBox>& Shown();
   static int Unanswered();
   static void Reset();
@@ -53,6 +63,7 @@ class DialogSeam {
   // Used by the dialog implementations.
   static bool TakeReply(int& reply);
   static bool TakeText(QString& text);
+  static bool TakeModalAction(std::function<void(Form&)>& action);
   static void Record(const ShownBox& box);
   static void RecordUnanswered();
 };
