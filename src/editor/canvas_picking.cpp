@@ -44,12 +44,12 @@ void IdleMouseDown(int button, int, double x, double y) {
       PreviewSelectedFace = static_cast<int16_t>(f);
       if (f != LastPreviewFace) {
         LastPreviewFace = static_cast<int16_t>(f);
-      } else if (!(PatternWindowShown() && button == kRightButton) && button == kLeftButton) {
+      } else if (!(PatternWindowShown() && button == platform::kRightButton) && button == platform::kLeftButton) {
         OpenPatternToolsForPick();
       }
     }
   }
-  if ((button == kLeftButton || button == kRightButton) && PreviewSelectedFace < 0) {
+  if ((button == platform::kLeftButton || button == platform::kRightButton) && PreviewSelectedFace < 0) {
     PreviewDragArmed = 1;
     PreviewDragPos = {Round(x), Round(y)};
     return;
@@ -88,7 +88,7 @@ void CanvasMouseUp(int button, int, double x, double y) {
   } else if (f != PreviewSelectedFace) {
     PreviewSelectedFace = static_cast<int16_t>(f);
     RefreshEditCanvas(-1);
-  } else if (button == kRightButton && FineDeformMode == 0) {
+  } else if (button == platform::kRightButton && FineDeformMode == 0) {
     CallHook(Hooks().SetFaceColour);
     RefreshEditCanvas(-1);
   }

@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
+#include "editor/solid_build.h"
 #include "editor/solid_list.h"
 #include "platform/dialogs.h"
 
@@ -21,6 +22,7 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
+  PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
   CoreLinksType& links = CoreLinks();
   links.applyEditModePen = [] { ApplyEditModePen(); };
   links.endFineDeform = [] { EndFineDeform(); };
@@ -82,10 +84,17 @@ Form1::Form1() : olist(SolidList()) {
   obj_kill.Click = [] { DeleteSelectedSolid(); };
   olist.Click = [] { SolidListClick(); };
 
-  Picture4.MouseDown = [](int b, int s, float x, float y) { CanvasMouseDown(b, s, x, y); };
+  // A click is the left button's: releasing the right button (for instance after the stop
+  // question) must not start a new shape.
+  Picture4.MouseDown = [this](int b, int s, float x, float y) {
+    lastCanvasButton_ = b;
+    CanvasMouseDown(b, s, x, y);
+  };
   Picture4.MouseMove = [](int b, int s, float x, float y) { CanvasMouseMove(b, s, x, y); };
   Picture4.MouseUp = [](int b, int s, float x, float y) { CanvasMouseUp(b, s, x, y); };
-  Picture4.Click = [] { CanvasClick(); };
+  Picture4.Click = [this] {
+    if (lastCanvasButton_ == platform::kLeftButton) CanvasClick();
+  };
   Picture4.DblClick = [] { CanvasDblClick(); };
 }
 

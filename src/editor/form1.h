@@ -90,6 +90,9 @@ class Form1 : public platform::Form {
   void Form_Resize() override;
   void Form_Click() override;
   void Form_KeyDown(int& keyCode, int shift) override;
+
+ private:
+  int lastCanvasButton_ = 0;
 };
 
 Form1& TheForm1();

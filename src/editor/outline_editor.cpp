@@ -13,6 +13,7 @@
 #include "editor/name_dialog.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -269,16 +270,16 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
     return;
   }
   if (EditState != 1) return;
-  if (button == kRightButton)
+  if (button == platform::kRightButton)
     AskStop();
-  else if (button == kLeftButton)
+  else if (button == platform::kLeftButton)
     PlacePoint(x, y);
 }
 
 void CanvasMouseMove(int button, int shift, double xf, double yf) {
   if (CanvasBusy()) return;
-  if ((button == kLeftButton && FineDeformMode == 0) ||
-      (button == kRightButton && PreviewDragArmed == 1)) {
+  if ((button == platform::kLeftButton && FineDeformMode == 0) ||
+      (button == platform::kRightButton && PreviewDragArmed == 1)) {
     DragTurnPreview(xf, yf);
     return;
   }

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// Mouse buttons as the canvas events pass them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-
 // Canvas events (x, y in canvas pixels).
 void CanvasMouseDown(int button, int shift, double x, double y);
 void CanvasMouseMove(int button, int shift, double x, double y);

@@ -1,0 +1,110 @@
+// A fresh main window, model store and editor for each test, and small helpers that click
+// on the canvas as the user would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/geometry_state.h"
+#include "editor/name_dialog.h"
+#include "platform/dialogs.h"
+
+struct CanvasPt {
+  int x, y;
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetModelStore();
+    ResetGeometryState();
+    ResetEditorState();
+    EditState = 0;
+    DrawStep = 0;
+    JobRunning = 0;
+    DisplayMode = 1;
+    ModelChanged = 0;
+    GuideEnabled = 1;
+    StatusCode = 0;
+    BusyPointer = 0;
+    SetGuideLabel(QString());
+    ThemeGrey = Rgb(255, 255, 255);
+    CanvasGrey = ThemeGrey;
+    OutlinePenColour = Rgb(0, 200, 0);
+    CanvasAxisColour = Rgb(255, 0, 0);
+    GridColour = Rgb(180, 240, 255);
+    BackColour = Rgb(242, 255, 255);
+    Hooks() = EditorHooks{};
+    // A clean trial net unless a test says otherwise.
+    Hooks().UnfoldTrial = [](int16_t) { return true; };
+    Hooks().ShowModelWindow = [this] { ++modelWindowShown; };
+    Hooks().DrawModelView = [this] { ++modelViewDrawn; };
+    form = &TheForm1();
+    form->Picture4.SetMousePointer(0);
+    form->Picture4.SetBackColor(BackColour);
+  }
+  void TearDown() override {
+    if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Unload();
+  }
+
+  void Down(int x, int y, int button = 1) { form->Picture4.DeliverMouse(0, button, 0, x, y); }
+  void Up(int x, int y, int button = 1) { form->Picture4.DeliverMouse(2, button, 0, x, y); }
+  void Move(int x, int y, int button = 0) { form->Picture4.DeliverMouse(1, button, 0, x, y); }
+  void ClickAt(int x, int y, int button = 1) {
+    Down(x, y, button);
+    Up(x, y, button);
+  }
+  void ClickAll(const std::vector<CanvasPt>& pts) {
+    for (const CanvasPt& p : pts) ClickAt(p.x, p.y);
+  }
+  // Starts a new shape with the button "新規作成".
+  void NewShape() { form->Command1.PerformClick(); }
+
+  // The points of the outline being drawn.
+  std::vector<std::pair<int, int>> Outline() const {
+    std::vector<std::pair<int, int>> pts;
+    for (int i = 0; i + 1 < DrawnOutlineLength && DrawnOutline[i] != kListEnd; i += 2)
+      pts.push_back({DrawnOutline[i], DrawnOutline[i + 1]});
+    return pts;
+  }
+  bool GuideShows(const QString& text) const { return GuideLabel().contains(text); }
+
+  // Answers the name dialog, when it opens, with the given text and Enter (or its button).
+  static void AnswerNameDialog(const QString& name, bool enter = true) {
+    platform::DialogSeam::ScriptModal([name, enter](platform::Form&) {
+      MOJIIN& d = TheMOJIIN();
+      d.Text1.SetText(name);
+      if (enter) {
+        int key = 13;
+        d.Text1_KeyPress(key);
+      } else {
+        d.Command1.PerformClick();
+      }
+    });
+  }
+  static int BoxesWith(const QString& text) {
+    int n = 0;
+    for (const auto& b : platform::DialogSeam::Shown())
+      if (b.prompt == text) ++n;
+    return n;
+  }
+
+  Form1* form = nullptr;
+  int modelWindowShown = 0;
+  int modelViewDrawn = 0;
+};
+
+// A triangle clicked counter-clockwise on the canvas, and clicks that close it on its first
+// point.
+inline const std::vector<CanvasPt> kTriangle = {{114, 50}, {50, 162}, {178, 162}};
