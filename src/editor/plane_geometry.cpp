@@ -44,8 +44,7 @@ int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, in
   if ((x1 == x3 && y1 == y3 && x2 == x4 && y2 == y4) ||
       (x1 == x4 && y1 == y4 && x2 == x3 && y2 == y3))
     return kSegmentsSame;
-  // On one vertical or one horizontal line only a true overlap counts; meeting
-  // end to end does not.
+  // On one vertical or one horizontal line only a true overlap counts; meeting end to end does not.
   if (x1 == x2 && x2 == x3 && x3 == x4) {
     return StrictlyInside(y3, y4, y1, y2) || StrictlyInside(y1, y2, y3, y4) ? kSegmentsCross
                                                                             : kSegmentsApart;
@@ -155,8 +154,7 @@ double CalcPolygonWindings() {
   for (int k = 0; k < kPolyWindingSize; ++k) {
     if (i >= kScreenListSize || ScreenX[i] == kListEnd)
       break;
-    // 1. The polygon up to and including its stop entry (the next marked corner
-    // or the end).
+    // 1. The polygon up to and including its stop entry (the next marked corner or the end).
     int count = 0;
     local[count++] = {ScreenX[i], ScreenY[i]};
     int32_t j = i + 1;
@@ -168,12 +166,10 @@ double CalcPolygonWindings() {
         break;
       }
     }
-    // A polygon longer than the copy ends here; the rest is taken as the next
-    // polygon.
+    // A polygon longer than the copy ends here; the rest is taken as the next polygon.
     Corner stop = stopped ? local[--count] : Corner{kFirstCornerMark, 0};
     const int32_t next = j;
-    // 2. Unmark the first corner and close the polygon unless it is already
-    // closed.
+    // 2. Unmark the first corner and close the polygon unless it is already closed.
     local[0].x = Unmark(local[0].x);
     const Corner &tail = local[count - 1];
     if (count > 1 && !(std::abs(tail.x - local[0].x) <= 1 && std::abs(tail.y - local[0].y) <= 1))

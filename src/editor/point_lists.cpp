@@ -17,8 +17,8 @@ constexpr int kSortKeyCopyOffset = 4000;
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-// A coordinate computed in int stored as 16 bits; an out-of-range value is
-// counted as an error by the platform helper instead of wrapping.
+// A coordinate computed in int stored as 16 bits; an out-of-range value is counted as an error by
+// the platform helper instead of wrapping.
 inline int16_t Store16(int v) {
   if (v >= INT16_MIN && v <= INT16_MAX)
     return static_cast<int16_t>(v);
@@ -55,8 +55,8 @@ bool GetFaceVertexList(int face) {
     return false;
   }
   const int n = SolidTable(slot, p);
-  // Everything is checked before the first value is written, so a damaged
-  // record leaves the list as it was.
+  // Everything is checked before the first value is written, so a damaged record leaves the list as
+  // it was.
   if (pos + 4 * n >= kVertexListSize) {
     ProcResult = -1;
     return false;
@@ -101,8 +101,8 @@ void BuildFaceOutlineList() {
     const int n = SolidTable(slot, p);
     if (n == kFaceListEnd || n == 0)
       return;
-    // A record must lie inside the slot, name vertices of the slot, and fit
-    // into the list with room for the caller's end mark.
+    // A record must lie inside the slot, name vertices of the slot, and fit into the list with room
+    // for the caller's end mark.
     bool sound = n > 0 && p + FaceRecordLength(n) - 1 <= kLastSolidRow &&
                  PointListPos + 3 * (n + 1) < kVertexListSize;
     for (int c = 1; sound && c <= n; ++c)
@@ -190,8 +190,7 @@ void RotatePointList() {
       z1 = RoundSingle(sa * fy + ca * fz);
       x1 = x;
     } else {
-      // About y first, then about x; the intermediate depth stays in single
-      // precision.
+      // About y first, then about x; the intermediate depth stays in single precision.
       const float fx = static_cast<float>(x), fy = static_cast<float>(y),
                   fz = static_cast<float>(z);
       x1 = RoundSingle(cb * fx - sb * fz);

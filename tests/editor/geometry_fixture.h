@@ -1,5 +1,5 @@
-// Small helpers shared by the solid geometry tests: a clean store and a prism built from a
-// list of outline points.
+// Small helpers shared by the solid geometry tests: a clean store and a prism built from a list of
+// outline points.
 #pragma once
 
 #include <gtest/gtest.h>

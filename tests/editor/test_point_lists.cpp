@@ -99,8 +99,8 @@ const TurnCase kTurnCases[] = {
     {"Both30And45", 30, 45, {100, 50, -20}, {85, 15, 74}},
     {"BothMinus20And200", -20, 200, {-37, 81, 55}, {54, 63, -64}},
     {"Both45AndMinus30", 45, -30, {140, -140, 100}, {171, -111, -87}},
-    // The depth after the first turn is kept in single precision: z comes out as exactly
-    // -37.5 and rounds to -38 (a double intermediate would give -37.49... and -37).
+    // The depth after the first turn is kept in single precision: z comes out as exactly -37.5 and
+    // rounds to -38 (a double intermediate would give -37.49... and -37).
     {"SingleIntermediate", 30, 30, {0, -30, -30}, {15, -13, -38}},
 };
 
@@ -201,8 +201,8 @@ TEST_F(GeometryTest, TurningAListFromAnOffsetCarriesTheFourthValue) {
 }
 
 TEST_F(GeometryTest, TurningStopsAtTheEndOfTheList) {
-  // A list without an end mark near the top of the source region: the turned copy still
-  // ends inside VertexList.
+  // A list without an end mark near the top of the source region: the turned copy still ends inside
+  // VertexList.
   std::fill(VertexList, VertexList + kVertexListSize, int16_t{1});
   PointListPos = 23990;
   RotatePointList();
@@ -257,8 +257,8 @@ TEST_F(GeometryTest, DepthSortOfOnePolygonLeavesTheListAsItWas) {
 }
 
 TEST_F(GeometryTest, DepthSortDrawsFarPolygonsFirst) {
-  // Polygon 0 at mean z 0, polygon 1 (first x 0, marked 5000) at mean z 20, polygon 2 at
-  // mean z 20 too, polygon 3 nearest at -10.
+  // Polygon 0 at mean z 0, polygon 1 (first x 0, marked 5000) at mean z 20, polygon 2 at mean z 20
+  // too, polygon 3 nearest at -10.
   PutList(12000, {1,     1, 0,   2,       2, 0,            // polygon 0
                   5000,  3, 20,  4,       4, 20,           // polygon 1
                   -5007, 5, 10,  6,       6, 30, 7, 7, 20, // polygon 2
@@ -277,8 +277,8 @@ TEST_F(GeometryTest, DepthSortDrawsFarPolygonsFirst) {
 }
 
 TEST_F(GeometryTest, DepthSortKeepsPolygonsBeyondTheSortableNumberAtTheEnd) {
-  // 2001 one-point polygons at z = k: the first 2000 come out farthest first, the last one
-  // (though farthest of all) keeps its place at the end.
+  // 2001 one-point polygons at z = k: the first 2000 come out farthest first, the last one (though
+  // farthest of all) keeps its place at the end.
   int at = 12000;
   for (int k = 0; k <= kMaxSortedPolygons; ++k) {
     VertexList[at++] = static_cast<int16_t>(k == 0 ? 1 : 5001);
