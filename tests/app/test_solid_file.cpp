@@ -1,4 +1,5 @@
-// The solid file: its bytes, reading it into a free slot and placing it in the model.
+// The solid file: its bytes, reading it into a free slot and placing it in the
+// model.
 #include "test_model_file_support.h"
 
 #include "app/solid_file.h"
@@ -21,12 +22,14 @@ TEST_F(SolidFileTest, ReadsIntoTheFirstFreeSlotAndPlacesANewPart) {
   AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
   AddSolid(3, QStringLiteral("Obj3"), SquarePrismRows());
   AddPart(0, 1, 160, 160);
-  SolidTable(2, 200) = 99;  // left over from a deleted solid: rows past the file keep theirs
+  SolidTable(2, 200) =
+      99; // left over from a deleted solid: rows past the file keep theirs
   WriteFile("box.tob", Be(SquarePrismRows()) + Hex("00"));
   const FileStatus status = ReadSolidFile(Path("box.tob"));
   ASSERT_TRUE(status.ok());
   const std::vector<int> rows = SquarePrismRows();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ASSERT_EQ(SolidTable(2, r), rows[r]);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    ASSERT_EQ(SolidTable(2, r), rows[r]);
   EXPECT_EQ(SolidTable(2, 164), 0);
   EXPECT_EQ(SolidTable(2, 200), 99);
   EXPECT_EQ(SolidList().List(2), QStringLiteral("box"));
@@ -47,9 +50,10 @@ TEST_F(SolidFileTest, NewPartsFallTwelveUnitsPerPartNumber) {
     int y;
   } cases[] = {{0, 160}, {10, 40}, {20, -80}};
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
-    for (int p = 0; p < c.part; ++p) AddPart(p, 100 + p, 0, 0);
+    for (int p = 0; p < c.part; ++p)
+      AddPart(p, 100 + p, 0, 0);
     ASSERT_TRUE(ReadSolidFile(Path("s.tob")).ok());
     EXPECT_EQ(PartsTable(c.part, kPartSolid), 1);
     EXPECT_EQ(PartsTable(c.part, kPartY), c.y);
@@ -82,18 +86,20 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
   noEnd[74] = 1;
   const QByteArray full = Be(FullSlotRows()) + Hex("00");
   const struct {
-    const char* what;
+    const char *what;
     QByteArray bytes;
     FileCode code;
   } cases[] = {
       {"empty", QByteArray(), FileCode::kBadVertexList},
       {"past row 800", full + Hex("00"), FileCode::kTooLarge},
       {"far past row 800", full + Zeros(100), FileCode::kTooLarge},
-      {"corner past the last vertex", Be(badCorner) + Hex("00"), FileCode::kBadFace},
+      {"corner past the last vertex", Be(badCorner) + Hex("00"),
+       FileCode::kBadFace},
       {"no vertex end mark", Be(noEnd) + Hex("00"), FileCode::kBadVertexList},
-      {"cut before the 255", Be(SquarePrismRows()).left(2 * 161), FileCode::kBadFace},
+      {"cut before the 255", Be(SquarePrismRows()).left(2 * 161),
+       FileCode::kBadFace},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
     AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
     const StoreCopy before = StoreCopy::Take();
@@ -108,7 +114,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
 TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
   const struct {
-    const char* what;
+    const char *what;
     int16_t mode;
     std::optional<QString> dialog;
     QString path;
@@ -118,16 +124,19 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   } cases[] = {
       {"no free slot", 1, {}, Path("s.tob"), true, FileCode::kNoFreeSlot, 2},
       {"missing file", 1, {}, Path("none.tob"), false, FileCode::kNotFound, 10},
-      {"dialog cancelled", 0, std::nullopt, QString(), false, FileCode::kCancelled, 0},
-      {"chosen in the dialog", 0, Path("s.tob"), QString(), false, FileCode::kOk, 0},
+      {"dialog cancelled", 0, std::nullopt, QString(), false,
+       FileCode::kCancelled, 0},
+      {"chosen in the dialog", 0, Path("s.tob"), QString(), false,
+       FileCode::kOk, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
     messages.clear();
     guides.clear();
     if (c.full)
-      for (int s = 1; s <= 127; ++s) SlotListIndex[s] = 1;
-    FileHooks().fileDialog = [&](const FileDialogRequest& r) {
+      for (int s = 1; s <= 127; ++s)
+        SlotListIndex[s] = 1;
+    FileHooks().fileDialog = [&](const FileDialogRequest &r) {
       EXPECT_EQ(r.title, QStringLiteral("立体の読み込み"));
       return c.dialog;
     };
@@ -146,7 +155,8 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
 TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   AddSolid(1, QStringLiteral("Cube"), SquarePrismRows());
   QString proposed;
-  FileHooks().fileDialog = [&](const FileDialogRequest& r) -> std::optional<QString> {
+  FileHooks().fileDialog =
+      [&](const FileDialogRequest &r) -> std::optional<QString> {
     proposed = r.fileName;
     EXPECT_TRUE(r.save);
     return Path("cube.tob");
@@ -168,7 +178,8 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   ASSERT_TRUE(SaveSolidCommand().ok());
   EXPECT_EQ(ReadFile("cube.tob").size(), 329);
 
-  FileHooks().fileDialog = [&](const FileDialogRequest&) -> std::optional<QString> {
+  FileHooks().fileDialog =
+      [&](const FileDialogRequest &) -> std::optional<QString> {
     return Path("no/such/folder/cube.tob");
   };
   const FileStatus failed = SaveSolidCommand();
@@ -176,4 +187,4 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   EXPECT_EQ(failed.guide, 12);
 }
 
-}  // namespace
+} // namespace
