@@ -14,9 +14,9 @@ int16_t UseUndoBuffer = 0;
 namespace {
 
 const QString kOpenModelTitle = QStringLiteral("モデルを開く");
-const QString kOpenModelFilter = QStringLiteral(
-    "モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
-    "すべてのファイル (*.*)|*.*");
+const QString kOpenModelFilter =
+    QStringLiteral("モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
+                   "すべてのファイル (*.*)|*.*");
 constexpr int kGuideChooseModel = 52;
 constexpr int kGuideCancelled = 12;
 constexpr int kMessageNotFound = 10;
@@ -40,8 +40,7 @@ void PrepareModelLoad() {
   h.clearPreviewSelection();
 }
 
-void CommitParsedModel(const ParsedModel &model,
-                       const FileStatus &parseStatus) {
+void CommitParsedModel(const ParsedModel &model, const FileStatus &parseStatus) {
   FileHooksType &h = FileHooks();
   h.setCanvasBusy(true);
   ModelChanged = 0;
@@ -94,8 +93,7 @@ FileStatus OpenModelFile(const QString &path) {
     return status;
 
   ModelName = h.getBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd,
-                  ModelText1, ModelText2);
+  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
   CommitParsedModel(model, status);
 
   SelectedPart = 0;
@@ -123,8 +121,7 @@ FileStatus LoadModelFile(int16_t &mode, QString &path) {
   FileHooksType &h = FileHooks();
   if (mode != 99) {
     h.showGuide(kGuideChooseModel);
-    const auto chosen =
-        h.fileDialog({false, kOpenModelTitle, kOpenModelFilter, QString()});
+    const auto chosen = h.fileDialog({false, kOpenModelTitle, kOpenModelFilter, QString()});
     if (!chosen) {
       h.showGuide(kGuideCancelled);
       h.refreshEditCanvas(-1);

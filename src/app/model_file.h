@@ -8,12 +8,10 @@
 #include "app/model_file_image.h"
 #include "app/model_file_status.h"
 
-extern QString
-    ModelText1; // the model's title, only ever set from a file that is read
-extern QString ModelText2; // the model's description, likewise
-extern int16_t ModelGenre; // chosen in the genre dialog at every save
-extern int16_t
-    UseUndoBuffer; // 1 = SaveModelFile/LoadModelFile work on the undo image
+extern QString ModelText1;    // the model's title, only ever set from a file that is read
+extern QString ModelText2;    // the model's description, likewise
+extern int16_t ModelGenre;    // chosen in the genre dialog at every save
+extern int16_t UseUndoBuffer; // 1 = SaveModelFile/LoadModelFile work on the undo image
 
 // Writes the model: into the undo image when UseUndoBuffer is 1, otherwise as a
 // model package. Does nothing while a job runs.

@@ -30,9 +30,9 @@ QString DefaultGetBaseName(const QString &path) {
 
 int DefaultConfirmOverwrite() {
   ShowMessage(12);
-  const int reply = platform::MsgBox(
-      QStringLiteral("上書きしてよろしいですか？"),
-      platform::kYesNo | platform::kQuestion, QStringLiteral("紙凪"));
+  const int reply =
+      platform::MsgBox(QStringLiteral("上書きしてよろしいですか？"),
+                       platform::kYesNo | platform::kQuestion, QStringLiteral("紙凪"));
   return reply == platform::kYes ? 0 : -1;
 }
 
@@ -41,10 +41,7 @@ int DefaultConfirmOverwrite() {
 // Cancel.
 std::optional<QString> DefaultFileDialog(const FileDialogRequest &request) {
   platform::DialogSeam::Record(
-      {request.save ? QStringLiteral("save") : QStringLiteral("open"),
-       request.title,
-       {},
-       0});
+      {request.save ? QStringLiteral("save") : QStringLiteral("open"), request.title, {}, 0});
   QString text;
   if (platform::DialogSeam::TakeText(text))
     return text;

@@ -32,34 +32,27 @@ struct FileHooksType {
   std::function<std::optional<QString>(const FileDialogRequest &)> fileDialog;
 
   // Editor state.
-  std::function<void()>
-      endFineDeformIfOn; // ends fine deformation and redraws the canvas
+  std::function<void()> endFineDeformIfOn; // ends fine deformation and redraws the canvas
   std::function<void()> hideToolWindows;
   std::function<void()> resetDrawState;
-  std::function<void()>
-      clearPreviewSelection; // the picked preview face := none
+  std::function<void()> clearPreviewSelection; // the picked preview face := none
   std::function<void(int)> refreshEditCanvas;
-  std::function<void(bool)>
-      setCanvasBusy; // hourglass over the canvas while rebuilding
+  std::function<void(bool)> setCanvasBusy; // hourglass over the canvas while rebuilding
   std::function<void()> focusMainWindow;
-  std::function<std::array<int16_t, 3>()>
-      previewAngles; // preview angles x, y, z
+  std::function<std::array<int16_t, 3>()> previewAngles; // preview angles x, y, z
   std::function<void(const std::array<int16_t, 3> &)> setPreviewAngles;
   std::function<void()> applyEditModePen;
 
   // Model window and the per-part tables of the view.
   std::function<void()> stopAnimation;
   std::function<void()> clearZoomHalf;
-  std::function<void()>
-      clearPartViewTables; // ground marks and part vertex tables
+  std::function<void()> clearPartViewTables; // ground marks and part vertex tables
   std::function<bool()> modelWindowVisible;
   std::function<void()> showModelWindow;
   std::function<void()> drawModelView;
   std::function<void()> refreshModelPicture;
-  std::function<bool()>
-      libraryShownModally; // the library browser is up: keep the view hidden
-  std::function<void()>
-      clearJoinAfterUndo; // join face := none; a pending join ends
+  std::function<bool()> libraryShownModally; // the library browser is up: keep the view hidden
+  std::function<void()> clearJoinAfterUndo;  // join face := none; a pending join ends
 
   // Model packages: opening one, and saving the model as one.
   std::function<void(const QString &)> openModelPackage;

@@ -16,18 +16,15 @@ constexpr uint8_t kEndMark = 0x77;
 constexpr uint8_t kTextMark = 0x88;
 constexpr int kPartRecordBytes = 2 + 2 * kPartStoredRows; // 42
 constexpr int kSolidHeadBytes = 2 + kNameFieldBytes;      // 34
-constexpr int kNameBytesUsable = kNameFieldBytes - 1; // the last byte stays 0
+constexpr int kNameBytesUsable = kNameFieldBytes - 1;     // the last byte stays 0
 constexpr int kNameMaxChars = 30;
 constexpr int kTitleMaxChars = 129;
 constexpr int kDescriptionMaxChars = 1025;
 
-bool IsRun(const uint8_t *p, uint8_t b) {
-  return p[0] == b && p[1] == b && p[2] == b && p[3] == b;
-}
+bool IsRun(const uint8_t *p, uint8_t b) { return p[0] == b && p[1] == b && p[2] == b && p[3] == b; }
 bool IsMarkByte(uint8_t b) { return b == kSolidMark || b == kEndMark; }
 bool IsMarker(const uint8_t *p) {
-  return IsMarkByte(p[0]) && IsMarkByte(p[1]) && IsMarkByte(p[2]) &&
-         IsMarkByte(p[3]);
+  return IsMarkByte(p[0]) && IsMarkByte(p[1]) && IsMarkByte(p[2]) && IsMarkByte(p[3]);
 }
 void PutRun(QByteArray &out, uint8_t b) {
   for (int i = 0; i < 4; ++i)
@@ -43,8 +40,7 @@ QString ReadTrailerText(const uint8_t *d, int n, int &pos, int maxChars) {
   QByteArray bytes;
   int chars = 0;
   while (pos < n) {
-    if (pos + 3 <= n && d[pos] == kEndMark && d[pos + 1] == kEndMark &&
-        d[pos + 2] == kEndMark)
+    if (pos + 3 <= n && d[pos] == kEndMark && d[pos + 1] == kEndMark && d[pos + 2] == kEndMark)
       break;
     const int len = platform::IsSjisLeadByte(d[pos]) && pos + 1 < n ? 2 : 1;
     if (chars < maxChars)
@@ -78,8 +74,7 @@ int MendJoins(ParsedModel &model, int &partsFreed) {
   }
   model.parts = std::move(kept);
 
-  std::map<int, int>
-      partOfSlot; // solid slot -> index into model.parts (first user)
+  std::map<int, int> partOfSlot; // solid slot -> index into model.parts (first user)
   for (int i = 0; i < static_cast<int>(model.parts.size()); ++i)
     partOfSlot.emplace(model.parts[i].rows[kPartSolid], i);
 
@@ -129,8 +124,8 @@ std::array<uint8_t, kNameFieldBytes> EncodeNameField(const QString &name) {
   for (uint code : codes) {
     if (chars == kNameMaxChars || code == 0 || code == u' ')
       break;
-    const QByteArray sj = platform::ToSjis(
-        QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
+    const QByteArray sj =
+        platform::ToSjis(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
     if (sj.size() == 1) {
       if (used + 1 > kNameBytesUsable)
         break;
@@ -263,9 +258,7 @@ FileStatus ParseModelImage(const uint8_t *d, int n, ParsedModel &out) {
     pos += kPartRecordBytes;
   }
   std::sort(out.parts.begin(), out.parts.end(),
-            [](const ParsedPart &a, const ParsedPart &b) {
-              return a.number < b.number;
-            });
+            [](const ParsedPart &a, const ParsedPart &b) { return a.number < b.number; });
 
   // Solid entries up to the end mark. The marker may stand a few bytes further
   // on.
@@ -331,8 +324,7 @@ FileStatus ParseModelImage(const uint8_t *d, int n, ParsedModel &out) {
   return status;
 }
 
-void ReadTextTrailer(const uint8_t *d, int n, int from, QString &text1,
-                     QString &text2) {
+void ReadTextTrailer(const uint8_t *d, int n, int from, QString &text1, QString &text2) {
   text1.clear();
   text2.clear();
   for (int i = std::max(from, 0); i <= n - 5; ++i) {
@@ -364,8 +356,7 @@ int BuildModelImage(bool withTrailer, QByteArray &out) {
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
     // Only what the reader takes back: usedSlots 1..127, each once.
-    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) ||
-        written.count(slot))
+    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) || written.count(slot))
       continue;
     if (SolidTable(slot, kRowVertexCapacity) == 0)
       continue;
@@ -393,8 +384,7 @@ int BuildModelImage(bool withTrailer, QByteArray &out) {
     out.append(platform::ToSjis(ModelText2));
     PutRun(out, kEndMark);
     const auto genre = static_cast<uint16_t>(ModelGenre);
-    out.append(
-        static_cast<char>(genre & 0xFF)); // the genre alone is low byte first
+    out.append(static_cast<char>(genre & 0xFF)); // the genre alone is low byte first
     out.append(static_cast<char>(genre >> 8));
     PutRun(out, kEndMark);
   }

@@ -14,11 +14,9 @@
 #include "app/model_file_status.h"
 #include "app/model_store.h"
 
-inline constexpr int kMaxModelFileBytes =
-    65535; // the longest model file that is read
-inline constexpr int kNameFieldBytes =
-    32; // record bytes 2..33; the last stays 0
-inline constexpr int kSlotValueRows = 801; // rows 0..800 of a slot
+inline constexpr int kMaxModelFileBytes = 65535; // the longest model file that is read
+inline constexpr int kNameFieldBytes = 32;       // record bytes 2..33; the last stays 0
+inline constexpr int kSlotValueRows = 801;       // rows 0..800 of a slot
 inline constexpr int kLastSlotRow = 800;
 
 // A solid slot's rows as one array (row r at index r).
@@ -42,8 +40,7 @@ struct SolidCheck {
 };
 // `rowsRead` rows of `rows` came from the file; the face records must end among
 // them.
-SolidCheck CheckSolidRows(const SolidColumnRows &rows,
-                          int rowsRead = kSlotValueRows);
+SolidCheck CheckSolidRows(const SolidColumnRows &rows, int rowsRead = kSlotValueRows);
 SolidColumnRows SolidColumn(int slot);
 
 struct ParsedPart {
@@ -56,8 +53,7 @@ struct ParsedSolid {
   std::vector<int16_t> rows; // rows 0, 1, 2, ... of the slot
 };
 struct ParsedModel {
-  std::vector<ParsedPart>
-      parts; // ascending part numbers, each with a solid in `solids`
+  std::vector<ParsedPart> parts;   // ascending part numbers, each with a solid in `solids`
   std::vector<ParsedSolid> solids; // in file order
   int imageEnd = 0;                // the byte after the image's end mark
 };
@@ -68,8 +64,7 @@ struct ParsedModel {
 // be ignored.
 FileStatus ParseModelImage(const uint8_t *data, int size, ParsedModel &out);
 // The two texts of the trailer behind the image (empty when it has none).
-void ReadTextTrailer(const uint8_t *data, int size, int from, QString &text1,
-                     QString &text2);
+void ReadTextTrailer(const uint8_t *data, int size, int from, QString &text1, QString &text2);
 
 // Writes the image of the current model (with the text trailer when asked).
 // Returns how many solids could not be written because their rows do not make a

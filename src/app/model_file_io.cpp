@@ -3,8 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-FileStatus ReadWholeFile(const QString &path, qint64 maxBytes,
-                         QByteArray &out) {
+FileStatus ReadWholeFile(const QString &path, qint64 maxBytes, QByteArray &out) {
   out.clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))

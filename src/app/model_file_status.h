@@ -6,23 +6,23 @@
 
 enum class FileCode {
   kOk,
-  kBusy,       // a print run or the name dialog holds JobRunning
-  kCancelled,  // the file dialog was cancelled
-  kEmptyName,  // the dialog returned no name: ends quietly
-  kNotFound,   // message 10
-  kReadFailed, // the file could not be opened or read
-  kTooLarge,   // longer than the reader accepts
-  kNotModel,   // no "TMOD" signature
-  kTruncated,  // the image ends inside a part record or a solid record's head
-  kMissingEndMark, // no marker where the next solid entry or the end must begin
-  kBadPart,        // a part number outside 0..198
-  kDuplicatePart,  // the same part number twice
-  kBadSlot,        // a solid slot outside 1..127
-  kDuplicateSlot,  // the same solid slot twice
-  kOverlongRecord, // a solid record with more values than a slot has rows
-  kBadVertexList,  // vertex capacity or vertex end mark outside the slot
-  kBadFace, // a face's corner count or corner numbers do not fit the vertex
-            // list
+  kBusy,                // a print run or the name dialog holds JobRunning
+  kCancelled,           // the file dialog was cancelled
+  kEmptyName,           // the dialog returned no name: ends quietly
+  kNotFound,            // message 10
+  kReadFailed,          // the file could not be opened or read
+  kTooLarge,            // longer than the reader accepts
+  kNotModel,            // no "TMOD" signature
+  kTruncated,           // the image ends inside a part record or a solid record's head
+  kMissingEndMark,      // no marker where the next solid entry or the end must begin
+  kBadPart,             // a part number outside 0..198
+  kDuplicatePart,       // the same part number twice
+  kBadSlot,             // a solid slot outside 1..127
+  kDuplicateSlot,       // the same solid slot twice
+  kOverlongRecord,      // a solid record with more values than a slot has rows
+  kBadVertexList,       // vertex capacity or vertex end mark outside the slot
+  kBadFace,             // a face's corner count or corner numbers do not fit the vertex
+                        // list
   kFaceListUnended,     // the face records do not end within the slot
   kNoFreeSlot,          // message 2
   kNoFreePart,          // message 9: the solid stays in the list without a part
@@ -37,9 +37,9 @@ enum class FileCode {
 
 struct FileStatus {
   FileCode code = FileCode::kOk;
-  int message = 0; // catalogue message to show, 0 = none
-  int guide = 0;   // guide text to show after it, 0 = none
-  int repairs = 0; // broken joins that the reader mended (one message 23 each)
+  int message = 0;    // catalogue message to show, 0 = none
+  int guide = 0;      // guide text to show after it, 0 = none
+  int repairs = 0;    // broken joins that the reader mended (one message 23 each)
   int partsFreed = 0; // parts dropped because their solid is not in the file
 
   bool ok() const { return code == FileCode::kOk; }

@@ -51,8 +51,7 @@ ImportOffsets ComputeImportOffsets() {
 FileStatus ImportModelFrom(const QString &path) {
   FileHooksType &h = FileHooks();
   if (path.endsWith(QStringLiteral("lzh"))) {
-    platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"),
-                     platform::kOkOnly);
+    platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeStatus(FileCode::kPackageNotSupported);
   }
   QByteArray bytes;
@@ -68,8 +67,7 @@ FileStatus ImportModelFrom(const QString &path) {
   // A readable file names the model and brings its texts, also when the merge
   // is refused.
   ModelName = h.getBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd,
-                  ModelText1, ModelText2);
+  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
 
   const ImportOffsets off = ComputeImportOffsets();
   const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);
@@ -79,8 +77,7 @@ FileStatus ImportModelFrom(const QString &path) {
   for (const ParsedPart &p : model.parts) {
     fits = fits && p.number + off.partOffset < kModelParts;
     fits = fits && p.rows[kPartSolid] + off.slotOffset <= maxSlot;
-    fits = fits && (p.rows[kPartParent] == 0 ||
-                    p.rows[kPartParent] + off.slotOffset <= maxSlot);
+    fits = fits && (p.rows[kPartParent] == 0 || p.rows[kPartParent] + off.slotOffset <= maxSlot);
   }
   if (!fits) {
     // Nothing has been written, so the model is as it was; the snapshot taken
@@ -97,11 +94,9 @@ FileStatus ImportModelFrom(const QString &path) {
     const int target = p.number + off.partOffset;
     for (int r = 0; r < kPartStoredRows; ++r)
       PartsTable(target, r) = p.rows[r];
-    PartsTable(target, kPartSolid) =
-        static_cast<int16_t>(p.rows[kPartSolid] + off.slotOffset);
+    PartsTable(target, kPartSolid) = static_cast<int16_t>(p.rows[kPartSolid] + off.slotOffset);
     if (p.rows[kPartParent] != 0)
-      PartsTable(target, kPartParent) =
-          static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
+      PartsTable(target, kPartParent) = static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
   }
   platform::ListBox &list = SolidList();
   for (const ParsedSolid &s : model.solids) {
@@ -137,8 +132,8 @@ FileStatus ImportModelFile(QString &path) {
   h.resetDrawState();
   SaveUndoSnapshot();
   h.showGuide(kGuideChooseModel);
-  const auto chosen = h.fileDialog(
-      {false, QStringLiteral("モデルを開く"), kImportFilter, QString()});
+  const auto chosen =
+      h.fileDialog({false, QStringLiteral("モデルを開く"), kImportFilter, QString()});
   if (!chosen) {
     h.showGuide(kGuideCancelled);
     h.refreshEditCanvas(-1);

@@ -140,13 +140,12 @@ FileStatus SaveSolidCommand() {
   platform::ListBox &list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
-    const FileStatus status =
-        MakeStatus(FileCode::kNothingSelected, kMessageNoSolid);
+    const FileStatus status = MakeStatus(FileCode::kNothingSelected, kMessageNoSolid);
     ReportFileStatus(status);
     return status;
   }
-  const auto chosen = h.fileDialog(
-      {true, QStringLiteral("立体の保存"), kSolidFilter, list.List(index)});
+  const auto chosen =
+      h.fileDialog({true, QStringLiteral("立体の保存"), kSolidFilter, list.List(index)});
   if (!chosen || chosen->isEmpty()) {
     h.showGuide(kGuideCancelled);
     h.refreshEditCanvas(-1);
@@ -180,15 +179,13 @@ FileStatus LoadSolidFile(int16_t &mode, QString &path) {
   h.hideToolWindows();
   h.resetDrawState();
   if (FirstFreeSolidSlot() == 0) {
-    const FileStatus status =
-        MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+    const FileStatus status = MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
     ReportFileStatus(status);
     return status;
   }
   if (mode == 0) {
     h.showGuide(kGuideLoadSolid);
-    const auto chosen = h.fileDialog(
-        {false, QStringLiteral("立体の読み込み"), kSolidFilter, {}});
+    const auto chosen = h.fileDialog({false, QStringLiteral("立体の読み込み"), kSolidFilter, {}});
     if (!chosen) {
       h.refreshEditCanvas(0);
       h.focusMainWindow();

@@ -43,12 +43,10 @@ void TakeUndoImage() {
     return;
   }
   std::fill(UndoBuffer.begin(), UndoBuffer.end(), 0);
-  std::memcpy(UndoBuffer.data(), image.constData(),
-              static_cast<size_t>(image.size()));
+  std::memcpy(UndoBuffer.data(), image.constData(), static_cast<size_t>(image.size()));
   FileHooksType &h = FileHooks();
   const std::array<int16_t, 3> angles = h.previewAngles();
-  UndoView = {angles[0],     angles[1],   angles[2],
-              ViewElevation, ViewAzimuth, DisplayMode};
+  UndoView = {angles[0], angles[1], angles[2], ViewElevation, ViewAzimuth, DisplayMode};
   UndoModelShown = h.modelWindowVisible() ? 1 : 0;
 }
 
@@ -57,8 +55,7 @@ FileStatus ApplyUndoImage() {
     return MakeStatus(FileCode::kNoSnapshot);
   FileHooksType &h = FileHooks();
   ParsedModel model;
-  const FileStatus status =
-      ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);
+  const FileStatus status = ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);
   if (!status.ok()) {
     // Only the program writes the snapshot; one that does not read back is a
     // broken state.

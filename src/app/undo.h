@@ -15,8 +15,7 @@ extern std::array<uint8_t, kUndoBufferBytes> UndoBuffer;
 // Preview angles x, y, z, view elevation, view azimuth, display mode at the
 // snapshot.
 extern std::array<int16_t, 6> UndoView;
-extern int16_t
-    UndoModelShown; // 1 = the model window was visible at the snapshot
+extern int16_t UndoModelShown; // 1 = the model window was visible at the snapshot
 
 // Takes the snapshot before an edit (nothing while a job runs; the older
 // snapshot stays).

@@ -13,8 +13,7 @@ protected:
   // Writes a model file of solids in `slots` and parts (part, slot, parent
   // slot), then clears the store again.
   void WriteModel(const QString &name, const std::vector<int> &solidSlots,
-                  const std::vector<std::array<int, 3>> &parts,
-                  const QString &text1 = {}) {
+                  const std::vector<std::array<int, 3>> &parts, const QString &text1 = {}) {
     ResetModelStore();
     for (int s : solidSlots)
       AddSolid(s, QStringLiteral("F%1").arg(s), SquarePrismRows());
@@ -29,8 +28,7 @@ protected:
 };
 
 TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
-  WriteModel("in.tmo", {1, 2}, {{0, 1, 2}, {1, 2, 0}},
-             QStringLiteral("取り込み"));
+  WriteModel("in.tmo", {1, 2}, {{0, 1, 2}, {1, 2, 0}}, QStringLiteral("取り込み"));
   for (int s = 1; s <= 3; ++s)
     AddSolid(s, QStringLiteral("C%1").arg(s), SquarePrismRows());
   for (int p = 0; p <= 2; ++p)
@@ -67,8 +65,7 @@ TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
 }
 
 TEST_F(ImportTest, PartsLandAfterTheHighestUsedPartWhenNumbersHaveGaps) {
-  WriteModel("in.tmo", {1, 2, 3, 4},
-             {{0, 1, 0}, {1, 2, 1}, {2, 3, 0}, {3, 4, 0}});
+  WriteModel("in.tmo", {1, 2, 3, 4}, {{0, 1, 0}, {1, 2, 1}, {2, 3, 0}, {3, 4, 0}});
   AddSolid(1, QStringLiteral("A"), SquarePrismRows());
   AddSolid(2, QStringLiteral("B"), SquarePrismRows());
   AddPart(0, 1, 1, 1);
@@ -96,8 +93,7 @@ TEST_F(ImportTest, IntoAnEmptyModelNumbersStayAsInTheFile) {
 
 TEST_F(ImportTest, ImportThatWouldLeaveTheTablesIsRefusedBeforeWriting) {
   WriteModel("slots.tmo", {30}, {{0, 30, 0}}, QStringLiteral("新しい"));
-  WriteModel("parts.tmo", {1, 2, 3, 4},
-             {{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 0}});
+  WriteModel("parts.tmo", {1, 2, 3, 4}, {{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 0}});
   const struct {
     const char *what;
     const char *file;
@@ -136,8 +132,7 @@ TEST_F(ImportTest, ImportThatWouldLeaveTheTablesIsRefusedBeforeWriting) {
 TEST_F(ImportTest, UnreadableFilesChangeNothing) {
   WriteFile("bad.tmo", "TMOX");
   WriteModel("big.tmo", {1}, {{0, 1, 0}});
-  WriteFile("big.tmo",
-            ReadFile("big.tmo") + Zeros(65001 - ReadFile("big.tmo").size()));
+  WriteFile("big.tmo", ReadFile("big.tmo") + Zeros(65001 - ReadFile("big.tmo").size()));
   WriteFile("pack.lzh", "x");
   const struct {
     const char *file;
@@ -179,8 +174,7 @@ TEST_F(ImportTest, ImportedSelfParentIsMended) {
 TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
   AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
   AddPart(0, 1, 3, 3);
-  FileHooks().fileDialog =
-      [](const FileDialogRequest &) -> std::optional<QString> {
+  FileHooks().fileDialog = [](const FileDialogRequest &) -> std::optional<QString> {
     return std::nullopt;
   };
   QString path = QStringLiteral(" ");
@@ -193,8 +187,7 @@ TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
 
   WriteModel("in.tmo", {1}, {{0, 1, 0}});
   AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
-  FileHooks().fileDialog =
-      [this](const FileDialogRequest &) -> std::optional<QString> {
+  FileHooks().fileDialog = [this](const FileDialogRequest &) -> std::optional<QString> {
     return Path("in.tmo");
   };
   ASSERT_TRUE(ImportModelFile(path).ok());

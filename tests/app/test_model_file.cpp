@@ -11,8 +11,7 @@ namespace {
 
 // The model file of one square prism "Obj1" in slot 1, placed as part 0 at
 // (160, 40, 0).
-QByteArray SquarePrismModelFile(const QByteArray &text1,
-                                const QByteArray &text2,
+QByteArray SquarePrismModelFile(const QByteArray &text1, const QByteArray &text2,
                                 const QByteArray &genre) {
   return Hex("544D4F44") // TMOD
          + Hex("0000"
@@ -25,8 +24,8 @@ QByteArray SquarePrismModelFile(const QByteArray &text1,
          + Hex("4F626A31") + Zeros(28)   // name field "Obj1"
          + Be(SquarePrismRows())         // rows 0..163
          + Hex("77777777")               // end of the solids
-         + Hex("88888888") + text1 + Hex("77777777") + text2 + Hex("77777777") +
-         genre + Hex("77777777");
+         + Hex("88888888") + text1 + Hex("77777777") + text2 + Hex("77777777") + genre +
+         Hex("77777777");
 }
 
 class ModelFileTest : public FileTest {
@@ -65,8 +64,7 @@ TEST_F(ModelFileTest, WritesTheHandWorkedBytesOfASquarePrism) {
   ModelGenre = 0x0102;
   const FileStatus status = WriteModelFile(Path("box.tmo"));
   ASSERT_TRUE(status.ok());
-  EXPECT_EQ(ReadFile("box.tmo").toHex(),
-            SquarePrismModelFile("Box", "", Hex("0201")).toHex());
+  EXPECT_EQ(ReadFile("box.tmo").toHex(), SquarePrismModelFile("Box", "", Hex("0201")).toHex());
 }
 
 TEST_F(ModelFileTest, ReadsTheHandWorkedBytesBack) {
@@ -95,17 +93,12 @@ TEST_F(ModelFileTest, ValuesAreStoredHighByteFirst) {
   const struct {
     int value;
     const char *hex;
-  } cases[] = {{-12, "fff4"},
-               {255, "00ff"},
-               {30583, "7777"},
-               {-32768, "8000"},
-               {32767, "7fff"}};
+  } cases[] = {{-12, "fff4"}, {255, "00ff"}, {30583, "7777"}, {-32768, "8000"}, {32767, "7fff"}};
   for (const auto &c : cases) {
     QByteArray out;
     PutValue(out, static_cast<int16_t>(c.value));
     EXPECT_EQ(out.toHex(), QByteArray(c.hex)) << c.value;
-    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t *>(out.constData())),
-              c.value);
+    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t *>(out.constData())), c.value);
   }
 }
 
@@ -124,12 +117,9 @@ TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
       {a30, a30.toLatin1(), a30},
       {a30 + u'b', a30.toLatin1(), a30}, // 30 characters at most
       {ka10, QByteArray().append(Hex("8200A0").repeated(10)), ka10},
-      {ka10 + u'x', QByteArray().append(Hex("8200A0").repeated(10)) + "x",
-       ka10 + u'x'},
-      {ka10 + u'x' + u'y',
-       QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
-      {ka10 + QChar(0x3044), QByteArray().append(Hex("8200A0").repeated(10)),
-       ka10},
+      {ka10 + u'x', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
+      {ka10 + u'x' + u'y', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
+      {ka10 + QChar(0x3044), QByteArray().append(Hex("8200A0").repeated(10)), ka10},
       // 1 + 30 bytes fill the field up to its last name byte; 2 + 27 leave no
       // room for 3 more.
       {u'a' + ka10, "a" + Hex("8200A0").repeated(10), u'a' + ka10},
@@ -138,14 +128,11 @@ TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
   };
   for (const auto &c : cases) {
     const auto field = EncodeNameField(c.name);
-    const QByteArray bytes(reinterpret_cast<const char *>(field.data()),
-                           kNameFieldBytes);
-    EXPECT_EQ(bytes.toHex(),
-              (c.stored + Zeros(kNameFieldBytes - c.stored.size())).toHex())
+    const QByteArray bytes(reinterpret_cast<const char *>(field.data()), kNameFieldBytes);
+    EXPECT_EQ(bytes.toHex(), (c.stored + Zeros(kNameFieldBytes - c.stored.size())).toHex())
         << c.name.toStdString();
     EXPECT_EQ(field[kNameFieldBytes - 1], 0);
-    EXPECT_EQ(DecodeNameField(field.data()), c.readBack)
-        << c.name.toStdString();
+    EXPECT_EQ(DecodeNameField(field.data()), c.readBack) << c.name.toStdString();
   }
 }
 
@@ -182,16 +169,12 @@ TEST_F(ModelFileTest, UndoImageOfAnEmptyModelIsNineBytes) {
   BuildModelImage(false, image);
   EXPECT_EQ(image.toHex(), QByteArray("544d4f44ff77777777"));
   ParsedModel model;
-  EXPECT_TRUE(
-      ParseModelImage(reinterpret_cast<const uint8_t *>(image.constData()), 9,
-                      model)
-          .ok());
+  EXPECT_TRUE(ParseModelImage(reinterpret_cast<const uint8_t *>(image.constData()), 9, model).ok());
   EXPECT_TRUE(model.parts.empty());
   EXPECT_TRUE(model.solids.empty());
 }
 
-TEST_F(ModelFileTest,
-       SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOnReading) {
+TEST_F(ModelFileTest, SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOnReading) {
   MakeSquarePrismModel();
   AddSolid(3, QStringLiteral("Ghost"), {}); // row 6 = 0
   AddPart(1, 3, 0, 0);
@@ -232,14 +215,10 @@ TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
          return b;
        },
        FileCode::kNotModel},
-      {"empty file", [](QByteArray) { return QByteArray(); },
-       FileCode::kNotModel},
-      {"ends in a part record", [](QByteArray b) { return b.left(20); },
-       FileCode::kTruncated},
-      {"ends before the parts end", [](QByteArray b) { return b.left(46); },
-       FileCode::kTruncated},
-      {"ends in a solid's values",
-       [rows](QByteArray b) { return b.left(rows + 100); },
+      {"empty file", [](QByteArray) { return QByteArray(); }, FileCode::kNotModel},
+      {"ends in a part record", [](QByteArray b) { return b.left(20); }, FileCode::kTruncated},
+      {"ends before the parts end", [](QByteArray b) { return b.left(46); }, FileCode::kTruncated},
+      {"ends in a solid's values", [rows](QByteArray b) { return b.left(rows + 100); },
        FileCode::kMissingEndMark},
       {"no end mark", [imageEnd](QByteArray b) { return b.left(imageEnd - 4); },
        FileCode::kMissingEndMark},
@@ -269,37 +248,27 @@ TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
        FileCode::kBadSlot},
       {"same slot twice",
        [solidRec, imageEnd](QByteArray b) {
-         return b.insert(imageEnd - 4,
-                         b.mid(solidRec - 4, imageEnd - 4 - (solidRec - 4)));
+         return b.insert(imageEnd - 4, b.mid(solidRec - 4, imageEnd - 4 - (solidRec - 4)));
        },
        FileCode::kDuplicateSlot},
-      {"same part twice",
-       [](QByteArray b) { return b.insert(4, b.mid(4, 42)); },
+      {"same part twice", [](QByteArray b) { return b.insert(4, b.mid(4, 42)); },
        FileCode::kDuplicatePart},
       {"overlong record",
-       [row](QByteArray b) {
-         return b.insert(row(164), Zeros(2 * (802 - 164)));
-       },
+       [row](QByteArray b) { return b.insert(row(164), Zeros(2 * (802 - 164))); },
        FileCode::kOverlongRecord},
-      {"vertex capacity past the slot",
-       [setRow](QByteArray b) { return setRow(b, 6, 249); },
+      {"vertex capacity past the slot", [setRow](QByteArray b) { return setRow(b, 6, 249); },
        FileCode::kBadVertexList},
       {"vertex capacity 0", [setRow](QByteArray b) { return setRow(b, 6, 0); },
        FileCode::kBadVertexList},
-      {"no vertex end mark",
-       [setRow](QByteArray b) { return setRow(b, 74, 5); },
+      {"no vertex end mark", [setRow](QByteArray b) { return setRow(b, 74, 5); },
        FileCode::kBadVertexList},
-      {"corner past the last vertex",
-       [setRow](QByteArray b) { return setRow(b, 84, 9); }, FileCode::kBadFace},
-      {"corner 0", [setRow](QByteArray b) { return setRow(b, 98, 0); },
+      {"corner past the last vertex", [setRow](QByteArray b) { return setRow(b, 84, 9); },
        FileCode::kBadFace},
-      {"two corners", [setRow](QByteArray b) { return setRow(b, 83, 2); },
+      {"corner 0", [setRow](QByteArray b) { return setRow(b, 98, 0); }, FileCode::kBadFace},
+      {"two corners", [setRow](QByteArray b) { return setRow(b, 83, 2); }, FileCode::kBadFace},
+      {"face list ends after the values", [setRow](QByteArray b) { return setRow(b, 161, 0); },
        FileCode::kBadFace},
-      {"face list ends after the values",
-       [setRow](QByteArray b) { return setRow(b, 161, 0); },
-       FileCode::kBadFace},
-      {"corner count reaching past row 799",
-       [setRow](QByteArray b) { return setRow(b, 148, 700); },
+      {"corner count reaching past row 799", [setRow](QByteArray b) { return setRow(b, 148, 700); },
        FileCode::kFaceListUnended},
   };
   for (const BadCase &c : cases) {
@@ -330,8 +299,8 @@ TEST_F(ModelFileTest, FaceListMustEndWithinTheSlot) {
       rows[p + i] = i;
   }
   rows[798] = 4; // one more quad that would reach past row 799
-  const QByteArray file = Hex("544D4F44FF99999999") + Hex("0100") + Zeros(32) +
-                          Be(rows) + Hex("77777777");
+  const QByteArray file =
+      Hex("544D4F44FF99999999") + Hex("0100") + Zeros(32) + Be(rows) + Hex("77777777");
   WriteFile("long.tmo", file);
   const FileStatus status = OpenModelFile(Path("long.tmo"));
   EXPECT_EQ(status.code, FileCode::kFaceListUnended);
@@ -374,11 +343,7 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
   } cases[] = {
       {"joined to its own solid", {{0, 1, 1}, {1, 2, 1}}, 1, 0, {0, 1}},
       {"parent ring of two", {{0, 1, 2}, {1, 2, 1}}, 1, 0, {0, 1}},
-      {"parent ring of three",
-       {{0, 1, 3}, {1, 2, 1}, {2, 3, 2}},
-       1,
-       0,
-       {0, 1, 2}},
+      {"parent ring of three", {{0, 1, 3}, {1, 2, 1}, {2, 3, 2}}, 1, 0, {0, 1, 2}},
       {"parent without a part", {{0, 1, 3}, {1, 2, 1}}, 1, 0, {0, 1}},
       {"part without its solid", {{0, 1, 0}, {1, 9, 1}}, 0, 1, {0, 0}},
       {"sound joins", {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}}, 0, 0, {0, 1, 2}},
@@ -398,8 +363,7 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
     EXPECT_EQ(status.partsFreed, c.freed) << c.what;
     EXPECT_EQ(Count(messages, 23), c.repairs) << c.what;
     for (int p = 0; p < static_cast<int>(c.parentsAfter.size()); ++p)
-      EXPECT_EQ(PartsTable(p, kPartParent), c.parentsAfter[p])
-          << c.what << " part " << p;
+      EXPECT_EQ(PartsTable(p, kPartParent), c.parentsAfter[p]) << c.what << " part " << p;
   }
 }
 
@@ -434,8 +398,7 @@ TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
 }
 
 TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
-  const QByteArray he =
-      platform::ToSjis(QStringLiteral("ヘ")); // 83 77: trail byte is 'w'
+  const QByteArray he = platform::ToSjis(QStringLiteral("ヘ")); // 83 77: trail byte is 'w'
   ASSERT_EQ(he.toHex(), QByteArray("8377"));
   const QByteArray longTitle = QByteArray(140, 'a');
   const struct {
@@ -445,19 +408,16 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
   } cases[] = {
       {"no trailer", "", "", ""},
       {"both texts",
-       Hex("88888888") + "ab" + Hex("77777777") + "cd" + Hex("77777777") +
-           Hex("0000") + Hex("77777777"),
+       Hex("88888888") + "ab" + Hex("77777777") + "cd" + Hex("77777777") + Hex("0000") +
+           Hex("77777777"),
        "ab", "cd"},
-      {"trail byte 0x77",
-       Hex("88888888") + he + Hex("77777777") + he + he + Hex("77777777"), "ヘ",
+      {"trail byte 0x77", Hex("88888888") + he + Hex("77777777") + he + he + Hex("77777777"), "ヘ",
        "ヘヘ"},
       // The four bytes after the end of a text are passed over whatever they
       // are.
-      {"www inside a text",
-       Hex("88888888") + "awwwbc" + Hex("77777777") + "d" + Hex("77777777"),
+      {"www inside a text", Hex("88888888") + "awwwbc" + Hex("77777777") + "d" + Hex("77777777"),
        "a", "c"},
-      {"overlong title",
-       Hex("88888888") + longTitle + Hex("77777777") + "desc" + Hex("77777777"),
+      {"overlong title", Hex("88888888") + longTitle + Hex("77777777") + "desc" + Hex("77777777"),
        QString(129, u'a'), "desc"},
       {"marker too near the end", Hex("88888888"), "", ""},
   };

@@ -40,9 +40,8 @@ inline std::vector<int> SquarePrismRows() {
   std::vector<int> r(164, 0);
   r[6] = 10;
   r[9] = 6;
-  const int v[8][3] = {{-20, 20, -10},  {20, 20, -10}, {20, -20, -10},
-                       {-20, -20, -10}, {-20, 20, 10}, {20, 20, 10},
-                       {20, -20, 10},   {-20, -20, 10}};
+  const int v[8][3] = {{-20, 20, -10}, {20, 20, -10}, {20, -20, -10}, {-20, -20, -10},
+                       {-20, 20, 10},  {20, 20, 10},  {20, -20, 10},  {-20, -20, 10}};
   for (int k = 0; k < 8; ++k)
     for (int i = 0; i < 3; ++i)
       r[50 + 3 * k + i] = v[k][i];
@@ -83,8 +82,7 @@ inline void PutSolid(int slot, const std::vector<int> &rows) {
     SolidTable(slot, r) = static_cast<int16_t>(rows[r]);
 }
 // Registers a solid in `slot` under `name` at the end of the solid list.
-inline void AddSolid(int slot, const QString &name,
-                     const std::vector<int> &rows) {
+inline void AddSolid(int slot, const QString &name, const std::vector<int> &rows) {
   PutSolid(slot, rows);
   platform::ListBox &list = SolidList();
   list.AddItem(name);
@@ -109,10 +107,8 @@ struct StoreCopy {
 
   static StoreCopy Take() {
     StoreCopy c;
-    c.solids.assign(SolidTable.Data(),
-                    SolidTable.Data() + kSolidSlots * kSolidRows);
-    c.parts.assign(PartsTable.Data(),
-                   PartsTable.Data() + kPartSlots * kPartRows);
+    c.solids.assign(SolidTable.Data(), SolidTable.Data() + kSolidSlots * kSolidRows);
+    c.parts.assign(PartsTable.Data(), PartsTable.Data() + kPartSlots * kPartRows);
     for (int s = 0; s < kSolidSlots; ++s)
       c.slotIndex.push_back(SlotListIndex[s]);
     platform::ListBox &list = SolidList();
@@ -147,9 +143,7 @@ protected:
     FileHooks().showMessage = [this](int code) { messages.push_back(code); };
     FileHooks().showGuide = [this](int code) { guides.push_back(code); };
     FileHooks().previewAngles = [this] { return preview; };
-    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3> &a) {
-      preview = a;
-    };
+    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3> &a) { preview = a; };
     FileHooks().modelWindowVisible = [this] { return modelWindowVisible; };
     FileHooks().showModelWindow = [this] {
       modelWindowVisible = true;

@@ -22,8 +22,7 @@ TEST_F(SolidFileTest, ReadsIntoTheFirstFreeSlotAndPlacesANewPart) {
   AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
   AddSolid(3, QStringLiteral("Obj3"), SquarePrismRows());
   AddPart(0, 1, 160, 160);
-  SolidTable(2, 200) =
-      99; // left over from a deleted solid: rows past the file keep theirs
+  SolidTable(2, 200) = 99; // left over from a deleted solid: rows past the file keep theirs
   WriteFile("box.tob", Be(SquarePrismRows()) + Hex("00"));
   const FileStatus status = ReadSolidFile(Path("box.tob"));
   ASSERT_TRUE(status.ok());
@@ -93,11 +92,9 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
       {"empty", QByteArray(), FileCode::kBadVertexList},
       {"past row 800", full + Hex("00"), FileCode::kTooLarge},
       {"far past row 800", full + Zeros(100), FileCode::kTooLarge},
-      {"corner past the last vertex", Be(badCorner) + Hex("00"),
-       FileCode::kBadFace},
+      {"corner past the last vertex", Be(badCorner) + Hex("00"), FileCode::kBadFace},
       {"no vertex end mark", Be(noEnd) + Hex("00"), FileCode::kBadVertexList},
-      {"cut before the 255", Be(SquarePrismRows()).left(2 * 161),
-       FileCode::kBadFace},
+      {"cut before the 255", Be(SquarePrismRows()).left(2 * 161), FileCode::kBadFace},
   };
   for (const auto &c : cases) {
     ResetModelStore();
@@ -124,10 +121,8 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   } cases[] = {
       {"no free slot", 1, {}, Path("s.tob"), true, FileCode::kNoFreeSlot, 2},
       {"missing file", 1, {}, Path("none.tob"), false, FileCode::kNotFound, 10},
-      {"dialog cancelled", 0, std::nullopt, QString(), false,
-       FileCode::kCancelled, 0},
-      {"chosen in the dialog", 0, Path("s.tob"), QString(), false,
-       FileCode::kOk, 0},
+      {"dialog cancelled", 0, std::nullopt, QString(), false, FileCode::kCancelled, 0},
+      {"chosen in the dialog", 0, Path("s.tob"), QString(), false, FileCode::kOk, 0},
   };
   for (const auto &c : cases) {
     ResetModelStore();
@@ -155,8 +150,7 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
 TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   AddSolid(1, QStringLiteral("Cube"), SquarePrismRows());
   QString proposed;
-  FileHooks().fileDialog =
-      [&](const FileDialogRequest &r) -> std::optional<QString> {
+  FileHooks().fileDialog = [&](const FileDialogRequest &r) -> std::optional<QString> {
     proposed = r.fileName;
     EXPECT_TRUE(r.save);
     return Path("cube.tob");
@@ -178,8 +172,7 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   ASSERT_TRUE(SaveSolidCommand().ok());
   EXPECT_EQ(ReadFile("cube.tob").size(), 329);
 
-  FileHooks().fileDialog =
-      [&](const FileDialogRequest &) -> std::optional<QString> {
+  FileHooks().fileDialog = [&](const FileDialogRequest &) -> std::optional<QString> {
     return Path("no/such/folder/cube.tob");
   };
   const FileStatus failed = SaveSolidCommand();

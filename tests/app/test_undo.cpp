@@ -124,9 +124,8 @@ TEST_F(UndoTest, ModelWindowIsShownOnlyWhenItWasVisibleAtTheSnapshot) {
 
 TEST_F(UndoTest, EmptyModelSnapshotReadsBackAsAnEmptyModel) {
   SaveUndoSnapshot();
-  EXPECT_EQ(
-      QByteArray(reinterpret_cast<const char *>(UndoBuffer.data()), 10).toHex(),
-      QByteArray("544d4f44ff7777777700"));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(UndoBuffer.data()), 10).toHex(),
+            QByteArray("544d4f44ff7777777700"));
   AddSolid(3, QStringLiteral("New"), SquarePrismRows());
   AddPart(0, 3, 1, 1);
   ASSERT_TRUE(Undo().ok());
