@@ -8,16 +8,15 @@
 
 namespace {
 
-int DefaultCheckFileExists(const QString &path) {
-  if (path.isEmpty())
-    return -2;
+int DefaultCheckFileExists(const QString& path) {
+  if (path.isEmpty()) return -2;
   const QFileInfo info(path);
   return info.isFile() && !info.isHidden() ? 0 : -1;
 }
 
-// The file's name without folder and without its last extension; empty when the
-// last part of the path has no extension. A bare name is cut at its first ".".
-QString DefaultGetBaseName(const QString &path) {
+// The file's name without folder and without its last extension; empty when the last part
+// of the path has no extension. A bare name is cut at its first ".".
+QString DefaultGetBaseName(const QString& path) {
   const int sep = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
   if (sep < 0) {
     const int dot = path.indexOf(u'.');
@@ -36,15 +35,13 @@ int DefaultConfirmOverwrite() {
   return reply == platform::kYes ? 0 : -1;
 }
 
-// Until the platform's file dialogs are wired in, the dialog is answered
-// through the seam: a scripted path is the user's choice, no script is a
-// Cancel.
-std::optional<QString> DefaultFileDialog(const FileDialogRequest &request) {
+// Until the platform's file dialogs are wired in, the dialog is answered through the seam:
+// a scripted path is the user's choice, no script is a Cancel.
+std::optional<QString> DefaultFileDialog(const FileDialogRequest& request) {
   platform::DialogSeam::Record(
       {request.save ? QStringLiteral("save") : QStringLiteral("open"), request.title, {}, 0});
   QString text;
-  if (platform::DialogSeam::TakeText(text))
-    return text;
+  if (platform::DialogSeam::TakeText(text)) return text;
   return std::nullopt;
 }
 
@@ -64,7 +61,7 @@ FileHooksType Defaults() {
   h.setCanvasBusy = [](bool) {};
   h.focusMainWindow = [] {};
   h.previewAngles = [] { return std::array<int16_t, 3>{0, 0, 0}; };
-  h.setPreviewAngles = [](const std::array<int16_t, 3> &) {};
+  h.setPreviewAngles = [](const std::array<int16_t, 3>&) {};
   h.applyEditModePen = [] {};
   h.stopAnimation = [] {};
   h.clearZoomHalf = [] {};
@@ -75,23 +72,21 @@ FileHooksType Defaults() {
   h.refreshModelPicture = [] {};
   h.libraryShownModally = [] { return false; };
   h.clearJoinAfterUndo = [] {};
-  h.openModelPackage = [](const QString &) {};
+  h.openModelPackage = [](const QString&) {};
   h.saveModelPackage = [] {};
   return h;
 }
 
-} // namespace
+}  // namespace
 
-FileHooksType &FileHooks() {
+FileHooksType& FileHooks() {
   static FileHooksType hooks = Defaults();
   return hooks;
 }
 
 void ResetFileHooks() { FileHooks() = Defaults(); }
 
-void ReportFileStatus(const FileStatus &status) {
-  if (status.message != 0)
-    FileHooks().showMessage(status.message);
-  if (status.guide != 0)
-    FileHooks().showGuide(status.guide);
+void ReportFileStatus(const FileStatus& status) {
+  if (status.message != 0) FileHooks().showMessage(status.message);
+  if (status.guide != 0) FileHooks().showGuide(status.guide);
 }

@@ -3,13 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-FileStatus ReadWholeFile(const QString &path, qint64 maxBytes, QByteArray &out) {
+FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) {
   out.clear();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return MakeStatus(FileCode::kReadFailed, 0, 12);
-  // Read one byte more than allowed so a longer file is told apart without
-  // reading it all.
+  if (!file.open(QIODevice::ReadOnly)) return MakeStatus(FileCode::kReadFailed, 0, 12);
+  // Read one byte more than allowed so a longer file is told apart without reading it all.
   out = file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     out.clear();
@@ -22,15 +20,13 @@ FileStatus ReadWholeFile(const QString &path, qint64 maxBytes, QByteArray &out) 
   return {};
 }
 
-FileStatus WriteWholeFile(const QString &path, const QByteArray &bytes) {
+FileStatus WriteWholeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return MakeStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.open(QIODevice::WriteOnly)) return MakeStatus(FileCode::kWriteFailed, 0, 12);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return MakeStatus(FileCode::kWriteFailed, 0, 12);
   }
-  if (!file.commit())
-    return MakeStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.commit()) return MakeStatus(FileCode::kWriteFailed, 0, 12);
   return {};
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kImportFilter =
-    QStringLiteral("モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
-                   "すべてのファイル (*.*)|*.*");
+const QString kImportFilter = QStringLiteral(
+    "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
+    "すべてのファイル (*.*)|*.*");
 constexpr int kMaxImportBytes = 65000;
 constexpr int kGuideChooseModel = 52;
 constexpr int kGuideAborted = 10;
@@ -22,7 +22,7 @@ constexpr int kGuideCancelled = 12;
 constexpr int kMessageNotFound = 10;
 constexpr int kMessageRepaired = 23;
 
-} // namespace
+}  // namespace
 
 ImportOffsets ComputeImportOffsets() {
   int usedParts = 0;
@@ -40,48 +40,43 @@ ImportOffsets ComputeImportOffsets() {
         break;
       }
   int d = std::max(std::max(usedParts, slotsWithData) - 1, 0);
-  platform::ListBox &list = SolidList();
-  for (int i = 0; i < list.ListCount(); ++i)
-    d = std::max(d, list.ItemData(i));
-  // Part numbers need not be dense: the imported parts go after the highest one
-  // in use, so none of them lands on a used part.
+  platform::ListBox& list = SolidList();
+  for (int i = 0; i < list.ListCount(); ++i) d = std::max(d, list.ItemData(i));
+  // Part numbers need not be dense: the imported parts go after the highest one in use, so
+  // none of them lands on a used part.
   return {d, std::max(d, highestPart + 1)};
 }
 
-FileStatus ImportModelFrom(const QString &path) {
-  FileHooksType &h = FileHooks();
+FileStatus ImportModelFrom(const QString& path) {
+  FileHooksType& h = FileHooks();
   if (path.endsWith(QStringLiteral("lzh"))) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeStatus(FileCode::kPackageNotSupported);
   }
   QByteArray bytes;
   FileStatus status = ReadWholeFile(path, kMaxImportBytes, bytes);
-  if (!status.ok())
-    return status;
-  const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+  if (!status.ok()) return status;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   ParsedModel model;
   status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
 
-  // A readable file names the model and brings its texts, also when the merge
-  // is refused.
+  // A readable file names the model and brings its texts, also when the merge is refused.
   ModelName = h.getBaseName(path);
   ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
 
   const ImportOffsets off = ComputeImportOffsets();
   const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);
   bool fits = true;
-  for (const ParsedSolid &s : model.solids)
-    fits = fits && s.slot + off.slotOffset <= maxSlot;
-  for (const ParsedPart &p : model.parts) {
+  for (const ParsedSolid& s : model.solids) fits = fits && s.slot + off.slotOffset <= maxSlot;
+  for (const ParsedPart& p : model.parts) {
     fits = fits && p.number + off.partOffset < kModelParts;
     fits = fits && p.rows[kPartSolid] + off.slotOffset <= maxSlot;
     fits = fits && (p.rows[kPartParent] == 0 || p.rows[kPartParent] + off.slotOffset <= maxSlot);
   }
   if (!fits) {
-    // Nothing has been written, so the model is as it was; the snapshot taken
-    // for the import is used up as if it had been read back.
+    // Nothing has been written, so the model is as it was; the snapshot taken for the
+    // import is used up as if it had been read back.
     h.showGuide(kGuideAborted);
     UndoBuffer[0] = 0;
     h.showGuide(kGuideCancelled);
@@ -90,27 +85,24 @@ FileStatus ImportModelFrom(const QString &path) {
   }
 
   h.setCanvasBusy(true);
-  for (const ParsedPart &p : model.parts) {
+  for (const ParsedPart& p : model.parts) {
     const int target = p.number + off.partOffset;
-    for (int r = 0; r < kPartStoredRows; ++r)
-      PartsTable(target, r) = p.rows[r];
+    for (int r = 0; r < kPartStoredRows; ++r) PartsTable(target, r) = p.rows[r];
     PartsTable(target, kPartSolid) = static_cast<int16_t>(p.rows[kPartSolid] + off.slotOffset);
     if (p.rows[kPartParent] != 0)
       PartsTable(target, kPartParent) = static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
   }
-  platform::ListBox &list = SolidList();
-  for (const ParsedSolid &s : model.solids) {
+  platform::ListBox& list = SolidList();
+  for (const ParsedSolid& s : model.solids) {
     const int slot = s.slot + off.slotOffset;
-    for (int r = 0; r < static_cast<int>(s.rows.size()); ++r)
-      SolidTable(slot, r) = s.rows[r];
+    for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) SolidTable(slot, r) = s.rows[r];
     list.AddItem(s.name);
     const int index = list.NewIndex();
     list.SetItemData(index, slot);
     SlotListIndex[slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < status.repairs; ++i)
-    h.showMessage(kMessageRepaired);
+  for (int i = 0; i < status.repairs; ++i) h.showMessage(kMessageRepaired);
   h.setCanvasBusy(false);
   // The merged model is a new one that has not been saved.
   ModelChanged = 1;
@@ -123,10 +115,9 @@ FileStatus ImportModelFrom(const QString &path) {
   return status;
 }
 
-FileStatus ImportModelFile(QString &path) {
-  if (JobRunning == 1)
-    return MakeStatus(FileCode::kBusy);
-  FileHooksType &h = FileHooks();
+FileStatus ImportModelFile(QString& path) {
+  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.hideToolWindows();
   h.resetDrawState();
@@ -141,8 +132,7 @@ FileStatus ImportModelFile(QString &path) {
   }
   path = *chosen;
   const int exists = h.checkFileExists(path);
-  if (exists == -2)
-    return MakeStatus(FileCode::kEmptyName);
+  if (exists == -2) return MakeStatus(FileCode::kEmptyName);
   if (exists == -1) {
     const FileStatus status = MakeStatus(FileCode::kNotFound, kMessageNotFound);
     ReportFileStatus(status);
@@ -151,8 +141,7 @@ FileStatus ImportModelFile(QString &path) {
   const FileStatus status = ImportModelFrom(path);
   if (!status.ok()) {
     ReportFileStatus(status);
-    if (status.code == FileCode::kReadFailed)
-      h.refreshEditCanvas(-1);
+    if (status.code == FileCode::kReadFailed) h.refreshEditCanvas(-1);
   }
   return status;
 }

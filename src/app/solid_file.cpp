@@ -24,11 +24,11 @@ constexpr int kNewPartX = 160;
 constexpr int kNewPartY = 160;
 constexpr int kNewPartStepY = 12;
 
-// Puts the solid of `slot` into the model: selects the part that already uses
-// the slot, or places a new part at (160, 160 - 12 x part number, 0).
+// Puts the solid of `slot` into the model: selects the part that already uses the slot, or
+// places a new part at (160, 160 - 12 x part number, 0).
 FileStatus PlaceReadSolid() {
-  FileHooksType &h = FileHooks();
-  platform::ListBox &list = SolidList();
+  FileHooksType& h = FileHooks();
+  platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0 || list.ItemData(index) <= 0)
     return MakeStatus(FileCode::kNothingSelected, kMessageSelectSolid);
@@ -44,11 +44,9 @@ FileStatus PlaceReadSolid() {
     SelectedPart = static_cast<int16_t>(user + 1);
   } else {
     const int p = FirstFreePart();
-    if (p < 0)
-      return MakeStatus(FileCode::kNoFreePart, kMessageSystemError);
+    if (p < 0) return MakeStatus(FileCode::kNoFreePart, kMessageSystemError);
     PartsTable(p, kPartSolid) = static_cast<int16_t>(slot);
-    for (int r = 1; r < kPartStoredRows; ++r)
-      PartsTable(p, r) = 0;
+    for (int r = 1; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
     PartsTable(p, kPartX) = kNewPartX;
     PartsTable(p, kPartY) = static_cast<int16_t>(kNewPartY - kNewPartStepY * p);
     SelectedPart = static_cast<int16_t>(p + 1);
@@ -61,45 +59,38 @@ FileStatus PlaceReadSolid() {
   return status;
 }
 
-} // namespace
+}  // namespace
 
-FileStatus BuildSolidFile(int slot, QByteArray &out) {
+FileStatus BuildSolidFile(int slot, QByteArray& out) {
   out.clear();
   const SolidColumnRows rows = SolidColumn(slot);
   const SolidCheck check = CheckSolidRows(rows);
-  if (check.code != FileCode::kOk)
-    return MakeStatus(check.code, kMessageSystemError);
-  for (int r = 0; r <= check.lastRow; ++r)
-    PutValue(out, rows[r]);
+  if (check.code != FileCode::kOk) return MakeStatus(check.code, kMessageSystemError);
+  for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
   out.append('\0');
   return {};
 }
 
-FileStatus WriteSolidFile(int slot, const QString &path) {
+FileStatus WriteSolidFile(int slot, const QString& path) {
   QByteArray bytes;
   const FileStatus status = BuildSolidFile(slot, bytes);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
   return WriteWholeFile(path, bytes);
 }
 
-FileStatus ReadSolidFile(const QString &path) {
+FileStatus ReadSolidFile(const QString& path) {
   const int slot = FirstFreeSolidSlot();
-  if (slot == 0)
-    return MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+  if (slot == 0) return MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
   QByteArray bytes;
-  // A file longer than the writer's longest would reach past the slot's last
-  // row.
+  // A file longer than the writer's longest would reach past the slot's last row.
   FileStatus status = ReadWholeFile(path, kMaxSolidFileBytes, bytes);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
 
-  // Every even byte position up to and including the length starts a value;
-  // bytes past the end count as 0. The values land on the slot's rows, the rows
-  // after them keep theirs.
+  // Every even byte position up to and including the length starts a value; bytes past the
+  // end count as 0. The values land on the slot's rows, the rows after them keep theirs.
   SolidColumnRows column = SolidColumn(slot);
   const int size = static_cast<int>(bytes.size());
-  const auto *d = reinterpret_cast<const uint8_t *>(bytes.constData());
+  const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
   const int values = std::min(size / 2 + 1, kSlotValueRows);
   for (int i = 0; i < values; ++i) {
     const int hi = 2 * i < size ? d[2 * i] : 0;
@@ -107,20 +98,17 @@ FileStatus ReadSolidFile(const QString &path) {
     column[i] = static_cast<int16_t>(static_cast<uint16_t>((hi << 8) | lo));
   }
   const SolidCheck check = CheckSolidRows(column, values);
-  if (check.code != FileCode::kOk)
-    return BadFile(check.code);
+  if (check.code != FileCode::kOk) return BadFile(check.code);
 
-  FileHooksType &h = FileHooks();
-  for (int r = 0; r < values; ++r)
-    SolidTable(slot, r) = column[r];
+  FileHooksType& h = FileHooks();
+  for (int r = 0; r < values; ++r) SolidTable(slot, r) = column[r];
   QString name = h.getBaseName(path);
   if (name.isEmpty()) {
-    // A file without an extension has no base name; its whole name names the
-    // solid then.
+    // A file without an extension has no base name; its whole name names the solid then.
     const int sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     name = path.mid(sep + 1);
   }
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   list.AddItem(name);
   const int index = list.NewIndex();
   list.SetItemData(index, slot);
@@ -131,13 +119,12 @@ FileStatus ReadSolidFile(const QString &path) {
 }
 
 FileStatus SaveSolidCommand() {
-  if (JobRunning == 1)
-    return MakeStatus(FileCode::kBusy);
-  FileHooksType &h = FileHooks();
+  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.resetDrawState();
   h.showGuide(kGuideSaveSolid);
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
     const FileStatus status = MakeStatus(FileCode::kNothingSelected, kMessageNoSolid);
@@ -171,10 +158,9 @@ FileStatus SaveSolidCommand() {
   return status;
 }
 
-FileStatus LoadSolidFile(int16_t &mode, QString &path) {
-  if (JobRunning == 1)
-    return MakeStatus(FileCode::kBusy);
-  FileHooksType &h = FileHooks();
+FileStatus LoadSolidFile(int16_t& mode, QString& path) {
+  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.hideToolWindows();
   h.resetDrawState();
@@ -195,8 +181,7 @@ FileStatus LoadSolidFile(int16_t &mode, QString &path) {
     path = *chosen;
   }
   const int exists = h.checkFileExists(path);
-  if (exists == -2)
-    return MakeStatus(FileCode::kEmptyName);
+  if (exists == -2) return MakeStatus(FileCode::kEmptyName);
   if (exists == -1) {
     const FileStatus status = MakeStatus(FileCode::kNotFound, kMessageNotFound);
     ReportFileStatus(status);

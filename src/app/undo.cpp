@@ -12,8 +12,7 @@ std::array<int16_t, 6> UndoView{};
 int16_t UndoModelShown = 0;
 
 void SaveUndoSnapshot() {
-  if (JobRunning == 1)
-    return;
+  if (JobRunning == 1) return;
   UseUndoBuffer = 1;
   SaveModelFile();
   UseUndoBuffer = 0;
@@ -31,12 +30,10 @@ FileStatus Undo() {
 bool HasUndoSnapshot() { return UndoBuffer[0] != 0; }
 
 void TakeUndoImage() {
-  if (JobRunning == 1)
-    return;
+  if (JobRunning == 1) return;
   QByteArray image;
   const int skipped = BuildModelImage(false, image);
-  for (int i = 0; i < skipped; ++i)
-    FileHooks().showMessage(9);
+  for (int i = 0; i < skipped; ++i) FileHooks().showMessage(9);
   // An image that does not fit leaves no snapshot at all.
   if (image.size() > kUndoImageMaxBytes) {
     UndoBuffer[0] = 0;
@@ -44,21 +41,19 @@ void TakeUndoImage() {
   }
   std::fill(UndoBuffer.begin(), UndoBuffer.end(), 0);
   std::memcpy(UndoBuffer.data(), image.constData(), static_cast<size_t>(image.size()));
-  FileHooksType &h = FileHooks();
+  FileHooksType& h = FileHooks();
   const std::array<int16_t, 3> angles = h.previewAngles();
   UndoView = {angles[0], angles[1], angles[2], ViewElevation, ViewAzimuth, DisplayMode};
   UndoModelShown = h.modelWindowVisible() ? 1 : 0;
 }
 
 FileStatus ApplyUndoImage() {
-  if (UndoBuffer[0] == 0)
-    return MakeStatus(FileCode::kNoSnapshot);
-  FileHooksType &h = FileHooks();
+  if (UndoBuffer[0] == 0) return MakeStatus(FileCode::kNoSnapshot);
+  FileHooksType& h = FileHooks();
   ParsedModel model;
   const FileStatus status = ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);
   if (!status.ok()) {
-    // Only the program writes the snapshot; one that does not read back is a
-    // broken state.
+    // Only the program writes the snapshot; one that does not read back is a broken state.
     UndoBuffer[0] = 0;
     h.showMessage(9);
     return status;

@@ -1,5 +1,5 @@
-// One level of undo: the model image (without its texts) and the view state,
-// taken before an edit and read back once.
+// One level of undo: the model image (without its texts) and the view state, taken before an
+// edit and read back once.
 #pragma once
 
 #include <array>
@@ -12,13 +12,11 @@ inline constexpr int kUndoImageMaxBytes = 65000;
 
 // Byte 0 = 0: no snapshot; otherwise the image starts with "TMOD" at byte 0.
 extern std::array<uint8_t, kUndoBufferBytes> UndoBuffer;
-// Preview angles x, y, z, view elevation, view azimuth, display mode at the
-// snapshot.
+// Preview angles x, y, z, view elevation, view azimuth, display mode at the snapshot.
 extern std::array<int16_t, 6> UndoView;
-extern int16_t UndoModelShown; // 1 = the model window was visible at the snapshot
+extern int16_t UndoModelShown;  // 1 = the model window was visible at the snapshot
 
-// Takes the snapshot before an edit (nothing while a job runs; the older
-// snapshot stays).
+// Takes the snapshot before an edit (nothing while a job runs; the older snapshot stays).
 void SaveUndoSnapshot();
 // Reads the snapshot back once and empties it (nothing when none is held).
 FileStatus Undo();

@@ -1,57 +1,52 @@
-// The model file: its exact bytes, reading it back, and refusing or mending bad
-// files.
-#include "test_model_file_support.h"
-
+// The model file: its exact bytes, reading it back, and refusing or mending bad files.
 #include "app/model_file_image.h"
 #include "platform/sjis.h"
+#include "test_model_file_support.h"
 
 using namespace mftest;
 
 namespace {
 
-// The model file of one square prism "Obj1" in slot 1, placed as part 0 at
-// (160, 40, 0).
-QByteArray SquarePrismModelFile(const QByteArray &text1, const QByteArray &text2,
-                                const QByteArray &genre) {
-  return Hex("544D4F44") // TMOD
+// The model file of one square prism "Obj1" in slot 1, placed as part 0 at (160, 40, 0).
+QByteArray SquarePrismModelFile(const QByteArray& text1, const QByteArray& text2,
+                                const QByteArray& genre) {
+  return Hex("544D4F44")  // TMOD
          + Hex("0000"
                "0001"
                "00A0"
                "0028") +
-         Zeros(34)                       // part 0: slot 1, x 160, y 40
-         + Hex("FF")                     // end of the parts
-         + Hex("99999999") + Hex("0100") // solid entry, slot 1
-         + Hex("4F626A31") + Zeros(28)   // name field "Obj1"
-         + Be(SquarePrismRows())         // rows 0..163
-         + Hex("77777777")               // end of the solids
+         Zeros(34)                        // part 0: slot 1, x 160, y 40
+         + Hex("FF")                      // end of the parts
+         + Hex("99999999") + Hex("0100")  // solid entry, slot 1
+         + Hex("4F626A31") + Zeros(28)    // name field "Obj1"
+         + Be(SquarePrismRows())          // rows 0..163
+         + Hex("77777777")                // end of the solids
          + Hex("88888888") + text1 + Hex("77777777") + text2 + Hex("77777777") + genre +
          Hex("77777777");
 }
 
 class ModelFileTest : public FileTest {
-protected:
+ protected:
   void MakeSquarePrismModel() {
     AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
     AddPart(0, 1, 160, 40);
   }
-  // A model with two solids, colours and a pattern, a joined part and Japanese
-  // texts.
+  // A model with two solids, colours and a pattern, a joined part and Japanese texts.
   void MakeRichModel() {
     std::vector<int> rows = SquarePrismRows();
-    rows[83 + 4 + 1] = -1; // face 0: blue 255, green 255
-    rows[83 + 4 + 2] = 8;  // red 8 (pure black is stored so)
-    rows[96 + 4 + 3] = 3;  // face 1: pattern entry 2
-    rows[96 + 4 + 4] = -5; // picture offset
-    rows[96 + 4 + 6] = 1;  // placed once
+    rows[83 + 4 + 1] = -1;  // face 0: blue 255, green 255
+    rows[83 + 4 + 2] = 8;   // red 8 (pure black is stored so)
+    rows[96 + 4 + 3] = 3;   // face 1: pattern entry 2
+    rows[96 + 4 + 4] = -5;  // picture offset
+    rows[96 + 4 + 6] = 1;   // placed once
     rows[7] = -30;
     rows[10] = 25;
     AddSolid(2, QStringLiteral("箱あ"), rows);
     AddSolid(5, QStringLiteral("Lid"), SquarePrismRows());
     AddPart(0, 2, 160, 160);
     AddPart(1, 5, -12, 148, 2);
-    for (int r = 11; r < kPartStoredRows; ++r)
-      PartsTable(1, r) = static_cast<int16_t>(r * 7 - 90);
-    PartsTable(1, 20) = 77; // not stored
+    for (int r = 11; r < kPartStoredRows; ++r) PartsTable(1, r) = static_cast<int16_t>(r * 7 - 90);
+    PartsTable(1, 20) = 77;  // not stored
     ModelText1 = QStringLiteral("ロボット");
     ModelText2 = QStringLiteral("説明です。\r\nline two");
     ModelGenre = 3;
@@ -80,8 +75,7 @@ TEST_F(ModelFileTest, ReadsTheHandWorkedBytesBack) {
   EXPECT_EQ(SolidList().ListIndex(), 0);
   EXPECT_EQ(SlotListIndex[1], 1);
   const std::vector<int> rows = SquarePrismRows();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-    ASSERT_EQ(SolidTable(1, r), rows[r]) << r;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ASSERT_EQ(SolidTable(1, r), rows[r]) << r;
   EXPECT_EQ(PartsTable(0, kPartSolid), 1);
   EXPECT_EQ(PartsTable(0, kPartX), 160);
   EXPECT_EQ(PartsTable(0, kPartY), 40);
@@ -92,22 +86,22 @@ TEST_F(ModelFileTest, ReadsTheHandWorkedBytesBack) {
 TEST_F(ModelFileTest, ValuesAreStoredHighByteFirst) {
   const struct {
     int value;
-    const char *hex;
+    const char* hex;
   } cases[] = {{-12, "fff4"}, {255, "00ff"}, {30583, "7777"}, {-32768, "8000"}, {32767, "7fff"}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     QByteArray out;
     PutValue(out, static_cast<int16_t>(c.value));
     EXPECT_EQ(out.toHex(), QByteArray(c.hex)) << c.value;
-    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t *>(out.constData())), c.value);
+    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t*>(out.constData())), c.value);
   }
 }
 
 TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
   const QString a30(30, u'a');
-  const QString ka10 = QString(10, QChar(0x3042)); // あ x 10
+  const QString ka10 = QString(10, QChar(0x3042));  // あ x 10
   const struct {
     QString name;
-    QByteArray stored; // field bytes before the zero fill
+    QByteArray stored;  // field bytes before the zero fill
     QString readBack;
   } cases[] = {
       {QStringLiteral("Obj1"), Hex("4F626A31"), QStringLiteral("Obj1")},
@@ -115,20 +109,19 @@ TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
       {QStringLiteral("ab cd"), "ab", QStringLiteral("ab")},
       {QStringLiteral("ｱｲ"), Hex("B1B2"), QStringLiteral("ｱｲ")},
       {a30, a30.toLatin1(), a30},
-      {a30 + u'b', a30.toLatin1(), a30}, // 30 characters at most
+      {a30 + u'b', a30.toLatin1(), a30},  // 30 characters at most
       {ka10, QByteArray().append(Hex("8200A0").repeated(10)), ka10},
       {ka10 + u'x', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
       {ka10 + u'x' + u'y', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
       {ka10 + QChar(0x3044), QByteArray().append(Hex("8200A0").repeated(10)), ka10},
-      // 1 + 30 bytes fill the field up to its last name byte; 2 + 27 leave no
-      // room for 3 more.
+      // 1 + 30 bytes fill the field up to its last name byte; 2 + 27 leave no room for 3 more.
       {u'a' + ka10, "a" + Hex("8200A0").repeated(10), u'a' + ka10},
       {QStringLiteral("ab") + ka10, "ab" + Hex("8200A0").repeated(9),
        QStringLiteral("ab") + ka10.left(9)},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const auto field = EncodeNameField(c.name);
-    const QByteArray bytes(reinterpret_cast<const char *>(field.data()), kNameFieldBytes);
+    const QByteArray bytes(reinterpret_cast<const char*>(field.data()), kNameFieldBytes);
     EXPECT_EQ(bytes.toHex(), (c.stored + Zeros(kNameFieldBytes - c.stored.size())).toHex())
         << c.name.toStdString();
     EXPECT_EQ(field[kNameFieldBytes - 1], 0);
@@ -150,14 +143,12 @@ TEST_F(ModelFileTest, RoundTripKeepsEveryStoredValue) {
   EXPECT_EQ(ModelText2, QStringLiteral("説明です。\r\nline two"));
   EXPECT_EQ(SolidList().List(0), QStringLiteral("箱あ"));
   EXPECT_EQ(SolidList().List(1), QStringLiteral("Lid"));
-  EXPECT_EQ(SolidList().ListIndex(), 1); // the last solid read is selected
+  EXPECT_EQ(SolidList().ListIndex(), 1);  // the last solid read is selected
   EXPECT_EQ(SlotListIndex[2], 1);
   EXPECT_EQ(SlotListIndex[5], 2);
-  for (int r = 0; r < kPartStoredRows; ++r)
-    EXPECT_EQ(PartsTable(1, r), before.parts[1 + 257 * r]);
+  for (int r = 0; r < kPartStoredRows; ++r) EXPECT_EQ(PartsTable(1, r), before.parts[1 + 257 * r]);
   EXPECT_EQ(PartsTable(1, 20), 0);
-  for (int r = 0; r < 164; ++r)
-    ASSERT_EQ(SolidTable(2, r), before.solids[2 + 199 * r]) << r;
+  for (int r = 0; r < 164; ++r) ASSERT_EQ(SolidTable(2, r), before.solids[2 + 199 * r]) << r;
 
   ModelGenre = 3;
   ASSERT_TRUE(WriteModelFile(Path("again.tmo")).ok());
@@ -169,14 +160,14 @@ TEST_F(ModelFileTest, UndoImageOfAnEmptyModelIsNineBytes) {
   BuildModelImage(false, image);
   EXPECT_EQ(image.toHex(), QByteArray("544d4f44ff77777777"));
   ParsedModel model;
-  EXPECT_TRUE(ParseModelImage(reinterpret_cast<const uint8_t *>(image.constData()), 9, model).ok());
+  EXPECT_TRUE(ParseModelImage(reinterpret_cast<const uint8_t*>(image.constData()), 9, model).ok());
   EXPECT_TRUE(model.parts.empty());
   EXPECT_TRUE(model.solids.empty());
 }
 
 TEST_F(ModelFileTest, SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOnReading) {
   MakeSquarePrismModel();
-  AddSolid(3, QStringLiteral("Ghost"), {}); // row 6 = 0
+  AddSolid(3, QStringLiteral("Ghost"), {});  // row 6 = 0
   AddPart(1, 3, 0, 0);
   ASSERT_TRUE(WriteModelFile(Path("m.tmo")).ok());
   const QByteArray bytes = ReadFile("m.tmo");
@@ -193,15 +184,15 @@ TEST_F(ModelFileTest, SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOn
 
 // A file with the square prism model, changed by `edit`.
 struct BadCase {
-  const char *what;
+  const char* what;
   std::function<QByteArray(QByteArray)> edit;
   FileCode code;
 };
 
 TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
   const QByteArray good = SquarePrismModelFile("T1", "T2", Hex("0000"));
-  const int solidRec = 4 + 42 + 1 + 4; // first byte of the solid record
-  const int rows = solidRec + 34;      // row 0 of the solid
+  const int solidRec = 4 + 42 + 1 + 4;  // first byte of the solid record
+  const int rows = solidRec + 34;       // row 0 of the solid
   auto row = [rows](int r) { return rows + 2 * r; };
   auto setRow = [row](QByteArray b, int r, int v) {
     b.replace(row(r), 2, Be({v}));
@@ -271,7 +262,7 @@ TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
       {"corner count reaching past row 799", [setRow](QByteArray b) { return setRow(b, 148, 700); },
        FileCode::kFaceListUnended},
   };
-  for (const BadCase &c : cases) {
+  for (const BadCase& c : cases) {
     ResetModelStore();
     AddSolid(7, QStringLiteral("Mine"), SquarePrismRows());
     AddPart(3, 7, 1, 2);
@@ -295,10 +286,9 @@ TEST_F(ModelFileTest, FaceListMustEndWithinTheSlot) {
   rows.resize(801, 0);
   for (int p = 83; p + 13 <= 801; p += 13) {
     rows[p] = 4;
-    for (int i = 1; i <= 4; ++i)
-      rows[p + i] = i;
+    for (int i = 1; i <= 4; ++i) rows[p + i] = i;
   }
-  rows[798] = 4; // one more quad that would reach past row 799
+  rows[798] = 4;  // one more quad that would reach past row 799
   const QByteArray file =
       Hex("544D4F44FF99999999") + Hex("0100") + Zeros(32) + Be(rows) + Hex("77777777");
   WriteFile("long.tmo", file);
@@ -335,11 +325,11 @@ TEST_F(ModelFileTest, FileSizeLimitIs65535Bytes) {
 
 TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
   const struct {
-    const char *what;
-    std::vector<std::array<int, 3>> parts; // part, slot, parent slot
+    const char* what;
+    std::vector<std::array<int, 3>> parts;  // part, slot, parent slot
     int repairs;
     int freed;
-    std::vector<int> parentsAfter; // row 10 of parts 0.. after loading
+    std::vector<int> parentsAfter;  // row 10 of parts 0.. after loading
   } cases[] = {
       {"joined to its own solid", {{0, 1, 1}, {1, 2, 1}}, 1, 0, {0, 1}},
       {"parent ring of two", {{0, 1, 2}, {1, 2, 1}}, 1, 0, {0, 1}},
@@ -348,13 +338,11 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
       {"part without its solid", {{0, 1, 0}, {1, 9, 1}}, 0, 1, {0, 0}},
       {"sound joins", {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}}, 0, 0, {0, 1, 2}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ResetModelStore();
     messages.clear();
-    for (int s = 1; s <= 3; ++s)
-      AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
-    for (const auto &p : c.parts)
-      AddPart(p[0], p[1], 10, 10, p[2]);
+    for (int s = 1; s <= 3; ++s) AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
+    for (const auto& p : c.parts) AddPart(p[0], p[1], 10, 10, p[2]);
     ASSERT_TRUE(WriteModelFile(Path("j.tmo")).ok());
     ResetModelStore();
     const FileStatus status = OpenModelFile(Path("j.tmo"));
@@ -368,8 +356,7 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
 }
 
 TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
-  for (int s = 1; s <= 40; ++s)
-    AddSolid(s, QStringLiteral("Big"), FullSlotRows());
+  for (int s = 1; s <= 40; ++s) AddSolid(s, QStringLiteral("Big"), FullSlotRows());
   WriteFile("old.tmo", "old");
   const FileStatus status = WriteModelFile(Path("old.tmo"));
   EXPECT_EQ(status.code, FileCode::kImageTooLarge);
@@ -379,7 +366,7 @@ TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
   EXPECT_EQ(CheckModelFileFits().code, FileCode::kImageTooLarge);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.tmo"});
 
-  SolidList().RemoveItem(0); // 39 of them fit
+  SolidList().RemoveItem(0);  // 39 of them fit
   EXPECT_TRUE(CheckModelFileFits().ok());
   EXPECT_TRUE(WriteModelFile(Path("old.tmo")).ok());
   EXPECT_TRUE(OpenModelFile(Path("old.tmo")).ok());
@@ -388,7 +375,7 @@ TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
 TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
   MakeSquarePrismModel();
   std::vector<int> broken = SquarePrismRows();
-  broken[161] = 4; // the face records run on into zeros
+  broken[161] = 4;  // the face records run on into zeros
   AddSolid(2, QStringLiteral("Broken"), broken);
   ASSERT_TRUE(WriteModelFile(Path("m.tmo")).ok());
   EXPECT_EQ(Count(messages, 9), 1);
@@ -398,12 +385,12 @@ TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
 }
 
 TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
-  const QByteArray he = platform::ToSjis(QStringLiteral("ヘ")); // 83 77: trail byte is 'w'
+  const QByteArray he = platform::ToSjis(QStringLiteral("ヘ"));  // 83 77: trail byte is 'w'
   ASSERT_EQ(he.toHex(), QByteArray("8377"));
   const QByteArray longTitle = QByteArray(140, 'a');
   const struct {
-    const char *what;
-    QByteArray trailer; // after the image
+    const char* what;
+    QByteArray trailer;  // after the image
     QString text1, text2;
   } cases[] = {
       {"no trailer", "", "", ""},
@@ -413,8 +400,7 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
        "ab", "cd"},
       {"trail byte 0x77", Hex("88888888") + he + Hex("77777777") + he + he + Hex("77777777"), "ヘ",
        "ヘヘ"},
-      // The four bytes after the end of a text are passed over whatever they
-      // are.
+      // The four bytes after the end of a text are passed over whatever they are.
       {"www inside a text", Hex("88888888") + "awwwbc" + Hex("77777777") + "d" + Hex("77777777"),
        "a", "c"},
       {"overlong title", Hex("88888888") + longTitle + Hex("77777777") + "desc" + Hex("77777777"),
@@ -424,7 +410,7 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
   QByteArray image;
   AddSolid(1, QStringLiteral("A"), SquarePrismRows());
   BuildModelImage(false, image);
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     WriteFile("t.tmo", image + c.trailer);
     ModelText1 = QStringLiteral("old");
     ModelText2 = QStringLiteral("old");
@@ -436,7 +422,7 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
 
 TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
   int packages = 0;
-  FileHooks().openModelPackage = [&](const QString &) { ++packages; };
+  FileHooks().openModelPackage = [&](const QString&) { ++packages; };
   WriteFile("box.LZH", SquarePrismModelFile("", "", Hex("0000")).left(3));
   const struct {
     int16_t mode;
@@ -452,10 +438,10 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
       {0, Path("missing.tmo"), QString(), FileCode::kNotFound, 10, 0},
       {99, {}, Path("box.LZH"), FileCode::kNotModel, 21, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     messages.clear();
     guides.clear();
-    FileHooks().fileDialog = [&](const FileDialogRequest &r) {
+    FileHooks().fileDialog = [&](const FileDialogRequest& r) {
       EXPECT_EQ(r.title, QStringLiteral("モデルを開く"));
       return c.dialog;
     };
@@ -502,4 +488,4 @@ TEST_F(ModelFileTest, LoadingResetsTheViewAndShowsTheModelWindow) {
   EXPECT_EQ(modelWindowShown, 1);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
-// Shared set-up of the model and solid file tests: a clean store, hooks that
-// record the messages and guide texts shown, small hand-built solids and a copy
-// of the whole store to compare against.
+// Shared set-up of the model and solid file tests: a clean store, hooks that record the
+// messages and guide texts shown, small hand-built solids and a copy of the whole store to
+// compare against.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 namespace mftest {
 
 // Big-endian bytes from a list of 16-bit values.
-inline QByteArray Be(const std::vector<int> &values) {
+inline QByteArray Be(const std::vector<int>& values) {
   QByteArray out;
   for (int v : values) {
     const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
@@ -30,12 +30,11 @@ inline QByteArray Be(const std::vector<int> &values) {
   }
   return out;
 }
-inline QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+inline QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 inline QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
-// Rows 0..163 of a square prism (outline of 4 points, depth 10), as the prism
-// builder lays it out: V = 10, 8 vertices, end mark at row 74, faces from row
-// 83, 255 at row 161.
+// Rows 0..163 of a square prism (outline of 4 points, depth 10), as the prism builder lays it
+// out: V = 10, 8 vertices, end mark at row 74, faces from row 83, 255 at row 161.
 inline std::vector<int> SquarePrismRows() {
   std::vector<int> r(164, 0);
   r[6] = 10;
@@ -43,48 +42,44 @@ inline std::vector<int> SquarePrismRows() {
   const int v[8][3] = {{-20, 20, -10}, {20, 20, -10}, {20, -20, -10}, {-20, -20, -10},
                        {-20, 20, 10},  {20, 20, 10},  {20, -20, 10},  {-20, -20, 10}};
   for (int k = 0; k < 8; ++k)
-    for (int i = 0; i < 3; ++i)
-      r[50 + 3 * k + i] = v[k][i];
+    for (int i = 0; i < 3; ++i) r[50 + 3 * k + i] = v[k][i];
   r[74] = 30583;
   const int faces[6][4] = {{1, 2, 3, 4}, {1, 5, 6, 2}, {2, 6, 7, 3},
                            {3, 7, 8, 4}, {4, 8, 5, 1}, {6, 5, 8, 7}};
   for (int f = 0; f < 6; ++f) {
     const int p = 83 + 13 * f;
     r[p] = 4;
-    for (int i = 0; i < 4; ++i)
-      r[p + 1 + i] = faces[f][i];
+    for (int i = 0; i < 4; ++i) r[p + 1 + i] = faces[f][i];
   }
   r[161] = 255;
   return r;
 }
 
-// Rows 0..800 of the largest solid a slot holds: 8 quads and 51 triangles after
-// the square prism's vertices, so the 255 stands at row 799.
+// Rows 0..800 of the largest solid a slot holds: 8 quads and 51 triangles after the square
+// prism's vertices, so the 255 stands at row 799.
 inline std::vector<int> FullSlotRows() {
   std::vector<int> r = SquarePrismRows();
   r.resize(801, 0);
   int p = 83;
   for (int f = 0; f < 59; ++f) {
     const int c = f < 8 ? 4 : 3;
-    for (int i = 0; i < 9 + c; ++i)
-      r[p + i] = 0;
+    for (int i = 0; i < 9 + c; ++i) r[p + i] = 0;
     r[p] = c;
-    for (int i = 1; i <= c; ++i)
-      r[p + i] = i;
+    for (int i = 1; i <= c; ++i) r[p + i] = i;
     p += c + 9;
   }
-  r[p] = 255; // p == 799
+  r[p] = 255;  // p == 799
   return r;
 }
 
-inline void PutSolid(int slot, const std::vector<int> &rows) {
+inline void PutSolid(int slot, const std::vector<int>& rows) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     SolidTable(slot, r) = static_cast<int16_t>(rows[r]);
 }
 // Registers a solid in `slot` under `name` at the end of the solid list.
-inline void AddSolid(int slot, const QString &name, const std::vector<int> &rows) {
+inline void AddSolid(int slot, const QString& name, const std::vector<int>& rows) {
   PutSolid(slot, rows);
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   list.AddItem(name);
   list.SetItemData(list.NewIndex(), slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.NewIndex() + 1);
@@ -109,9 +104,8 @@ struct StoreCopy {
     StoreCopy c;
     c.solids.assign(SolidTable.Data(), SolidTable.Data() + kSolidSlots * kSolidRows);
     c.parts.assign(PartsTable.Data(), PartsTable.Data() + kPartSlots * kPartRows);
-    for (int s = 0; s < kSolidSlots; ++s)
-      c.slotIndex.push_back(SlotListIndex[s]);
-    platform::ListBox &list = SolidList();
+    for (int s = 0; s < kSolidSlots; ++s) c.slotIndex.push_back(SlotListIndex[s]);
+    platform::ListBox& list = SolidList();
     for (int i = 0; i < list.ListCount(); ++i) {
       c.names.push_back(list.List(i));
       c.data.push_back(list.ItemData(i));
@@ -123,11 +117,11 @@ struct StoreCopy {
     c.changed = ModelChanged;
     return c;
   }
-  bool operator==(const StoreCopy &) const = default;
+  bool operator==(const StoreCopy&) const = default;
 };
 
 class FileTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ResetModelStore();
     ResetFileHooks();
@@ -143,7 +137,7 @@ protected:
     FileHooks().showMessage = [this](int code) { messages.push_back(code); };
     FileHooks().showGuide = [this](int code) { guides.push_back(code); };
     FileHooks().previewAngles = [this] { return preview; };
-    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3> &a) { preview = a; };
+    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3>& a) { preview = a; };
     FileHooks().modelWindowVisible = [this] { return modelWindowVisible; };
     FileHooks().showModelWindow = [this] {
       modelWindowVisible = true;
@@ -153,17 +147,17 @@ protected:
   }
   void TearDown() override { ResetFileHooks(); }
 
-  QString Path(const QString &name) const { return dir.filePath(name); }
-  void WriteFile(const QString &name, const QByteArray &bytes) const {
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void WriteFile(const QString& name, const QByteArray& bytes) const {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  QByteArray ReadFile(const QString &name) const {
+  QByteArray ReadFile(const QString& name) const {
     QFile f(Path(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  int Count(const std::vector<int> &v, int code) const {
+  int Count(const std::vector<int>& v, int code) const {
     return static_cast<int>(std::count(v.begin(), v.end(), code));
   }
 
@@ -174,4 +168,4 @@ protected:
   int modelWindowShown = 0;
 };
 
-} // namespace mftest
+}  // namespace mftest

@@ -1,8 +1,6 @@
-// The solid file: its bytes, reading it into a free slot and placing it in the
-// model.
-#include "test_model_file_support.h"
-
+// The solid file: its bytes, reading it into a free slot and placing it in the model.
 #include "app/solid_file.h"
+#include "test_model_file_support.h"
 
 using namespace mftest;
 
@@ -22,13 +20,12 @@ TEST_F(SolidFileTest, ReadsIntoTheFirstFreeSlotAndPlacesANewPart) {
   AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
   AddSolid(3, QStringLiteral("Obj3"), SquarePrismRows());
   AddPart(0, 1, 160, 160);
-  SolidTable(2, 200) = 99; // left over from a deleted solid: rows past the file keep theirs
+  SolidTable(2, 200) = 99;  // left over from a deleted solid: rows past the file keep theirs
   WriteFile("box.tob", Be(SquarePrismRows()) + Hex("00"));
   const FileStatus status = ReadSolidFile(Path("box.tob"));
   ASSERT_TRUE(status.ok());
   const std::vector<int> rows = SquarePrismRows();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-    ASSERT_EQ(SolidTable(2, r), rows[r]);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ASSERT_EQ(SolidTable(2, r), rows[r]);
   EXPECT_EQ(SolidTable(2, 164), 0);
   EXPECT_EQ(SolidTable(2, 200), 99);
   EXPECT_EQ(SolidList().List(2), QStringLiteral("box"));
@@ -49,10 +46,9 @@ TEST_F(SolidFileTest, NewPartsFallTwelveUnitsPerPartNumber) {
     int y;
   } cases[] = {{0, 160}, {10, 40}, {20, -80}};
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ResetModelStore();
-    for (int p = 0; p < c.part; ++p)
-      AddPart(p, 100 + p, 0, 0);
+    for (int p = 0; p < c.part; ++p) AddPart(p, 100 + p, 0, 0);
     ASSERT_TRUE(ReadSolidFile(Path("s.tob")).ok());
     EXPECT_EQ(PartsTable(c.part, kPartSolid), 1);
     EXPECT_EQ(PartsTable(c.part, kPartY), c.y);
@@ -85,7 +81,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
   noEnd[74] = 1;
   const QByteArray full = Be(FullSlotRows()) + Hex("00");
   const struct {
-    const char *what;
+    const char* what;
     QByteArray bytes;
     FileCode code;
   } cases[] = {
@@ -96,7 +92,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
       {"no vertex end mark", Be(noEnd) + Hex("00"), FileCode::kBadVertexList},
       {"cut before the 255", Be(SquarePrismRows()).left(2 * 161), FileCode::kBadFace},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ResetModelStore();
     AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
     const StoreCopy before = StoreCopy::Take();
@@ -111,7 +107,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
 TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
   const struct {
-    const char *what;
+    const char* what;
     int16_t mode;
     std::optional<QString> dialog;
     QString path;
@@ -124,14 +120,13 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
       {"dialog cancelled", 0, std::nullopt, QString(), false, FileCode::kCancelled, 0},
       {"chosen in the dialog", 0, Path("s.tob"), QString(), false, FileCode::kOk, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ResetModelStore();
     messages.clear();
     guides.clear();
     if (c.full)
-      for (int s = 1; s <= 127; ++s)
-        SlotListIndex[s] = 1;
-    FileHooks().fileDialog = [&](const FileDialogRequest &r) {
+      for (int s = 1; s <= 127; ++s) SlotListIndex[s] = 1;
+    FileHooks().fileDialog = [&](const FileDialogRequest& r) {
       EXPECT_EQ(r.title, QStringLiteral("立体の読み込み"));
       return c.dialog;
     };
@@ -150,7 +145,7 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
 TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   AddSolid(1, QStringLiteral("Cube"), SquarePrismRows());
   QString proposed;
-  FileHooks().fileDialog = [&](const FileDialogRequest &r) -> std::optional<QString> {
+  FileHooks().fileDialog = [&](const FileDialogRequest& r) -> std::optional<QString> {
     proposed = r.fileName;
     EXPECT_TRUE(r.save);
     return Path("cube.tob");
@@ -172,7 +167,7 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   ASSERT_TRUE(SaveSolidCommand().ok());
   EXPECT_EQ(ReadFile("cube.tob").size(), 329);
 
-  FileHooks().fileDialog = [&](const FileDialogRequest &) -> std::optional<QString> {
+  FileHooks().fileDialog = [&](const FileDialogRequest&) -> std::optional<QString> {
     return Path("no/such/folder/cube.tob");
   };
   const FileStatus failed = SaveSolidCommand();
@@ -180,4 +175,4 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   EXPECT_EQ(failed.guide, 12);
 }
 
-} // namespace
+}  // namespace
