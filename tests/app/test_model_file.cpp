@@ -10,19 +10,18 @@ namespace {
 // The model file of one square prism "Obj1" in slot 1, placed as part 0 at (160, 40, 0).
 QByteArray SquarePrismModelFile(const QByteArray& text1, const QByteArray& text2,
                                 const QByteArray& genre) {
-  return Hex("544D4F44")  // TMOD
-         + Hex("0000"
-               "0001"
-               "00A0"
-               "0028") +
-         Zeros(34)                        // part 0: slot 1, x 160, y 40
-         + Hex("FF")                      // end of the parts
-         + Hex("99999999") + Hex("0100")  // solid entry, slot 1
-         + Hex("4F626A31") + Zeros(28)    // name field "Obj1"
-         + Be(SquarePrismRows())          // rows 0..163
-         + Hex("77777777")                // end of the solids
-         + Hex("88888888") + text1 + Hex("77777777") + text2 + Hex("77777777") + genre +
-         Hex("77777777");
+  // clang-format off
+  return Hex("544D4F44")                                     // TMOD
+         + Hex("0000" "0001" "00A0" "0028") + Zeros(34)      // part 0: slot 1, x 160, y 40
+         + Hex("FF")                                         // end of the parts
+         + Hex("99999999") + Hex("0100")                     // solid entry, slot 1
+         + Hex("4F626A31") + Zeros(28)                       // name field "Obj1"
+         + Be(SquarePrismRows())                             // rows 0..163
+         + Hex("77777777")                                   // end of the solids
+         + Hex("88888888") + text1 + Hex("77777777")         // title
+         + text2 + Hex("77777777")                           // description
+         + genre + Hex("77777777");                          // genre, low byte first
+  // clang-format on
 }
 
 class ModelFileTest : public FileTest {
