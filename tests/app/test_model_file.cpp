@@ -1,4 +1,6 @@
 // The model file: its exact bytes, reading it back, and refusing or mending bad files.
+#include <random>
+
 #include "app/model_file_image.h"
 #include "platform/sjis.h"
 #include "test_model_file_support.h"
@@ -485,6 +487,46 @@ TEST_F(ModelFileTest, LoadingResetsTheViewAndShowsTheModelWindow) {
   FileHooks().libraryShownModally = [] { return true; };
   ASSERT_TRUE(LoadModelFile(mode, path).ok());
   EXPECT_EQ(modelWindowShown, 1);
+}
+
+TEST_F(ModelFileTest, DamagedImagesNeverReachOutsideTheBufferOrTheSlots) {
+  MakeRichModel();
+  QByteArray image;
+  BuildModelImage(false, image);
+  std::mt19937 random(8);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray damaged = image;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const int at = static_cast<int>(random() % damaged.size());
+      switch (random() % 3) {
+        case 0:
+          damaged[at] = static_cast<char>(random());
+          break;
+        case 1:
+          damaged.truncate(at);
+          break;
+        default:
+          damaged.insert(at, static_cast<char>(random() % 2 ? 0x77 : 0x99));
+          break;
+      }
+      if (damaged.isEmpty()) break;
+    }
+    // An exact-size copy lets the address checker see any read past the end.
+    std::vector<uint8_t> bytes(damaged.begin(), damaged.end());
+    ParsedModel model;
+    const FileStatus status = ParseModelImage(bytes.data(), static_cast<int>(bytes.size()), model);
+    if (!status.ok()) {
+      EXPECT_EQ(status.message, 21);
+      continue;
+    }
+    for (const ParsedSolid& s : model.solids) {
+      ASSERT_GE(s.slot, 1);
+      ASSERT_LE(s.slot, 127);
+      ASSERT_LE(s.rows.size(), 801u);
+    }
+    for (const ParsedPart& p : model.parts) ASSERT_LT(p.number, kModelParts);
+  }
 }
 
 }  // namespace
