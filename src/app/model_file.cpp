@@ -105,7 +105,7 @@ FileStatus OpenModelFile(const QString& path) {
 }
 
 FileStatus LoadModelFile(int16_t& mode, QString& path) {
-  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
   PrepareModelLoad();
   if (UseUndoBuffer == 1) return ApplyUndoImage();
 
@@ -116,14 +116,14 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
     if (!chosen) {
       h.showGuide(kGuideCancelled);
       h.refreshEditCanvas(-1);
-      return MakeStatus(FileCode::kCancelled);
+      return MakeFileStatus(FileCode::kCancelled);
     }
     path = *chosen;
   }
   const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeStatus(FileCode::kEmptyName);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
   if (exists == -1) {
-    const FileStatus status = MakeStatus(FileCode::kNotFound, kMessageNotFound);
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
     ReportFileStatus(status);
     return status;
   }
@@ -138,14 +138,14 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
 FileStatus CheckModelFileFits() {
   QByteArray image;
   BuildModelImage(true, image);
-  if (image.size() > kMaxModelFileBytes) return MakeStatus(FileCode::kImageTooLarge, 106, 12);
+  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
   return {};
 }
 
 FileStatus WriteModelFile(const QString& path) {
   QByteArray image;
   ReportSkippedSolids(BuildModelImage(true, image));
-  if (image.size() > kMaxModelFileBytes) return MakeStatus(FileCode::kImageTooLarge, 106, 12);
+  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
   return WriteWholeFile(path, image);
 }
 

@@ -28,7 +28,7 @@ QString DefaultGetBaseName(const QString& path) {
 }
 
 int DefaultConfirmOverwrite() {
-  ShowMessage(12);
+  FileHooks().showMessage(12);
   const int reply =
       platform::MsgBox(QStringLiteral("上書きしてよろしいですか？"),
                        platform::kYesNo | platform::kQuestion, QStringLiteral("紙凪"));
@@ -42,6 +42,7 @@ std::optional<QString> DefaultFileDialog(const FileDialogRequest& request) {
       {request.save ? QStringLiteral("save") : QStringLiteral("open"), request.title, {}, 0});
   QString text;
   if (platform::DialogSeam::TakeText(text)) return text;
+  if (platform::DialogSeam::Headless()) platform::DialogSeam::RecordUnanswered();
   return std::nullopt;
 }
 

@@ -214,21 +214,21 @@ SolidColumnRows SolidColumn(int slot) {
 
 FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
   out = {};
-  if (n < 4 || std::memcmp(d, "TMOD", 4) != 0) return BadFile(FileCode::kNotModel);
+  if (n < 4 || std::memcmp(d, "TMOD", 4) != 0) return RefusedFile(FileCode::kNotModel);
   int pos = 4;
 
   // Part records up to the 0xFF.
   std::set<int> partNumbers;
   for (;;) {
-    if (pos >= n) return BadFile(FileCode::kTruncated);
+    if (pos >= n) return RefusedFile(FileCode::kTruncated);
     if (d[pos] == kPartsEnd) {
       ++pos;
       break;
     }
-    if (pos + kPartRecordBytes > n) return BadFile(FileCode::kTruncated);
+    if (pos + kPartRecordBytes > n) return RefusedFile(FileCode::kTruncated);
     const int number = d[pos];
-    if (number >= kModelParts) return BadFile(FileCode::kBadPart);
-    if (!partNumbers.insert(number).second) return BadFile(FileCode::kDuplicatePart);
+    if (number >= kModelParts) return RefusedFile(FileCode::kBadPart);
+    if (!partNumbers.insert(number).second) return RefusedFile(FileCode::kDuplicatePart);
     ParsedPart part;
     part.number = number;
     for (int r = 0; r < kPartStoredRows; ++r) part.rows[r] = GetValue(d + pos + 2 + 2 * r);
@@ -244,7 +244,7 @@ FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
     int mark = -1;
     bool end = false;
     for (int k = 0; k <= 10; ++k) {
-      if (pos + k + 4 > n) return BadFile(FileCode::kTruncated);
+      if (pos + k + 4 > n) return RefusedFile(FileCode::kTruncated);
       if (IsRun(d + pos + k, kEndMark)) {
         mark = pos + k;
         end = true;
@@ -255,32 +255,32 @@ FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
         break;
       }
     }
-    if (mark < 0) return BadFile(FileCode::kMissingEndMark);
+    if (mark < 0) return RefusedFile(FileCode::kMissingEndMark);
     if (end) {
       pos = mark + 4;
       break;
     }
     const int rec = mark + 4;
-    if (rec + kSolidHeadBytes > n) return BadFile(FileCode::kTruncated);
+    if (rec + kSolidHeadBytes > n) return RefusedFile(FileCode::kTruncated);
     const int slot = d[rec];
     if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1))
-      return BadFile(FileCode::kBadSlot);
-    if (!usedSlots.insert(slot).second) return BadFile(FileCode::kDuplicateSlot);
+      return RefusedFile(FileCode::kBadSlot);
+    if (!usedSlots.insert(slot).second) return RefusedFile(FileCode::kDuplicateSlot);
     // The values run up to the next marker, which stands on a value boundary.
     int next = rec + kSolidHeadBytes + 4;
     for (;; next += 2) {
-      if (next + 4 > n) return BadFile(FileCode::kMissingEndMark);
+      if (next + 4 > n) return RefusedFile(FileCode::kMissingEndMark);
       if (IsMarker(d + next)) break;
     }
     const int values = (next - rec - kSolidHeadBytes) / 2;
-    if (values > kSlotValueRows) return BadFile(FileCode::kOverlongRecord);
+    if (values > kSlotValueRows) return RefusedFile(FileCode::kOverlongRecord);
     ParsedSolid solid;
     solid.slot = slot;
     solid.name = DecodeNameField(d + rec + 2);
     SolidColumnRows column{};
     for (int i = 0; i < values; ++i) column[i] = GetValue(d + rec + kSolidHeadBytes + 2 * i);
     const SolidCheck check = CheckSolidRows(column, values);
-    if (check.code != FileCode::kOk) return BadFile(check.code);
+    if (check.code != FileCode::kOk) return RefusedFile(check.code);
     solid.rows.assign(column.begin(), column.begin() + values);
     out.solids.push_back(std::move(solid));
     pos = next;

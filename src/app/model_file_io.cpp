@@ -6,27 +6,27 @@
 FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) {
   out.clear();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return MakeStatus(FileCode::kReadFailed, 0, 12);
+  if (!file.open(QIODevice::ReadOnly)) return MakeFileStatus(FileCode::kReadFailed, 0, 12);
   // Read one byte more than allowed so a longer file is told apart without reading it all.
   out = file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     out.clear();
-    return MakeStatus(FileCode::kReadFailed, 0, 12);
+    return MakeFileStatus(FileCode::kReadFailed, 0, 12);
   }
   if (out.size() > maxBytes) {
     out.clear();
-    return BadFile(FileCode::kTooLarge);
+    return RefusedFile(FileCode::kTooLarge);
   }
   return {};
 }
 
 FileStatus WriteWholeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return MakeStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.open(QIODevice::WriteOnly)) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
-    return MakeStatus(FileCode::kWriteFailed, 0, 12);
+    return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
   }
-  if (!file.commit()) return MakeStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.commit()) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
   return {};
 }

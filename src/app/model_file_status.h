@@ -43,7 +43,7 @@ struct FileStatus {
   bool ok() const { return code == FileCode::kOk; }
 };
 
-inline FileStatus MakeStatus(FileCode code, int message = 0, int guide = 0) {
+inline FileStatus MakeFileStatus(FileCode code, int message = 0, int guide = 0) {
   FileStatus s;
   s.code = code;
   s.message = message;
@@ -53,7 +53,7 @@ inline FileStatus MakeStatus(FileCode code, int message = 0, int guide = 0) {
 
 // The status of every malformed image or solid file: message 21, "not a model of this
 // program".
-inline FileStatus BadFile(FileCode code) { return MakeStatus(code, 21); }
+inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, 21); }
 
 // Shows the status's message and guide text (nothing for kOk without them).
 void ReportFileStatus(const FileStatus& status);

@@ -51,7 +51,7 @@ FileStatus ImportModelFrom(const QString& path) {
   FileHooksType& h = FileHooks();
   if (path.endsWith(QStringLiteral("lzh"))) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
-    return MakeStatus(FileCode::kPackageNotSupported);
+    return MakeFileStatus(FileCode::kPackageNotSupported);
   }
   QByteArray bytes;
   FileStatus status = ReadWholeFile(path, kMaxImportBytes, bytes);
@@ -81,7 +81,7 @@ FileStatus ImportModelFrom(const QString& path) {
     UndoBuffer[0] = 0;
     h.showGuide(kGuideCancelled);
     h.refreshEditCanvas(-1);
-    return MakeStatus(FileCode::kImportOutOfRange);
+    return MakeFileStatus(FileCode::kImportOutOfRange);
   }
 
   h.setCanvasBusy(true);
@@ -116,7 +116,7 @@ FileStatus ImportModelFrom(const QString& path) {
 }
 
 FileStatus ImportModelFile(QString& path) {
-  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
   FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.hideToolWindows();
@@ -128,13 +128,13 @@ FileStatus ImportModelFile(QString& path) {
   if (!chosen) {
     h.showGuide(kGuideCancelled);
     h.refreshEditCanvas(-1);
-    return MakeStatus(FileCode::kCancelled);
+    return MakeFileStatus(FileCode::kCancelled);
   }
   path = *chosen;
   const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeStatus(FileCode::kEmptyName);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
   if (exists == -1) {
-    const FileStatus status = MakeStatus(FileCode::kNotFound, kMessageNotFound);
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
     ReportFileStatus(status);
     return status;
   }

@@ -31,7 +31,7 @@ FileStatus PlaceReadSolid() {
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0 || list.ItemData(index) <= 0)
-    return MakeStatus(FileCode::kNothingSelected, kMessageSelectSolid);
+    return MakeFileStatus(FileCode::kNothingSelected, kMessageSelectSolid);
   const int slot = list.ItemData(index);
   FileStatus status;
   int user = -1;
@@ -44,7 +44,7 @@ FileStatus PlaceReadSolid() {
     SelectedPart = static_cast<int16_t>(user + 1);
   } else {
     const int p = FirstFreePart();
-    if (p < 0) return MakeStatus(FileCode::kNoFreePart, kMessageSystemError);
+    if (p < 0) return MakeFileStatus(FileCode::kNoFreePart, kMessageSystemError);
     PartsTable(p, kPartSolid) = static_cast<int16_t>(slot);
     for (int r = 1; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
     PartsTable(p, kPartX) = kNewPartX;
@@ -65,7 +65,7 @@ FileStatus BuildSolidFile(int slot, QByteArray& out) {
   out.clear();
   const SolidColumnRows rows = SolidColumn(slot);
   const SolidCheck check = CheckSolidRows(rows);
-  if (check.code != FileCode::kOk) return MakeStatus(check.code, kMessageSystemError);
+  if (check.code != FileCode::kOk) return MakeFileStatus(check.code, kMessageSystemError);
   for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
   out.append('\0');
   return {};
@@ -80,7 +80,7 @@ FileStatus WriteSolidFile(int slot, const QString& path) {
 
 FileStatus ReadSolidFile(const QString& path) {
   const int slot = FirstFreeSolidSlot();
-  if (slot == 0) return MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+  if (slot == 0) return MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
   QByteArray bytes;
   // A file longer than the writer's longest would reach past the slot's last row.
   FileStatus status = ReadWholeFile(path, kMaxSolidFileBytes, bytes);
@@ -98,7 +98,7 @@ FileStatus ReadSolidFile(const QString& path) {
     column[i] = static_cast<int16_t>(static_cast<uint16_t>((hi << 8) | lo));
   }
   const SolidCheck check = CheckSolidRows(column, values);
-  if (check.code != FileCode::kOk) return BadFile(check.code);
+  if (check.code != FileCode::kOk) return RefusedFile(check.code);
 
   FileHooksType& h = FileHooks();
   for (int r = 0; r < values; ++r) SolidTable(slot, r) = column[r];
@@ -119,7 +119,7 @@ FileStatus ReadSolidFile(const QString& path) {
 }
 
 FileStatus SaveSolidCommand() {
-  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
   FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.resetDrawState();
@@ -127,7 +127,7 @@ FileStatus SaveSolidCommand() {
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
-    const FileStatus status = MakeStatus(FileCode::kNothingSelected, kMessageNoSolid);
+    const FileStatus status = MakeFileStatus(FileCode::kNothingSelected, kMessageNoSolid);
     ReportFileStatus(status);
     return status;
   }
@@ -136,14 +136,14 @@ FileStatus SaveSolidCommand() {
   if (!chosen || chosen->isEmpty()) {
     h.showGuide(kGuideCancelled);
     h.refreshEditCanvas(-1);
-    return MakeStatus(FileCode::kCancelled);
+    return MakeFileStatus(FileCode::kCancelled);
   }
   if (h.checkFileExists(*chosen) != -1) {
     const int answer = h.confirmOverwrite();
     h.showGuide(-1);
     if (answer == -1) {
       h.showGuide(kGuideCancelled);
-      return MakeStatus(FileCode::kKeptOldFile);
+      return MakeFileStatus(FileCode::kKeptOldFile);
     }
   }
   // The old file is replaced only once the new one is written whole.
@@ -159,13 +159,13 @@ FileStatus SaveSolidCommand() {
 }
 
 FileStatus LoadSolidFile(int16_t& mode, QString& path) {
-  if (JobRunning == 1) return MakeStatus(FileCode::kBusy);
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
   FileHooksType& h = FileHooks();
   h.endFineDeformIfOn();
   h.hideToolWindows();
   h.resetDrawState();
   if (FirstFreeSolidSlot() == 0) {
-    const FileStatus status = MakeStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+    const FileStatus status = MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
     ReportFileStatus(status);
     return status;
   }
@@ -176,14 +176,14 @@ FileStatus LoadSolidFile(int16_t& mode, QString& path) {
       h.refreshEditCanvas(0);
       h.focusMainWindow();
       h.showGuide(kGuideCancelled);
-      return MakeStatus(FileCode::kCancelled);
+      return MakeFileStatus(FileCode::kCancelled);
     }
     path = *chosen;
   }
   const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeStatus(FileCode::kEmptyName);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
   if (exists == -1) {
-    const FileStatus status = MakeStatus(FileCode::kNotFound, kMessageNotFound);
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
     ReportFileStatus(status);
     return status;
   }

@@ -18,7 +18,7 @@ void SaveUndoSnapshot() {
   UseUndoBuffer = 0;
 }
 
-FileStatus Undo() {
+FileStatus LoadUndoSnapshot() {
   UseUndoBuffer = 1;
   int16_t mode = 0;
   QString path;
@@ -48,7 +48,7 @@ void TakeUndoImage() {
 }
 
 FileStatus ApplyUndoImage() {
-  if (UndoBuffer[0] == 0) return MakeStatus(FileCode::kNoSnapshot);
+  if (UndoBuffer[0] == 0) return MakeFileStatus(FileCode::kNoSnapshot);
   FileHooksType& h = FileHooks();
   ParsedModel model;
   const FileStatus status = ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);

@@ -19,7 +19,7 @@ extern int16_t UndoModelShown;  // 1 = the model window was visible at the snaps
 // Takes the snapshot before an edit (nothing while a job runs; the older snapshot stays).
 void SaveUndoSnapshot();
 // Reads the snapshot back once and empties it (nothing when none is held).
-FileStatus Undo();
+FileStatus LoadUndoSnapshot();
 bool HasUndoSnapshot();
 
 // The two halves that SaveModelFile and LoadModelFile run in undo mode.

@@ -175,7 +175,7 @@ TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
   EXPECT_EQ(Count(guides, 12), 1);
   ASSERT_TRUE(HasUndoSnapshot());
   PartsTable(0, kPartX) = 99;
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_EQ(PartsTable(0, kPartX), 3);
 
   WriteModel("in.tmo", {1}, {{0, 1, 0}});
@@ -187,7 +187,7 @@ TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
   EXPECT_EQ(path, Path("in.tmo"));
   EXPECT_EQ(SolidList().ListCount(), 2);
   // The snapshot taken first takes the import back.
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_EQ(SolidList().ListCount(), 1);
 }
 

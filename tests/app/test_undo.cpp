@@ -37,7 +37,7 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   DisplayMode = 1;
   preview = {9, 9, 9};
 
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_FALSE(HasUndoSnapshot());
   EXPECT_EQ(SolidTable(1, kRowSize), 0);
   EXPECT_EQ(PartsTable(1, kPartSolid), 2);
@@ -60,7 +60,7 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   EXPECT_TRUE(after == before);
 
   SolidTable(1, kRowSize) = 40;
-  EXPECT_EQ(Undo().code, FileCode::kNoSnapshot);
+  EXPECT_EQ(LoadUndoSnapshot().code, FileCode::kNoSnapshot);
   EXPECT_EQ(SolidTable(1, kRowSize), 40);
 }
 
@@ -71,7 +71,7 @@ TEST_F(UndoTest, UndoKeepsTheModelsNameAndTexts) {
   ModelName = QStringLiteral("later");
   ModelText1 = QStringLiteral("新");
   ModelText2 = QStringLiteral("説明");
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_EQ(ModelName, QStringLiteral("later"));
   EXPECT_EQ(ModelText1, QStringLiteral("新"));
   EXPECT_EQ(ModelText2, QStringLiteral("説明"));
@@ -83,9 +83,9 @@ TEST_F(UndoTest, SnapshotDuringAJobKeepsTheOlderOne) {
   SolidTable(1, kRowSize) = 10;
   JobRunning = 1;
   SaveUndoSnapshot();
-  EXPECT_EQ(Undo().code, FileCode::kBusy);
+  EXPECT_EQ(LoadUndoSnapshot().code, FileCode::kBusy);
   JobRunning = 0;
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_EQ(SolidTable(1, kRowSize), 0);
 }
 
@@ -98,14 +98,14 @@ TEST_F(UndoTest, ImageTooLargeLeavesNoSnapshotAtAll) {
   SaveUndoSnapshot();
   EXPECT_FALSE(HasUndoSnapshot());
   const StoreCopy before = StoreCopy::Take();
-  EXPECT_EQ(Undo().code, FileCode::kNoSnapshot);
+  EXPECT_EQ(LoadUndoSnapshot().code, FileCode::kNoSnapshot);
   EXPECT_TRUE(StoreCopy::Take() == before);
 
   // 39 of them still fit.
   SolidList().RemoveItem(2);
   SaveUndoSnapshot();
   EXPECT_TRUE(HasUndoSnapshot());
-  EXPECT_TRUE(Undo().ok());
+  EXPECT_TRUE(LoadUndoSnapshot().ok());
 }
 
 TEST_F(UndoTest, ModelWindowIsShownOnlyWhenItWasVisibleAtTheSnapshot) {
@@ -115,7 +115,7 @@ TEST_F(UndoTest, ModelWindowIsShownOnlyWhenItWasVisibleAtTheSnapshot) {
     modelWindowShown = 0;
     SaveUndoSnapshot();
     EXPECT_EQ(UndoModelShown, visible ? 1 : 0);
-    ASSERT_TRUE(Undo().ok());
+    ASSERT_TRUE(LoadUndoSnapshot().ok());
     EXPECT_EQ(modelWindowShown, visible ? 1 : 0);
     ResetModelStore();
   }
@@ -127,7 +127,7 @@ TEST_F(UndoTest, EmptyModelSnapshotReadsBackAsAnEmptyModel) {
             QByteArray("544d4f44ff7777777700"));
   AddSolid(3, QStringLiteral("New"), SquarePrismRows());
   AddPart(0, 3, 1, 1);
-  ASSERT_TRUE(Undo().ok());
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_EQ(SolidList().ListCount(), 0);
   EXPECT_EQ(PartsTable(0, kPartSolid), 0);
   EXPECT_EQ(SolidTable(3, kRowVertexCapacity), 0);
