@@ -6,11 +6,6 @@ int16_t VertexList[kVertexListSize] = {};
 int32_t PointListPos = 0;
 int16_t WorkList[kWorkListSize] = {};
 
-int32_t ScreenX[kScreenListSize] = {};
-int32_t ScreenY[kScreenListSize] = {};
-int16_t ScreenZ[kScreenListSize] = {};
-int16_t PolyWinding[kPolyWindingSize] = {};
-int16_t ModelFaceIds[kModelFaceIdsSize] = {};
 int16_t NearCorner = 0;
 
 int16_t RotAngleX = 0;
@@ -32,11 +27,6 @@ int16_t SizeCheckFlag = 0;
 void ResetGeometryState() {
   std::fill(std::begin(VertexList), std::end(VertexList), int16_t{0});
   std::fill(std::begin(WorkList), std::end(WorkList), int16_t{0});
-  std::fill(std::begin(ScreenX), std::end(ScreenX), 0);
-  std::fill(std::begin(ScreenY), std::end(ScreenY), 0);
-  std::fill(std::begin(ScreenZ), std::end(ScreenZ), int16_t{0});
-  std::fill(std::begin(PolyWinding), std::end(PolyWinding), int16_t{0});
-  std::fill(std::begin(ModelFaceIds), std::end(ModelFaceIds), int16_t{0});
   std::fill(std::begin(DrawnOutline), std::end(DrawnOutline), int16_t{0});
   std::fill(std::begin(Outline3D), std::end(Outline3D), int16_t{0});
   PointListPos = 0;

@@ -19,7 +19,7 @@ constexpr int kShortestEdge = 12;
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
 
-} // namespace
+}  // namespace
 
 int16_t CheckOutlineClockwise() {
   double sum = 0;
@@ -30,8 +30,7 @@ int16_t CheckOutlineClockwise() {
       break;
     if (DrawnOutline[a] == kListEnd || DrawnOutline[b] == kListEnd)
       break;
-    // After the closing copy the corner wraps round to the point after the
-    // first.
+    // After the closing copy the corner wraps round to the point after the first.
     int cx = DrawnOutline[2], cy = DrawnOutline[3];
     if (c + 1 < kDrawnOutlineSize && DrawnOutline[c] != kListEnd)
       cx = DrawnOutline[c], cy = DrawnOutline[c + 1];
@@ -43,15 +42,14 @@ int16_t CheckOutlineClockwise() {
 }
 
 int16_t OutlineSelfCrosses() {
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   const int entry = list.ListIndex();
   const int slot = entry >= 0 && entry < list.ListCount() ? list.ItemData(entry) : -1;
   if (slot < 0) {
     ProcResult = 0;
     return 0;
   }
-  // A solid whose front cap cannot be read is refused rather than tested on
-  // stale data.
+  // A solid whose front cap cannot be read is refused rather than tested on stale data.
   if (!ValidSlot(slot)) {
     ProcResult = -1;
     return -1;
@@ -107,8 +105,7 @@ void CheckOutlineEdges(int slot) {
     // A solid without a readable front cap does not pass.
     SizeCheckFlag = -1;
   } else {
-    // The size factor as a whole number (0 at 50 %, 1 from 51 to 149 %, 2 at
-    // 150 %).
+    // The size factor as a whole number (0 at 50 %, 1 from 51 to 149 %, 2 at 150 %).
     int f = 1;
     if (ValidSlot(CurrentSolid))
       f = static_cast<int>(

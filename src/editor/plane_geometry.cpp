@@ -15,7 +15,7 @@ constexpr int kMaxWindingCorners = 5000;
 constexpr int kNearCornerDistance = 3;
 constexpr double kShortCornerDot = 50.0;
 constexpr int kMaxFacingCorners = 19;
-constexpr int kMaxCopiedCorners = 28; // corners copied after a polygon's first one
+constexpr int kMaxCopiedCorners = 28;  // corners copied after a polygon's first one
 
 inline int Sign(long long v) { return (v > 0) - (v < 0); }
 
@@ -35,7 +35,7 @@ inline int CrossSign(int ax, int ay, int bx, int by) {
   return Sign(c);
 }
 
-} // namespace
+}  // namespace
 
 int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   for (int v : {x1, y1, x2, y2, x3, y3, x4, y4})
@@ -44,8 +44,7 @@ int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, in
   if ((x1 == x3 && y1 == y3 && x2 == x4 && y2 == y4) ||
       (x1 == x4 && y1 == y4 && x2 == x3 && y2 == y3))
     return kSegmentsSame;
-  // On one vertical or one horizontal line only a true overlap counts; meeting
-  // end to end does not.
+  // On one vertical or one horizontal line only a true overlap counts; meeting end to end does not.
   if (x1 == x2 && x2 == x3 && x3 == x4) {
     return StrictlyInside(y3, y4, y1, y2) || StrictlyInside(y1, y2, y3, y4) ? kSegmentsCross
                                                                             : kSegmentsApart;
@@ -142,40 +141,44 @@ double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
   return value;
 }
 
+namespace {
+// The number of projected points both screen lists hold.
+int32_t ScreenListLength() {
+  return static_cast<int32_t>(std::min(ScreenX.size(), ScreenY.size()));
+}
+}  // namespace
+
 double CalcPolygonWindings() {
   struct Corner {
     int x, y;
   };
   // The first corner, the copied corners, a closing copy and the stop entry.
   Corner local[kMaxCopiedCorners + 3];
+  const int32_t size = ScreenListLength();
   int32_t i = PointListPos;
+  PolyWinding.clear();
   double last = 0;
   if (i < 0)
     return last;
-  for (int k = 0; k < kPolyWindingSize; ++k) {
-    if (i >= kScreenListSize || ScreenX[i] == kListEnd)
-      break;
-    // 1. The polygon up to and including its stop entry (the next marked corner
-    // or the end).
+  while (i < size && ScreenX[i] != kListEnd) {
+    // 1. The polygon up to and including its stop entry (the next marked corner or the end).
     int count = 0;
     local[count++] = {ScreenX[i], ScreenY[i]};
     int32_t j = i + 1;
     bool stopped = false;
-    for (int taken = 0; taken < kMaxCopiedCorners && j < kScreenListSize; ++taken, ++j) {
+    for (int taken = 0; taken < kMaxCopiedCorners && j < size; ++taken, ++j) {
       local[count++] = {ScreenX[j], ScreenY[j]};
       if (ScreenX[j] == kListEnd || Marked(ScreenX[j])) {
         stopped = true;
         break;
       }
     }
-    // A polygon longer than the copy ends here; the rest is taken as the next
-    // polygon.
-    Corner stop = stopped ? local[--count] : Corner{kFirstCornerMark, 0};
+    // A polygon longer than the copy ends here; the rest is taken as the next polygon.
+    const Corner stop = stopped ? local[--count] : Corner{kFirstCornerMark, 0};
     const int32_t next = j;
-    // 2. Unmark the first corner and close the polygon unless it is already
-    // closed.
+    // 2. Unmark the first corner and close the polygon unless it is already closed.
     local[0].x = Unmark(local[0].x);
-    const Corner &tail = local[count - 1];
+    const Corner tail = local[count - 1];
     if (count > 1 && !(std::abs(tail.x - local[0].x) <= 1 && std::abs(tail.y - local[0].y) <= 1))
       local[count++] = local[0];
     local[count++] = stop;
@@ -184,8 +187,8 @@ double CalcPolygonWindings() {
     int n = 0;
     bool endSeen = false;
     for (int c = 0; c < kMaxFacingCorners && c + 1 < count; ++c) {
-      const Corner &a = local[c];
-      const Corner &b = local[c + 1];
+      const Corner& a = local[c];
+      const Corner& b = local[c + 1];
       if (a.x == kListEnd || b.x == kListEnd) {
         endSeen = true;
         break;
@@ -199,9 +202,9 @@ double CalcPolygonWindings() {
       ++n;
     }
     // 4. The facing entry.
-    PolyWinding[k] = CornerSumIsCounterClockwise(sum, n) ? -1 : 1;
-    last = PolyWinding[k];
-    if (endSeen || (stopped && stop.x == kListEnd))
+    PolyWinding.push_back(CornerSumIsCounterClockwise(sum, n) ? -1 : 1);
+    last = PolyWinding.back();
+    if (endSeen)
       break;
     i = next;
   }
@@ -209,19 +212,19 @@ double CalcPolygonWindings() {
 }
 
 double CalcPreviewPolygonWindings() {
+  const int32_t size = ScreenListLength();
   int32_t p = PointListPos;
+  PolyWinding.clear();
   double last = 0;
   if (p < 0)
     return last;
-  for (int k = 0; k < kPolyWindingSize; ++k) {
-    if (p >= kScreenListSize || ScreenX[p] == kListEnd)
-      break;
+  while (p < size && ScreenX[p] != kListEnd) {
     const int32_t s = p;
     double sum = 0;
     int n = 0;
     bool endSeen = false;
     for (int c = 0; c < kMaxFacingCorners; ++c) {
-      if (p + 2 >= kScreenListSize) {
+      if (p + 2 >= size) {
         endSeen = true;
         break;
       }
@@ -239,11 +242,11 @@ double CalcPreviewPolygonWindings() {
       ++n;
       ++p;
     }
-    PolyWinding[k] = CornerSumIsCounterClockwise(sum, n) ? -1 : 1;
-    last = PolyWinding[k];
+    PolyWinding.push_back(CornerSumIsCounterClockwise(sum, n) ? -1 : 1);
+    last = PolyWinding.back();
     if (endSeen)
       break;
-    ++p; // onto the next polygon's marked first corner
+    ++p;  // onto the next polygon's marked first corner
   }
   return last;
 }

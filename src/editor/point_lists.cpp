@@ -17,8 +17,8 @@ constexpr int kSortKeyCopyOffset = 4000;
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-// A coordinate computed in int stored as 16 bits; an out-of-range value is
-// counted as an error by the platform helper instead of wrapping.
+// A coordinate computed in int stored as 16 bits; an out-of-range value is counted as an error by
+// the platform helper instead of wrapping.
 inline int16_t Store16(int v) {
   if (v >= INT16_MIN && v <= INT16_MAX)
     return static_cast<int16_t>(v);
@@ -44,7 +44,7 @@ inline bool VertexInSlot(int v) { return v >= 0 && kRowFirstVertex + 3 * v + 2 <
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
 
-} // namespace
+}  // namespace
 
 bool GetFaceVertexList(int face) {
   const int slot = CurrentSolid;
@@ -55,8 +55,8 @@ bool GetFaceVertexList(int face) {
     return false;
   }
   const int n = SolidTable(slot, p);
-  // Everything is checked before the first value is written, so a damaged
-  // record leaves the list as it was.
+  // Everything is checked before the first value is written, so a damaged record leaves the list as
+  // it was.
   if (pos + 4 * n >= kVertexListSize) {
     ProcResult = -1;
     return false;
@@ -67,7 +67,7 @@ bool GetFaceVertexList(int face) {
       return false;
     }
   }
-  int16_t *out = VertexList + pos;
+  int16_t* out = VertexList + pos;
   for (int c = 1; c <= n; ++c) {
     const int v = SolidTable(slot, p + c) - 1;
     const int r = kRowFirstVertex + 3 * v;
@@ -101,8 +101,8 @@ void BuildFaceOutlineList() {
     const int n = SolidTable(slot, p);
     if (n == kFaceListEnd || n == 0)
       return;
-    // A record must lie inside the slot, name vertices of the slot, and fit
-    // into the list with room for the caller's end mark.
+    // A record must lie inside the slot, name vertices of the slot, and fit into the list with room
+    // for the caller's end mark.
     bool sound = n > 0 && p + FaceRecordLength(n) - 1 <= kLastSolidRow &&
                  PointListPos + 3 * (n + 1) < kVertexListSize;
     for (int c = 1; sound && c <= n; ++c)
@@ -111,7 +111,7 @@ void BuildFaceOutlineList() {
       ProcResult = -1;
       return;
     }
-    int16_t *out = VertexList + PointListPos;
+    int16_t* out = VertexList + PointListPos;
     const bool markFirst = PointListPos != 0;
     int16_t first[3] = {};
     for (int c = 1; c <= n; ++c) {
@@ -190,8 +190,7 @@ void RotatePointList() {
       z1 = RoundSingle(sa * fy + ca * fz);
       x1 = x;
     } else {
-      // About y first, then about x; the intermediate depth stays in single
-      // precision.
+      // About y first, then about x; the intermediate depth stays in single precision.
       const float fx = static_cast<float>(x), fy = static_cast<float>(y),
                   fz = static_cast<float>(z);
       x1 = RoundSingle(cb * fx - sb * fz);
@@ -209,7 +208,7 @@ void RotatePointList() {
     }
     if (marked)
       x1 = AddMark(x1, kFirstCornerMark);
-    int16_t *out = VertexList + i + kTurnedListOffset;
+    int16_t* out = VertexList + i + kTurnedListOffset;
     out[0] = Store16(x1);
     out[1] = Store16(y1);
     out[2] = Store16(z1);
@@ -221,7 +220,7 @@ void RotatePointList() {
   PointListPos = i;
 }
 
-void SortKeys(int16_t &keyStart, int16_t &companionStart, int16_t &count) {
+void SortKeys(int16_t& keyStart, int16_t& companionStart, int16_t& count) {
   bool descending = false;
   if (count >= 20000) {
     descending = true;
@@ -233,8 +232,8 @@ void SortKeys(int16_t &keyStart, int16_t &companionStart, int16_t &count) {
     return;
   if (k0 < 0 || c0 < 0 || k0 + n >= kWorkListSize || c0 + n >= kWorkListSize)
     return;
-  int16_t *key = WorkList + k0;
-  int16_t *comp = WorkList + c0;
+  int16_t* key = WorkList + k0;
+  int16_t* comp = WorkList + c0;
   for (int p = n; p >= 1; --p) {
     bool swapped = false;
     for (int i = 0; i < p; ++i) {
@@ -267,7 +266,7 @@ void SortPointListByDepth() {
   int m = 0;
   int points = 0;
   int32_t i = s;
-  int32_t tail = -1; // first point of the polygons beyond the sortable number
+  int32_t tail = -1;  // first point of the polygons beyond the sortable number
   while (points < kMaxListPoints && i + 2 < kVertexListSize && VertexList[i] != kListEnd) {
     if (m == kMaxSortedPolygons) {
       tail = i;
@@ -307,8 +306,7 @@ void SortPointListByDepth() {
     WorkList[k] = static_cast<int16_t>(k);
   k0 = kSortKeyCopyOffset, c0 = 0, last = static_cast<int16_t>(m - 1);
   SortKeys(k0, c0, last);
-  for (int k = 0; k < m; ++k)
-    ModelFaceIds[k] = WorkList[k];
+  ModelFaceIds.assign(WorkList, WorkList + m);
 
   // 4. The new list, every polygon's first point marked.
   int32_t out = 0;

@@ -9,7 +9,7 @@ std::function<void()> PreviewRedrawHook;
 
 namespace {
 
-constexpr int kMaxOutlineTriples = 17; // 16 points and the closing copy
+constexpr int kMaxOutlineTriples = 17;  // 16 points and the closing copy
 constexpr int kMaxScaledVertices = 33;
 constexpr int kMaxTwistedCorners = 199;
 
@@ -24,9 +24,9 @@ void PutVertex(int slot, int v, int x, int y, int z) {
   SolidTable(slot, r + 2) = platform::ToInt16Checked(z);
 }
 
-// The index of the back twin (x, y, +depth) of the vertex at index v, appended
-// behind the last vertex when the slot does not hold it yet.
-int BackTwin(int slot, int v, int depth, int &vertexCount) {
+// The index of the back twin (x, y, +depth) of the vertex at index v, appended behind the last
+// vertex when the slot does not hold it yet.
+int BackTwin(int slot, int v, int depth, int& vertexCount) {
   const int r = VertexRow(v);
   SearchVertex = {SolidTable(slot, r), SolidTable(slot, r + 1), depth};
   FindVertex();
@@ -38,7 +38,7 @@ int BackTwin(int slot, int v, int depth, int &vertexCount) {
   return twin;
 }
 
-} // namespace
+}  // namespace
 
 void BuildPrismFromOutline() {
   const int slot = CurrentSolid;
@@ -73,9 +73,8 @@ void BuildPrismFromOutline() {
     SolidTable(slot, pos + 1 + k) = static_cast<int16_t>(k + 1);
   pos += FaceRecordLength(n);
 
-  // 4. The side quads: point k, its twin, the twin of the next point, the next
-  // point. For the last point the rows of vertex n already hold the twin of
-  // point 0, closing the ring.
+  // 4. The side quads: point k, its twin, the twin of the next point, the next point. For the last
+  // point the rows of vertex n already hold the twin of point 0, closing the ring.
   int vertexCount = n;
   for (int k = 0; k < n; ++k) {
     const int twinK = BackTwin(slot, k, depth, vertexCount);
@@ -89,8 +88,7 @@ void BuildPrismFromOutline() {
     pos += FaceRecordLength(4);
   }
 
-  // 5. The back cap: the twins in reverse order, starting with the twin of
-  // point 1.
+  // 5. The back cap: the twins in reverse order, starting with the twin of point 1.
   const int lastVertex = 2 * n - 1;
   SolidTable(slot, pos) = static_cast<int16_t>(n);
   int j = n + 1;

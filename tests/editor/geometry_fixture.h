@@ -1,5 +1,5 @@
-// Small helpers shared by the solid geometry tests: a clean store and a prism built from a
-// list of outline points.
+// Small helpers shared by the solid geometry tests: a clean store and a prism built from a list of
+// outline points.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@ struct Pt {
 
 struct V3 {
   int x, y, z;
-  bool operator==(const V3 &) const = default;
+  bool operator==(const V3&) const = default;
 };
 
-inline std::ostream &operator<<(std::ostream &os, const V3 &v) {
+inline std::ostream& operator<<(std::ostream& os, const V3& v) {
   return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
@@ -34,9 +34,9 @@ protected:
   void TearDown() override { PreviewRedrawHook = nullptr; }
 
   // Builds the prism of `points` (closing copy added) with half thickness `depth` in `slot`.
-  static void BuildPrism(int slot, const std::vector<Pt> &points, int depth = 30) {
+  static void BuildPrism(int slot, const std::vector<Pt>& points, int depth = 30) {
     int i = 0;
-    for (const Pt &p : points) {
+    for (const Pt& p : points) {
       WorkList[i++] = static_cast<int16_t>(p.x);
       WorkList[i++] = static_cast<int16_t>(p.y);
       WorkList[i++] = 0;

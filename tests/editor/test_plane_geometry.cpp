@@ -39,12 +39,12 @@ const CrossCase kCrossCases[] = {
 class SegmentsCrossTable : public testing::TestWithParam<CrossCase> {};
 
 TEST_P(SegmentsCrossTable, GivesTheCodeOfTheCase) {
-  const int *c = GetParam().c;
+  const int* c = GetParam().c;
   EXPECT_EQ(SegmentsCross(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, SegmentsCrossTable, testing::ValuesIn(kCrossCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 TEST(DirectionAngleTest, AxesAndQuadrantsOnAYDownPlane) {
   struct Case {
@@ -56,7 +56,7 @@ TEST(DirectionAngleTest, AxesAndQuadrantsOnAYDownPlane) {
       {0, 5, 270.0f}, {5, -5, 45.00002f}, {-5, -5, 135.0f},   {-5, 5, 225.0f},
       {5, 5, 315.0f}, {3, -1, 18.43495f}, {-1, 3, 251.5650f},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x2 << ", " << c.y2);
     EXPECT_NEAR(DirectionAngle(7, 3, 7 + c.x2, 3 + c.y2), c.expected, 2e-4);
   }
@@ -82,7 +82,7 @@ TEST_F(GeometryTest, WindingAngleOfASquare) {
       {"ThreeFromACornerAlongX", false, 3, 2, 360, 0},
       {"NearACornerOutside", false, -2, 12, 0, 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<int16_t> square =
         c.reversed ? std::vector<int16_t>{0, 10, 10, 10, 10, 0, 0, 0, kListEnd}
@@ -101,9 +101,9 @@ TEST_F(GeometryTest, FirstEdgeAngleIsCounterClockwiseWithYUp) {
   };
   const Case cases[] = {
       {10, 0, 0},     {10, 10, 45}, {0, 10, 90},     {-10, 0, 180}, {0, -10, 270},
-      {10, -10, 315}, {3, 1, 18},   {9000, -1, 360}, // just below the axis rounds up to 360
+      {10, -10, 315}, {3, 1, 18},   {9000, -1, 360},  // just below the axis rounds up to 360
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x2 << ", " << c.y2);
     const int16_t list[] = {
         4,  -6, 30,      0, static_cast<int16_t>(4 + c.x2), static_cast<int16_t>(-6 + c.y2),
@@ -114,19 +114,19 @@ TEST_F(GeometryTest, FirstEdgeAngleIsCounterClockwiseWithYUp) {
 }
 
 // Projected polygons: the first corner of each polygon carries +-5000 on x.
-void PutScreenList(const std::vector<std::vector<Pt>> &polygons) {
-  int i = 0;
-  for (const auto &poly : polygons) {
+void PutScreenList(const std::vector<std::vector<Pt>>& polygons) {
+  ScreenX.clear();
+  ScreenY.clear();
+  for (const auto& poly : polygons) {
     for (size_t k = 0; k < poly.size(); ++k) {
       int x = poly[k].x;
-      if (k == 0)
-        x = x == 0 ? 5000 : x + (x > 0 ? 5000 : -5000);
-      ScreenX[i] = x;
-      ScreenY[i] = poly[k].y;
-      ++i;
+      if (k == 0) x = x == 0 ? 5000 : x + (x > 0 ? 5000 : -5000);
+      ScreenX.push_back(x);
+      ScreenY.push_back(poly[k].y);
     }
   }
-  ScreenX[i] = kListEnd;
+  ScreenX.push_back(kListEnd);
+  ScreenY.push_back(0);
 }
 
 struct FacingCase {
@@ -158,39 +158,40 @@ const FacingCase kFacingCases[] = {
 class Facing : public GeometryTest, public testing::WithParamInterface<FacingCase> {};
 
 TEST_P(Facing, BothRoutinesGiveTheirEntries) {
-  const FacingCase &c = GetParam();
+  const FacingCase& c = GetParam();
   PutScreenList(c.polygons);
+  PolyWinding.assign(5, 7);
   PointListPos = 0;
-  const double last = CalcPolygonWindings();
-  EXPECT_EQ(std::vector<int16_t>(PolyWinding, PolyWinding + c.modelView.size()), c.modelView);
-  EXPECT_EQ(PolyWinding[c.modelView.size()], 0);
-  EXPECT_EQ(last, c.modelView.back());
+  EXPECT_EQ(CalcPolygonWindings(), c.modelView.back());
+  EXPECT_EQ(PolyWinding, c.modelView);
 
-  std::fill(std::begin(PolyWinding), std::end(PolyWinding), int16_t{0});
+  PolyWinding.assign(5, 7);
   PointListPos = 0;
   EXPECT_EQ(CalcPreviewPolygonWindings(), c.preview.back());
-  EXPECT_EQ(std::vector<int16_t>(PolyWinding, PolyWinding + c.preview.size()), c.preview);
-  EXPECT_EQ(PolyWinding[c.preview.size()], 0);
+  EXPECT_EQ(PolyWinding, c.preview);
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygons, Facing, testing::ValuesIn(kFacingCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GeometryTest, FacingOfAnEmptyListWritesNothing) {
-  ScreenX[0] = kListEnd;
-  PolyWinding[0] = 0;
+  PutScreenList({});
+  PolyWinding.assign(3, 7);
   PointListPos = 0;
   CalcPolygonWindings();
+  EXPECT_TRUE(PolyWinding.empty());
+  PolyWinding.assign(3, 7);
   CalcPreviewPolygonWindings();
-  EXPECT_EQ(PolyWinding[0], 0);
+  EXPECT_TRUE(PolyWinding.empty());
 }
 
 TEST_F(GeometryTest, FacingStartsAtPointListPos) {
   PutScreenList({kCwSquare, kCcwSquare});
-  PointListPos = 5; // the second polygon
+  PointListPos = 5;  // the second polygon
   CalcPolygonWindings();
-  EXPECT_EQ(PolyWinding[0], -1);
-  EXPECT_EQ(PolyWinding[1], 0);
+  EXPECT_EQ(PolyWinding, std::vector<int16_t>{-1});
+  CalcPreviewPolygonWindings();
+  EXPECT_EQ(PolyWinding, std::vector<int16_t>{-1});
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ std::vector<int16_t> ListAt(int from, int count) {
   return std::vector<int16_t>(VertexList + from, VertexList + from + count);
 }
 
-void PutList(int at, const std::vector<int16_t> &values) {
+void PutList(int at, const std::vector<int16_t>& values) {
   std::copy(values.begin(), values.end(), VertexList + at);
 }
 
@@ -25,7 +25,7 @@ TEST_F(GeometryTest, FaceVertexListGivesCornersWithZeroBasedIndexes) {
   CurrentSolid = 1;
   PointListPos = 8;
   ProcResult = 5;
-  EXPECT_TRUE(GetFaceVertexList(1)); // corners 1, 4, 5, 2
+  EXPECT_TRUE(GetFaceVertexList(1));  // corners 1, 4, 5, 2
   EXPECT_EQ(ListAt(8, 17), (std::vector<int16_t>{0, 0, -30, 0, 0, 0, 30, 3, 40, 0, 30, 4, 40, 0,
                                                  -30, 1, kListEnd}));
   EXPECT_EQ(PointListPos, 24);
@@ -36,7 +36,7 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
   struct Case {
     std::string name;
     int face;
-    int badCornerRow; // row of a corner word to damage, 0 = none
+    int badCornerRow;  // row of a corner word to damage, 0 = none
     int16_t badValue;
   };
   const Case cases[] = {
@@ -45,7 +45,7 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
       {"VertexNumberZero", 0, 78, 0},
       {"VertexBeyondTheSlot", 0, 78, 300},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuildPrism(1, kTriangle);
     if (c.badCornerRow)
@@ -63,12 +63,12 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
 
 TEST_F(GeometryTest, OutlineListStopsAtADamagedRecord) {
   BuildPrism(1, kTriangle);
-  SolidTable(1, 90) = 999; // second corner of face 1
+  SolidTable(1, 90) = 999;  // second corner of face 1
   CurrentSolid = 1;
   PointListPos = 0;
   BuildFaceOutlineList();
   EXPECT_EQ(ProcResult, -1);
-  EXPECT_EQ(PointListPos, 12); // only the front cap with its closing point
+  EXPECT_EQ(PointListPos, 12);  // only the front cap with its closing point
 }
 
 TEST_F(GeometryTest, OutlineListMarksEveryFaceWhenNotStartingAtZero) {
@@ -77,8 +77,8 @@ TEST_F(GeometryTest, OutlineListMarksEveryFaceWhenNotStartingAtZero) {
   PointListPos = 3;
   BuildFaceOutlineList();
   EXPECT_EQ(PointListPos, 3 + 69);
-  EXPECT_EQ(VertexList[3], 500); // vertex 1 at x = 0
-  EXPECT_EQ(VertexList[12], 0);  // its closing copy unmarked
+  EXPECT_EQ(VertexList[3], 500);  // vertex 1 at x = 0
+  EXPECT_EQ(VertexList[12], 0);   // its closing copy unmarked
 }
 
 // --- Turning ---
@@ -99,15 +99,15 @@ const TurnCase kTurnCases[] = {
     {"Both30And45", 30, 45, {100, 50, -20}, {85, 15, 74}},
     {"BothMinus20And200", -20, 200, {-37, 81, 55}, {54, 63, -64}},
     {"Both45AndMinus30", 45, -30, {140, -140, 100}, {171, -111, -87}},
-    // The depth after the first turn is kept in single precision: z comes out as exactly
-    // -37.5 and rounds to -38 (a double intermediate would give -37.49... and -37).
+    // The depth after the first turn is kept in single precision: z comes out as exactly -37.5 and
+    // rounds to -38 (a double intermediate would give -37.49... and -37).
     {"SingleIntermediate", 30, 30, {0, -30, -30}, {15, -13, -38}},
 };
 
 class TurnPoints : public GeometryTest, public testing::WithParamInterface<TurnCase> {};
 
 TEST_P(TurnPoints, TurnedPointIsRoundedFromSinglePrecision) {
-  const TurnCase &c = GetParam();
+  const TurnCase& c = GetParam();
   PutList(0, {static_cast<int16_t>(c.in.x), static_cast<int16_t>(c.in.y),
               static_cast<int16_t>(c.in.z), kListEnd});
   RotAngleX = static_cast<int16_t>(c.angleX);
@@ -120,7 +120,7 @@ TEST_P(TurnPoints, TurnedPointIsRoundedFromSinglePrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TurnPoints, testing::ValuesIn(kTurnCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 struct MarkCase {
   std::string name;
@@ -146,7 +146,7 @@ const MarkCase kMarkCases[] = {
 class MarkedPoints : public GeometryTest, public testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkedPoints, MarksAreStrippedBeforeAndCarriedAfterTheTurn) {
-  const MarkCase &c = GetParam();
+  const MarkCase& c = GetParam();
   PutList(0, {c.x, 0, 0, kListEnd});
   KeepRawCoords = static_cast<uint8_t>(c.keepRaw);
   RotAngleX = 0;
@@ -157,7 +157,7 @@ TEST_P(MarkedPoints, MarksAreStrippedBeforeAndCarriedAfterTheTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, MarkedPoints, testing::ValuesIn(kMarkCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GeometryTest, FrameTestOnlyForShiftedPointsBeyond760) {
   struct Case {
@@ -170,7 +170,7 @@ TEST_F(GeometryTest, FrameTestOnlyForShiftedPointsBeyond760) {
       {"NotTesting", 1, 0, 751, 761, 0}, {"RendererModeNeitherShiftsNorTests", 99, 1, 751, 10, 1},
       {"NoShift", 0, 1, 800, 10, 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PutList(0, {0, 10, 0, kListEnd});
     RotAngleX = RotAngleY = 0;
@@ -191,7 +191,7 @@ TEST_F(GeometryTest, TurningAListFromAnOffsetCarriesTheFourthValue) {
   CarryVertexIndex = 1;
   RotAngleX = 90;
   RotAngleY = 0;
-  RotSinY = 0.25f; // the y angle is 0, so its sine stays as it was
+  RotSinY = 0.25f;  // the y angle is 0, so its sine stays as it was
   PointListPos = 100;
   RotatePointList();
   EXPECT_EQ(ListAt(12100, 9), (std::vector<int16_t>{0, 0, 10, 7, 5020, 0, 0, 9, kListEnd}));
@@ -201,8 +201,8 @@ TEST_F(GeometryTest, TurningAListFromAnOffsetCarriesTheFourthValue) {
 }
 
 TEST_F(GeometryTest, TurningStopsAtTheEndOfTheList) {
-  // A list without an end mark near the top of the source region: the turned copy still
-  // ends inside VertexList.
+  // A list without an end mark near the top of the source region: the turned copy still ends inside
+  // VertexList.
   std::fill(VertexList, VertexList + kVertexListSize, int16_t{1});
   PointListPos = 23990;
   RotatePointList();
@@ -230,7 +230,7 @@ TEST_F(GeometryTest, SortKeysTable) {
       {"CountZeroSortsNothing", {5, -3, 9, 0}, 0, {5, -3, 9, 0}, {0, 1, 2, 3}, 0},
       {"NegativeCountSortsNothing", {5, -3, 9, 0}, -1, {5, -3, 9, 0}, {0, 1, 2, 3}, -1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < 4; ++i) {
       WorkList[10 + i] = c.keys[i];
@@ -249,36 +249,37 @@ TEST_F(GeometryTest, SortKeysTable) {
 TEST_F(GeometryTest, DepthSortOfOnePolygonLeavesTheListAsItWas) {
   const std::vector<int16_t> list = {0, 0, 5, 10, 0, 5, 0, 10, 5, 0, 0, 5, kListEnd};
   PutList(12000, list);
-  ModelFaceIds[0] = 9;
+  ModelFaceIds = {9, 9};
   PointListPos = 12000;
   SortPointListByDepth();
   EXPECT_EQ(ListAt(12000, 13), list);
-  EXPECT_EQ(ModelFaceIds[0], 0);
+  EXPECT_EQ(ModelFaceIds, std::vector<int32_t>{0});
 }
 
 TEST_F(GeometryTest, DepthSortDrawsFarPolygonsFirst) {
-  // Polygon 0 at mean z 0, polygon 1 (first x 0, marked 5000) at mean z 20, polygon 2 at
-  // mean z 20 too, polygon 3 nearest at -10.
-  PutList(12000, {1,     1, 0,   2,       2, 0,            // polygon 0
-                  5000,  3, 20,  4,       4, 20,           // polygon 1
-                  -5007, 5, 10,  6,       6, 30, 7, 7, 20, // polygon 2
-                  5008,  8, -10, kListEnd});               // polygon 3
+  // Polygon 0 at mean z 0, polygon 1 (first x 0, marked 5000) at mean z 20, polygon 2 at mean z 20
+  // too, polygon 3 nearest at -10.
+  // clang-format off
+  PutList(12000, {1, 1, 0, 2, 2, 0,                   // polygon 0
+                  5000, 3, 20, 4, 4, 20,              // polygon 1
+                  -5007, 5, 10, 6, 6, 30, 7, 7, 20,   // polygon 2
+                  5008, 8, -10, kListEnd});           // polygon 3
   PointListPos = 12000;
   SortPointListByDepth();
   EXPECT_EQ(ListAt(12000, 25),
-            (std::vector<int16_t>{0,     3, 20,  4,       4, 20, // 1, unmarked at the start
-                                  -5007, 5, 10,  6,       6, 30, 7, 7, 20, // 2
-                                  5001,  1, 0,   2,       2, 0,            // 0, now marked
-                                  5008,  8, -10, kListEnd}));              // 3
-  EXPECT_EQ(std::vector<int16_t>(ModelFaceIds, ModelFaceIds + 4),
-            (std::vector<int16_t>{1, 2, 0, 3}));
+            (std::vector<int16_t>{0, 3, 20, 4, 4, 20,                // 1, unmarked at the start
+                                  -5007, 5, 10, 6, 6, 30, 7, 7, 20,  // 2
+                                  5001, 1, 0, 2, 2, 0,               // 0, now marked
+                                  5008, 8, -10, kListEnd}));         // 3
+  // clang-format on
+  EXPECT_EQ(ModelFaceIds, (std::vector<int32_t>{1, 2, 0, 3}));
   EXPECT_EQ(std::vector<int16_t>(WorkList + 4000, WorkList + 4004),
             (std::vector<int16_t>{-20, -20, 0, 10}));
 }
 
 TEST_F(GeometryTest, DepthSortKeepsPolygonsBeyondTheSortableNumberAtTheEnd) {
-  // 2001 one-point polygons at z = k: the first 2000 come out farthest first, the last one
-  // (though farthest of all) keeps its place at the end.
+  // 2001 one-point polygons at z = k: the first 2000 come out farthest first, the last one (though
+  // farthest of all) keeps its place at the end.
   int at = 12000;
   for (int k = 0; k <= kMaxSortedPolygons; ++k) {
     VertexList[at++] = static_cast<int16_t>(k == 0 ? 1 : 5001);
@@ -291,8 +292,9 @@ TEST_F(GeometryTest, DepthSortKeepsPolygonsBeyondTheSortableNumberAtTheEnd) {
   EXPECT_EQ(ListAt(12000, 3), (std::vector<int16_t>{1, 1999, 1999}));
   EXPECT_EQ(ListAt(12000 + 3 * 1999, 3), (std::vector<int16_t>{5001, 0, 0}));
   EXPECT_EQ(ListAt(12000 + 3 * 2000, 4), (std::vector<int16_t>{5001, 2000, 9000, kListEnd}));
+  ASSERT_EQ(ModelFaceIds.size(), 2000u);
   EXPECT_EQ(ModelFaceIds[0], 1999);
   EXPECT_EQ(ModelFaceIds[1999], 0);
 }
 
-} // namespace
+}  // namespace

@@ -75,7 +75,7 @@ const PrismCase kPrismCases[] = {
 class PrismLayout : public GeometryTest, public testing::WithParamInterface<PrismCase> {};
 
 TEST_P(PrismLayout, VerticesFacesAndRowsAsLaidOut) {
-  const PrismCase &c = GetParam();
+  const PrismCase& c = GetParam();
   BuildPrism(2, c.outline);
   EXPECT_EQ(Vertices(2), c.vertices);
   EXPECT_EQ(SolidTable(2, kRowVertexCapacity), c.row6);
@@ -91,13 +91,13 @@ TEST_P(PrismLayout, NeighbouringFacesHoldTheirSharedEdgeInOppositeDirections) {
   const auto faces = Faces(2);
   auto countEdge = [&](int a, int b) {
     int count = 0;
-    for (const auto &f : faces)
+    for (const auto& f : faces)
       for (size_t i = 0; i < f.size(); ++i)
         if (f[i] == a && f[(i + 1) % f.size()] == b)
           ++count;
     return count;
   };
-  for (const auto &f : faces) {
+  for (const auto& f : faces) {
     for (size_t i = 0; i < f.size(); ++i) {
       const int a = f[i], b = f[(i + 1) % f.size()];
       EXPECT_EQ(countEdge(a, b), 1) << a << "->" << b;
@@ -107,7 +107,7 @@ TEST_P(PrismLayout, NeighbouringFacesHoldTheirSharedEdgeInOppositeDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, PrismLayout, testing::ValuesIn(kPrismCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GeometryTest, PrismKeepsTheAttributeWordsAndFreeRowsTheSlotHeld) {
   for (int r = 0; r <= kLastSolidRow; ++r)
@@ -236,7 +236,7 @@ const PrepareCase kPrepareCases[] = {
 class PrepareGeometry : public GeometryTest, public testing::WithParamInterface<PrepareCase> {};
 
 TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
-  const PrepareCase &c = GetParam();
+  const PrepareCase& c = GetParam();
   BuildPrism(3, c.outline);
   SolidTable(3, kRowTwistX) = static_cast<int16_t>(c.twistX);
   SolidTable(3, kRowTwistY) = static_cast<int16_t>(c.twistY);
@@ -255,7 +255,7 @@ TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrepareGeometry, testing::ValuesIn(kPrepareCases),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GeometryTest, PrepareWithoutTwistOrSizeCopiesTheSolidUnchanged) {
   BuildPrism(5, kEll);
@@ -288,4 +288,4 @@ TEST_F(GeometryTest, PrepareOfASolidWithoutFacesOnlyScales) {
   EXPECT_EQ(Vertices(0).front(), (V3{-30, -30, -45}));
 }
 
-} // namespace
+}  // namespace
