@@ -2,10 +2,31 @@
 
 #include <QCoreApplication>
 
-void ShowGuideLabelText(const QString &) {}
+#include "editor/editor_hooks.h"
+#include "editor/form1.h"
 
-void FocusMainWindow() {}
+namespace {
+// The main window when it is loaded; the guide line and the busy state never load it.
+Form1* MainWindow() { return platform::IsLoaded<Form1>() ? &TheForm1() : nullptr; }
+}  // namespace
 
-void ApplyBusyToWindows(int, bool) {}
+void ShowGuideLabelText(const QString& text) {
+  if (Form1* f = MainWindow()) f->Label1.SetCaption(text);
+}
+
+void FocusMainWindow() {
+  if (Form1* f = MainWindow()) f->SetFocus();
+}
+
+void ApplyBusyToWindows(int pointer, bool disable) {
+  Form1* f = MainWindow();
+  if (f) {
+    f->SetEnabled(true);
+    f->SetMousePointer(pointer);
+    f->Picture4.SetMousePointer(pointer);
+  }
+  CallHook(Hooks().ApplyBusyToModelWindow, pointer, disable);
+  if (f && disable) f->SetEnabled(false);
+}
 
 void LetEventsRun() { QCoreApplication::processEvents(); }

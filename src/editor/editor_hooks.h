@@ -32,9 +32,10 @@ struct EditorHooks {
   std::function<void()> BeginNetTrial;
   std::function<void(int piece, int face)> FlattenTrialFace;
   std::function<bool(int16_t lastFace)> UnfoldTrial;
-  // Undo snapshot and busy state.
+  // Undo snapshot.
   std::function<void()> SaveUndoSnapshot;
-  std::function<void(int16_t state)> SetBusyState;
+  // The model window's part of the busy state: enabled, buttons and pointers.
+  std::function<void(int pointer, bool disable)> ApplyBusyToModelWindow;
   // Face tools of the pattern and colour windows.
   std::function<void()> SetFaceColour;
   std::function<void()> OpenPatternTools;  // pattern window and face preview for the pick

@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "app/window_links.h"
 #include "editor/canvas.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kMaxNameLength = 10;
 constexpr int kPartRange = 790;
 constexpr int kFrame = 760;
-
-void FocusMainWindow() { TheForm1().SetFocus(); }
 
 // The prism of the drawn outline, rebuilt in the work slot and copied into `slot`.
 void RebuildDrawnPrismInto(int slot) {

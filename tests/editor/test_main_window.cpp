@@ -1,0 +1,101 @@
+// The main window's frame (size, layout, menus) and its new-shape command; screenshots of the
+// window while drawing and after naming.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "support/grab.h"
+#include "test_canvas_fixture.h"
+
+namespace {
+
+TEST_F(EditorTest, WindowSnapsBackToItsSize) {
+  EXPECT_EQ(form->Caption(), QStringLiteral("KIREVO Professional"));
+  form->Move(100, 200, 5000, 9000);
+  form->Form_Resize();
+  EXPECT_EQ(form->Width(), Form1::kWidth);
+  EXPECT_EQ(form->Height(), Form1::kHeight);
+  EXPECT_EQ(form->Left(), 100);
+}
+
+TEST_F(EditorTest, ControlsSitWhereTheLayoutPutsThem) {
+  struct {
+    platform::Control* control;
+    int left, top, width, height;
+  } cases[] = {{&form->Picture4, 2430, 329, 3375, 3390}, {&form->olist, 1530, 239, 855, 3480},
+               {&form->Label1, 1515, 3825, 4290, 1320},  {&form->Command1, 240, 2584, 975, 597},
+               {&form->Command13, 3720, 5272, 975, 836}, {&form->OBJSITA, 480, 986, 495, 255}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.control->Left(), c.left);
+    EXPECT_EQ(c.control->Top(), c.top);
+    EXPECT_EQ(c.control->Width(), c.width);
+    EXPECT_EQ(c.control->Height(), c.height);
+  }
+  EXPECT_EQ(form->Command1.Caption(), QStringLiteral("新規作成(何か作ろう)"));
+  EXPECT_EQ(form->Picture4.ScaleWidth(), 221);
+}
+
+TEST_F(EditorTest, MenusCarryTheirCaptionsAndShortcuts) {
+  struct {
+    platform::Menu* item;
+    const char* caption;
+    const char* shortcut;
+    platform::Menu* parent;
+  } cases[] = {
+      {&form->model_save, "モデルの保存(&S)", "Ctrl+S", &form->file},
+      {&form->TEX_SAVE, "模様リストの保存", "", &form->sonohoka},
+      {&form->DATA_CLR2, "新規モデル作成", "Ctrl+N", &form->file},
+      {&form->obj_kill, "消す(&D)", "Del", &form->edit},
+      {&form->obj_rename, "名前を変える", "Ctrl+R", &form->edit},
+      {&form->obj_ten, "展開図を見る(&D)", "F2", &form->makemode},
+      {&form->mo_menu2022, "模様をつける(&T)", "Ctrl+T", &form->makemode},
+      {&form->help3, "ご利用動画(ネット接続が必要)", "", &form->help},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.item->Caption(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(c.item->Shortcut(), QString::fromUtf8(c.shortcut));
+    EXPECT_EQ(c.item->Parent(), c.parent);
+  }
+  EXPECT_EQ(form->file.Items().size(), 8u);
+  EXPECT_EQ(form->sonohoka.Items().size(), 11u);
+}
+
+TEST_F(EditorTest, NewShapeCommand) {
+  NewShape();
+  ClickAll(kTriangle);
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  NewShape();  // while drawing: asks, and No keeps the outline
+  EXPECT_EQ(BoxesWith(QStringLiteral("作るのをやめますか？")), 1);
+  EXPECT_EQ(EditState, 1);
+  EXPECT_EQ(Outline().size(), 3u);
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  NewShape();
+  EXPECT_EQ(EditState, 0);
+  EXPECT_TRUE(GuideShows(QStringLiteral("作業を中止しました。")));
+
+  for (int i = 0; i < 127; ++i) SolidList().AddItem(QStringLiteral("s"));
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  NewShape();
+  EXPECT_EQ(EditState, 0);
+  EXPECT_EQ(BoxesWith(QStringLiteral("これ以上は登録できません")), 1);
+}
+
+TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
+  form->Show();
+  NewShape();
+  ClickAll({{66, 50}, {162, 50}, {178, 130}, {98, 178}});
+  Move(34, 114);
+  Move(50, 114);
+  const QString drawing = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_drawing"));
+  EXPECT_FALSE(drawing.isEmpty());
+
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  AnswerNameDialog(QStringLiteral("Box"));
+  Down(66, 50);
+  ASSERT_EQ(SolidList().ListCount(), 1);
+  const QString named = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_named"));
+  EXPECT_FALSE(named.isEmpty());
+  form->Unload();  // its widgets go with the window, before the application ends
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The preview of the selected solid: turning by buttons, keys and drags, face picking on the
+// pick polygons the renderer records, and the display-mode pens.
+#include <gtest/gtest.h>
+
+#include "editor/canvas.h"
+#include "editor/preview.h"
+#include "test_canvas_fixture.h"
+
+namespace {
+
+class PreviewTest : public EditorTest {
+ protected:
+  // One named triangle, selected.
+  void OneSolid() {
+    NewShape();
+    ClickAll(kTriangle);
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    AnswerNameDialog(QStringLiteral("Tri"));
+    Down(114, 50);
+  }
+  // Pick polygons as the renderer records them: two overlapping squares, face 4 drawn first
+  // (far) at 40..120, face 1 drawn later (near) at 80..160.
+  static void TwoSquares() {
+    PreviewPickColumn() = {40, 40, 120, 40, 120, 120, 40, 120, 5000, 4,
+                           80, 80, 160, 80, 160, 160, 80, 160, 5000, 1, kListEnd, 0};
+  }
+};
+
+TEST_F(PreviewTest, TurnCodesStepAndWrapTheAngles) {
+  struct {
+    int code, startX, startY, x, y;
+  } cases[] = {
+      {37, 0, 0, 0, 340},    {39, 0, 340, 0, 360},  {39, 0, 350, 0, 10},  {38, 350, 0, 10, 0},
+      {40, 10, 0, 350, 0},   {47, 0, 5, 0, 355},    {48, 0, 0, 10, 0},    {49, 0, 360, 0, 10},
+      {50, 0, 0, 350, 0},    {0, 365, 369, 365, 369}, {0, 370, -1, 10, 359},
+  };
+  for (const auto& c : cases) {
+    PreviewAngleX = static_cast<int16_t>(c.startX);
+    PreviewAngleY = static_cast<int16_t>(c.startY);
+    TurnPreview(static_cast<int16_t>(c.code));
+    EXPECT_EQ(PreviewAngleX, c.x) << c.code << " " << c.startX;
+    EXPECT_EQ(PreviewAngleY, c.y) << c.code << " " << c.startY;
+  }
+}
+
+TEST_F(PreviewTest, KeysAndButtonsTurnOnlyWhileIdle) {
+  OneSolid();
+  PreviewAngleX = PreviewAngleY = 0;
+  int key = platform::kKeyLeft;
+  form->Form_KeyDown(key, 0);
+  EXPECT_EQ(PreviewAngleY, 350);
+  form->OBJUE.PerformClick();
+  EXPECT_EQ(PreviewAngleX, 20);
+  key = platform::kKeyEscape;
+  form->Form_KeyDown(key, 0);  // Escape turns as the left button does
+  EXPECT_EQ(PreviewAngleY, 330);
+  int focused = 0;
+  Hooks().FocusModelWindow = [&] { ++focused; };
+  key = platform::kKeyRight;
+  form->Form_KeyDown(key, 1);  // Shift+Right focuses the model window instead
+  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(PreviewAngleY, 330);
+
+  NewShape();
+  key = platform::kKeyUp;
+  form->Form_KeyDown(key, 0);
+  EXPECT_EQ(PreviewAngleX, 20);
+}
+
+TEST_F(PreviewTest, PickFindsTheNearestFaceUnderThePoint) {
+  TwoSquares();
+  struct {
+    int x, y, face;
+  } cases[] = {{60, 60, 4}, {100, 100, 1}, {140, 140, 1}, {150, 50, -1}, {10, 200, -1}};
+  for (const auto& c : cases) EXPECT_EQ(PickPreviewFace(c.x, c.y, 3), c.face) << c.x << "," << c.y;
+  PreviewPickColumn() = {kListEnd, 0};
+  EXPECT_EQ(PickPreviewFace(100, 100, 3), -1);
+}
+
+TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
+  OneSolid();
+  TwoSquares();
+  int patternTools = 0, colourDialog = 0;
+  Hooks().OpenPatternTools = [&] { ++patternTools; };
+  Hooks().SetFaceColour = [&] { ++colourDialog; };
+
+  ClickAt(60, 60);
+  EXPECT_EQ(PreviewSelectedFace, 4);
+  EXPECT_EQ(patternTools, 0);
+  ClickAt(62, 61);  // the same face again
+  EXPECT_EQ(patternTools, 1);
+
+  ClickAt(100, 100, platform::kRightButton);  // picks face 1, released over it: colour
+  EXPECT_EQ(PreviewSelectedFace, 1);
+  EXPECT_EQ(colourDialog, 1);
+
+  ClickAt(200, 20);  // beside the solid: no pick, a drag may turn
+  EXPECT_EQ(PreviewSelectedFace, -1);
+  EXPECT_EQ(EditState, 0);  // a solid is selected, so no new shape starts
+  Down(200, 20);
+  EXPECT_EQ(PreviewDragArmed, 1);
+}
+
+TEST_F(PreviewTest, DragStepsAreLimitedAndBigJumpsIgnored) {
+  OneSolid();
+  struct {
+    int dx, turn;
+  } cases[] = {{1, 0}, {2, 6}, {4, 6}, {5, 12}, {69, 12}, {70, 0}, {-7, -12}};
+  for (const auto& c : cases) {
+    PreviewAngleX = 0;
+    PreviewAngleY = 100;
+    PreviewDragPos = {100, 100};
+    Move(100 + c.dx, 100, platform::kLeftButton);
+    EXPECT_EQ(PreviewAngleY, 100 + c.turn) << c.dx;
+    EXPECT_EQ(PreviewAngleX, 0) << c.dx;
+    EXPECT_EQ(PreviewDragPos.x, 100 + c.dx) << c.dx;
+  }
+}
+
+TEST_F(PreviewTest, DoubleClickBesideTheSolidTurnsItToTheFront) {
+  OneSolid();
+  PreviewAngleX = 40;
+  PreviewAngleY = 80;
+  form->Picture4.DblClick();
+  EXPECT_EQ(PreviewAngleX, 0);
+  EXPECT_EQ(PreviewAngleY, 0);
+}
+
+TEST_F(PreviewTest, DisplayModesSetThePens) {
+  struct {
+    int mode, fill, colour;
+  } cases[] = {{0, 1, Rgb(0, 200, 0)}, {1, 0, Rgb(255, 100, 0)}, {2, 0, Rgb(255, 100, 0)},
+               {7, 0, 0}};
+  std::vector<std::pair<int, int>> viewPens;
+  Hooks().SetModelViewPen = [&](int fill, int32_t colour) { viewPens.push_back({fill, colour}); };
+  for (const auto& c : cases) {
+    DisplayMode = static_cast<int16_t>(c.mode);
+    ApplyEditModePen();
+    EXPECT_EQ(form->Picture4.FillStyle(), c.fill) << c.mode;
+    EXPECT_EQ(form->Picture4.ForeColor(), c.colour) << c.mode;
+    EXPECT_EQ(viewPens.back(), (std::pair<int, int>{c.fill, c.colour})) << c.mode;
+  }
+}
+
+TEST_F(PreviewTest, DisplayCommands) {
+  form->Command11.PerformClick();
+  EXPECT_EQ(DisplayMode, 0);
+  EXPECT_EQ(BackColour, 0);
+  EXPECT_EQ(form->Picture4.BackColor(), 0);
+  form->Command13.PerformClick();  // patterns for one redraw, then faces
+  EXPECT_EQ(DisplayMode, 1);
+  DisplayMode = 0;
+  form->Command12.PerformClick();
+  EXPECT_EQ(DisplayMode, 1);
+  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  NewShape();
+  form->Command11.PerformClick();  // nothing while drawing
+  EXPECT_EQ(DisplayMode, 1);
+}
+
+TEST_F(PreviewTest, PaintingNeedsASolidAndAFace) {
+  int painting = 0;
+  Hooks().OpenPainting = [&] { ++painting; };
+  form->Command8.PerformClick();
+  EXPECT_TRUE(GuideShows(QStringLiteral("モデルを開くか、立体を作成してください。")));
+  OneSolid();
+  form->Command8.PerformClick();
+  EXPECT_TRUE(GuideShows(QStringLiteral("まず、面を選んでください。")));
+  PreviewSelectedFace = 2;
+  form->Command8.PerformClick();
+  EXPECT_EQ(painting, 1);
+}
+
+}  // namespace
