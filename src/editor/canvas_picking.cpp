@@ -44,17 +44,20 @@ void IdleMouseDown(int button, int, double x, double y) {
       PreviewSelectedFace = static_cast<int16_t>(f);
       if (f != LastPreviewFace) {
         LastPreviewFace = static_cast<int16_t>(f);
-      } else if (!(PatternWindowShown() && button == platform::kRightButton) && button == platform::kLeftButton) {
+      } else if (!(PatternWindowShown() && button == platform::kRightButton) &&
+                 button == platform::kLeftButton) {
         OpenPatternToolsForPick();
       }
     }
   }
-  if ((button == platform::kLeftButton || button == platform::kRightButton) && PreviewSelectedFace < 0) {
+  if ((button == platform::kLeftButton || button == platform::kRightButton) &&
+      PreviewSelectedFace < 0) {
     PreviewDragArmed = 1;
     PreviewDragPos = {Round(x), Round(y)};
     return;
   }
-  if (PatternWindowShown() && PreviewSelectedFace < 0) PreviewSelectedFace = static_cast<int16_t>(f0);
+  if (PatternWindowShown() && PreviewSelectedFace < 0)
+    PreviewSelectedFace = static_cast<int16_t>(f0);
   if (f >= 0) RefreshEditCanvas(-1);
 }
 

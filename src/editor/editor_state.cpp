@@ -2,7 +2,6 @@
 
 #include "platform/forms.h"
 
-
 int16_t FineMoveMode = 0;
 int16_t SavedFineMoveMode = 0;
 int16_t FineDeformMode = 0;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"    // colours, ModalShown, ModalWait, LastPreviewFace
+#include "app/app_state.h"   // colours, ModalShown, ModalWait, LastPreviewFace
 #include "app/guide_line.h"  // DrawnOutlineLength, StatusCode
 #include "app/model_store.h"
-#include "app/shared_state.h"  // BackColour, OutlinePenColour, PreviewSelectedFace
+#include "app/shared_state.h"       // BackColour, OutlinePenColour, PreviewSelectedFace
 #include "editor/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
 
 // Most corners an outline may have.

@@ -74,7 +74,8 @@ class Form1 : public platform::Form {
   platform::Menu BG_White{&makemode, QStringLiteral("背景の色を変える"), QStringLiteral("Ctrl+B")};
   platform::Menu makeSep2{&makemode, QStringLiteral("-")};
   platform::Menu COLOR_SET{&makemode, QStringLiteral("色を変える(&C)")};
-  platform::Menu mo_menu2022{&makemode, QStringLiteral("模様をつける(&T)"), QStringLiteral("Ctrl+T")};
+  platform::Menu mo_menu2022{&makemode, QStringLiteral("模様をつける(&T)"),
+                             QStringLiteral("Ctrl+T")};
 
   platform::Menu help{this, QStringLiteral("ヘルプ/動画を見る(&H)")};
   platform::Menu ModelInfo{&help, QStringLiteral("モデルの情報(&M)")};

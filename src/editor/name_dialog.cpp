@@ -87,7 +87,8 @@ int16_t MOJIIN::NamePro() {
   const QString text = Text1.Text();
   const QString name = FirstCharacters(text, kMaxNameLength);
   // A name the model file could not hold as it is counts as no name.
-  const bool refused = text.isEmpty() || text.at(0) == QLatin1Char(' ') || !IsStorableSolidName(name);
+  const bool refused =
+      text.isEmpty() || text.at(0) == QLatin1Char(' ') || !IsStorableSolidName(name);
   if (refused) {
     if (NameDialogMode == 1) {
       Hide();

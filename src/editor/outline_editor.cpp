@@ -38,8 +38,8 @@ bool NewEdgeCrosses(int plx, int ply, int nx, int ny) {
   const int n = PointCount();
   for (int i = 0; i + 1 < n; ++i) {
     if (PointX(i + 1) == kListEnd) break;
-    const int r = CallSegmentsCross(plx, ply, nx, ny, PointX(i), PointY(i), PointX(i + 1),
-                                    PointY(i + 1));
+    const int r =
+        CallSegmentsCross(plx, ply, nx, ny, PointX(i), PointY(i), PointX(i + 1), PointY(i + 1));
     if (r == 0) continue;
     if (r == -3) {
       if (PointX(i + 1) == plx && PointY(i + 1) == ply) continue;
@@ -123,7 +123,8 @@ void ClosingProcedure() {
 
 void AskStop() {
   ShowGuide(9);
-  const int reply = platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNoCancel);
+  const int reply =
+      platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNoCancel);
   if (reply == platform::kYes) {
     EditState = 0;
     DrawStep = 0;
@@ -195,8 +196,7 @@ void PlacePoint(int x, int y) {
     return;
   }
   if (n == 2) {
-    const int c = Cross(PointX(1) - PointX(0), PointY(1) - PointY(0), x - PointX(0),
-                        y - PointY(0));
+    const int c = Cross(PointX(1) - PointX(0), PointY(1) - PointY(0), x - PointX(0), y - PointY(0));
     if (std::abs(c) < kStraightThird) {
       ShowGuide(51);
       return;
@@ -278,8 +278,9 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
 
 void CanvasMouseMove(int button, int shift, double xf, double yf) {
   if (CanvasBusy()) return;
-  if ((button == platform::kLeftButton && FineDeformMode == 0) ||
-      (button == platform::kRightButton && PreviewDragArmed == 1)) {
+  // The buttons held during a move come as a mask.
+  if (((button & platform::kLeftButton) && FineDeformMode == 0) ||
+      ((button & platform::kRightButton) && PreviewDragArmed == 1)) {
     DragTurnPreview(xf, yf);
     return;
   }

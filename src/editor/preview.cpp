@@ -54,17 +54,14 @@ void ShowSelectedSolid() {
 }
 
 void TurnPreview(int16_t code) {
+  // code, change of the tilt, change of the turn
+  static constexpr int kSteps[][3] = {{37, 0, -20}, {38, 20, 0}, {39, 0, 20}, {40, -20, 0},
+                                      {47, 0, -10}, {48, 10, 0}, {49, 0, 10}, {50, -10, 0}};
   if (EditState == 0) {
-    switch (code) {
-      case 37: PreviewAngleY = static_cast<int16_t>(PreviewAngleY - 20); break;
-      case 38: PreviewAngleX = static_cast<int16_t>(PreviewAngleX + 20); break;
-      case 39: PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 20); break;
-      case 40: PreviewAngleX = static_cast<int16_t>(PreviewAngleX - 20); break;
-      case 47: PreviewAngleY = static_cast<int16_t>(PreviewAngleY - 10); break;
-      case 48: PreviewAngleX = static_cast<int16_t>(PreviewAngleX + 10); break;
-      case 49: PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 10); break;
-      case 50: PreviewAngleX = static_cast<int16_t>(PreviewAngleX - 10); break;
-      default: break;
+    for (const auto& step : kSteps) {
+      if (step[0] != code) continue;
+      PreviewAngleX = static_cast<int16_t>(PreviewAngleX + step[1]);
+      PreviewAngleY = static_cast<int16_t>(PreviewAngleY + step[2]);
     }
   }
   WrapPreviewAngle(PreviewAngleX);

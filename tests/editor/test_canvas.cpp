@@ -19,12 +19,12 @@ TEST_F(CanvasTest, GridAndAxesOfANewShape) {
   } cases[] = {
       {34, 100, GridColour},  // vertical grid line
       {100, 34, GridColour},  // horizontal grid line
-      {18, 18, GridColour},   {210, 200, GridColour}, {17, 34, GridColour},
-      {210, 210, white},      // a line leaves out its end point
-      {16, 34, white},        // horizontal lines start at 17
-      {34, 17, white},        // vertical lines start at 18
-      {35, 100, white},       {211, 100, white},
-      {113, 5, red},          {113, 220, red},        {5, 114, red},
+      {18, 18, GridColour},  {210, 200, GridColour}, {17, 34, GridColour},
+      {210, 210, white},  // a line leaves out its end point
+      {16, 34, white},    // horizontal lines start at 17
+      {34, 17, white},    // vertical lines start at 18
+      {35, 100, white},      {211, 100, white},      {113, 5, red},
+      {113, 220, red},       {5, 114, red},
   };
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
   EXPECT_EQ(form->Picture4.BackColor(), ThemeGrey);
@@ -40,8 +40,9 @@ TEST_F(CanvasTest, FineGridHasFortyNineLinesEachWay) {
   for (int x = 0; x < CanvasScaleWidth(); ++x) {
     const int c = Pixel(x, 151);
     if (c == GridColour || c == kFineGridColour) ++lines;
-    if (x >= 18 && x <= 210 && (x - 18) % 4 == 0)
+    if (x >= 18 && x <= 210 && (x - 18) % 4 == 0) {
       EXPECT_EQ(c, x % 16 == 2 ? kFineGridColour : GridColour) << x;
+    }
   }
   EXPECT_EQ(lines, 49);
 }

@@ -86,7 +86,8 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
   ClickAll({{66, 50}, {162, 50}, {178, 130}, {98, 178}});
   Move(34, 114);
   Move(50, 114);
-  const QString drawing = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_drawing"));
+  const QString drawing =
+      testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_drawing"));
   EXPECT_FALSE(drawing.isEmpty());
 
   platform::DialogSeam::ScriptReply(platform::kYes);

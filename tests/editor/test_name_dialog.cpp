@@ -110,7 +110,9 @@ TEST_P(NameRules, NewSolid) {
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(BoxesWith(kNoName), c.accepted ? 0 : 1);
   EXPECT_EQ(SolidList().List(0), c.accepted ? c.stored : QStringLiteral("Good"));
-  if (!c.accepted) EXPECT_EQ(left, c.text);
+  if (!c.accepted) {
+    EXPECT_EQ(left, c.text);
+  }
 }
 
 // In rename mode a refused name abandons the rename with guide 12.
@@ -136,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlankInside", QStringLiteral("my box"), false, QString()},
         NameCase{"ControlCharacter", QStringLiteral("ab\tc"), false, QString()},
         NameCase{"NotInCodePage932", QStringLiteral("caf\u00e9"), false, QString()},
-        NameCase{"OutsideTheBasicPlane", QString::fromUtf8("\xF0\x9F\x98\x80"), false,
-                 QString()}),
+        NameCase{"OutsideTheBasicPlane", QString::fromUtf8("\xF0\x9F\x98\x80"), false, QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NameDialogTest, NoFreeSlotDropsThePrism) {
@@ -164,7 +165,8 @@ TEST_F(NameDialogTest, SolidWithoutACleanNetStaysRegistered) {
     return false;
   };
   Name(QStringLiteral("Knot"), true, 1);  // message 302
-  EXPECT_EQ(trials, (std::vector<std::vector<int>>{{1, 2, 3, 0, 4}, {2, 1, 3, 0, 4}, {3, 1, 2, 0, 4}}));
+  EXPECT_EQ(trials,
+            (std::vector<std::vector<int>>{{1, 2, 3, 0, 4}, {2, 1, 3, 0, 4}, {3, 1, 2, 0, 4}}));
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(SlotListIndex[1], 1);
   EXPECT_EQ(SolidTable(1, kRowFirstVertex + 2), -30);
@@ -192,7 +194,8 @@ TEST_F(NameDialogTest, RenameButtonAbandonsTheRename) {
 TEST_F(NameDialogTest, RenameWithEnterPlacesASolidThatHasNoPart) {
   Name(QStringLiteral("Old"), true);
   for (int r = 0; r < kPartStoredRows; ++r) PartsTable(0, r) = 0;
-  platform::DialogSeam::ScriptModal([](platform::Form&) { Type(TheMOJIIN(), QStringLiteral("New"), true); });
+  platform::DialogSeam::ScriptModal(
+      [](platform::Form&) { Type(TheMOJIIN(), QStringLiteral("New"), true); });
   form->obj_rename.PerformClick();
   EXPECT_EQ(SolidList().List(0), QStringLiteral("New"));
   EXPECT_EQ(SolidList().ItemData(0), 1);

@@ -8,9 +8,11 @@ namespace {
 
 using Pts = std::vector<std::pair<int, int>>;
 
-const QString kTooShort = QStringLiteral("同じ所でクリックしたか、線が短すぎます。少し長い線にしてください。");
+const QString kTooShort =
+    QStringLiteral("同じ所でクリックしたか、線が短すぎます。少し長い線にしてください。");
 const QString kCrossing = QStringLiteral("線が重なっています。重ならないようにしてください！！");
-const QString kStraight = QStringLiteral("線を長くする、角度を変えるなどで、点の位置を変えてください！");
+const QString kStraight =
+    QStringLiteral("線を長くする、角度を変えるなどで、点の位置を変えてください！");
 const QString kMakeSolid = QStringLiteral("立体にしますか？");
 
 TEST_F(EditorTest, ClicksSnapToTheGridAndBuildTheOutline) {
@@ -41,19 +43,24 @@ TEST_P(Refusals, RefusedClickChangesOnlyTheGuideLine) {
   ClickAll(c.clicks);
   EXPECT_EQ(EditState, 1);
   EXPECT_EQ(Outline(), c.remaining);
-  if (c.guide.isEmpty())
+  if (c.guide.isEmpty()) {
     EXPECT_TRUE(GuideLabel().isEmpty()) << GuideLabel().toStdString();
-  else
+  } else {
     EXPECT_TRUE(GuideShows(c.guide)) << GuideLabel().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OutlineEditor, Refusals,
     ::testing::Values(
         RefusalCase{"SameGridPointTwice", {{50, 50}, {55, 60}}, kTooShort, {{50, 50}}},
-        RefusalCase{"SameGridPointLater", {{50, 50}, {114, 50}, {114, 114}, {114, 114}}, kTooShort,
+        RefusalCase{"SameGridPointLater",
+                    {{50, 50}, {114, 50}, {114, 114}, {114, 114}},
+                    kTooShort,
                     {{50, 50}, {114, 50}, {114, 114}}},
-        RefusalCase{"ThirdPointOnTheLine", {{50, 50}, {82, 50}, {146, 50}}, kStraight,
+        RefusalCase{"ThirdPointOnTheLine",
+                    {{50, 50}, {82, 50}, {146, 50}},
+                    kStraight,
                     {{50, 50}, {82, 50}}},
         RefusalCase{"CrossingEdge",
                     {{50, 50}, {146, 50}, {146, 146}, {98, 18}},
@@ -64,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kCrossing,
                     {{50, 50}, {146, 50}, {114, 114}}},
         // Closing on two points runs back along the first edge.
-        RefusalCase{"ClosingOnTwoPoints", {{50, 50}, {146, 50}, {50, 50}}, kCrossing,
+        RefusalCase{"ClosingOnTwoPoints",
+                    {{50, 50}, {146, 50}, {50, 50}},
+                    kCrossing,
                     {{50, 50}, {146, 50}}},
         // A straight corner at the first point also takes the last point back.
         RefusalCase{"StraightCornerAtTheFirstPoint",
@@ -132,9 +141,8 @@ TEST_F(EditorTest, OutlineClickedTheOtherWayIsReversedAtClosing) {
 
 // Twelve corners running round the canvas, then a thirteenth click.
 std::vector<CanvasPt> TwelveAnd(CanvasPt last11, CanvasPt thirteenth) {
-  return {{66, 34},   {98, 34},  {146, 50}, {178, 82}, {178, 130}, {162, 162},
-          {130, 178}, {98, 178}, {66, 178}, {34, 146}, {34, 98},   last11,
-          thirteenth};
+  return {{66, 34},  {98, 34},  {146, 50}, {178, 82}, {178, 130}, {162, 162}, {130, 178},
+          {98, 178}, {66, 178}, {34, 146}, {34, 98},  last11,     thirteenth};
 }
 
 TEST_F(EditorTest, ThirteenthPointAnsweredNoKeepsTwelve) {
@@ -192,7 +200,9 @@ TEST_P(StopQuestion, RightClickWhileDrawing) {
   ClickAt(98, 98, platform::kRightButton);
   EXPECT_EQ(BoxesWith(QStringLiteral("作るのをやめますか？")), 1);
   EXPECT_EQ(EditState, c.editState);
-  if (c.editState == 1) EXPECT_EQ(Outline().size(), c.points);
+  if (c.editState == 1) {
+    EXPECT_EQ(Outline().size(), c.points);
+  }
   EXPECT_TRUE(GuideShows(c.guide));
 }
 
@@ -200,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     OutlineEditor, StopQuestion,
     ::testing::Values(StopCase{"Yes", platform::kYes, 0, 0, QStringLiteral("作業を中止しました。")},
                       StopCase{"No", platform::kNo, 1, 2, QStringLiteral("つづけてどうぞ。")},
-                      StopCase{"Cancel", platform::kCancel, 1, 3, QStringLiteral("つづけてどうぞ。")}),
+                      StopCase{"Cancel", platform::kCancel, 1, 3,
+                               QStringLiteral("つづけてどうぞ。")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ClickOnTheEmptyCanvasStartsAShapeButNotWhenTheListIsFull) {

@@ -21,8 +21,8 @@ class PreviewTest : public EditorTest {
   // Pick polygons as the renderer records them: two overlapping squares, face 4 drawn first
   // (far) at 40..120, face 1 drawn later (near) at 80..160.
   static void TwoSquares() {
-    PreviewPickColumn() = {40, 40, 120, 40, 120, 120, 40, 120, 5000, 4,
-                           80, 80, 160, 80, 160, 160, 80, 160, 5000, 1, kListEnd, 0};
+    PreviewPickColumn() = {40, 40,  120, 40,  120, 120, 40,  120,  5000, 4,        80,
+                           80, 160, 80,  160, 160, 80,  160, 5000, 1,    kListEnd, 0};
   }
 };
 
@@ -30,9 +30,9 @@ TEST_F(PreviewTest, TurnCodesStepAndWrapTheAngles) {
   struct {
     int code, startX, startY, x, y;
   } cases[] = {
-      {37, 0, 0, 0, 340},    {39, 0, 340, 0, 360},  {39, 0, 350, 0, 10},  {38, 350, 0, 10, 0},
-      {40, 10, 0, 350, 0},   {47, 0, 5, 0, 355},    {48, 0, 0, 10, 0},    {49, 0, 360, 0, 10},
-      {50, 0, 0, 350, 0},    {0, 365, 369, 365, 369}, {0, 370, -1, 10, 359},
+      {37, 0, 0, 0, 340},  {39, 0, 340, 0, 360},    {39, 0, 350, 0, 10},   {38, 350, 0, 10, 0},
+      {40, 10, 0, 350, 0}, {47, 0, 5, 0, 355},      {48, 0, 0, 10, 0},     {49, 0, 360, 0, 10},
+      {50, 0, 0, 350, 0},  {0, 365, 369, 365, 369}, {0, 370, -1, 10, 359},
   };
   for (const auto& c : cases) {
     PreviewAngleX = static_cast<int16_t>(c.startX);
@@ -129,8 +129,8 @@ TEST_F(PreviewTest, DoubleClickBesideTheSolidTurnsItToTheFront) {
 TEST_F(PreviewTest, DisplayModesSetThePens) {
   struct {
     int mode, fill, colour;
-  } cases[] = {{0, 1, Rgb(0, 200, 0)}, {1, 0, Rgb(255, 100, 0)}, {2, 0, Rgb(255, 100, 0)},
-               {7, 0, 0}};
+  } cases[] = {
+      {0, 1, Rgb(0, 200, 0)}, {1, 0, Rgb(255, 100, 0)}, {2, 0, Rgb(255, 100, 0)}, {7, 0, 0}};
   std::vector<std::pair<int, int>> viewPens;
   Hooks().SetModelViewPen = [&](int fill, int32_t colour) { viewPens.push_back({fill, colour}); };
   for (const auto& c : cases) {

@@ -95,12 +95,11 @@ TEST_P(DeleteSelection, DeletingMovesTheSelection) {
   EXPECT_EQ(names, c.namesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SolidList, DeleteSelection,
-    ::testing::Values(DeleteCase{"LastOfThree", 3, 2, 1, {"S1", "S2"}},
-                      DeleteCase{"FirstOfThree", 3, 0, 0, {"S2", "S3"}},
-                      DeleteCase{"OnlyOne", 1, 0, -1, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SolidList, DeleteSelection,
+                         ::testing::Values(DeleteCase{"LastOfThree", 3, 2, 1, {"S1", "S2"}},
+                                           DeleteCase{"FirstOfThree", 3, 0, 0, {"S2", "S3"}},
+                                           DeleteCase{"OnlyOne", 1, 0, -1, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SolidListTest, DeletingFreesThePartsJoinedToTheSolid) {
   AddSolids(3);
