@@ -5,6 +5,7 @@
 #include "app/model_file_io.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/part_placement.h"
 #include "platform/forms.h"
 
 namespace {
@@ -21,11 +22,10 @@ constexpr int kMessageSystemError = 9;
 constexpr int kMessageNotFound = 10;
 constexpr int kMessageNoSolid = 11;
 constexpr int kNewPartX = 160;
-constexpr int kNewPartY = 160;
-constexpr int kNewPartStepY = 12;
 
 // Puts the solid of `slot` into the model: selects the part that already uses the slot, or
-// places a new part at (160, 160 - 12 x part number, 0).
+// places a new part at (160, 160 - 12 x part number, 0), the y kept inside the part table's
+// range and the model frame.
 FileStatus PlaceReadSolid() {
   FileHooksType& h = FileHooks();
   platform::ListBox& list = SolidList();
@@ -48,7 +48,7 @@ FileStatus PlaceReadSolid() {
     PartsTable(p, kPartSolid) = static_cast<int16_t>(slot);
     for (int r = 1; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
     PartsTable(p, kPartX) = kNewPartX;
-    PartsTable(p, kPartY) = static_cast<int16_t>(kNewPartY - kNewPartStepY * p);
+    PartsTable(p, kPartY) = SteppedPartY(slot, p);  // 160 - 12 p, kept inside the frame
     SelectedPart = static_cast<int16_t>(p + 1);
     h.showGuide(-1);
     h.focusMainWindow();

@@ -2,6 +2,7 @@
 
 #include "app/core_links.h"
 #include "app/messages.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -23,6 +24,29 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
+  FileHooksType& files = FileHooks();
+  files.endFineDeformIfOn = [] {
+    if (FineDeformMode == 0) return;
+    EndFineDeform();
+    RefreshEditCanvas(-1);
+  };
+  files.hideToolWindows = [] { HideToolWindows(); };
+  files.resetDrawState = [] { ResetDrawState(); };
+  files.clearPreviewSelection = [] { PreviewSelectedFace = -1; };
+  files.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
+  files.setCanvasBusy = [](bool busy) {
+    TheForm1().Picture4.SetMousePointer(busy ? platform::kHourglass : platform::kDefaultPointer);
+  };
+  files.focusMainWindow = [] { TheForm1().SetFocus(); };
+  files.previewAngles = [] {
+    return std::array<int16_t, 3>{PreviewAngleX, PreviewAngleY, PreviewAngleZ};
+  };
+  files.setPreviewAngles = [](const std::array<int16_t, 3>& a) {
+    PreviewAngleX = a[0];
+    PreviewAngleY = a[1];
+    PreviewAngleZ = a[2];
+  };
+  files.applyEditModePen = [] { ApplyEditModePen(); };
   CoreLinksType& links = CoreLinks();
   links.applyEditModePen = [] { ApplyEditModePen(); };
   links.endFineDeform = [] { EndFineDeform(); };

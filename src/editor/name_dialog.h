@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/part_placement.h"
 #include "platform/forms.h"
 
 class MOJIIN : public platform::Form {
@@ -38,15 +39,6 @@ void ReopenNameDialog();
 // The trial net of solid CurrentSolid: 0 when some side face as the root gives a net without
 // overlap, -1 when none does.
 int16_t TestSolidUnfold();
-
-// Puts the solid selected in the solid list into the model as a part (or selects its part).
-// fromEnter: the form used by Enter and the copy command (new part at a y that steps down by
-// part number, the model window shown); otherwise the form of the dialog's button.
-void PlaceSelectedSolid(bool fromEnter);
-
-// y of a new part placed by part number: 160 - 12 * part, kept inside the part table's range
-// and so that the solid's own corners stay inside the model frame.
-int16_t SteppedPartY(int slot, int part);
 
 // Whether a text may be stored as a solid's name (first 10 characters): not empty, no
 // half-width blank, no control character, every character representable in code page 932.
