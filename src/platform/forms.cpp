@@ -18,6 +18,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms_internal.h"
+#include "platform/input.h"
 
 namespace platform {
 
@@ -536,6 +537,7 @@ void Form::Adopt(Control &control) {
 void Form::Load() {
   if (loaded_ || loading_)
     return;
+  InstallInputFilter();
   loading_ = true;
   loaded_ = true;
   for (Timer *t : timers_)
@@ -756,7 +758,7 @@ void Form::Show(int modal) {
   if (!modal || !visible_)
     return;
 
-  DialogSeam::Record({QStringLiteral("form"), caption_, caption_, 1});
+  DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
   QEventLoop loop;
   modalQuits_.push_back([&loop] { loop.quit(); });
   ++modalDepth_;
@@ -781,7 +783,6 @@ void Form::Show(int modal) {
 }
 
 void Form::Hide() {
-  Load();
   if (!visible_)
     return;
   visible_ = false;
@@ -836,7 +837,7 @@ bool Form::Unload(int mode) {
 }
 
 void Form::PopupMenu(Menu &menu) {
-  DialogSeam::Record({QStringLiteral("popup"), menu.caption_, caption_, 0});
+  DialogSeam::RecordWindow(QStringLiteral("popup:") + menu.caption_);
   if (DialogSeam::Headless() || !window_)
     return;
   QMenu popup;

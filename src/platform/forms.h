@@ -508,6 +508,8 @@ public:
   int ScaleWidth() const;
   int ScaleHeight() const;
   static constexpr int kBorderPixels = 4, kCaptionPixels = 22, kMenuBarPixels = 20;
+  // True when the form has a visible menu (its window then has a menu bar).
+  bool HasMenus() const;
 
   // Shows a menu as a popup at the pointer (on screen only; headless it is recorded and
   // returns at once: tests choose items with Menu::PerformClick).
@@ -559,7 +561,6 @@ private:
   void Deactivate();
   void CloseBox();
   void WindowStateFromUser(int state);
-  bool HasMenus() const;
 
   std::vector<Control *> controls_;
   std::vector<Control *> adopted_;

@@ -176,6 +176,8 @@ TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
     });
     f.Show(1);
     EXPECT_TRUE(ran);
+    EXPECT_EQ(DialogSeam::WindowsShown().back(), QStringLiteral("form:名前"));
+    EXPECT_TRUE(DialogSeam::Shown().empty()) << "windows are not counted as boxes";
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(f.Loaded());
   }
