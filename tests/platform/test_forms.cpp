@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class NameDialog : public Form {
-public:
+ public:
   CommandButton Command1{this};
   TextBox Text1{this};
   CheckBox Check1{this};
@@ -48,11 +48,11 @@ public:
     SetCaption(QStringLiteral("名前"));
     Command1.SetCaption(QStringLiteral("OK"));
   }
-  void Form_QueryUnload(int &cancel, int) override { cancel = cancelUnload; }
-  void Form_Unload(int &) override { ++unloads; }
+  void Form_QueryUnload(int& cancel, int) override { cancel = cancelUnload; }
+  void Form_Unload(int&) override { ++unloads; }
   void Form_Activate() override { ++activates; }
   void Form_Deactivate() override { ++deactivates; }
-  void Form_KeyDown(int &keyCode, int) override {
+  void Form_KeyDown(int& keyCode, int) override {
     ++keyDowns;
     lastKey = keyCode;
   }
@@ -73,7 +73,7 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
 
   struct Step {
     std::function<void()> set;
-    int *counter;
+    int* counter;
     int expected;
   };
   const Step steps[] = {
@@ -91,7 +91,7 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
       {[&] { f.Text1.SetText("x"); }, &texts, 1},
   };
   int i = 0;
-  for (const Step &s : steps) {
+  for (const Step& s : steps) {
     s.set();
     EXPECT_EQ(*s.counter, s.expected) << "step " << i++;
   }
@@ -131,14 +131,14 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
   f.Command1.SetEnabled(false);
   f.Command1.PerformClick();
   EXPECT_EQ(clicks, 1) << "a disabled button does not click";
-  f.bar1.SetValue(3); // the widget follows without a second Change
+  f.bar1.SetValue(3);  // the widget follows without a second Change
   EXPECT_EQ(changes, 1);
   testsupport::GrabToPng(f.Window(), QStringLiteral("forms_name_dialog"));
   f.Unload();
 }
 
 TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
-  auto &first = The<NameDialog>();
+  auto& first = The<NameDialog>();
   EXPECT_EQ(first.loads, 1);
   first.Check1.SetValue(1);
   first.List1.AddItem(QStringLiteral("x"));
@@ -146,7 +146,7 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   EXPECT_TRUE(first.Unload(kCloseBox));
   EXPECT_EQ(first.unloads, 1);
   EXPECT_FALSE(IsLoaded<NameDialog>());
-  auto &again = The<NameDialog>();
+  auto& again = The<NameDialog>();
   EXPECT_EQ(again.loads, 1);
   EXPECT_EQ(again.Check1.Value(), 0);
   EXPECT_EQ(again.List1.ListCount(), 0);
@@ -159,7 +159,7 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
 }
 
 TEST(Forms, CloseBoxUnloads) {
-  auto &f = The<NameDialog>();
+  auto& f = The<NameDialog>();
   f.Show();
   ASSERT_NE(f.Window(), nullptr);
   f.Window()->close();
@@ -167,12 +167,12 @@ TEST(Forms, CloseBoxUnloads) {
 }
 
 TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
-  { // the seam's scripted action answers the window
+  {  // the seam's scripted action answers the window
     NameDialog f;
     bool ran = false;
-    DialogSeam::ScriptModal([&](Form &form) {
+    DialogSeam::ScriptModal([&](Form& form) {
       ran = true;
-      static_cast<NameDialog &>(form).Command1.PerformClick();
+      static_cast<NameDialog&>(form).Command1.PerformClick();
     });
     f.Show(1);
     EXPECT_TRUE(ran);
@@ -181,14 +181,14 @@ TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(f.Loaded());
   }
-  { // the window's own timer unloads it
+  {  // the window's own timer unloads it
     NameDialog f;
     f.Timer1.SetInterval(5);
     f.Timer1.Tick = [&] { f.Unload(); };
     f.Show(1);
     EXPECT_FALSE(f.Loaded());
   }
-  { // nobody answers: the run goes on and the test is told
+  {  // nobody answers: the run goes on and the test is told
     NameDialog f;
     DialogSeam::SetModalTimeoutMs(50);
     f.Show(1);
@@ -236,10 +236,9 @@ TEST(Forms, KeysReachFormAndControls) {
   NameDialog f;
   f.Load();
   int boxKeys = 0;
-  f.Text1.KeyPress = [&](int &a) {
+  f.Text1.KeyPress = [&](int& a) {
     ++boxKeys;
-    if (a == 13)
-      a = 0;
+    if (a == 13) a = 0;
   };
   f.Text1.TypeText(QStringLiteral("ab\r"));
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("ab"));
@@ -282,4 +281,47 @@ TEST(Forms, MenusClickTickAndRespectEnabled) {
   f.Unload();
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+// A window that keeps its height at 1.61 times its width, at least 1680 twips wide.
+class ProportionalWindow : public Form {
+ public:
+  int resizes = 0;
+  ControlArray<CommandButton> tex{this, 3};
+  ProportionalWindow() { Move(0, 0, 3960, 5745); }
+  void Form_Resize() override {
+    ++resizes;
+    const int w = std::max(1680, Width());
+    Move(Left(), Top(), w, static_cast<int>(std::nearbyint(1.61 * w)));
+  }
+};
+
+TEST(Forms, ResizeRunsOnFirstShowAndAfterTheUsersDrag) {
+  ProportionalWindow f;
+  f.Show();
+  EXPECT_GE(f.resizes, 1);
+  EXPECT_EQ(f.Height(), 6376) << "the first showing ran the rule";
+  f.UserResize(1000, 5000);
+  EXPECT_EQ(f.Width(), 1680);
+  EXPECT_EQ(f.Height(), 2705);
+  // A drag on the real window frame arrives the same way.
+  f.Window()->resize(200, 300);
+  DoEvents();
+  EXPECT_EQ(f.Width(), (200 + 2 * Form::kBorderPixels) * kTwipsPerPixel);
+  EXPECT_EQ(f.Height(), 5023);  // 1.61 x 3120, rounded
+  f.Unload();
+}
+
+TEST(Forms, ControlArraysShareTheOwner) {
+  ProportionalWindow f;
+  std::vector<int> clicked;
+  for (int i = 0; i < f.tex.Count(); ++i) f.tex[i].Click = [&, i] { clicked.push_back(i); };
+  f.tex[2].PerformClick();
+  f.tex[0].PerformClick();
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  EXPECT_EQ(f.Controls().size(), 3u);
+}
+
+}  // namespace
