@@ -710,7 +710,6 @@ void Form::Show(int modal) {
   Load();
   if (!loaded_) return;  // the load handler unloaded it
   EnsureWindow();
-  const bool wasVisible = visible_;
   visible_ = true;
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -723,7 +722,7 @@ void Form::Show(int modal) {
     resizedInThisLoad_ = true;
     Form_Resize();
   }
-  if (!wasVisible || modal) Activate();
+  Activate();
   if (!modal || !visible_) return;
 
   DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
@@ -732,11 +731,12 @@ void Form::Show(int modal) {
   ++modalDepth_;
   std::function<void(Form&)> action;
   QTimer watchdog;
-  if (DialogSeam::TakeModalAction(action)) {
+  if (DialogSeam::TakeModalAction(action))
     QTimer::singleShot(0, &loop, [this, action] { action(*this); });
-  } else if (DialogSeam::Headless()) {
-    // A modal window nobody will answer: give the test's own timers a while, then close it
-    // and count it as unanswered instead of hanging the run.
+  if (DialogSeam::Headless()) {
+    // A modal window nobody answers (no scripted action, or one that left it open): give the
+    // test's own timers a while, then close it and count it as unanswered instead of hanging
+    // the run.
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
       DialogSeam::RecordUnanswered();

@@ -5,7 +5,22 @@
 // A window of the program derives from Form; its controls are members constructed with the
 // form as owner (`CommandButton Command1{this};`), its handlers are member functions named
 // Control_Event that the constructor connects (`Command1.Click = [this] { Command1_Click(); };`).
-// Each window is reached through one accessor, FormHolder<T> (see the end of this file).
+// Each window is reached through one accessor, FormHolder<T> (see the end of this file):
+//
+//   class MOJIIN : public platform::Form {
+//    public:
+//     platform::TextBox Text1{this};
+//     platform::CommandButton Command1{this};
+//     MOJIIN() {
+//       Move(0, 0, 4800, 2400);
+//       Command1.Click = [this] { Command1_Click(); };
+//     }
+//     void Form_Load() override { SetCaption("..."); }
+//     void Command1_Click() { Unload(); }
+//   };
+//   inline MOJIIN& TheMOJIIN() { return platform::The<MOJIIN>(); }  // loads on first use
+//
+//   TheMOJIIN().Show(1);   // modal; returns when the window hides or unloads
 //
 // Geometry is in twips (15 a pixel), computed and never read back from the real window.
 // Colours are the toolkit's colour values: red + 256 * green + 65536 * blue (see RGB).
@@ -620,13 +635,15 @@ class FormHolder {
 
  private:
   // The unloaded instance may still be running one of its own handlers (Unload called from
-  // inside it), so it is kept until the next unload of this window instead of destroyed here.
+  // inside it, or its modal Show still on the stack), so it is kept: an older one is dropped
+  // at a later unload once no modal loop of it runs.
   void Release() {
     instance_->AfterUnload = nullptr;
-    dead_ = std::move(instance_);
+    std::erase_if(dead_, [](const std::unique_ptr<T>& d) { return !d->Modal(); });
+    dead_.push_back(std::move(instance_));
   }
   std::unique_ptr<T> instance_;
-  std::unique_ptr<T> dead_;
+  std::vector<std::unique_ptr<T>> dead_;
 };
 
 // A control array: count controls of one kind with the same owner, reached by index
