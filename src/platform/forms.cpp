@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,23 @@ int FromQRgb(unsigned rgb) { return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb
 int TwipsToPixels(int twips) {
   return static_cast<int>(std::nearbyint(static_cast<double>(twips) / kTwipsPerPixel));
 }
+
+namespace {
+QSize g_screenOverride;
+
+QSize ScreenPixels() {
+  if (g_screenOverride.isValid() && !g_screenOverride.isEmpty()) return g_screenOverride;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+  return {1920, 1080};
+}
+}  // namespace
+
+int ScreenTwipsPerPixelX() { return kTwipsPerPixel; }
+int ScreenTwipsPerPixelY() { return kTwipsPerPixel; }
+int ScreenWidthTwips() { return ScreenPixels().width() * kTwipsPerPixel; }
+int ScreenHeightTwips() { return ScreenPixels().height() * kTwipsPerPixel; }
+void SetScreenPixels(int width, int height) { g_screenOverride = QSize(width, height); }
 
 void DoEvents() {
   if (!QCoreApplication::instance()) return;

@@ -96,6 +96,15 @@ enum KeyCode : int {
 enum UnloadMode : int { kCloseBox = 0, kFromCode = 1, kAppClosing = 2 };
 enum WindowStateValue : int { kNormal = 0, kMinimized = 1, kMaximized = 2 };
 
+// The screen as the program sees it: always 15 twips a pixel; its size in twips is the primary
+// screen's, or 1920 x 1080 pixels under the offscreen platform or without a screen, unless a
+// test sets one (SetScreenPixels; 0, 0 goes back to the real one).
+int ScreenTwipsPerPixelX();
+int ScreenTwipsPerPixelY();
+int ScreenWidthTwips();
+int ScreenHeightTwips();
+void SetScreenPixels(int width, int height);
+
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
 

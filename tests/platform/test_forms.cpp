@@ -158,6 +158,16 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   again.Unload();
 }
 
+TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
+  The<NameDialog>().Check1.SetValue(1);
+  DialogSeam::ScriptModal([](Form& form) { form.Unload(); });
+  The<NameDialog>().Show(1);
+  EXPECT_FALSE(IsLoaded<NameDialog>());
+  EXPECT_EQ(The<NameDialog>().Check1.Value(), 0);
+  EXPECT_EQ(The<NameDialog>().loads, 1);
+  The<NameDialog>().Unload();
+}
+
 TEST(Forms, CloseBoxUnloads) {
   auto& f = The<NameDialog>();
   f.Show();
@@ -261,6 +271,10 @@ TEST(Forms, GeometryIsComputedInTwips) {
   f.Show();
   EXPECT_EQ(f.Command1.Widget()->width(), 80);
   EXPECT_EQ(f.Width(), 6200) << "never read back from the window";
+  EXPECT_EQ(ScreenWidthTwips(), 1920 * 15) << "offscreen";
+  SetScreenPixels(1024, 768);
+  EXPECT_EQ(ScreenHeightTwips(), 768 * 15);
+  SetScreenPixels(0, 0);
   f.SetMousePointer(kHourglass);
   EXPECT_EQ(f.MousePointer(), 11);
   f.Unload();
