@@ -199,9 +199,10 @@ class FormEventFilter : public QObject {
     const bool onClient = form_->window_ && w == form_->window_->centralWidget();
     if (onClient && e->type() == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
+      // In the form's scale unit: twips, or pixels with scale mode 3.
+      const double unit = form_->scaleMode_ == 3 ? 1.0 : kTwipsPerPixel;
       form_->Form_MouseDown(detail::ButtonOf(me->button()), detail::ShiftOf(me->modifiers()),
-                            float(me->position().x() * kTwipsPerPixel),
-                            float(me->position().y() * kTwipsPerPixel));
+                            float(me->position().x() * unit), float(me->position().y() * unit));
       return false;
     }
     if (onClient && e->type() == QEvent::MouseButtonDblClick) {
@@ -218,6 +219,10 @@ class FormEventFilter : public QObject {
     for (QWidget* p = w; p && !target; p = p->parentWidget())
       for (Control* c : form_->controls_)
         if (c->widget_ == p) target = c;
+    // Only the widget that has the key runs the handlers (its parents see it propagate).
+    if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
+        w->isAncestorOf(QApplication::focusWidget()))
+      return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     const int code = detail::KeyCodeOf(ke->key());
     const int shift = detail::ShiftOf(ke->modifiers());
@@ -227,10 +232,6 @@ class FormEventFilter : public QObject {
       if (k && target && target->KeyUp) target->KeyUp(k, shift);
       return k == 0;
     }
-    // Only the widget that has the key runs the handlers (its parents see it propagate).
-    if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
-        w->isAncestorOf(QApplication::focusWidget()))
-      return false;
     return !form_->SendKey(target, code, shift, detail::KeyAsciiOf(code, ke->text()));
   }
 };
@@ -438,6 +439,7 @@ void Menu::SetEnabled(bool on) {
 void Menu::SetVisible(bool on) {
   visible_ = on;
   SyncAction();
+  if (!parent_ && owner_) owner_->MenusChanged();
 }
 
 void Menu::PerformClick() {
@@ -578,6 +580,7 @@ void Form::EnsureWindow() {
   w->setCentralWidget(central);
   w->setWindowTitle(caption_);
   BuildMenus();
+  MenusChanged();
   std::vector<Control*> done;
   for (Control* c : controls_) BindControl(c, done);
   // Frames go behind the controls placed on them.
@@ -632,6 +635,13 @@ void Form::BuildMenus() {
     for (Menu* child : top->items_) fill(child, menu);
     top->SyncAction();
   }
+}
+
+void Form::MenusChanged() {
+  if (!window_ || menus_.empty()) return;
+  // A form whose menus are all hidden (popup menus only) has no menu bar.
+  window_->menuBar()->setVisible(HasMenus());
+  ApplyWindowGeometry();
 }
 
 void Form::ApplyWindowGeometry() {
@@ -732,7 +742,7 @@ void Form::Show(int modal) {
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     window_->show();
-    window_->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     window_->activateWindow();
   }
   if (!resizedInThisLoad_) {

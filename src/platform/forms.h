@@ -597,6 +597,7 @@ class Form {
   void DropWindow();
   void BindControl(Control* c, std::vector<Control*>& done);
   void BuildMenus();
+  void MenusChanged();
   void ApplyWindowGeometry();
   void Activate();
   void Deactivate();
