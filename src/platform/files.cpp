@@ -31,8 +31,7 @@ constexpr char kMarkAttribute[] = "user.kirevo.attributes";
 int ReadMarks(const QString &real) {
   char buf[16] = {};
   const QByteArray name = QFile::encodeName(real);
-  const ssize_t n =
-      getxattr(name.constData(), kMarkAttribute, buf, sizeof buf - 1);
+  const ssize_t n = getxattr(name.constData(), kMarkAttribute, buf, sizeof buf - 1);
   if (n <= 0)
     return 0;
   return QByteArray(buf, int(n)).toInt() & (kAttrHidden | kAttrSystem);
@@ -46,13 +45,10 @@ bool WriteMarks(const QString &real, int marks) {
     return errno == ENODATA || errno == ENOTSUP;
   }
   const QByteArray value = QByteArray::number(marks);
-  return setxattr(name.constData(), kMarkAttribute, value.constData(),
-                  value.size(), 0) == 0;
+  return setxattr(name.constData(), kMarkAttribute, value.constData(), value.size(), 0) == 0;
 }
 
-bool IsHiddenName(const QString &name) {
-  return name.startsWith(QLatin1Char('.'));
-}
+bool IsHiddenName(const QString &name) { return name.startsWith(QLatin1Char('.')); }
 
 // Attributes of an existing real path.
 int AttributesOf(const QFileInfo &info) {
@@ -67,8 +63,7 @@ int AttributesOf(const QFileInfo &info) {
 }
 
 bool IsOrdinaryFile(const QFileInfo &info) {
-  return info.isFile() &&
-         (AttributesOf(info) & (kAttrHidden | kAttrSystem)) == 0;
+  return info.isFile() && (AttributesOf(info) & (kAttrHidden | kAttrSystem)) == 0;
 }
 
 bool LessByName(const QString &a, const QString &b) {
@@ -78,15 +73,12 @@ bool LessByName(const QString &a, const QString &b) {
 
 // Splits a program path into its folder (real path) and its last part as
 // written.
-void SplitPattern(const QString &pattern, QString &folder,
-                  QString &namePattern) {
+void SplitPattern(const QString &pattern, QString &folder, QString &namePattern) {
   QString p = pattern;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const int cut = p.lastIndexOf(QLatin1Char('/'));
   namePattern = p.mid(cut + 1);
-  folder = RealPath(cut < 0    ? QString()
-                    : cut == 0 ? QStringLiteral("/")
-                               : p.left(cut));
+  folder = RealPath(cut < 0 ? QString() : cut == 0 ? QStringLiteral("/") : p.left(cut));
 }
 
 bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
@@ -152,13 +144,12 @@ QString RealPath(const QString &path) {
     const QString exact = real + QLatin1Char('/') + part;
     if (resolving && !QFileInfo::exists(exact)) {
       QDir dir(real.isEmpty() ? QStringLiteral("/") : real);
-      QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden |
-                                        QDir::System | QDir::NoDotAndDotDot);
+      QStringList names =
+          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
       std::sort(names.begin(), names.end(), LessByName);
-      const auto hit =
-          std::find_if(names.begin(), names.end(), [&](const QString &n) {
-            return n.compare(part, Qt::CaseInsensitive) == 0;
-          });
+      const auto hit = std::find_if(names.begin(), names.end(), [&](const QString &n) {
+        return n.compare(part, Qt::CaseInsensitive) == 0;
+      });
       if (hit != names.end()) {
         real += QLatin1Char('/') + *hit;
         continue;
@@ -189,8 +180,8 @@ QStringList ListFiles(const QString &pattern, int flags) {
   if (!dir.exists())
     return {};
   QStringList result;
-  const QFileInfoList entries = dir.entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QFileInfoList entries =
+      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo &info : entries) {
     if (!WildcardMatch(namePattern, info.fileName()))
       continue;

@@ -57,8 +57,7 @@ bool FolderExists(const QString &path);
 // Copies a file, replacing the target unless failIfExists; written beside the
 // target under a temporary name and renamed over it, so a failed copy never
 // destroys the old file.
-bool CopyFile(const QString &from, const QString &to,
-              bool failIfExists = false);
+bool CopyFile(const QString &from, const QString &to, bool failIfExists = false);
 // Deletes one file (false when it is missing, a folder or cannot be removed).
 bool DeleteFile(const QString &path);
 // Deletes every ordinary file matching the pattern; returns the count deleted,

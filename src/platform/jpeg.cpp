@@ -8,15 +8,12 @@
 
 namespace platform {
 
-bool SaveJpeg(const QImage &image, const QString &path, int quality, int width,
-              int height) {
+bool SaveJpeg(const QImage &image, const QString &path, int quality, int width, int height) {
   if (image.isNull() || path.isEmpty())
     return false;
   QImage part = image;
-  if (width > 0 && height > 0 &&
-      (width < image.width() || height < image.height()))
-    part = image.copy(0, 0, std::min(width, image.width()),
-                      std::min(height, image.height()));
+  if (width > 0 && height > 0 && (width < image.width() || height < image.height()))
+    part = image.copy(0, 0, std::min(width, image.width()), std::min(height, image.height()));
   QSaveFile file(RealPath(path));
   if (!file.open(QIODevice::WriteOnly))
     return false;

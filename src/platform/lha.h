@@ -24,14 +24,12 @@ inline constexpr qint64 kLhaMaxTotalBytes = 256LL * 1024 * 1024;
 // Status codes: 0 is success.
 enum LhaCode : int {
   kLhaOk = 0,
-  kLhaBadCommand = 0x8001, // a command string the layer does not accept
-  kLhaBadPath =
-      0x8002, // a path with '"' or a control character, or a missing file
-  kLhaCannotRead = 0x8003, // the archive or a file to pack cannot be read
-  kLhaCannotWrite =
-      0x8004,              // the archive or an extracted file cannot be written
-  kLhaNotArchive = 0x8005, // no LHA entries, or a broken header or data stream
-  kLhaCrcError = 0x8006,   // an entry's data does not match its CRC
+  kLhaBadCommand = 0x8001,  // a command string the layer does not accept
+  kLhaBadPath = 0x8002,     // a path with '"' or a control character, or a missing file
+  kLhaCannotRead = 0x8003,  // the archive or a file to pack cannot be read
+  kLhaCannotWrite = 0x8004, // the archive or an extracted file cannot be written
+  kLhaNotArchive = 0x8005,  // no LHA entries, or a broken header or data stream
+  kLhaCrcError = 0x8006,    // an entry's data does not match its CRC
   kLhaUnsafeEntry = 0x8007, // an entry name or type that is refused
   kLhaTooLarge = 0x8008,    // too many entries or too many bytes
   kLhaBadName = 0x8009,     // a file name that cannot be stored
@@ -44,8 +42,8 @@ struct LhaStatus {
 };
 
 struct LhaEntry {
-  QString name;   // as stored (folder parts included), converted from Shift JIS
-  QString method; // "-lh5-", "-lh0-", "-lhd-", ...
+  QString name;      // as stored (folder parts included), converted from Shift JIS
+  QString method;    // "-lh5-", "-lh0-", "-lhd-", ...
   qint64 size = 0;   // original size
   qint64 packed = 0; // compressed size
   uint16_t crc = 0;

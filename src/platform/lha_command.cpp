@@ -35,8 +35,7 @@ bool Split(const QString &command, std::vector<Word> &words, QString &why) {
     Word w;
     if (command[i] == QLatin1Char('"')) {
       const int close = command.indexOf(QLatin1Char('"'), i + 1);
-      if (close < 0 ||
-          (close + 1 < n && command[close + 1] != QLatin1Char(' '))) {
+      if (close < 0 || (close + 1 < n && command[close + 1] != QLatin1Char(' '))) {
         why = QStringLiteral("パスに \" があります");
         return false;
       }
@@ -63,8 +62,7 @@ bool Split(const QString &command, std::vector<Word> &words, QString &why) {
 // does: names are always stored and extracted without folder parts, existing
 // files are replaced, and no message box is shown.
 bool KnownSwitch(const QString &s) {
-  static const char *const known[] = {"-x1", "-a1", "-r2", "-jp1",
-                                      "-c0", "-m1", "-n1"};
+  static const char *const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
   for (const char *k : known)
     if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
       return true;
@@ -126,8 +124,7 @@ LhaStatus Run(const QString &command) {
     const Word &w = words[i];
     if (paths.isEmpty() && !w.quoted && w.text.startsWith(QLatin1Char('-'))) {
       if (!KnownSwitch(w.text))
-        return {kLhaBadCommand,
-                QStringLiteral("知らないスイッチです: ") + w.text};
+        return {kLhaBadCommand, QStringLiteral("知らないスイッチです: ") + w.text};
       continue;
     }
     paths << w.text;
@@ -137,8 +134,7 @@ LhaStatus Run(const QString &command) {
   const QString archive = paths.takeFirst();
   if (verb == QLatin1String("a")) {
     if (paths.isEmpty())
-      return {kLhaBadCommand,
-              QStringLiteral("書庫に入れるファイルがありません")};
+      return {kLhaBadCommand, QStringLiteral("書庫に入れるファイルがありません")};
     return Pack(archive, paths);
   }
   if (verb == QLatin1String("e") || verb == QLatin1String("x")) {
@@ -164,14 +160,12 @@ LhaStatus Run(const QString &command) {
   }
   if (verb == QLatin1String("t"))
     return LhaTest(archive);
-  return {kLhaBadCommand,
-          QStringLiteral("知らないコマンドです: ") + words[0].text};
+  return {kLhaBadCommand, QStringLiteral("知らないコマンドです: ") + words[0].text};
 }
 
 } // namespace
 
-int Unlha(const void * /*window*/, const QString &command, char *output,
-          int size) {
+int Unlha(const void * /*window*/, const QString &command, char *output, int size) {
   const LhaStatus s = Run(command);
   if (output && size > 0) {
     QByteArray text = ToSjis(s.message);

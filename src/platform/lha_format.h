@@ -23,8 +23,7 @@ struct RawEntry {
   uint32_t mtime = 0;   // Unix time
   char os = 'w';        // system the archive claims to come from
   bool compress = true; // try -lh5-; -lh0- is kept when it is not smaller
-  std::vector<std::pair<uint8_t, QByteArray>>
-      extraHeaders;         // further extended headers
+  std::vector<std::pair<uint8_t, QByteArray>> extraHeaders; // further extended headers
   int dataCrcOverride = -1; // >= 0 writes this CRC instead of the real one
 };
 QByteArray EncodeEntry(const RawEntry &entry);

@@ -113,9 +113,8 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
     --kraft;
   }
   // The most frequent symbols get the shortest codes.
-  std::sort(used.begin(), used.end(), [&](int a, int b) {
-    return freq[a] != freq[b] ? freq[a] > freq[b] : a < b;
-  });
+  std::sort(used.begin(), used.end(),
+            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
   size_t k = 0;
   for (int d = 1; d <= kMaxCodeLength; ++d)
     for (int c = 0; c < count[d]; ++c)
@@ -163,8 +162,7 @@ int BitLength(uint32_t v) {
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
-void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit,
-                     int special) {
+void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, int special) {
   int n = static_cast<int>(len.size());
   while (n > 0 && len[n - 1] == 0)
     --n;
@@ -280,9 +278,8 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
 class MatchFinder {
 public:
   explicit MatchFinder(const QByteArray &data)
-      : d_(reinterpret_cast<const uint8_t *>(data.constData())),
-        n_(static_cast<int>(data.size())), head_(1 << kHashBits, -1),
-        prev_(kWindow, -1) {}
+      : d_(reinterpret_cast<const uint8_t *>(data.constData())), n_(static_cast<int>(data.size())),
+        head_(1 << kHashBits, -1), prev_(kWindow, -1) {}
 
   void Insert(int pos) {
     if (pos + kMinMatch > n_)
@@ -322,8 +319,7 @@ public:
 
 private:
   uint32_t Hash(int pos) const {
-    return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^
-            d_[pos + 2]) &
+    return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
            ((1u << kHashBits) - 1);
   }
   const uint8_t *d_;
@@ -354,8 +350,8 @@ QByteArray CompressLh5(const QByteArray &data) {
         dist = dist2;
       } else {
         // pos is already in the chains.
-        tokens.push_back({static_cast<uint16_t>(256 + len - kMinMatch),
-                          static_cast<uint16_t>(dist - 1)});
+        tokens.push_back(
+            {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
         for (int k = 1; k < len; ++k)
           mf.Insert(pos + k);
         pos += len;
@@ -363,8 +359,8 @@ QByteArray CompressLh5(const QByteArray &data) {
       }
     }
     if (len > 0) {
-      tokens.push_back({static_cast<uint16_t>(256 + len - kMinMatch),
-                        static_cast<uint16_t>(dist - 1)});
+      tokens.push_back(
+          {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
       for (int k = 0; k < len; ++k)
         mf.Insert(pos + k);
       pos += len;
@@ -376,9 +372,8 @@ QByteArray CompressLh5(const QByteArray &data) {
   }
   BitWriter bw;
   for (size_t i = 0; i < tokens.size(); i += kBlockTokens)
-    WriteBlock(
-        bw, tokens.data() + i,
-        static_cast<int>(std::min<size_t>(kBlockTokens, tokens.size() - i)));
+    WriteBlock(bw, tokens.data() + i,
+               static_cast<int>(std::min<size_t>(kBlockTokens, tokens.size() - i)));
   return bw.Finish();
 }
 

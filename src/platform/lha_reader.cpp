@@ -86,8 +86,7 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
     if (size < 3 || start + size > n)
       return false;
     const uint8_t type = raw[start];
-    const QByteArray data(reinterpret_cast<const char *>(raw + start + 1),
-                          int(size - 3));
+    const QByteArray data(reinterpret_cast<const char *>(raw + start + 1), int(size - 3));
     if (type == 0x01)
       file = data;
     if (type == 0x02)
@@ -134,8 +133,8 @@ LhaEntry ToEntry(const LHAFileHeader *h) {
 bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
   const QString name = StoredName(h);
   for (const QChar c : name) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F ||
-        c == QChar::ReplacementCharacter || c == QLatin1Char('|')) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter ||
+        c == QLatin1Char('|')) {
       why = QStringLiteral("名前に使えない文字があります");
       return false;
     }
@@ -181,8 +180,7 @@ LhaStatus Fail(int code, const QString &name, const QString &why) {
 }
 
 // Decodes the current entry into `out` (may be null), checking size and CRC.
-LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out,
-                    qint64 &total) {
+LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out, qint64 &total) {
   const QString name = StoredName(h);
   uint16_t crc = 0;
   qint64 got = 0;
@@ -195,12 +193,9 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out,
     got += static_cast<qint64>(n);
     total += static_cast<qint64>(n);
     if (got > static_cast<qint64>(h->length) || total > kLhaMaxTotalBytes)
-      return Fail(kLhaTooLarge, name,
-                  QStringLiteral("書庫の中身が大きすぎます"));
-    if (out &&
-        out->write(buf, static_cast<qint64>(n)) != static_cast<qint64>(n))
-      return Fail(kLhaCannotWrite, name,
-                  QStringLiteral("ファイルを書けません"));
+      return Fail(kLhaTooLarge, name, QStringLiteral("書庫の中身が大きすぎます"));
+    if (out && out->write(buf, static_cast<qint64>(n)) != static_cast<qint64>(n))
+      return Fail(kLhaCannotWrite, name, QStringLiteral("ファイルを書けません"));
   }
   if (got != static_cast<qint64>(h->length))
     return Fail(kLhaNotArchive, name, QStringLiteral("書庫が壊れています"));
@@ -224,19 +219,16 @@ template <typename F> LhaStatus Walk(const QString &archive, F each) {
     if (lha_reader_current_is_fake(a.reader()))
       continue;
     if (++count > kLhaMaxEntries)
-      return Fail(kLhaTooLarge, archive,
-                  QStringLiteral("書庫のファイルが多すぎます"));
+      return Fail(kLhaTooLarge, archive, QStringLiteral("書庫のファイルが多すぎます"));
     declared += static_cast<qint64>(h->length);
     if (declared > kLhaMaxTotalBytes)
-      return Fail(kLhaTooLarge, archive,
-                  QStringLiteral("書庫の中身が大きすぎます"));
+      return Fail(kLhaTooLarge, archive, QStringLiteral("書庫の中身が大きすぎます"));
     LhaStatus s = each(a.reader(), h);
     if (!s.ok())
       return s;
   }
   if (count == 0 && a.size() > 1)
-    return Fail(kLhaNotArchive, archive,
-                QStringLiteral("LHA の書庫ではありません"));
+    return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
   if (!a.EndedCleanly())
     return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
@@ -265,14 +257,12 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
                      const QStringList &refusedNames) {
   const QString dest = RealPath(destFolder);
   if (!QFileInfo(dest).isDir())
-    return Fail(kLhaBadPath, destFolder,
-                QStringLiteral("展開先のフォルダがありません"));
+    return Fail(kLhaBadPath, destFolder, QStringLiteral("展開先のフォルダがありません"));
   // The staging folder is a hidden folder inside the target, so that committing
   // is a rename on one file system and listings of the target never show it.
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
-    return Fail(kLhaCannotWrite, destFolder,
-                QStringLiteral("展開用のフォルダを作れません"));
+    return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
   QHash<QString, QString> staged; // case-folded name -> name as stored last
   qint64 total = 0;
   LhaStatus s = Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
@@ -283,22 +273,19 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
       return LhaStatus{};
     for (const QString &refused : refusedNames)
       if (leaf.compare(refused, Qt::CaseInsensitive) == 0)
-        return Fail(kLhaUnsafeEntry, leaf,
-                    QStringLiteral("この名前のファイルは展開しません"));
+        return Fail(kLhaUnsafeEntry, leaf, QStringLiteral("この名前のファイルは展開しません"));
     const QString key = leaf.toCaseFolded();
     if (staged.contains(key))
       QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
     QFile out(staging.path() + QLatin1Char('/') + leaf);
     if (!out.open(QIODevice::WriteOnly))
-      return Fail(kLhaCannotWrite, leaf,
-                  QStringLiteral("ファイルを書けません"));
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);
     if (!rs.ok())
       return rs;
     if (!out.flush())
-      return Fail(kLhaCannotWrite, leaf,
-                  QStringLiteral("ファイルを書けません"));
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     if (h->timestamp)
       out.setFileTime(QDateTime::fromSecsSinceEpoch(h->timestamp),
                       QFileDevice::FileModificationTime);
@@ -311,28 +298,23 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   // replacing files of the same name in any case.
   QHash<QString, QString> existing; // case-folded name -> name in the target
   for (const QString &name :
-       QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                            QDir::NoDotAndDotDot))
+       QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
   for (const QString &leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
     if (!old.isEmpty()) {
       const QFileInfo oldInfo(dest + QLatin1Char('/') + old);
       if (oldInfo.isDir())
-        return Fail(kLhaCannotWrite, leaf,
-                    QStringLiteral("同じ名前のフォルダがあります"));
+        return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
       if (old != leaf)
         QFile::remove(oldInfo.absoluteFilePath());
     }
     const QString from = staging.path() + QLatin1Char('/') + leaf;
-    if (std::rename(
-            QFile::encodeName(from).constData(),
-            QFile::encodeName(dest + QLatin1Char('/') + leaf).constData()) != 0)
-      return Fail(kLhaCannotWrite, leaf,
-                  QStringLiteral("ファイルを書けません"));
+    if (std::rename(QFile::encodeName(from).constData(),
+                    QFile::encodeName(dest + QLatin1Char('/') + leaf).constData()) != 0)
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
   }
-  return {kLhaOk, QString::number(staged.size()) +
-                      QStringLiteral(" 個のファイルを展開しました")};
+  return {kLhaOk, QString::number(staged.size()) + QStringLiteral(" 個のファイルを展開しました")};
 }
 
 } // namespace platform

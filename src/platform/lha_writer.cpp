@@ -60,10 +60,9 @@ QByteArray EncodeEntry(const RawEntry &e) {
   }
   if (qstrcmp(method, "-lh0-") == 0)
     packed = e.data;
-  const uint16_t dataCrc =
-      e.dataCrcOverride >= 0
-          ? static_cast<uint16_t>(e.dataCrcOverride)
-          : LhaCrc16(e.data.constData(), size_t(e.data.size()));
+  const uint16_t dataCrc = e.dataCrcOverride >= 0
+                               ? static_cast<uint16_t>(e.dataCrcOverride)
+                               : LhaCrc16(e.data.constData(), size_t(e.data.size()));
 
   QByteArray h;
   Put16(h, 0); // header size, filled in below
@@ -119,39 +118,33 @@ LhaStatus LhaPack(const QString &archive, const QStringList &files) {
     const QFileInfo info(real);
     const QString name = info.fileName();
     if (name.isEmpty() || HasControl(name) || name.contains(QLatin1Char('\\')))
-      return {kLhaBadName,
-              QStringLiteral("このファイル名は書庫に入れられません: ") + name};
+      return {kLhaBadName, QStringLiteral("このファイル名は書庫に入れられません: ") + name};
     const QByteArray sjisName = ToSjis(name);
     if (FromSjis(sjisName) != name)
-      return {kLhaBadName,
-              QStringLiteral("このファイル名は書庫に入れられません: ") + name};
+      return {kLhaBadName, QStringLiteral("このファイル名は書庫に入れられません: ") + name};
     for (const QString &s : storedNames)
       if (s.compare(name, Qt::CaseInsensitive) == 0)
-        return {kLhaBadName,
-                QStringLiteral("同じ名前のファイルが二つあります: ") + name};
+        return {kLhaBadName, QStringLiteral("同じ名前のファイルが二つあります: ") + name};
     QFile f(real);
     if (!info.isFile() || !f.open(QIODevice::ReadOnly))
       return {kLhaCannotRead, QStringLiteral("ファイルを読めません: ") + name};
-    if (info.size() > kLhaMaxTotalBytes ||
-        out.size() + info.size() > kLhaMaxTotalBytes)
+    if (info.size() > kLhaMaxTotalBytes || out.size() + info.size() > kLhaMaxTotalBytes)
       return {kLhaTooLarge, QStringLiteral("書庫が大きすぎます")};
     lha::RawEntry e;
     e.name = sjisName;
     e.data = f.readAll();
     if (e.data.size() != info.size())
       return {kLhaCannotRead, QStringLiteral("ファイルを読めません: ") + name};
-    e.mtime = static_cast<uint32_t>(
-        std::max<qint64>(0, info.lastModified().toSecsSinceEpoch()));
+    e.mtime = static_cast<uint32_t>(std::max<qint64>(0, info.lastModified().toSecsSinceEpoch()));
     out += lha::EncodeEntry(e);
     storedNames << name;
   }
   out.append(lha::kEndOfArchive);
   QSaveFile f(target);
-  if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() ||
-      !f.commit())
+  if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
     return {kLhaCannotWrite, QStringLiteral("書庫を書けません: ") + archive};
-  return {kLhaOk, QString::number(storedNames.size()) +
-                      QStringLiteral(" 個のファイルを書庫に入れました")};
+  return {kLhaOk,
+          QString::number(storedNames.size()) + QStringLiteral(" 個のファイルを書庫に入れました")};
 }
 
 LhaStatus LhaPackFolder(const QString &archive, const QString &folder) {

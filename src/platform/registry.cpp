@@ -36,9 +36,7 @@ QString SectionName(const QString &hive, const QString &key) {
   return hive + QLatin1Char('\\') + k;
 }
 
-bool SameName(const QString &a, const QString &b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString Escape(const QString &s) {
   QString out;
@@ -60,9 +58,7 @@ QString Unescape(const QString &s) {
   for (int i = 0; i < s.size(); ++i) {
     if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
       const QChar n = s[++i];
-      out += n == QLatin1Char('n')   ? QChar('\n')
-             : n == QLatin1Char('r') ? QChar('\r')
-                                     : n;
+      out += n == QLatin1Char('n') ? QChar('\n') : n == QLatin1Char('r') ? QChar('\r') : n;
     } else {
       out += s[i];
     }
@@ -79,8 +75,7 @@ bool Load(Record &record) {
     return true;
   if (!f.open(QIODevice::ReadOnly))
     return false;
-  const QStringList lines =
-      QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
   Section *current = nullptr;
   for (QString line : lines) {
     if (line.endsWith(QLatin1Char('\r')))
@@ -130,8 +125,7 @@ bool Save(const Record &record) {
   return f.commit();
 }
 
-bool SetRaw(const QString &hive, const QString &key, const QString &name,
-            const QString &data) {
+bool SetRaw(const QString &hive, const QString &key, const QString &name, const QString &data) {
   if (name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')))
     return false;
   Record record;
@@ -155,8 +149,7 @@ bool SetRaw(const QString &hive, const QString &key, const QString &name,
   return Save(record);
 }
 
-std::optional<QString> GetRaw(const QString &hive, const QString &key,
-                              const QString &name) {
+std::optional<QString> GetRaw(const QString &hive, const QString &key, const QString &name) {
   Record record;
   if (!Load(record))
     return std::nullopt;
@@ -184,8 +177,7 @@ std::optional<uint32_t> ParseDword(const QString &data) {
 QString RegistryFile() {
   if (!FileOverride().isEmpty())
     return FileOverride();
-  QString base =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (base.isEmpty())
     base = QDir::homePath() + QLatin1String("/.config");
   return base + QLatin1String("/kirevo/registry.ini");
@@ -202,14 +194,11 @@ bool RegSetString(const QString &hive, const QString &key, const QString &name,
   return SetRaw(hive, key, name, data);
 }
 
-bool RegSetDword(const QString &hive, const QString &key, const QString &name,
-                 uint32_t value) {
-  return SetRaw(hive, key, name,
-                QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
+bool RegSetDword(const QString &hive, const QString &key, const QString &name, uint32_t value) {
+  return SetRaw(hive, key, name, QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
 }
 
-std::optional<QString> RegGetString(const QString &hive, const QString &key,
-                                    const QString &name) {
+std::optional<QString> RegGetString(const QString &hive, const QString &key, const QString &name) {
   const auto raw = GetRaw(hive, key, name);
   if (!raw)
     return std::nullopt;
@@ -218,8 +207,7 @@ std::optional<QString> RegGetString(const QString &hive, const QString &key,
   return Unescape(*raw);
 }
 
-std::optional<uint32_t> RegGetDword(const QString &hive, const QString &key,
-                                    const QString &name) {
+std::optional<uint32_t> RegGetDword(const QString &hive, const QString &key, const QString &name) {
   const auto raw = GetRaw(hive, key, name);
   return raw ? ParseDword(*raw) : std::nullopt;
 }
@@ -235,12 +223,10 @@ bool RegKeyExists(const QString &hive, const QString &key) {
   return false;
 }
 
-bool WriteInstallationRecord(const QString &installFolder,
-                             const QString &version) {
+bool WriteInstallationRecord(const QString &installFolder, const QString &version) {
   const QString hive = QString::fromLatin1(kHKeyLocalMachine);
   const QString key = QString::fromLatin1(kInstallKey);
-  const bool path =
-      RegSetString(hive, key, QStringLiteral("PATH"), installFolder);
+  const bool path = RegSetString(hive, key, QStringLiteral("PATH"), installFolder);
   const bool ver = RegSetString(hive, key, QStringLiteral("VER"), version);
   return path && ver;
 }

@@ -38,8 +38,7 @@ bool ShellOpen(const QString &target) {
 }
 
 QString DesktopFolder() {
-  const QString d =
-      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QString d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   return d.isEmpty() ? QDir::homePath() : d;
 }
 

@@ -31,8 +31,7 @@ QByteArray ReadBytes(const QString &path) {
 }
 
 // Runs the lhasa tool in a folder; returns its exit code, output in `out`.
-int RunLha(const QStringList &args, const QString &folder,
-           QByteArray *out = nullptr) {
+int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nullptr) {
   QProcess p;
   p.setWorkingDirectory(folder);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -49,8 +48,7 @@ int RunLha(const QStringList &args, const QString &folder,
 // unconverted).
 std::set<std::string> RawNames(const QString &folder) {
   std::set<std::string> names;
-  for (const auto &e : std::filesystem::directory_iterator(
-           QFile::encodeName(folder).toStdString()))
+  for (const auto &e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
     names.insert(e.path().filename().string());
   return names;
 }
@@ -64,9 +62,8 @@ QByteArray RandomBytes(int n, quint32 seed) {
 }
 
 QByteArray Words(int n, quint32 seed) {
-  static const char *const words[] = {
-      "moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
-      "\r\n",   "12345 ", "side ",   "face ",      "part "};
+  static const char *const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
+                                      "\r\n",   "12345 ", "side ",   "face ",      "part "};
   QRandomGenerator g(seed);
   QByteArray b;
   while (b.size() < n)
@@ -115,11 +112,8 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
       // Repeats exactly one window apart, and runs longer than the longest
       // match.
       {"far.bin", RandomBytes(8191, 9).repeated(6), "-lh5-"},
-      {"runs.bin",
-       QByteArray(1000, 'a') + RandomBytes(50, 1) + QByteArray(700, 'b'),
-       "-lh5-"},
-      {"mixed.bin", Words(20000, 5) + RandomBytes(20000, 6) + Words(20000, 8),
-       "-lh5-"},
+      {"runs.bin", QByteArray(1000, 'a') + RandomBytes(50, 1) + QByteArray(700, 'b'), "-lh5-"},
+      {"mixed.bin", Words(20000, 5) + RandomBytes(20000, 6) + Words(20000, 8), "-lh5-"},
   };
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
   QDir().mkpath(dir + QStringLiteral("/src"));
@@ -136,12 +130,10 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   ASSERT_EQ(entries.size(), std::size(cases));
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(entries[i].name, QLatin1String(cases[i].name));
-    EXPECT_EQ(entries[i].method, QLatin1String(cases[i].method))
-        << cases[i].name;
+    EXPECT_EQ(entries[i].method, QLatin1String(cases[i].method)) << cases[i].name;
     EXPECT_EQ(entries[i].size, cases[i].data.size());
     EXPECT_EQ(entries[i].level, 2);
-    EXPECT_EQ(entries[i].crc,
-              LhaCrc16(cases[i].data.constData(), cases[i].data.size()));
+    EXPECT_EQ(entries[i].crc, LhaCrc16(cases[i].data.constData(), cases[i].data.size()));
   }
   EXPECT_TRUE(LhaTest(archive).ok());
 
@@ -149,28 +141,19 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   ASSERT_TRUE(LhaExtract(archive, dir + QStringLiteral("/ours")).ok());
   QDir().mkpath(dir + QStringLiteral("/tool"));
   QByteArray out;
-  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0)
-      << out.toStdString();
-  EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0)
-      << out.toStdString();
-  EXPECT_EQ(RunLha({QStringLiteral("x"), archive},
-                   dir + QStringLiteral("/tool"), &out),
-            0)
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
   for (const auto &c : cases) {
-    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + QLatin1String(c.name)),
-              c.data)
-        << c.name;
-    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/tool/") + QLatin1String(c.name)),
-              c.data)
-        << c.name;
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + QLatin1String(c.name)), c.data) << c.name;
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/tool/") + QLatin1String(c.name)), c.data) << c.name;
   }
   // Only the extracted files: no staging folder is left behind.
-  EXPECT_EQ(
-      QDir(dir + QStringLiteral("/ours"))
-          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-          .size(),
-      int(std::size(cases)));
+  EXPECT_EQ(QDir(dir + QStringLiteral("/ours"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            int(std::size(cases)));
 }
 
 // Names go into the archive in Shift JIS, also with trail bytes 0x5C (ソ, 表),
@@ -178,8 +161,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
 TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   const QString names[] = {
       QStringLiteral("ソ表もよう.bmp"), QStringLiteral("ｽﾀｰﾄ.ttx"),
-      QString(216, QLatin1Char('n')) +
-          QStringLiteral(".bmp"), // header of 256 bytes
+      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"), // header of 256 bytes
       QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"), // one shorter
   };
   // The tool writes names Qt cannot decode (and so cannot remove): clear the
@@ -203,11 +185,8 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
 
   QDir().mkpath(dir + QStringLiteral("/tool"));
   QByteArray out;
-  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0)
-      << out.toStdString();
-  EXPECT_EQ(RunLha({QStringLiteral("x"), archive},
-                   dir + QStringLiteral("/tool"), &out),
-            0)
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
   std::set<std::string> expected;
   for (const QString &n : names)
@@ -217,8 +196,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   QDir().mkpath(dir + QStringLiteral("/ours"));
   ASSERT_TRUE(LhaExtract(archive, dir + QStringLiteral("/ours")).ok());
   for (int i = 0; i < int(std::size(names)); ++i)
-    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + names[i]),
-              Words(3000, names[i].size()));
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + names[i]), Words(3000, names[i].size()));
 }
 
 // Folder parts of entry names are dropped; the same name twice keeps the later
@@ -230,9 +208,9 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
                                 "sub\xff",
                                 11);
   lha::RawEntry backslash = Entry("pics\\leaf.bmp", "leaf");
-  WriteBytes(dir + QStringLiteral("/a.lzh"),
-             Archive({inFolder, backslash, Entry("same.txt", "first"),
-                      Entry("SAME.txt", "later")}));
+  WriteBytes(
+      dir + QStringLiteral("/a.lzh"),
+      Archive({inFolder, backslash, Entry("same.txt", "first"), Entry("SAME.txt", "later")}));
   const QString target = dir + QStringLiteral("/out");
   QDir().mkpath(target);
   WriteBytes(target + QStringLiteral("/Deep.TMO"), "old");
@@ -251,12 +229,10 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
 TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   auto link = Entry("link|/etc/passwd", "");
   link.os = 'U';
-  link.extraHeaders = {
-      {0x50, QByteArray("\xff\xa1", 2)}}; // mode 0120777: a symbolic link
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}}; // mode 0120777: a symbolic link
   auto device = Entry("dev", "");
   device.os = 'U';
-  device.extraHeaders = {
-      {0x50, QByteArray("\xa4\x21", 2)}}; // mode 0020644: a device
+  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}}; // mode 0020644: a device
   auto climbFolder = Entry("x.bmp", "x");
   climbFolder.dirName = QByteArray("..\xff..\xff", 6);
   auto badCrc = Entry("bad.tmo", Words(5000, 1));
@@ -272,10 +248,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   } cases[] = {
       {"parent climb", {Entry("../x.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"absolute name", {Entry("/tmp/abs.bmp", "x")}, {}, kLhaUnsafeEntry},
-      {"backslash climb",
-       {Entry("a\\..\\..\\x.bmp", "x")},
-       {},
-       kLhaUnsafeEntry},
+      {"backslash climb", {Entry("a\\..\\..\\x.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"drive name", {Entry("C:x.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"climbing folder part", {climbFolder}, {}, kLhaUnsafeEntry},
       {"control character", {Entry("a\x01z.bmp", "x")}, {}, kLhaUnsafeEntry},
@@ -283,10 +256,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
       {"device", {device}, {}, kLhaUnsafeEntry},
       {"bad CRC, compressed", {badCrc}, {}, kLhaCrcError},
       {"bad CRC, stored", {badCrcStored}, {}, kLhaCrcError},
-      {"refused name",
-       {Entry("KAITOU.lzh", "x")},
-       {QStringLiteral("kaitou.lzh")},
-       kLhaUnsafeEntry},
+      {"refused name", {Entry("KAITOU.lzh", "x")}, {QStringLiteral("kaitou.lzh")}, kLhaUnsafeEntry},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,16 +268,13 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
     WriteBytes(dir + QStringLiteral("/h.lzh"), Archive(entries));
 
-    const LhaStatus s =
-        LhaExtract(dir + QStringLiteral("/h.lzh"), target, c.refused);
+    const LhaStatus s = LhaExtract(dir + QStringLiteral("/h.lzh"), target, c.refused);
     EXPECT_EQ(s.code, c.code) << s.message.toStdString();
     EXPECT_FALSE(s.message.isEmpty());
-    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden |
-                                     QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("keep.ttx")});
     EXPECT_EQ(ReadBytes(target + QStringLiteral("/keep.ttx")), "kept");
-    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden |
-                                  QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("h.lzh"), QStringLiteral("temp")}));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/abs.bmp")));
   }
@@ -335,25 +302,21 @@ TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   WriteBytes(dir + QStringLiteral("/big.lzh"), big + '\0');
   QDir().mkpath(dir + QStringLiteral("/out"));
   for (const char *name : {"/many.lzh", "/big.lzh"}) {
-    const LhaStatus s =
-        LhaExtract(dir + QLatin1String(name), dir + QStringLiteral("/out"));
+    const LhaStatus s = LhaExtract(dir + QLatin1String(name), dir + QStringLiteral("/out"));
     EXPECT_EQ(s.code, kLhaTooLarge) << name << s.message.toStdString();
-    EXPECT_TRUE(
-        QDir(dir + QStringLiteral("/out"))
-            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
   // 4,096 entries are still fine.
   many.pop_back();
   WriteBytes(dir + QStringLiteral("/ok.lzh"), Archive(many));
-  const LhaStatus s =
-      LhaExtract(dir + QStringLiteral("/ok.lzh"), dir + QStringLiteral("/out"));
+  const LhaStatus s = LhaExtract(dir + QStringLiteral("/ok.lzh"), dir + QStringLiteral("/out"));
   EXPECT_TRUE(s.ok()) << s.message.toStdString();
 }
 
 TEST(LhaExtract, RefusesWhatIsNoArchive) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
-  const QByteArray good =
-      Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
+  const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
   const struct {
     const char *name;
     QByteArray bytes;
@@ -366,12 +329,11 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
   for (const auto &c : cases) {
     if (!c.bytes.isNull())
       WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
-    EXPECT_FALSE(LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name),
-                            dir + QStringLiteral("/out"))
-                     .ok())
+    EXPECT_FALSE(
+        LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name), dir + QStringLiteral("/out"))
+            .ok())
         << c.name;
-    EXPECT_TRUE(
-        QDir(dir + QStringLiteral("/out"))
-            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 }
