@@ -1,7 +1,5 @@
 #include "platform/files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <sys/xattr.h>
 
 #include <QCoreApplication>
@@ -10,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
@@ -32,16 +32,14 @@ int ReadMarks(const QString &real) {
   char buf[16] = {};
   const QByteArray name = QFile::encodeName(real);
   const ssize_t n = getxattr(name.constData(), kMarkAttribute, buf, sizeof buf - 1);
-  if (n <= 0)
-    return 0;
+  if (n <= 0) return 0;
   return QByteArray(buf, int(n)).toInt() & (kAttrHidden | kAttrSystem);
 }
 
 bool WriteMarks(const QString &real, int marks) {
   const QByteArray name = QFile::encodeName(real);
   if (marks == 0) {
-    if (removexattr(name.constData(), kMarkAttribute) == 0)
-      return true;
+    if (removexattr(name.constData(), kMarkAttribute) == 0) return true;
     return errno == ENODATA || errno == ENOTSUP;
   }
   const QByteArray value = QByteArray::number(marks);
@@ -53,12 +51,9 @@ bool IsHiddenName(const QString &name) { return name.startsWith(QLatin1Char('.')
 // Attributes of an existing real path.
 int AttributesOf(const QFileInfo &info) {
   int a = ReadMarks(info.absoluteFilePath());
-  if (IsHiddenName(info.fileName()))
-    a |= kAttrHidden;
-  if (info.isDir())
-    a |= kAttrDirectory;
-  if (!(info.permissions() & QFileDevice::WriteOwner))
-    a |= kAttrReadOnly;
+  if (IsHiddenName(info.fileName())) a |= kAttrHidden;
+  if (info.isDir()) a |= kAttrDirectory;
+  if (!(info.permissions() & QFileDevice::WriteOwner)) a |= kAttrReadOnly;
   return a;
 }
 
@@ -85,31 +80,25 @@ bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
   while (pi < p.size()) {
     const QChar pc = p[pi];
     if (pc == QLatin1Char('*')) {
-      while (pi < p.size() && p[pi] == QLatin1Char('*'))
-        ++pi;
-      if (pi == p.size())
-        return true;
+      while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
+      if (pi == p.size()) return true;
       for (int k = ni; k <= n.size(); ++k)
-        if (MatchFrom(p, pi, n, k))
-          return true;
+        if (MatchFrom(p, pi, n, k)) return true;
       return false;
     }
-    if (ni >= n.size())
-      return false;
-    if (pc != QLatin1Char('?') && pc.toCaseFolded() != n[ni].toCaseFolded())
-      return false;
+    if (ni >= n.size()) return false;
+    if (pc != QLatin1Char('?') && pc.toCaseFolded() != n[ni].toCaseFolded()) return false;
     ++pi;
     ++ni;
   }
   return ni == n.size();
 }
 
-} // namespace
+}  // namespace
 
 QString InstallFolder() {
   QString &f = InstallFolderValue();
-  if (f.isEmpty())
-    f = QCoreApplication::applicationDirPath();
+  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
   return f;
 }
 
@@ -125,8 +114,7 @@ QString WorkingFolder() { return WorkingFolderValue(); }
 
 bool SetWorkingFolder(const QString &folder) {
   const QString real = RealPath(folder);
-  if (!QFileInfo(real).isDir())
-    return false;
+  if (!QFileInfo(real).isDir()) return false;
   WorkingFolderValue() = real;
   return true;
 }
@@ -134,8 +122,7 @@ bool SetWorkingFolder(const QString &folder) {
 QString RealPath(const QString &path) {
   QString p = path;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (!p.startsWith(QLatin1Char('/')))
-    p = WorkingFolderValue() + QLatin1Char('/') + p;
+  if (!p.startsWith(QLatin1Char('/'))) p = WorkingFolderValue() + QLatin1Char('/') + p;
   p = QDir::cleanPath(p);
   const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString real;
@@ -162,8 +149,7 @@ QString RealPath(const QString &path) {
 }
 
 bool WildcardMatch(const QString &pattern, const QString &name) {
-  if (MatchFrom(pattern, 0, name, 0))
-    return true;
+  if (MatchFrom(pattern, 0, name, 0)) return true;
   // As on the program's home platform, a trailing ".*" also matches a name
   // without a dot.
   if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')))
@@ -174,22 +160,17 @@ bool WildcardMatch(const QString &pattern, const QString &name) {
 QStringList ListFiles(const QString &pattern, int flags) {
   QString folder, namePattern;
   SplitPattern(pattern, folder, namePattern);
-  if (namePattern.isEmpty())
-    namePattern = QStringLiteral("*");
+  if (namePattern.isEmpty()) namePattern = QStringLiteral("*");
   QDir dir(folder);
-  if (!dir.exists())
-    return {};
+  if (!dir.exists()) return {};
   QStringList result;
   const QFileInfoList entries =
       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo &info : entries) {
-    if (!WildcardMatch(namePattern, info.fileName()))
-      continue;
+    if (!WildcardMatch(namePattern, info.fileName())) continue;
     const int a = AttributesOf(info);
-    if (info.isDir() ? !(flags & kListFolders) : !info.isFile())
-      continue;
-    if ((a & (kAttrHidden | kAttrSystem)) && !(flags & kListHidden))
-      continue;
+    if (info.isDir() ? !(flags & kListFolders) : !info.isFile()) continue;
+    if ((a & (kAttrHidden | kAttrSystem)) && !(flags & kListHidden)) continue;
     result << info.fileName();
   }
   std::sort(result.begin(), result.end(), LessByName);
@@ -197,8 +178,7 @@ QStringList ListFiles(const QString &pattern, int flags) {
 }
 
 bool FileExists(const QString &path) {
-  if (path.isEmpty())
-    return false;
+  if (path.isEmpty()) return false;
   return IsOrdinaryFile(QFileInfo(RealPath(path)));
 }
 
@@ -208,36 +188,26 @@ bool FolderExists(const QString &path) {
 
 bool CopyFile(const QString &from, const QString &to, bool failIfExists) {
   const QFileInfo src(RealPath(from));
-  if (!src.isFile())
-    return false;
+  if (!src.isFile()) return false;
   const QString target = RealPath(to);
   const QFileInfo dst(target);
   if (dst.exists()) {
-    if (failIfExists || dst.isDir())
-      return false;
-    if (!(dst.permissions() & QFileDevice::WriteOwner))
-      return false; // read-only target
-    if (dst.absoluteFilePath() == src.absoluteFilePath())
-      return true;
+    if (failIfExists || dst.isDir()) return false;
+    if (!(dst.permissions() & QFileDevice::WriteOwner)) return false;  // read-only target
+    if (dst.absoluteFilePath() == src.absoluteFilePath()) return true;
   }
   QTemporaryFile tmp(dst.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-  if (!tmp.open())
-    return false;
+  if (!tmp.open()) return false;
   QFile in(src.absoluteFilePath());
-  if (!in.open(QIODevice::ReadOnly))
-    return false;
+  if (!in.open(QIODevice::ReadOnly)) return false;
   char buf[65536];
   for (;;) {
     const qint64 n = in.read(buf, sizeof buf);
-    if (n < 0)
-      return false;
-    if (n == 0)
-      break;
-    if (tmp.write(buf, n) != n)
-      return false;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (tmp.write(buf, n) != n) return false;
   }
-  if (!tmp.flush())
-    return false;
+  if (!tmp.flush()) return false;
   tmp.setPermissions(src.permissions() | QFileDevice::ReadOwner);
   tmp.close();
   if (::rename(QFile::encodeName(tmp.fileName()).constData(),
@@ -249,11 +219,9 @@ bool CopyFile(const QString &from, const QString &to, bool failIfExists) {
 
 bool DeleteFile(const QString &path) {
   const QFileInfo info(RealPath(path));
-  if (!info.isFile() && !info.isSymLink())
-    return false;
+  if (!info.isFile() && !info.isSymLink()) return false;
   // A read-only file is not deleted, as on the program's home platform.
-  if (!(info.permissions() & QFileDevice::WriteOwner))
-    return false;
+  if (!(info.permissions() & QFileDevice::WriteOwner)) return false;
   return QFile::remove(info.absoluteFilePath());
 }
 
@@ -273,30 +241,26 @@ int DeleteFiles(const QString &pattern) {
 
 bool RenameFile(const QString &from, const QString &to) {
   const QString src = RealPath(from);
-  if (!QFileInfo(src).isFile())
-    return false;
+  if (!QFileInfo(src).isFile()) return false;
   return ::rename(QFile::encodeName(src).constData(),
                   QFile::encodeName(RealPath(to)).constData()) == 0;
 }
 
 int GetAttributes(const QString &path) {
   const QFileInfo info(RealPath(path));
-  if (!info.exists())
-    return -1;
+  if (!info.exists()) return -1;
   return AttributesOf(info);
 }
 
 bool SetAttributes(const QString &path, int attributes) {
   const QFileInfo info(RealPath(path));
-  if (!info.exists())
-    return false;
+  if (!info.exists()) return false;
   QFileDevice::Permissions perms = info.permissions();
   if (attributes & kAttrReadOnly)
     perms &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
   else
     perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-  if (!QFile::setPermissions(info.absoluteFilePath(), perms))
-    return false;
+  if (!QFile::setPermissions(info.absoluteFilePath(), perms)) return false;
   const int marks = attributes & (kAttrHidden | kAttrSystem);
   // Without extended attributes only the marks are lost; a dot-name stays
   // hidden regardless.
@@ -313,4 +277,4 @@ qint64 FileSize(const QString &path) {
   return info.isFile() ? info.size() : -1;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -77,4 +77,4 @@ bool SetAttributes(const QString &path, int attributes);
 QDateTime FileDate(const QString &path);
 qint64 FileSize(const QString &path);
 
-} // namespace platform
+}  // namespace platform

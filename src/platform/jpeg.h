@@ -13,4 +13,4 @@ namespace platform {
 // when nothing was written.
 bool SaveJpeg(const QImage &image, const QString &path, int quality, int width = 0, int height = 0);
 
-} // namespace platform
+}  // namespace platform

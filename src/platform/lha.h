@@ -24,15 +24,15 @@ inline constexpr qint64 kLhaMaxTotalBytes = 256LL * 1024 * 1024;
 // Status codes: 0 is success.
 enum LhaCode : int {
   kLhaOk = 0,
-  kLhaBadCommand = 0x8001,  // a command string the layer does not accept
-  kLhaBadPath = 0x8002,     // a path with '"' or a control character, or a missing file
-  kLhaCannotRead = 0x8003,  // the archive or a file to pack cannot be read
-  kLhaCannotWrite = 0x8004, // the archive or an extracted file cannot be written
-  kLhaNotArchive = 0x8005,  // no LHA entries, or a broken header or data stream
-  kLhaCrcError = 0x8006,    // an entry's data does not match its CRC
-  kLhaUnsafeEntry = 0x8007, // an entry name or type that is refused
-  kLhaTooLarge = 0x8008,    // too many entries or too many bytes
-  kLhaBadName = 0x8009,     // a file name that cannot be stored
+  kLhaBadCommand = 0x8001,   // a command string the layer does not accept
+  kLhaBadPath = 0x8002,      // a path with '"' or a control character, or a missing file
+  kLhaCannotRead = 0x8003,   // the archive or a file to pack cannot be read
+  kLhaCannotWrite = 0x8004,  // the archive or an extracted file cannot be written
+  kLhaNotArchive = 0x8005,   // no LHA entries, or a broken header or data stream
+  kLhaCrcError = 0x8006,     // an entry's data does not match its CRC
+  kLhaUnsafeEntry = 0x8007,  // an entry name or type that is refused
+  kLhaTooLarge = 0x8008,     // too many entries or too many bytes
+  kLhaBadName = 0x8009,      // a file name that cannot be stored
 };
 
 struct LhaStatus {
@@ -42,12 +42,12 @@ struct LhaStatus {
 };
 
 struct LhaEntry {
-  QString name;      // as stored (folder parts included), converted from Shift JIS
-  QString method;    // "-lh5-", "-lh0-", "-lhd-", ...
-  qint64 size = 0;   // original size
-  qint64 packed = 0; // compressed size
+  QString name;       // as stored (folder parts included), converted from Shift JIS
+  QString method;     // "-lh5-", "-lh0-", "-lhd-", ...
+  qint64 size = 0;    // original size
+  qint64 packed = 0;  // compressed size
   uint16_t crc = 0;
-  int level = 0; // header level
+  int level = 0;  // header level
   QDateTime time;
 };
 
@@ -78,4 +78,4 @@ int Unlha(const void *window, const QString &command, char *output, int size);
 // headers.
 uint16_t LhaCrc16(const void *data, size_t size, uint16_t crc = 0);
 
-} // namespace platform
+}  // namespace platform

@@ -44,8 +44,7 @@ bool Split(const QString &command, std::vector<Word> &words, QString &why) {
       i = close + 1;
     } else {
       int end = command.indexOf(QLatin1Char(' '), i);
-      if (end < 0)
-        end = n;
+      if (end < 0) end = n;
       w.text = command.mid(i, end - i);
       if (w.text.contains(QLatin1Char('"'))) {
         why = QStringLiteral("パスに \" があります");
@@ -64,8 +63,7 @@ bool Split(const QString &command, std::vector<Word> &words, QString &why) {
 bool KnownSwitch(const QString &s) {
   static const char *const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
   for (const char *k : known)
-    if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-      return true;
+    if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
@@ -92,8 +90,7 @@ LhaStatus Pack(const QString &archive, const QStringList &sources) {
     }
     for (const QString &name : ListFiles(pattern)) {
       const QString path = folder + QLatin1Char('/') + name;
-      if (QFileInfo(path).absoluteFilePath() != self)
-        files << path;
+      if (QFileInfo(path).absoluteFilePath() != self) files << path;
     }
   }
   return LhaPack(archive, files);
@@ -114,8 +111,7 @@ QString Listing(const std::vector<LhaEntry> &entries) {
 LhaStatus Run(const QString &command) {
   std::vector<Word> words;
   QString why;
-  if (!Split(command, words, why))
-    return {kLhaBadPath, why};
+  if (!Split(command, words, why)) return {kLhaBadPath, why};
   if (words.empty() || words[0].quoted)
     return {kLhaBadCommand, QStringLiteral("コマンドがありません")};
   const QString verb = words[0].text.toLower();
@@ -129,8 +125,7 @@ LhaStatus Run(const QString &command) {
     }
     paths << w.text;
   }
-  if (paths.isEmpty())
-    return {kLhaBadCommand, QStringLiteral("書庫の名前がありません")};
+  if (paths.isEmpty()) return {kLhaBadCommand, QStringLiteral("書庫の名前がありません")};
   const QString archive = paths.takeFirst();
   if (verb == QLatin1String("a")) {
     if (paths.isEmpty())
@@ -138,8 +133,7 @@ LhaStatus Run(const QString &command) {
     return Pack(archive, paths);
   }
   if (verb == QLatin1String("e") || verb == QLatin1String("x")) {
-    if (paths.size() > 1)
-      return {kLhaBadCommand, QStringLiteral("展開先は一つだけです")};
+    if (paths.size() > 1) return {kLhaBadCommand, QStringLiteral("展開先は一つだけです")};
     const QString dest = paths.isEmpty() ? WorkingFolder() : paths.first();
     // Extracting into the archive's own folder never replaces the archive
     // itself.
@@ -149,21 +143,18 @@ LhaStatus Run(const QString &command) {
       refused << self.fileName();
     return LhaExtract(archive, dest, refused);
   }
-  if (!paths.isEmpty())
-    return {kLhaBadCommand, QStringLiteral("余分なパスがあります")};
+  if (!paths.isEmpty()) return {kLhaBadCommand, QStringLiteral("余分なパスがあります")};
   if (verb == QLatin1String("l") || verb == QLatin1String("v")) {
     std::vector<LhaEntry> entries;
     LhaStatus s = LhaList(archive, entries);
-    if (s.ok())
-      s.message = Listing(entries);
+    if (s.ok()) s.message = Listing(entries);
     return s;
   }
-  if (verb == QLatin1String("t"))
-    return LhaTest(archive);
+  if (verb == QLatin1String("t")) return LhaTest(archive);
   return {kLhaBadCommand, QStringLiteral("知らないコマンドです: ") + words[0].text};
 }
 
-} // namespace
+}  // namespace
 
 int Unlha(const void * /*window*/, const QString &command, char *output, int size) {
   const LhaStatus s = Run(command);
@@ -173,8 +164,7 @@ int Unlha(const void * /*window*/, const QString &command, char *output, int siz
     int keep = 0;
     for (int i = 0; i < text.size();) {
       const int w = IsSjisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-      if (i + w > size - 1)
-        break;
+      if (i + w > size - 1) break;
       i += w;
       keep = i;
     }
@@ -184,4 +174,4 @@ int Unlha(const void * /*window*/, const QString &command, char *output, int siz
   return s.code;
 }
 
-} // namespace platform
+}  // namespace platform

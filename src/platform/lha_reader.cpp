@@ -21,27 +21,21 @@ namespace {
 
 // One open archive: the file, liblhasa's stream and reader, freed together.
 class Archive {
-public:
+ public:
   explicit Archive(const QString &path) {
     file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file_)
-      return;
+    if (!file_) return;
     std::fseek(file_, 0, SEEK_END);
     size_ = std::ftell(file_);
     std::fseek(file_, 0, SEEK_SET);
     stream_ = lha_input_stream_from_FILE(file_);
-    if (stream_)
-      reader_ = lha_reader_new(stream_);
-    if (reader_)
-      lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    if (stream_) reader_ = lha_reader_new(stream_);
+    if (reader_) lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
   }
   ~Archive() {
-    if (reader_)
-      lha_reader_free(reader_);
-    if (stream_)
-      lha_input_stream_free(stream_);
-    if (file_)
-      std::fclose(file_);
+    if (reader_) lha_reader_free(reader_);
+    if (stream_) lha_input_stream_free(stream_);
+    if (file_) std::fclose(file_);
   }
   Archive(const Archive &) = delete;
   Archive &operator=(const Archive &) = delete;
@@ -53,7 +47,7 @@ public:
   bool EndedCleanly() const { return std::ftell(file_) >= size_ - 1; }
   long size() const { return size_; }
 
-private:
+ private:
   FILE *file_ = nullptr;
   LHAInputStream *stream_ = nullptr;
   LHAReader *reader_ = nullptr;
@@ -69,34 +63,27 @@ uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
 bool RawName(const LHAFileHeader *h, QByteArray &name) {
   const uint8_t *raw = h->raw_data;
   const size_t n = h->raw_data_len;
-  if (!raw)
-    return false;
+  if (!raw) return false;
   if (h->header_level == 0 || h->header_level == 1) {
-    if (n < 22 || 22 + size_t(raw[21]) > n)
-      return false;
+    if (n < 22 || 22 + size_t(raw[21]) > n) return false;
     name = QByteArray(reinterpret_cast<const char *>(raw + 22), raw[21]);
     return true;
   }
-  if (h->header_level != 2 || n < 26)
-    return false;
+  if (h->header_level != 2 || n < 26) return false;
   QByteArray file, folder;
   size_t pos = 24;
   for (uint32_t size = Le16(raw + pos); size != 0;) {
     const size_t start = pos + 2;
-    if (size < 3 || start + size > n)
-      return false;
+    if (size < 3 || start + size > n) return false;
     const uint8_t type = raw[start];
     const QByteArray data(reinterpret_cast<const char *>(raw + start + 1), int(size - 3));
-    if (type == 0x01)
-      file = data;
-    if (type == 0x02)
-      folder = data;
+    if (type == 0x01) file = data;
+    if (type == 0x02) folder = data;
     pos = start + size - 2;
     size = Le16(raw + pos);
   }
   folder.replace('\xff', '/');
-  if (!folder.isEmpty() && !folder.endsWith('/'))
-    folder += '/';
+  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
   name = folder + file;
   return true;
 }
@@ -104,10 +91,8 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
 QString StoredName(const LHAFileHeader *h) {
   QByteArray raw;
   if (!RawName(h, raw)) {
-    if (h->path)
-      raw += h->path;
-    if (h->filename)
-      raw += h->filename;
+    if (h->path) raw += h->path;
+    if (h->filename) raw += h->filename;
   }
   return FromSjis(raw);
 }
@@ -164,14 +149,12 @@ bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
     }
   }
   leaf = parts.isEmpty() ? QString() : parts.last();
-  if (leaf == QLatin1String("."))
-    leaf.clear();
+  if (leaf == QLatin1String(".")) leaf.clear();
   if (!IsDirectory(h) && leaf.isEmpty()) {
     why = QStringLiteral("名前のないファイルがあります");
     return false;
   }
-  if (IsDirectory(h))
-    leaf.clear();
+  if (IsDirectory(h)) leaf.clear();
   return true;
 }
 
@@ -187,8 +170,7 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out, qint6
   char buf[65536];
   for (;;) {
     const size_t n = lha_reader_read(reader, buf, sizeof buf);
-    if (n == 0)
-      break;
+    if (n == 0) break;
     crc = LhaCrc16(buf, n, crc);
     got += static_cast<qint64>(n);
     total += static_cast<qint64>(n);
@@ -199,42 +181,38 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out, qint6
   }
   if (got != static_cast<qint64>(h->length))
     return Fail(kLhaNotArchive, name, QStringLiteral("書庫が壊れています"));
-  if (crc != h->crc)
-    return Fail(kLhaCrcError, name, QStringLiteral("CRC が合いません"));
+  if (crc != h->crc) return Fail(kLhaCrcError, name, QStringLiteral("CRC が合いません"));
   return {};
 }
 
 // Walks every entry; `each` gets the header and returns a status (non-ok stops
 // the walk).
-template <typename F> LhaStatus Walk(const QString &archive, F each) {
+template <typename F>
+LhaStatus Walk(const QString &archive, F each) {
   const QString real = RealPath(archive);
   if (!QFileInfo(real).isFile())
     return Fail(kLhaBadPath, archive, QStringLiteral("書庫がありません"));
   Archive a(real);
-  if (!a.open())
-    return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
+  if (!a.open()) return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
   int count = 0;
   qint64 declared = 0;
   while (LHAFileHeader *h = lha_reader_next_file(a.reader())) {
-    if (lha_reader_current_is_fake(a.reader()))
-      continue;
+    if (lha_reader_current_is_fake(a.reader())) continue;
     if (++count > kLhaMaxEntries)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫のファイルが多すぎます"));
     declared += static_cast<qint64>(h->length);
     if (declared > kLhaMaxTotalBytes)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫の中身が大きすぎます"));
     LhaStatus s = each(a.reader(), h);
-    if (!s.ok())
-      return s;
+    if (!s.ok()) return s;
   }
   if (count == 0 && a.size() > 1)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
-  if (!a.EndedCleanly())
-    return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
+  if (!a.EndedCleanly()) return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
 }
 
-} // namespace
+}  // namespace
 
 LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries) {
   entries.clear();
@@ -247,8 +225,7 @@ LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries) {
 LhaStatus LhaTest(const QString &archive) {
   qint64 total = 0;
   return Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
-    if (IsDirectory(h))
-      return LhaStatus{};
+    if (IsDirectory(h)) return LhaStatus{};
     return ReadEntry(r, h, nullptr, total);
   });
 }
@@ -263,40 +240,34 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
-  QHash<QString, QString> staged; // case-folded name -> name as stored last
+  QHash<QString, QString> staged;  // case-folded name -> name as stored last
   qint64 total = 0;
   LhaStatus s = Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
     QString leaf, why;
-    if (!CheckEntry(h, leaf, why))
-      return Fail(kLhaUnsafeEntry, StoredName(h), why);
-    if (leaf.isEmpty())
-      return LhaStatus{};
+    if (!CheckEntry(h, leaf, why)) return Fail(kLhaUnsafeEntry, StoredName(h), why);
+    if (leaf.isEmpty()) return LhaStatus{};
     for (const QString &refused : refusedNames)
       if (leaf.compare(refused, Qt::CaseInsensitive) == 0)
         return Fail(kLhaUnsafeEntry, leaf, QStringLiteral("この名前のファイルは展開しません"));
     const QString key = leaf.toCaseFolded();
-    if (staged.contains(key))
-      QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
+    if (staged.contains(key)) QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
     QFile out(staging.path() + QLatin1Char('/') + leaf);
     if (!out.open(QIODevice::WriteOnly))
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);
-    if (!rs.ok())
-      return rs;
-    if (!out.flush())
-      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    if (!rs.ok()) return rs;
+    if (!out.flush()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     if (h->timestamp)
       out.setFileTime(QDateTime::fromSecsSinceEpoch(h->timestamp),
                       QFileDevice::FileModificationTime);
     out.close();
     return LhaStatus{};
   });
-  if (!s.ok())
-    return s;
+  if (!s.ok()) return s;
   // Everything extracted with good CRCs: move the files into the target,
   // replacing files of the same name in any case.
-  QHash<QString, QString> existing; // case-folded name -> name in the target
+  QHash<QString, QString> existing;  // case-folded name -> name in the target
   for (const QString &name :
        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
@@ -306,8 +277,7 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
       const QFileInfo oldInfo(dest + QLatin1Char('/') + old);
       if (oldInfo.isDir())
         return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
-      if (old != leaf)
-        QFile::remove(oldInfo.absoluteFilePath());
+      if (old != leaf) QFile::remove(oldInfo.absoluteFilePath());
     }
     const QString from = staging.path() + QLatin1Char('/') + leaf;
     if (std::rename(QFile::encodeName(from).constData(),
@@ -317,4 +287,4 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   return {kLhaOk, QString::number(staged.size()) + QStringLiteral(" 個のファイルを展開しました")};
 }
 
-} // namespace platform
+}  // namespace platform

@@ -41,4 +41,4 @@ bool RegKeyExists(const QString &hive, const QString &key);
 inline constexpr char kInstallKey[] = "SoftWare\\korvell\\vendra";
 bool WriteInstallationRecord(const QString &installFolder, const QString &version);
 
-} // namespace platform
+}  // namespace platform

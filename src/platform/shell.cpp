@@ -22,18 +22,15 @@ QUrl ToUrl(const QString &target) {
   const QUrl url(target, QUrl::StrictMode);
   // A scheme of one letter is a drive, not a scheme; anything without a scheme
   // is a path.
-  if (url.isValid() && url.scheme().size() > 1)
-    return url;
+  if (url.isValid() && url.scheme().size() > 1) return url;
   return QUrl::fromLocalFile(RealPath(target));
 }
-} // namespace
+}  // namespace
 
 bool ShellOpen(const QString &target) {
-  if (target.trimmed().isEmpty())
-    return false;
+  if (target.trimmed().isEmpty()) return false;
   const QUrl url = ToUrl(target.trimmed());
-  if (Recorder())
-    return Recorder()(url);
+  if (Recorder()) return Recorder()(url);
   return QDesktopServices::openUrl(url);
 }
 
@@ -58,4 +55,4 @@ void ShellSeam::Clear() {
 }
 const std::vector<QUrl> &ShellSeam::Requests() { return RequestLog(); }
 
-} // namespace platform
+}  // namespace platform

@@ -19,11 +19,11 @@ QString DesktopFolder();
 // The seam: while a recorder is set, requests go to it instead of the desktop
 // (tests).
 class ShellSeam {
-public:
+ public:
   static void SetRecorder(std::function<bool(const QUrl &)> recorder);
-  static void Record(); // records every request and answers success
-  static void Clear();  // back to the desktop
+  static void Record();  // records every request and answers success
+  static void Clear();   // back to the desktop
   static const std::vector<QUrl> &Requests();
 };
 
-} // namespace platform
+}  // namespace platform

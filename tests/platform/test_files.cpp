@@ -24,7 +24,7 @@ QByteArray ReadBytes(const QString &path) {
 
 // A folder of model files in mixed case, with a hidden, a system-marked and a folder entry.
 class FilesTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir_ = testsupport::ScratchDir(QStringLiteral("files"));
     for (const char *name :
@@ -43,7 +43,7 @@ protected:
   QString dir_, saved_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Wildcards, MatchAsTheProgramExpects) {
   const struct {
@@ -111,8 +111,7 @@ TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
       {dir_ + QStringLiteral("/missing.tmo"), false},
       {QString(), false},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
+  for (const auto &c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
   EXPECT_TRUE(FolderExists(dir_ + QStringLiteral("/DIR.TMO")));
   EXPECT_FALSE(FolderExists(dir_ + QStringLiteral("/a.tmo")));
 }
@@ -137,8 +136,7 @@ TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
       {QStringLiteral("\\moyou\\new.ttx"), inst + QStringLiteral("/MOYOU/new.ttx")},
       {QStringLiteral("\\Nothing\\Here.ttx"), inst + QStringLiteral("/Nothing/Here.ttx")},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
+  for (const auto &c : cases) EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
   EXPECT_EQ(RealPath(inst + QStringLiteral("\\moyou\\System.ttx")),
             inst + QStringLiteral("/MOYOU/System.TTX"));
   ASSERT_TRUE(SetWorkingFolder(inst));
@@ -163,12 +161,12 @@ TEST_F(FilesTest, CopyReplacesOnlyWhenAllowed) {
   const QString dst = dir_ + QStringLiteral("/copy.tmo");
   ASSERT_TRUE(CopyFile(src, dst));
   EXPECT_EQ(ReadBytes(dst), "a.tmo");
-  EXPECT_TRUE(CopyFile(dir_ + QStringLiteral("/C.TMO"), dst)); // replaces
+  EXPECT_TRUE(CopyFile(dir_ + QStringLiteral("/C.TMO"), dst));  // replaces
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   EXPECT_FALSE(CopyFile(src, dst, /*failIfExists=*/true));
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   ASSERT_TRUE(SetAttributes(dst, kAttrReadOnly));
-  EXPECT_FALSE(CopyFile(src, dst)); // a read-only target stays
+  EXPECT_FALSE(CopyFile(src, dst));  // a read-only target stays
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   EXPECT_FALSE(CopyFile(dir_ + QStringLiteral("/missing"), dir_ + QStringLiteral("/m2")));
   EXPECT_FALSE(CopyFile(src, dir_ + QStringLiteral("/no/such/folder/x")));
@@ -218,7 +216,7 @@ TEST_F(FilesTest, DateSizeAndRename) {
   EXPECT_FALSE(FileDate(dir_ + QStringLiteral("/missing")).isValid());
   EXPECT_EQ(FileSize(a), 5);
   EXPECT_EQ(FileSize(dir_ + QStringLiteral("/missing")), -1);
-  ASSERT_TRUE(RenameFile(a, dir_ + QStringLiteral("/x.ttx"))); // replaces
+  ASSERT_TRUE(RenameFile(a, dir_ + QStringLiteral("/x.ttx")));  // replaces
   EXPECT_EQ(ReadBytes(dir_ + QStringLiteral("/x.ttx")), "a.tmo");
   EXPECT_FALSE(QFile::exists(a));
 }

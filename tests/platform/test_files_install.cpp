@@ -19,7 +19,7 @@ QByteArray ReadBytes(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
   const QByteArray bytes = ReadBytes(kInstall + QStringLiteral("/moyou/system.ttx"));
@@ -28,8 +28,7 @@ TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
   const QStringList lines = FromSjis(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   int entries = 0;
   for (const QString &line : lines) {
-    if (line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1String("//")))
-      continue;
+    if (line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1String("//"))) continue;
     const QStringList fields = line.split(QLatin1Char(','));
     ASSERT_GE(fields.size(), 3) << line.toStdString();
     EXPECT_EQ(fields[0].toInt(), entries) << line.toStdString();
@@ -39,7 +38,7 @@ TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
     EXPECT_FALSE(picture.isNull()) << fields[1].toStdString();
     ++entries;
   }
-  EXPECT_GE(entries, 10); // a full first page of the pattern menu
+  EXPECT_GE(entries, 10);  // a full first page of the pattern menu
   // The temporary folder ships with its placeholder, a copy of the list, and nothing else.
   EXPECT_EQ(ReadBytes(kInstall + QStringLiteral("/temp/dontdel.bmp")), bytes);
   EXPECT_EQ(ListFiles(kInstall + QStringLiteral("/temp/*.*")),

@@ -35,8 +35,7 @@ TEST(Jpeg, SavesTheShownPartAtTheGivenQuality) {
   image.fill(QColor(200, 30, 30));
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x)
-      if ((x * 7 + y * 13) % 5 == 0)
-        image.setPixel(x, y, qRgb(x * 2, y * 2, 90));
+      if ((x * 7 + y * 13) % 5 == 0) image.setPixel(x, y, qRgb(x * 2, y * 2, 90));
 
   const QString low = dir + QStringLiteral("/low.jpg");
   const QString high = dir + QStringLiteral("/high.jpg");

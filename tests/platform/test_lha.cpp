@@ -37,10 +37,8 @@ int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nul
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.setStandardInputFile(QProcess::nullDevice());
   p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(60000))
-    return -1;
-  if (out)
-    *out = p.readAll();
+  if (!p.waitForFinished(60000)) return -1;
+  if (out) *out = p.readAll();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -56,8 +54,7 @@ std::set<std::string> RawNames(const QString &folder) {
 QByteArray RandomBytes(int n, quint32 seed) {
   QRandomGenerator g(seed);
   QByteArray b(n, '\0');
-  for (int i = 0; i < n; ++i)
-    b[i] = static_cast<char>(g.bounded(256));
+  for (int i = 0; i < n; ++i) b[i] = static_cast<char>(g.bounded(256));
   return b;
 }
 
@@ -66,16 +63,14 @@ QByteArray Words(int n, quint32 seed) {
                                       "\r\n",   "12345 ", "side ",   "face ",      "part "};
   QRandomGenerator g(seed);
   QByteArray b;
-  while (b.size() < n)
-    b += words[g.bounded(10)];
+  while (b.size() < n) b += words[g.bounded(10)];
   b.truncate(n);
   return b;
 }
 
 QByteArray Archive(const std::vector<lha::RawEntry> &entries) {
   QByteArray a;
-  for (const auto &e : entries)
-    a += lha::EncodeEntry(e);
+  for (const auto &e : entries) a += lha::EncodeEntry(e);
   a.append(lha::kEndOfArchive);
   return a;
 }
@@ -88,7 +83,7 @@ lha::RawEntry Entry(const QByteArray &name, const QByteArray &data) {
   return e;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LhaCrc, ArcCheckValue) {
   EXPECT_EQ(LhaCrc16("123456789", 9), 0xBB3D);
@@ -161,8 +156,8 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
 TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   const QString names[] = {
       QStringLiteral("ソ表もよう.bmp"), QStringLiteral("ｽﾀｰﾄ.ttx"),
-      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"), // header of 256 bytes
-      QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"), // one shorter
+      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"),  // header of 256 bytes
+      QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"),  // one shorter
   };
   // The tool writes names Qt cannot decode (and so cannot remove): clear the
   // folder first.
@@ -180,8 +175,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   std::vector<LhaEntry> entries;
   ASSERT_TRUE(LhaList(archive, entries).ok());
   ASSERT_EQ(entries.size(), std::size(names));
-  for (size_t i = 0; i < entries.size(); ++i)
-    EXPECT_EQ(entries[i].name, names[i]);
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].name, names[i]);
 
   QDir().mkpath(dir + QStringLiteral("/tool"));
   QByteArray out;
@@ -189,8 +183,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
   std::set<std::string> expected;
-  for (const QString &n : names)
-    expected.insert(ToSjis(n).toStdString());
+  for (const QString &n : names) expected.insert(ToSjis(n).toStdString());
   EXPECT_EQ(RawNames(dir + QStringLiteral("/tool")), expected);
 
   QDir().mkpath(dir + QStringLiteral("/ours"));
@@ -204,9 +197,10 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
 TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_folders"));
   lha::RawEntry inFolder = Entry("deep.tmo", "model");
-  inFolder.dirName = QByteArray("models\xff"
-                                "sub\xff",
-                                11);
+  inFolder.dirName = QByteArray(
+      "models\xff"
+      "sub\xff",
+      11);
   lha::RawEntry backslash = Entry("pics\\leaf.bmp", "leaf");
   WriteBytes(
       dir + QStringLiteral("/a.lzh"),
@@ -229,10 +223,10 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
 TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   auto link = Entry("link|/etc/passwd", "");
   link.os = 'U';
-  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}}; // mode 0120777: a symbolic link
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // mode 0120777: a symbolic link
   auto device = Entry("dev", "");
   device.os = 'U';
-  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}}; // mode 0020644: a device
+  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}};  // mode 0020644: a device
   auto climbFolder = Entry("x.bmp", "x");
   climbFolder.dirName = QByteArray("..\xff..\xff", 6);
   auto badCrc = Entry("bad.tmo", Words(5000, 1));
@@ -283,15 +277,13 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
 TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_limits"));
   std::vector<lha::RawEntry> many;
-  for (int i = 0; i <= kLhaMaxEntries; ++i)
-    many.push_back(Entry("f" + QByteArray::number(i), ""));
+  for (int i = 0; i <= kLhaMaxEntries; ++i) many.push_back(Entry("f" + QByteArray::number(i), ""));
   WriteBytes(dir + QStringLiteral("/many.lzh"), Archive(many));
   // An entry that claims more than the limit: the size field of a packed entry
   // is raised.
   QByteArray big = lha::EncodeEntry(Entry("big.bmp", Words(5000, 4)));
   const quint32 huge = quint32(kLhaMaxTotalBytes + 1);
-  for (int k = 0; k < 4; ++k)
-    big[11 + k] = char((huge >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k) big[11 + k] = char((huge >> (8 * k)) & 0xFF);
   // The header CRC (after the first extended header's size and type) must match
   // again.
   const int headerSize = uint8_t(big[0]) | (uint8_t(big[1]) << 8);
@@ -327,8 +319,7 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
   };
   QDir().mkpath(dir + QStringLiteral("/out"));
   for (const auto &c : cases) {
-    if (!c.bytes.isNull())
-      WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
+    if (!c.bytes.isNull()) WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
     EXPECT_FALSE(
         LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name), dir + QStringLiteral("/out"))
             .ok())

@@ -25,8 +25,7 @@ QStringList Names(const QString &archive) {
   std::vector<LhaEntry> entries;
   EXPECT_TRUE(LhaList(archive, entries).ok());
   QStringList names;
-  for (const auto &e : entries)
-    names << e.name;
+  for (const auto &e : entries) names << e.name;
   return names;
 }
 
@@ -36,7 +35,7 @@ QStringList Files(const QString &folder) {
 
 // An installation-like folder: temp/ with a model, a list, a hidden file and a sub-folder.
 class UnlhaTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir_ = testsupport::ScratchDir(QStringLiteral("unlha"));
     QDir().mkpath(dir_ + QStringLiteral("/temp/sub"));
@@ -59,7 +58,7 @@ protected:
   QByteArray output_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UnlhaTest, PacksTheFolderAndExtractsTheCopyBack) {
   const QString archive = dir_ + QStringLiteral("/original/kame+3.lzh");

@@ -14,7 +14,7 @@ const QString kLm = QString::fromLatin1(kHKeyLocalMachine);
 const QString kCu = QString::fromLatin1(kHKeyCurrentUser);
 
 class RegistryTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     file_ = testsupport::ScratchDir(QStringLiteral("registry")) +
             QStringLiteral("/kirevo/registry.ini");
@@ -28,7 +28,7 @@ protected:
   QString file_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RegistryTest, InstallationRecordAsTheUpdaterReadsIt) {
   EXPECT_FALSE(RegGetString(kLm, QString::fromLatin1(kInstallKey), QStringLiteral("PATH")));
