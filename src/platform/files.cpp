@@ -15,12 +15,12 @@ namespace platform {
 
 namespace {
 
-QString &InstallFolderValue() {
+QString& InstallFolderValue() {
   static QString folder;
   return folder;
 }
 
-QString &WorkingFolderValue() {
+QString& WorkingFolderValue() {
   static QString folder = QDir::currentPath();
   return folder;
 }
@@ -28,7 +28,7 @@ QString &WorkingFolderValue() {
 // Hidden and system marks live in one extended attribute, as a decimal number.
 constexpr char kMarkAttribute[] = "user.kirevo.attributes";
 
-int ReadMarks(const QString &real) {
+int ReadMarks(const QString& real) {
   char buf[16] = {};
   const QByteArray name = QFile::encodeName(real);
   const ssize_t n = getxattr(name.constData(), kMarkAttribute, buf, sizeof buf - 1);
@@ -36,7 +36,7 @@ int ReadMarks(const QString &real) {
   return QByteArray(buf, int(n)).toInt() & (kAttrHidden | kAttrSystem);
 }
 
-bool WriteMarks(const QString &real, int marks) {
+bool WriteMarks(const QString& real, int marks) {
   const QByteArray name = QFile::encodeName(real);
   if (marks == 0) {
     if (removexattr(name.constData(), kMarkAttribute) == 0) return true;
@@ -46,10 +46,10 @@ bool WriteMarks(const QString &real, int marks) {
   return setxattr(name.constData(), kMarkAttribute, value.constData(), value.size(), 0) == 0;
 }
 
-bool IsHiddenName(const QString &name) { return name.startsWith(QLatin1Char('.')); }
+bool IsHiddenName(const QString& name) { return name.startsWith(QLatin1Char('.')); }
 
 // Attributes of an existing real path.
-int AttributesOf(const QFileInfo &info) {
+int AttributesOf(const QFileInfo& info) {
   int a = ReadMarks(info.absoluteFilePath());
   if (IsHiddenName(info.fileName())) a |= kAttrHidden;
   if (info.isDir()) a |= kAttrDirectory;
@@ -57,18 +57,18 @@ int AttributesOf(const QFileInfo &info) {
   return a;
 }
 
-bool IsOrdinaryFile(const QFileInfo &info) {
+bool IsOrdinaryFile(const QFileInfo& info) {
   return info.isFile() && (AttributesOf(info) & (kAttrHidden | kAttrSystem)) == 0;
 }
 
-bool LessByName(const QString &a, const QString &b) {
+bool LessByName(const QString& a, const QString& b) {
   const int c = a.compare(b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
 }
 
 // Splits a program path into its folder (real path) and its last part as
 // written.
-void SplitPattern(const QString &pattern, QString &folder, QString &namePattern) {
+void SplitPattern(const QString& pattern, QString& folder, QString& namePattern) {
   QString p = pattern;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const int cut = p.lastIndexOf(QLatin1Char('/'));
@@ -76,7 +76,7 @@ void SplitPattern(const QString &pattern, QString &folder, QString &namePattern)
   folder = RealPath(cut < 0 ? QString() : cut == 0 ? QStringLiteral("/") : p.left(cut));
 }
 
-bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
+bool MatchFrom(const QString& p, int pi, const QString& n, int ni) {
   while (pi < p.size()) {
     const QChar pc = p[pi];
     if (pc == QLatin1Char('*')) {
@@ -97,29 +97,29 @@ bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
 }  // namespace
 
 QString InstallFolder() {
-  QString &f = InstallFolderValue();
+  QString& f = InstallFolderValue();
   if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
   return f;
 }
 
-void SetInstallFolder(const QString &folder) {
+void SetInstallFolder(const QString& folder) {
   InstallFolderValue() = QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-QString InstallPath(const QString &relative) {
+QString InstallPath(const QString& relative) {
   return RealPath(InstallFolder() + QLatin1Char('/') + relative);
 }
 
 QString WorkingFolder() { return WorkingFolderValue(); }
 
-bool SetWorkingFolder(const QString &folder) {
+bool SetWorkingFolder(const QString& folder) {
   const QString real = RealPath(folder);
   if (!QFileInfo(real).isDir()) return false;
   WorkingFolderValue() = real;
   return true;
 }
 
-QString RealPath(const QString &path) {
+QString RealPath(const QString& path) {
   QString p = path;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (!p.startsWith(QLatin1Char('/'))) p = WorkingFolderValue() + QLatin1Char('/') + p;
@@ -127,14 +127,14 @@ QString RealPath(const QString &path) {
   const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString real;
   bool resolving = true;
-  for (const QString &part : parts) {
+  for (const QString& part : parts) {
     const QString exact = real + QLatin1Char('/') + part;
     if (resolving && !QFileInfo::exists(exact)) {
       QDir dir(real.isEmpty() ? QStringLiteral("/") : real);
       QStringList names =
           dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
       std::sort(names.begin(), names.end(), LessByName);
-      const auto hit = std::find_if(names.begin(), names.end(), [&](const QString &n) {
+      const auto hit = std::find_if(names.begin(), names.end(), [&](const QString& n) {
         return n.compare(part, Qt::CaseInsensitive) == 0;
       });
       if (hit != names.end()) {
@@ -148,7 +148,7 @@ QString RealPath(const QString &path) {
   return real.isEmpty() ? QStringLiteral("/") : real;
 }
 
-bool WildcardMatch(const QString &pattern, const QString &name) {
+bool WildcardMatch(const QString& pattern, const QString& name) {
   if (MatchFrom(pattern, 0, name, 0)) return true;
   // As on the program's home platform, a trailing ".*" also matches a name
   // without a dot.
@@ -157,7 +157,7 @@ bool WildcardMatch(const QString &pattern, const QString &name) {
   return false;
 }
 
-QStringList ListFiles(const QString &pattern, int flags) {
+QStringList ListFiles(const QString& pattern, int flags) {
   QString folder, namePattern;
   SplitPattern(pattern, folder, namePattern);
   if (namePattern.isEmpty()) namePattern = QStringLiteral("*");
@@ -166,7 +166,7 @@ QStringList ListFiles(const QString &pattern, int flags) {
   QStringList result;
   const QFileInfoList entries =
       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QFileInfo &info : entries) {
+  for (const QFileInfo& info : entries) {
     if (!WildcardMatch(namePattern, info.fileName())) continue;
     const int a = AttributesOf(info);
     if (info.isDir() ? !(flags & kListFolders) : !info.isFile()) continue;
@@ -177,16 +177,16 @@ QStringList ListFiles(const QString &pattern, int flags) {
   return result;
 }
 
-bool FileExists(const QString &path) {
+bool FileExists(const QString& path) {
   if (path.isEmpty()) return false;
   return IsOrdinaryFile(QFileInfo(RealPath(path)));
 }
 
-bool FolderExists(const QString &path) {
+bool FolderExists(const QString& path) {
   return !path.isEmpty() && QFileInfo(RealPath(path)).isDir();
 }
 
-bool CopyFile(const QString &from, const QString &to, bool failIfExists) {
+bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
   const QFileInfo src(RealPath(from));
   if (!src.isFile()) return false;
   const QString target = RealPath(to);
@@ -217,7 +217,7 @@ bool CopyFile(const QString &from, const QString &to, bool failIfExists) {
   return true;
 }
 
-bool DeleteFile(const QString &path) {
+bool DeleteFile(const QString& path) {
   const QFileInfo info(RealPath(path));
   if (!info.isFile() && !info.isSymLink()) return false;
   // A read-only file is not deleted, as on the program's home platform.
@@ -225,12 +225,12 @@ bool DeleteFile(const QString &path) {
   return QFile::remove(info.absoluteFilePath());
 }
 
-int DeleteFiles(const QString &pattern) {
+int DeleteFiles(const QString& pattern) {
   QString folder, namePattern;
   SplitPattern(pattern, folder, namePattern);
   int count = 0;
   bool failed = false;
-  for (const QString &name : ListFiles(pattern)) {
+  for (const QString& name : ListFiles(pattern)) {
     if (DeleteFile(folder + QLatin1Char('/') + name))
       ++count;
     else
@@ -239,20 +239,20 @@ int DeleteFiles(const QString &pattern) {
   return failed ? -1 : count;
 }
 
-bool RenameFile(const QString &from, const QString &to) {
+bool RenameFile(const QString& from, const QString& to) {
   const QString src = RealPath(from);
   if (!QFileInfo(src).isFile()) return false;
   return ::rename(QFile::encodeName(src).constData(),
                   QFile::encodeName(RealPath(to)).constData()) == 0;
 }
 
-int GetAttributes(const QString &path) {
+int GetAttributes(const QString& path) {
   const QFileInfo info(RealPath(path));
   if (!info.exists()) return -1;
   return AttributesOf(info);
 }
 
-bool SetAttributes(const QString &path, int attributes) {
+bool SetAttributes(const QString& path, int attributes) {
   const QFileInfo info(RealPath(path));
   if (!info.exists()) return false;
   QFileDevice::Permissions perms = info.permissions();
@@ -267,12 +267,12 @@ bool SetAttributes(const QString &path, int attributes) {
   return WriteMarks(info.absoluteFilePath(), marks) || marks == 0;
 }
 
-QDateTime FileDate(const QString &path) {
+QDateTime FileDate(const QString& path) {
   const QFileInfo info(RealPath(path));
   return info.exists() ? info.lastModified() : QDateTime();
 }
 
-qint64 FileSize(const QString &path) {
+qint64 FileSize(const QString& path) {
   const QFileInfo info(RealPath(path));
   return info.isFile() ? info.size() : -1;
 }

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool SaveJpeg(const QImage &image, const QString &path, int quality, int width, int height) {
+bool SaveJpeg(const QImage& image, const QString& path, int quality, int width, int height) {
   if (image.isNull() || path.isEmpty()) return false;
   QImage part = image;
   if (width > 0 && height > 0 && (width < image.width() || height < image.height()))

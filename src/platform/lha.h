@@ -53,29 +53,29 @@ struct LhaEntry {
 
 // Packs the files (stored under their names only, in the order given) into a
 // new archive that replaces the old one only after it was written whole.
-LhaStatus LhaPack(const QString &archive, const QStringList &files);
+LhaStatus LhaPack(const QString& archive, const QStringList& files);
 // Packs every ordinary file of a folder (sorted by name; the archive itself is
 // left out).
-LhaStatus LhaPackFolder(const QString &archive, const QString &folder);
+LhaStatus LhaPackFolder(const QString& archive, const QString& folder);
 // Extracts every file of the archive into destFolder (see above). An entry
 // whose name (its last part, case ignored) is one of refusedNames refuses the
 // whole archive.
-LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
-                     const QStringList &refusedNames = {});
+LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
+                     const QStringList& refusedNames = {});
 // Lists the archive's entries.
-LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries);
+LhaStatus LhaList(const QString& archive, std::vector<LhaEntry>& entries);
 // Decodes every entry and checks its CRC.
-LhaStatus LhaTest(const QString &archive);
+LhaStatus LhaTest(const QString& archive);
 
 // The archiver call of the program: commands "a" (pack), "e"/"x" (extract),
 // "l"/"v" (list) and "t" (test) with the switches the program uses; paths as
 // separate (quoted or bare) arguments, relative ones resolved against the
 // working folder. Returns 0 on success; the output buffer receives a
 // NUL-terminated message (a listing for "l") in Shift JIS.
-int Unlha(const void *window, const QString &command, char *output, int size);
+int Unlha(const void* window, const QString& command, char* output, int size);
 
 // CRC-16/ARC (reflected polynomial 0xA001, initial 0), as LHA uses for data and
 // headers.
-uint16_t LhaCrc16(const void *data, size_t size, uint16_t crc = 0);
+uint16_t LhaCrc16(const void* data, size_t size, uint16_t crc = 0);
 
 }  // namespace platform

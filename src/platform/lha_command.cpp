@@ -18,7 +18,7 @@ struct Word {
   bool quoted = false;
 };
 
-bool Split(const QString &command, std::vector<Word> &words, QString &why) {
+bool Split(const QString& command, std::vector<Word>& words, QString& why) {
   for (const QChar c : command) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
       why = QStringLiteral("コマンドに制御文字があります");
@@ -60,21 +60,21 @@ bool Split(const QString &command, std::vector<Word> &words, QString &why) {
 // The switches of the program's commands. They do not change what the layer
 // does: names are always stored and extracted without folder parts, existing
 // files are replaced, and no message box is shown.
-bool KnownSwitch(const QString &s) {
-  static const char *const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
-  for (const char *k : known)
+bool KnownSwitch(const QString& s) {
+  static const char* const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
+  for (const char* k : known)
     if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
-bool HasWildcard(const QString &s) {
+bool HasWildcard(const QString& s) {
   return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
 }
 
-LhaStatus Pack(const QString &archive, const QStringList &sources) {
+LhaStatus Pack(const QString& archive, const QStringList& sources) {
   const QString self = QFileInfo(RealPath(archive)).absoluteFilePath();
   QStringList files;
-  for (const QString &src : sources) {
+  for (const QString& src : sources) {
     QString folder, pattern;
     if (HasWildcard(src)) {
       folder = QFileInfo(RealPath(src)).absolutePath();
@@ -88,7 +88,7 @@ LhaStatus Pack(const QString &archive, const QStringList &sources) {
     } else {
       return {kLhaBadPath, QStringLiteral("ファイルがありません: ") + src};
     }
-    for (const QString &name : ListFiles(pattern)) {
+    for (const QString& name : ListFiles(pattern)) {
       const QString path = folder + QLatin1Char('/') + name;
       if (QFileInfo(path).absoluteFilePath() != self) files << path;
     }
@@ -96,9 +96,9 @@ LhaStatus Pack(const QString &archive, const QStringList &sources) {
   return LhaPack(archive, files);
 }
 
-QString Listing(const std::vector<LhaEntry> &entries) {
+QString Listing(const std::vector<LhaEntry>& entries) {
   QString text;
-  for (const LhaEntry &e : entries)
+  for (const LhaEntry& e : entries)
     text += QStringLiteral("%1 %2 %3 %4 %5\r\n")
                 .arg(e.name)
                 .arg(e.size)
@@ -108,7 +108,7 @@ QString Listing(const std::vector<LhaEntry> &entries) {
   return text;
 }
 
-LhaStatus Run(const QString &command) {
+LhaStatus Run(const QString& command) {
   std::vector<Word> words;
   QString why;
   if (!Split(command, words, why)) return {kLhaBadPath, why};
@@ -117,7 +117,7 @@ LhaStatus Run(const QString &command) {
   const QString verb = words[0].text.toLower();
   QStringList paths;
   for (size_t i = 1; i < words.size(); ++i) {
-    const Word &w = words[i];
+    const Word& w = words[i];
     if (paths.isEmpty() && !w.quoted && w.text.startsWith(QLatin1Char('-'))) {
       if (!KnownSwitch(w.text))
         return {kLhaBadCommand, QStringLiteral("知らないスイッチです: ") + w.text};
@@ -156,7 +156,7 @@ LhaStatus Run(const QString &command) {
 
 }  // namespace
 
-int Unlha(const void * /*window*/, const QString &command, char *output, int size) {
+int Unlha(const void* /*window*/, const QString& command, char* output, int size) {
   const LhaStatus s = Run(command);
   if (output && size > 0) {
     QByteArray text = ToSjis(s.message);

@@ -12,7 +12,7 @@ namespace platform::lha {
 
 // -lh5-: LZSS over an 8 KiB window (matches of 3..256) with static Huffman
 // blocks.
-QByteArray CompressLh5(const QByteArray &data);
+QByteArray CompressLh5(const QByteArray& data);
 
 // One archive entry, header and data, as it is written.
 struct RawEntry {
@@ -26,7 +26,7 @@ struct RawEntry {
   std::vector<std::pair<uint8_t, QByteArray>> extraHeaders;  // further extended headers
   int dataCrcOverride = -1;  // >= 0 writes this CRC instead of the real one
 };
-QByteArray EncodeEntry(const RawEntry &entry);
+QByteArray EncodeEntry(const RawEntry& entry);
 // The byte that ends an archive.
 inline constexpr char kEndOfArchive = '\0';
 

@@ -55,7 +55,7 @@ struct Token {
 };
 
 // Huffman code lengths of at most kMaxCodeLength bits for the used symbols.
-std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
   const int n = static_cast<int>(freq.size());
   std::vector<uint8_t> len(n, 0);
   std::vector<int> used;
@@ -68,7 +68,7 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
     uint64_t weight;
     int id;
   };
-  auto cmp = [](const Node &a, const Node &b) {
+  auto cmp = [](const Node& a, const Node& b) {
     return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
   };
   std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
@@ -115,7 +115,7 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
 }
 
 // Canonical codes: shorter codes first, equal lengths in symbol order.
-std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
+std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {
   std::array<int, kMaxCodeLength + 2> count{};
   for (uint8_t l : len) ++count[l];
   count[0] = 0;
@@ -131,7 +131,7 @@ std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
   return codes;
 }
 
-int SingleSymbol(const std::vector<uint32_t> &freq) {
+int SingleSymbol(const std::vector<uint32_t>& freq) {
   int found = -1;
   for (int i = 0; i < static_cast<int>(freq.size()); ++i) {
     if (!freq[i]) continue;
@@ -149,7 +149,7 @@ int BitLength(uint32_t v) {
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
-void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, int special) {
+void WriteSmallTable(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int special) {
   int n = static_cast<int>(len.size());
   while (n > 0 && len[n - 1] == 0) --n;
   bw.Put(nbit, n);
@@ -168,7 +168,7 @@ void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, i
   }
 }
 
-void WriteBlock(BitWriter &bw, const Token *tok, int count) {
+void WriteBlock(BitWriter& bw, const Token* tok, int count) {
   std::vector<uint32_t> cFreq(kNC, 0), pFreq(kNP, 0);
   for (int i = 0; i < count; ++i) {
     ++cFreq[tok[i].code];
@@ -214,7 +214,7 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
       }
     }
     std::vector<uint32_t> tFreq(kNT, 0);
-    for (const Item &it : items) ++tFreq[it.sym];
+    for (const Item& it : items) ++tFreq[it.sym];
     std::vector<uint8_t> tLen = CodeLengths(tFreq);
     std::vector<uint16_t> tCode = CanonicalCodes(tLen);
     const int tSingle = SingleSymbol(tFreq);
@@ -225,7 +225,7 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
       WriteSmallTable(bw, tLen, kTBit, 3);
     }
     bw.Put(kCBit, n);
-    for (const Item &it : items) {
+    for (const Item& it : items) {
       bw.Put(tLen[it.sym], tCode[it.sym]);
       if (it.extraBits) bw.Put(it.extraBits, it.extra);
     }
@@ -242,7 +242,7 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
   }
 
   for (int i = 0; i < count; ++i) {
-    const Token &t = tok[i];
+    const Token& t = tok[i];
     bw.Put(cLen[t.code], cCode[t.code]);
     if (t.code < 256) continue;
     const int p = BitLength(t.offset);
@@ -254,8 +254,8 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
 // Greedy matching with one step of lazy evaluation over hash chains.
 class MatchFinder {
  public:
-  explicit MatchFinder(const QByteArray &data)
-      : d_(reinterpret_cast<const uint8_t *>(data.constData())),
+  explicit MatchFinder(const QByteArray& data)
+      : d_(reinterpret_cast<const uint8_t*>(data.constData())),
         n_(static_cast<int>(data.size())),
         head_(1 << kHashBits, -1),
         prev_(kWindow, -1) {}
@@ -268,7 +268,7 @@ class MatchFinder {
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch).
-  int Longest(int pos, int &distance) const {
+  int Longest(int pos, int& distance) const {
     distance = 0;
     if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
@@ -295,16 +295,16 @@ class MatchFinder {
     return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
            ((1u << kHashBits) - 1);
   }
-  const uint8_t *d_;
+  const uint8_t* d_;
   int n_;
   std::vector<int> head_, prev_;
 };
 
 }  // namespace
 
-QByteArray CompressLh5(const QByteArray &data) {
+QByteArray CompressLh5(const QByteArray& data) {
   const int n = static_cast<int>(data.size());
-  const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
+  const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
   std::vector<Token> tokens;
   tokens.reserve(n / 2 + 16);
   MatchFinder mf(data);

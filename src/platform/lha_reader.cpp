@@ -22,7 +22,7 @@ namespace {
 // One open archive: the file, liblhasa's stream and reader, freed together.
 class Archive {
  public:
-  explicit Archive(const QString &path) {
+  explicit Archive(const QString& path) {
     file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file_) return;
     std::fseek(file_, 0, SEEK_END);
@@ -37,36 +37,36 @@ class Archive {
     if (stream_) lha_input_stream_free(stream_);
     if (file_) std::fclose(file_);
   }
-  Archive(const Archive &) = delete;
-  Archive &operator=(const Archive &) = delete;
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
 
   bool open() const { return reader_ != nullptr; }
-  LHAReader *reader() const { return reader_; }
+  LHAReader* reader() const { return reader_; }
   // After the last header: true when the archive ended where its end mark is,
   // not at a header that could not be read.
   bool EndedCleanly() const { return std::ftell(file_) >= size_ - 1; }
   long size() const { return size_; }
 
  private:
-  FILE *file_ = nullptr;
-  LHAInputStream *stream_ = nullptr;
-  LHAReader *reader_ = nullptr;
+  FILE* file_ = nullptr;
+  LHAInputStream* stream_ = nullptr;
+  LHAReader* reader_ = nullptr;
   long size_ = 0;
 };
 
-uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
+uint32_t Le16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
 
 // The entry's name as the header holds it, before liblhasa tidies it up (it
 // rewrites separators and ".." parts, which would hide what the archive really
 // asks for). Folder parts are joined with '/'. False when the header is of a
 // level this does not read.
-bool RawName(const LHAFileHeader *h, QByteArray &name) {
-  const uint8_t *raw = h->raw_data;
+bool RawName(const LHAFileHeader* h, QByteArray& name) {
+  const uint8_t* raw = h->raw_data;
   const size_t n = h->raw_data_len;
   if (!raw) return false;
   if (h->header_level == 0 || h->header_level == 1) {
     if (n < 22 || 22 + size_t(raw[21]) > n) return false;
-    name = QByteArray(reinterpret_cast<const char *>(raw + 22), raw[21]);
+    name = QByteArray(reinterpret_cast<const char*>(raw + 22), raw[21]);
     return true;
   }
   if (h->header_level != 2 || n < 26) return false;
@@ -76,7 +76,7 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
     const size_t start = pos + 2;
     if (size < 3 || start + size > n) return false;
     const uint8_t type = raw[start];
-    const QByteArray data(reinterpret_cast<const char *>(raw + start + 1), int(size - 3));
+    const QByteArray data(reinterpret_cast<const char*>(raw + start + 1), int(size - 3));
     if (type == 0x01) file = data;
     if (type == 0x02) folder = data;
     pos = start + size - 2;
@@ -88,7 +88,7 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
   return true;
 }
 
-QString StoredName(const LHAFileHeader *h) {
+QString StoredName(const LHAFileHeader* h) {
   QByteArray raw;
   if (!RawName(h, raw)) {
     if (h->path) raw += h->path;
@@ -97,11 +97,11 @@ QString StoredName(const LHAFileHeader *h) {
   return FromSjis(raw);
 }
 
-bool IsDirectory(const LHAFileHeader *h) {
+bool IsDirectory(const LHAFileHeader* h) {
   return qstrncmp(h->compress_method, LHA_COMPRESS_TYPE_DIR, 5) == 0;
 }
 
-LhaEntry ToEntry(const LHAFileHeader *h) {
+LhaEntry ToEntry(const LHAFileHeader* h) {
   LhaEntry e;
   e.name = StoredName(h);
   e.method = QString::fromLatin1(h->compress_method, 5);
@@ -115,7 +115,7 @@ LhaEntry ToEntry(const LHAFileHeader *h) {
 
 // Checks an entry's name and type. On success `leaf` is the name without folder
 // parts (empty for a folder entry, which extracts nothing).
-bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
+bool CheckEntry(const LHAFileHeader* h, QString& leaf, QString& why) {
   const QString name = StoredName(h);
   for (const QChar c : name) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter ||
@@ -142,7 +142,7 @@ bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
   }
   static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
   const QStringList parts = name.split(separators, Qt::SkipEmptyParts);
-  for (const QString &part : parts) {
+  for (const QString& part : parts) {
     if (part == QLatin1String("..")) {
       why = QStringLiteral("上のフォルダを指す名前は展開しません");
       return false;
@@ -158,12 +158,12 @@ bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
   return true;
 }
 
-LhaStatus Fail(int code, const QString &name, const QString &why) {
+LhaStatus Fail(int code, const QString& name, const QString& why) {
   return {code, name.isEmpty() ? why : why + QStringLiteral(": ") + name};
 }
 
 // Decodes the current entry into `out` (may be null), checking size and CRC.
-LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out, qint64 &total) {
+LhaStatus ReadEntry(LHAReader* reader, const LHAFileHeader* h, QFile* out, qint64& total) {
   const QString name = StoredName(h);
   uint16_t crc = 0;
   qint64 got = 0;
@@ -188,7 +188,7 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QFile *out, qint6
 // Walks every entry; `each` gets the header and returns a status (non-ok stops
 // the walk).
 template <typename F>
-LhaStatus Walk(const QString &archive, F each) {
+LhaStatus Walk(const QString& archive, F each) {
   const QString real = RealPath(archive);
   if (!QFileInfo(real).isFile())
     return Fail(kLhaBadPath, archive, QStringLiteral("書庫がありません"));
@@ -196,7 +196,7 @@ LhaStatus Walk(const QString &archive, F each) {
   if (!a.open()) return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
   int count = 0;
   qint64 declared = 0;
-  while (LHAFileHeader *h = lha_reader_next_file(a.reader())) {
+  while (LHAFileHeader* h = lha_reader_next_file(a.reader())) {
     if (lha_reader_current_is_fake(a.reader())) continue;
     if (++count > kLhaMaxEntries)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫のファイルが多すぎます"));
@@ -214,24 +214,24 @@ LhaStatus Walk(const QString &archive, F each) {
 
 }  // namespace
 
-LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries) {
+LhaStatus LhaList(const QString& archive, std::vector<LhaEntry>& entries) {
   entries.clear();
-  return Walk(archive, [&](LHAReader *, const LHAFileHeader *h) {
+  return Walk(archive, [&](LHAReader*, const LHAFileHeader* h) {
     entries.push_back(ToEntry(h));
     return LhaStatus{};
   });
 }
 
-LhaStatus LhaTest(const QString &archive) {
+LhaStatus LhaTest(const QString& archive) {
   qint64 total = 0;
-  return Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
+  return Walk(archive, [&](LHAReader* r, const LHAFileHeader* h) {
     if (IsDirectory(h)) return LhaStatus{};
     return ReadEntry(r, h, nullptr, total);
   });
 }
 
-LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
-                     const QStringList &refusedNames) {
+LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
+                     const QStringList& refusedNames) {
   const QString dest = RealPath(destFolder);
   if (!QFileInfo(dest).isDir())
     return Fail(kLhaBadPath, destFolder, QStringLiteral("展開先のフォルダがありません"));
@@ -242,11 +242,11 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
   QHash<QString, QString> staged;  // case-folded name -> name as stored last
   qint64 total = 0;
-  LhaStatus s = Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
+  LhaStatus s = Walk(archive, [&](LHAReader* r, const LHAFileHeader* h) {
     QString leaf, why;
     if (!CheckEntry(h, leaf, why)) return Fail(kLhaUnsafeEntry, StoredName(h), why);
     if (leaf.isEmpty()) return LhaStatus{};
-    for (const QString &refused : refusedNames)
+    for (const QString& refused : refusedNames)
       if (leaf.compare(refused, Qt::CaseInsensitive) == 0)
         return Fail(kLhaUnsafeEntry, leaf, QStringLiteral("この名前のファイルは展開しません"));
     const QString key = leaf.toCaseFolded();
@@ -268,10 +268,10 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   // Everything extracted with good CRCs: move the files into the target,
   // replacing files of the same name in any case.
   QHash<QString, QString> existing;  // case-folded name -> name in the target
-  for (const QString &name :
+  for (const QString& name :
        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
-  for (const QString &leaf : staged) {
+  for (const QString& leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
     if (!old.isEmpty()) {
       const QFileInfo oldInfo(dest + QLatin1Char('/') + old);

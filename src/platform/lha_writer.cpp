@@ -13,7 +13,7 @@
 
 namespace platform {
 
-uint16_t LhaCrc16(const void *data, size_t size, uint16_t crc) {
+uint16_t LhaCrc16(const void* data, size_t size, uint16_t crc) {
   static const auto table = [] {
     std::array<uint16_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
@@ -23,7 +23,7 @@ uint16_t LhaCrc16(const void *data, size_t size, uint16_t crc) {
     }
     return t;
   }();
-  const auto *p = static_cast<const uint8_t *>(data);
+  const auto* p = static_cast<const uint8_t*>(data);
   for (size_t i = 0; i < size; ++i)
     crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ p[i]) & 0xFF]);
   return crc;
@@ -32,24 +32,24 @@ uint16_t LhaCrc16(const void *data, size_t size, uint16_t crc) {
 namespace lha {
 
 namespace {
-void Put16(QByteArray &b, uint32_t v) {
+void Put16(QByteArray& b, uint32_t v) {
   b.append(static_cast<char>(v & 0xFF));
   b.append(static_cast<char>((v >> 8) & 0xFF));
 }
-void Put32(QByteArray &b, uint32_t v) {
+void Put32(QByteArray& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-void PutExtended(QByteArray &b, uint8_t type, const QByteArray &data) {
+void PutExtended(QByteArray& b, uint8_t type, const QByteArray& data) {
   Put16(b, static_cast<uint32_t>(data.size() + 3));
   b.append(static_cast<char>(type));
   b.append(data);
 }
 }  // namespace
 
-QByteArray EncodeEntry(const RawEntry &e) {
+QByteArray EncodeEntry(const RawEntry& e) {
   QByteArray packed;
-  const char *method = "-lh0-";
+  const char* method = "-lh0-";
   if (e.compress && !e.data.isEmpty()) {
     packed = CompressLh5(e.data);
     if (packed.size() < e.data.size())
@@ -78,7 +78,7 @@ QByteArray EncodeEntry(const RawEntry &e) {
   PutExtended(h, 0x00, QByteArray(2, '\0'));
   PutExtended(h, 0x01, e.name);
   if (!e.dirName.isEmpty()) PutExtended(h, 0x02, e.dirName);
-  for (const auto &[type, data] : e.extraHeaders) PutExtended(h, type, data);
+  for (const auto& [type, data] : e.extraHeaders) PutExtended(h, type, data);
   Put16(h, 0);
   // A header whose size ends in a zero byte would read as the end of the
   // archive: pad it.
@@ -95,7 +95,7 @@ QByteArray EncodeEntry(const RawEntry &e) {
 
 namespace {
 
-bool HasControl(const QString &s) {
+bool HasControl(const QString& s) {
   for (const QChar c : s)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
   return false;
@@ -103,11 +103,11 @@ bool HasControl(const QString &s) {
 
 }  // namespace
 
-LhaStatus LhaPack(const QString &archive, const QStringList &files) {
+LhaStatus LhaPack(const QString& archive, const QStringList& files) {
   const QString target = RealPath(archive);
   QByteArray out;
   QStringList storedNames;
-  for (const QString &file : files) {
+  for (const QString& file : files) {
     const QString real = RealPath(file);
     const QFileInfo info(real);
     const QString name = info.fileName();
@@ -116,7 +116,7 @@ LhaStatus LhaPack(const QString &archive, const QStringList &files) {
     const QByteArray sjisName = ToSjis(name);
     if (FromSjis(sjisName) != name)
       return {kLhaBadName, QStringLiteral("このファイル名は書庫に入れられません: ") + name};
-    for (const QString &s : storedNames)
+    for (const QString& s : storedNames)
       if (s.compare(name, Qt::CaseInsensitive) == 0)
         return {kLhaBadName, QStringLiteral("同じ名前のファイルが二つあります: ") + name};
     QFile f(real);
@@ -141,13 +141,13 @@ LhaStatus LhaPack(const QString &archive, const QStringList &files) {
           QString::number(storedNames.size()) + QStringLiteral(" 個のファイルを書庫に入れました")};
 }
 
-LhaStatus LhaPackFolder(const QString &archive, const QString &folder) {
+LhaStatus LhaPackFolder(const QString& archive, const QString& folder) {
   const QString real = RealPath(folder);
   if (!QFileInfo(real).isDir())
     return {kLhaBadPath, QStringLiteral("フォルダがありません: ") + folder};
   const QString self = QFileInfo(RealPath(archive)).absoluteFilePath();
   QStringList files;
-  for (const QString &name : ListFiles(real + QStringLiteral("/*"))) {
+  for (const QString& name : ListFiles(real + QStringLiteral("/*"))) {
     const QString path = real + QLatin1Char('/') + name;
     if (QFileInfo(path).absoluteFilePath() != self) files << path;
   }

@@ -9,16 +9,16 @@
 namespace platform {
 
 namespace {
-std::function<bool(const QUrl &)> &Recorder() {
-  static std::function<bool(const QUrl &)> r;
+std::function<bool(const QUrl&)>& Recorder() {
+  static std::function<bool(const QUrl&)> r;
   return r;
 }
-std::vector<QUrl> &RequestLog() {
+std::vector<QUrl>& RequestLog() {
   static std::vector<QUrl> log;
   return log;
 }
 
-QUrl ToUrl(const QString &target) {
+QUrl ToUrl(const QString& target) {
   const QUrl url(target, QUrl::StrictMode);
   // A scheme of one letter is a drive, not a scheme; anything without a scheme
   // is a path.
@@ -27,7 +27,7 @@ QUrl ToUrl(const QString &target) {
 }
 }  // namespace
 
-bool ShellOpen(const QString &target) {
+bool ShellOpen(const QString& target) {
   if (target.trimmed().isEmpty()) return false;
   const QUrl url = ToUrl(target.trimmed());
   if (Recorder()) return Recorder()(url);
@@ -39,12 +39,12 @@ QString DesktopFolder() {
   return d.isEmpty() ? QDir::homePath() : d;
 }
 
-void ShellSeam::SetRecorder(std::function<bool(const QUrl &)> recorder) {
+void ShellSeam::SetRecorder(std::function<bool(const QUrl&)> recorder) {
   Recorder() = std::move(recorder);
 }
 void ShellSeam::Record() {
   RequestLog().clear();
-  Recorder() = [](const QUrl &u) {
+  Recorder() = [](const QUrl& u) {
     RequestLog().push_back(u);
     return true;
   };
@@ -53,6 +53,6 @@ void ShellSeam::Clear() {
   Recorder() = nullptr;
   RequestLog().clear();
 }
-const std::vector<QUrl> &ShellSeam::Requests() { return RequestLog(); }
+const std::vector<QUrl>& ShellSeam::Requests() { return RequestLog(); }
 
 }  // namespace platform

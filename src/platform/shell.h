@@ -11,7 +11,7 @@ namespace platform {
 
 // Opens a web address ("https://...") or a local file (a path) with the
 // desktop's default program; false when nothing could open it.
-bool ShellOpen(const QString &target);
+bool ShellOpen(const QString& target);
 
 // The user's desktop folder (the home folder when the desktop has none).
 QString DesktopFolder();
@@ -20,10 +20,10 @@ QString DesktopFolder();
 // (tests).
 class ShellSeam {
  public:
-  static void SetRecorder(std::function<bool(const QUrl &)> recorder);
+  static void SetRecorder(std::function<bool(const QUrl&)> recorder);
   static void Record();  // records every request and answers success
   static void Clear();   // back to the desktop
-  static const std::vector<QUrl> &Requests();
+  static const std::vector<QUrl>& Requests();
 };
 
 }  // namespace platform

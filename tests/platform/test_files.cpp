@@ -11,13 +11,13 @@ using namespace platform;
 
 namespace {
 
-void WriteBytes(const QString &path, const QByteArray &data) {
+void WriteBytes(const QString& path, const QByteArray& data) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(data);
 }
 
-QByteArray ReadBytes(const QString &path) {
+QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -27,7 +27,7 @@ class FilesTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = testsupport::ScratchDir(QStringLiteral("files"));
-    for (const char *name :
+    for (const char* name :
          {"b.TMO", "a.tmo", "C.tmo", "noext", ".hidden.tmo", "sys.tmo", " lead.tmo", "x.ttx"})
       WriteBytes(dir_ + QLatin1Char('/') + QLatin1String(name), name);
     QDir().mkpath(dir_ + QStringLiteral("/dir.tmo"));
@@ -37,7 +37,7 @@ class FilesTest : public testing::Test {
   void TearDown() override {
     SetWorkingFolder(saved_);
     // Read-only files would survive the next scratch folder otherwise.
-    for (const QString &n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
       SetAttributes(dir_ + QLatin1Char('/') + n, kAttrNormal);
   }
   QString dir_, saved_;
@@ -47,8 +47,8 @@ class FilesTest : public testing::Test {
 
 TEST(Wildcards, MatchAsTheProgramExpects) {
   const struct {
-    const char *pattern;
-    const char *name;
+    const char* pattern;
+    const char* name;
     bool match;
   } cases[] = {
       {"*.*", "model.tmo", true},         {"*.*", "noext", true},
@@ -60,7 +60,7 @@ TEST(Wildcards, MatchAsTheProgramExpects) {
       {"system.ttx", "SYSTEM.TTX", true}, {"*", "", true},
       {"kame.*", "kame", true},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(WildcardMatch(QLatin1String(c.pattern), QLatin1String(c.name)), c.match)
         << c.pattern << " / " << c.name;
 }
@@ -90,7 +90,7 @@ TEST_F(FilesTest, ListingIsSortedAndHoldsOrdinaryFilesOnly) {
         QStringLiteral("sys.tmo")}},
       {dir_ + QStringLiteral("/missing/*.*"), kListFiles, {}},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(ListFiles(c.pattern, c.flags), c.names) << c.pattern.toStdString();
   // Relative patterns use the working folder.
   ASSERT_TRUE(SetWorkingFolder(dir_));
@@ -111,7 +111,7 @@ TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
       {dir_ + QStringLiteral("/missing.tmo"), false},
       {QString(), false},
   };
-  for (const auto &c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
   EXPECT_TRUE(FolderExists(dir_ + QStringLiteral("/DIR.TMO")));
   EXPECT_FALSE(FolderExists(dir_ + QStringLiteral("/a.tmo")));
 }
@@ -136,7 +136,7 @@ TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
       {QStringLiteral("\\moyou\\new.ttx"), inst + QStringLiteral("/MOYOU/new.ttx")},
       {QStringLiteral("\\Nothing\\Here.ttx"), inst + QStringLiteral("/Nothing/Here.ttx")},
   };
-  for (const auto &c : cases) EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
   EXPECT_EQ(RealPath(inst + QStringLiteral("\\moyou\\System.ttx")),
             inst + QStringLiteral("/MOYOU/System.TTX"));
   ASSERT_TRUE(SetWorkingFolder(inst));

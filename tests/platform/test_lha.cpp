@@ -19,19 +19,19 @@ using namespace platform;
 
 namespace {
 
-void WriteBytes(const QString &path, const QByteArray &data) {
+void WriteBytes(const QString& path, const QByteArray& data) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(data);
 }
 
-QByteArray ReadBytes(const QString &path) {
+QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Runs the lhasa tool in a folder; returns its exit code, output in `out`.
-int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nullptr) {
+int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
   QProcess p;
   p.setWorkingDirectory(folder);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -44,9 +44,9 @@ int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nul
 
 // Names in a folder as raw bytes (the lhasa tool writes Shift JIS names
 // unconverted).
-std::set<std::string> RawNames(const QString &folder) {
+std::set<std::string> RawNames(const QString& folder) {
   std::set<std::string> names;
-  for (const auto &e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
+  for (const auto& e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
     names.insert(e.path().filename().string());
   return names;
 }
@@ -59,7 +59,7 @@ QByteArray RandomBytes(int n, quint32 seed) {
 }
 
 QByteArray Words(int n, quint32 seed) {
-  static const char *const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
+  static const char* const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
                                       "\r\n",   "12345 ", "side ",   "face ",      "part "};
   QRandomGenerator g(seed);
   QByteArray b;
@@ -68,14 +68,14 @@ QByteArray Words(int n, quint32 seed) {
   return b;
 }
 
-QByteArray Archive(const std::vector<lha::RawEntry> &entries) {
+QByteArray Archive(const std::vector<lha::RawEntry>& entries) {
   QByteArray a;
-  for (const auto &e : entries) a += lha::EncodeEntry(e);
+  for (const auto& e : entries) a += lha::EncodeEntry(e);
   a.append(lha::kEndOfArchive);
   return a;
 }
 
-lha::RawEntry Entry(const QByteArray &name, const QByteArray &data) {
+lha::RawEntry Entry(const QByteArray& name, const QByteArray& data) {
   lha::RawEntry e;
   e.name = name;
   e.data = data;
@@ -95,9 +95,9 @@ TEST(LhaCrc, ArcCheckValue) {
 // compressing helps.
 TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   const struct {
-    const char *name;
+    const char* name;
     QByteArray data;
-    const char *method;
+    const char* method;
   } cases[] = {
       {"empty.tmo", QByteArray(), "-lh0-"},
       {"one.bin", QByteArray("x"), "-lh0-"},
@@ -113,7 +113,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
   QDir().mkpath(dir + QStringLiteral("/src"));
   QStringList files;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     files << dir + QStringLiteral("/src/") + QLatin1String(c.name);
     WriteBytes(files.last(), c.data);
   }
@@ -140,7 +140,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
   EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + QLatin1String(c.name)), c.data) << c.name;
     EXPECT_EQ(ReadBytes(dir + QStringLiteral("/tool/") + QLatin1String(c.name)), c.data) << c.name;
   }
@@ -165,7 +165,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_names"));
   QDir().mkpath(dir + QStringLiteral("/src"));
   QStringList files;
-  for (const QString &n : names) {
+  for (const QString& n : names) {
     files << dir + QStringLiteral("/src/") + n;
     WriteBytes(files.last(), Words(3000, n.size()));
   }
@@ -183,7 +183,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
   std::set<std::string> expected;
-  for (const QString &n : names) expected.insert(ToSjis(n).toStdString());
+  for (const QString& n : names) expected.insert(ToSjis(n).toStdString());
   EXPECT_EQ(RawNames(dir + QStringLiteral("/tool")), expected);
 
   QDir().mkpath(dir + QStringLiteral("/ours"));
@@ -235,7 +235,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   badCrcStored.dataCrcOverride = 0x4321;
 
   const struct {
-    const char *what;
+    const char* what;
     std::vector<lha::RawEntry> entries;
     QStringList refused;
     int code;
@@ -252,7 +252,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
       {"bad CRC, stored", {badCrcStored}, {}, kLhaCrcError},
       {"refused name", {Entry("KAITOU.lzh", "x")}, {QStringLiteral("kaitou.lzh")}, kLhaUnsafeEntry},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString dir = testsupport::ScratchDir(QStringLiteral("lha_hostile"));
     const QString target = dir + QStringLiteral("/temp");
@@ -293,7 +293,7 @@ TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   big[28] = char(headerCrc >> 8);
   WriteBytes(dir + QStringLiteral("/big.lzh"), big + '\0');
   QDir().mkpath(dir + QStringLiteral("/out"));
-  for (const char *name : {"/many.lzh", "/big.lzh"}) {
+  for (const char* name : {"/many.lzh", "/big.lzh"}) {
     const LhaStatus s = LhaExtract(dir + QLatin1String(name), dir + QStringLiteral("/out"));
     EXPECT_EQ(s.code, kLhaTooLarge) << name << s.message.toStdString();
     EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
@@ -310,7 +310,7 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
   const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
   const struct {
-    const char *name;
+    const char* name;
     QByteArray bytes;
   } cases[] = {
       {"text.lzh", "this is no archive at all"},
@@ -318,7 +318,7 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
       {"missing.lzh", QByteArray()},
   };
   QDir().mkpath(dir + QStringLiteral("/out"));
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     if (!c.bytes.isNull()) WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
     EXPECT_FALSE(
         LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name), dir + QStringLiteral("/out"))

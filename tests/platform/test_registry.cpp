@@ -71,7 +71,7 @@ TEST_F(RegistryTest, ValuesRoundTrip) {
                            QString(),
                            QStringLiteral("紙凪 = 4"),
                            QStringLiteral("[x]")};
-  for (const QString &t : texts) {
+  for (const QString& t : texts) {
     ASSERT_TRUE(RegSetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v"), t));
     EXPECT_EQ(RegGetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")), t)
         << t.toStdString();
