@@ -67,6 +67,8 @@ bool RawName(const LHAFileHeader* h, QByteArray& name) {
   if (h->header_level == 0 || h->header_level == 1) {
     if (n < 22 || 22 + size_t(raw[21]) > n) return false;
     name = QByteArray(reinterpret_cast<const char*>(raw + 22), raw[21]);
+    // A level-1 folder part sits in an extended header; liblhasa's reading of it is used.
+    if (h->header_level == 1 && h->path) name.prepend(h->path);
     return true;
   }
   if (h->header_level != 2 || n < 26) return false;
@@ -237,6 +239,10 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     return Fail(kLhaBadPath, destFolder, QStringLiteral("展開先のフォルダがありません"));
   // The staging folder is a hidden folder inside the target, so that committing
   // is a rename on one file system and listings of the target never show it.
+  // Staging folders left by an extraction that never finished go first.
+  for (const QString& stale : QDir(dest).entryList(
+           {QStringLiteral(".unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(dest + QLatin1Char('/') + stale).removeRecursively();
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
@@ -265,20 +271,20 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     return LhaStatus{};
   });
   if (!s.ok()) return s;
-  // Everything extracted with good CRCs: move the files into the target,
-  // replacing files of the same name in any case.
+  // Everything extracted with good CRCs: move the files into the target, replacing files of
+  // the same name in any case. Conflicts with folders are found before anything is moved.
   QHash<QString, QString> existing;  // case-folded name -> name in the target
   for (const QString& name :
        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
   for (const QString& leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
-    if (!old.isEmpty()) {
-      const QFileInfo oldInfo(dest + QLatin1Char('/') + old);
-      if (oldInfo.isDir())
-        return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
-      if (old != leaf) QFile::remove(oldInfo.absoluteFilePath());
-    }
+    if (!old.isEmpty() && QFileInfo(dest + QLatin1Char('/') + old).isDir())
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
+  }
+  for (const QString& leaf : staged) {
+    const QString old = existing.value(leaf.toCaseFolded());
+    if (!old.isEmpty() && old != leaf) QFile::remove(dest + QLatin1Char('/') + old);
     const QString from = staging.path() + QLatin1Char('/') + leaf;
     if (std::rename(QFile::encodeName(from).constData(),
                     QFile::encodeName(dest + QLatin1Char('/') + leaf).constData()) != 0)
