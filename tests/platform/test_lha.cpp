@@ -133,7 +133,9 @@ TEST(LhaHuffman, CodeLengthsAreLimitedAndComplete) {
       EXPECT_LE(len[s], 16);
       kraft += std::ldexp(1.0, -len[s]);
       for (size_t t = 0; t < freq.size(); ++t) {
-        if (freq[t] > freq[s]) EXPECT_LE(len[t], len[s]);
+        if (freq[t] > freq[s]) {
+          EXPECT_LE(len[t], len[s]);
+        }
       }
     }
     EXPECT_DOUBLE_EQ(kraft, 1.0) << c.symbols;
