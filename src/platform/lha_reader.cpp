@@ -42,9 +42,6 @@ class Archive {
 
   bool open() const { return reader_ != nullptr; }
   LHAReader* reader() const { return reader_; }
-  // After the last header: true when the archive ended where its end mark is,
-  // not at a header that could not be read.
-  bool EndedCleanly() const { return std::ftell(file_) >= size_ - 1; }
   long size() const { return size_; }
 
  private:
@@ -55,6 +52,47 @@ class Archive {
 };
 
 uint32_t Le16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
+// Follows the chain of headers by their sizes alone and counts the entries up to the end mark
+// (or the end of the file). -1 when the chain runs into anything else: liblhasa stops quietly
+// at a header it cannot read, and the entries after it would be lost without a word.
+int CountHeaders(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const qint64 size = f.size();
+  qint64 pos = 0;
+  int count = 0;
+  while (pos < size) {
+    uint8_t h[28] = {};
+    if (!f.seek(pos)) return -1;
+    const qint64 got = f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (got < 1) return -1;
+    if (h[0] == 0) return count;  // the end mark
+    if (got < 22) return -1;
+    const qint64 packed = Le32(h + 7);
+    qint64 next = 0;
+    switch (h[20]) {
+      case 0:
+      case 1:  // the packed size of level 1 includes its extended headers
+        next = pos + 2 + h[0] + packed;
+        break;
+      case 2:
+        next = pos + Le16(h) + packed;
+        break;
+      case 3:
+        if (got < 28) return -1;
+        next = pos + Le32(h + 24) + packed;
+        break;
+      default:
+        return -1;
+    }
+    if (next <= pos || next > size) return -1;
+    pos = next;
+    ++count;
+  }
+  return count;
+}
 
 // The entry's name as the header holds it, before liblhasa tidies it up (it
 // rewrites separators and ".." parts, which would hide what the archive really
@@ -210,7 +248,8 @@ LhaStatus Walk(const QString& archive, F each) {
   }
   if (count == 0 && a.size() > 1)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
-  if (!a.EndedCleanly()) return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
+  if (CountHeaders(real) != count)
+    return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
 }
 

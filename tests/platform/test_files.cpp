@@ -26,7 +26,9 @@ QByteArray ReadBytes(const QString& path) {
 class FilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::ScratchDir(QStringLiteral("files"));
+    dir_ = testsupport::ScratchDir(
+        QStringLiteral("files_") +
+        QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()));
     for (const char* name :
          {"b.TMO", "a.tmo", "C.tmo", "noext", ".hidden.tmo", "sys.tmo", " lead.tmo", "x.ttx"})
       WriteBytes(dir_ + QLatin1Char('/') + QLatin1String(name), name);

@@ -360,6 +360,15 @@ TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   EXPECT_TRUE(s.ok()) << s.message.toStdString();
 }
 
+TEST(LhaExtract, AcceptsBytesAfterTheEndMark) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tail"));
+  WriteBytes(dir + QStringLiteral("/t.lzh"),
+             Archive({Entry("a.tmo", "a")}) + QByteArray(64, '\x1a'));
+  QDir().mkpath(dir + QStringLiteral("/out"));
+  EXPECT_TRUE(LhaExtract(dir + QStringLiteral("/t.lzh"), dir + QStringLiteral("/out")).ok());
+  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/out/a.tmo")));
+}
+
 TEST(LhaExtract, RefusesWhatIsNoArchive) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
   const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
@@ -370,6 +379,9 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
       {"text.lzh", "this is no archive at all"},
       {"cut.lzh", good.left(good.size() / 2)},
       {"missing.lzh", QByteArray()},
+      // The second header's size is broken: the first entry alone must not pass for the archive.
+      {"header.lzh", good.left(lha::EncodeEntry(Entry("a.tmo", Words(4000, 1))).size()) +
+                         QByteArray("\x05\x00-lh5-", 7) + good.mid(good.size() - 30)},
   };
   QDir().mkpath(dir + QStringLiteral("/out"));
   for (const auto& c : cases) {

@@ -16,7 +16,9 @@ const QString kCu = QString::fromLatin1(kHKeyCurrentUser);
 class RegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    file_ = testsupport::ScratchDir(QStringLiteral("registry")) +
+    file_ = testsupport::ScratchDir(
+                QStringLiteral("registry_") +
+                QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name())) +
             QStringLiteral("/kirevo/registry.ini");
     SetRegistryFile(file_);
   }
