@@ -79,6 +79,12 @@ TEST_F(RegistryTest, ValuesRoundTrip) {
         << t.toStdString();
   }
   EXPECT_FALSE(RegGetDword(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")));
+  // Names that would not read back as names are refused.
+  for (const char* bad : {"", "a=b", "[a", ";a", "a\nb"})
+    EXPECT_FALSE(RegSetString(kLm, QStringLiteral("SoftWare\\test"), QLatin1String(bad),
+                              QStringLiteral("x]")))
+        << bad;
+  EXPECT_EQ(RegGetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")), texts[5]);
 }
 
 TEST_F(RegistryTest, AnUnwritableFileFailsQuietly) {
