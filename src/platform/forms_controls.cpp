@@ -400,7 +400,7 @@ void TextBox::FromUser(const QString& text) {
 
 void TextBox::TypeText(const QString& text) {
   for (QChar ch : text) {
-    const int code = ch == QLatin1Char('\r') ? kKeyReturn : ch.toUpper().unicode();
+    const int code = ch == QLatin1Char('\r') ? int(kKeyReturn) : int(ch.toUpper().unicode());
     int ascii = ch == QLatin1Char('\r') ? 13 : ch.unicode();
     if (!enabled_) return;
     int k = code;
