@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -232,7 +233,18 @@ class FormEventFilter : public QObject {
       if (k && target && target->KeyUp) target->KeyUp(k, shift);
       return k == 0;
     }
-    return !form_->SendKey(target, code, shift, detail::KeyAsciiOf(code, ke->text()));
+    const int ascii = detail::KeyAsciiOf(code, ke->text());
+    int left = ascii;
+    if (!form_->SendKey(target, code, shift, ascii, &left)) return true;
+    // A handler that replaced the character gets its own character typed instead.
+    if (left != ascii && left >= 32) {
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->insert(QString(QChar(left)));
+        emit edit->textEdited(edit->text());
+        return true;
+      }
+    }
+    return false;
   }
 };
 
@@ -842,7 +854,7 @@ void Form::PopupMenu(Menu& menu) {
   popup.exec(QCursor::pos());
 }
 
-bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii) {
+bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* keyAsciiOut) {
   int k = keyCode;
   const bool toForm = keyPreview_ || !target;
   if (toForm) Form_KeyDown(k, shift);
@@ -852,6 +864,7 @@ bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii) {
   int a = keyAscii;
   if (toForm) Form_KeyPress(a);
   if (a && target && target->KeyPress) target->KeyPress(a);
+  if (keyAsciiOut) *keyAsciiOut = a;
   return a != 0;
 }
 

@@ -557,7 +557,8 @@ class Form {
 
   // Runs the form's key events as a key press on this window would: Form_KeyDown and
   // Form_KeyPress, or with KeyPreview on first the form's and then the control's.
-  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0);
+  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0,
+               int* keyAsciiOut = nullptr);
 
   // The real window while the form is shown or has been shown in this load, otherwise null.
   QWidget* Window() const;

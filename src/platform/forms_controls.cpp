@@ -405,7 +405,7 @@ void TextBox::TypeText(const QString& text) {
     if (!enabled_) return;
     int k = code;
     if (owner_) {
-      if (!owner_->SendKey(this, code, 0, ascii)) continue;
+      if (!owner_->SendKey(this, code, 0, ascii, &ascii)) continue;
     } else {
       if (KeyDown) KeyDown(k, 0);
       if (k == 0) continue;
@@ -418,7 +418,7 @@ void TextBox::TypeText(const QString& text) {
       continue;
     }
     if (maxLength_ > 0 && text_.size() >= maxLength_) continue;
-    SetText(text_ + ch);
+    SetText(text_ + QChar(ascii));
   }
 }
 

@@ -287,9 +287,10 @@ TEST(Forms, KeysReachFormAndControls) {
   f.Text1.KeyPress = [&](int& a) {
     ++boxKeys;
     if (a == 13) a = 0;
+    if (a == 'b') a = 'B';  // a handler may replace the character
   };
   f.Text1.TypeText(QStringLiteral("ab\r"));
-  EXPECT_EQ(f.Text1.Text(), QStringLiteral("ab"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("aB"));
   EXPECT_EQ(boxKeys, 3);
   EXPECT_EQ(f.keyDowns, 0) << "without KeyPreview the form's handler is not asked";
   f.SetKeyPreview(true);
@@ -303,8 +304,9 @@ TEST(Forms, KeysReachFormAndControls) {
   f.Text1.Widget()->setFocus();
   QTest::keyClicks(f.Text1.Widget(), QStringLiteral("xy"));
   QTest::keyClick(f.Text1.Widget(), Qt::Key_Return);
-  EXPECT_EQ(f.Text1.Text(), QStringLiteral("xy")) << "typed on the real widget";
-  EXPECT_EQ(changes, 2);
+  QTest::keyClicks(f.Text1.Widget(), QStringLiteral("b"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("xyB")) << "typed on the real widget";
+  EXPECT_EQ(changes, 3);
   QTest::keyClick(f.Window(), Qt::Key_Escape);
   EXPECT_EQ(f.lastKey, kKeyEscape);
   f.Unload();
