@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/geometry_link.h"
 #include "editor/preview.h"
+#include "editor/solid_build.h"
 
 namespace {
 constexpr int kPenOrange = Rgb(255, 100, 0);
@@ -51,9 +52,9 @@ void RefreshEditCanvas(int16_t) {
       break;
     case 3:
       for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
-      ResetPointListPos();
+      PointListPos = 0;
       CurrentSolid = 0;
-      CallBuildDrawnSolid();
+      BuildDrawnSolid();
       break;
     default:
       break;

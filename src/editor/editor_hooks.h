@@ -18,7 +18,6 @@ struct EditorHooks {
   std::function<void(int32_t colour)> SetModelViewBackColour;
   std::function<void()> CycleBackgroundColour;
   std::function<void(bool ticked)> SetFrameLinesTick;  // the model window's frame-lines item
-  std::function<void(int16_t scheme)> SetColourScheme;
   std::function<void(int16_t skip)> SetSkipPatterns;
   std::function<void()> StopAnimation;
   std::function<void()> ClearPreview;
@@ -48,7 +47,6 @@ struct EditorHooks {
   std::function<void(int slot)> ReseedShapeDialogs;
   std::function<void()> ClearFacePatternMarks;
   std::function<void()> HideNetWindow;
-  std::function<void()> EndNetBrowse;
   std::function<void(int value, bool visible)> SetHorizonShadowBoxes;
   std::function<void()> RemoveMouseHook;
   std::function<void()> ShowPrintMenu;

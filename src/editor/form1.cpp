@@ -180,7 +180,7 @@ void Form1::Command1_Click() {
 void HideToolWindows() {
   CallHook(Hooks().HidePatternWindows);
   CallHook(Hooks().HideShapeDialogs);
-  CallHook(Hooks().EndNetBrowse);
+  NetViewCommand = 255;  // ends the net window's browse loop
   CallHook(Hooks().HideNetWindow);
   CallHook(Hooks().HidePreview);
   SavedThickness = 0;

@@ -14,6 +14,7 @@
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/geometry_link.h"
+#include "editor/solid_build.h"
 #include "platform/dialogs.h"
 #include "platform/sjis.h"
 
@@ -26,9 +27,9 @@ constexpr int kFrame = 760;
 // The prism of the drawn outline, rebuilt in the work slot and copied into `slot`.
 void RebuildDrawnPrismInto(int slot) {
   for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
-  ResetPointListPos();
+  PointListPos = 0;
   CurrentSolid = 0;
-  CallBuildDrawnSolid();
+  BuildDrawnSolid();
   CopySolidColumn(0, slot);
 }
 
@@ -136,7 +137,7 @@ int16_t MOJIIN::NamePro() {
     CurrentSolid = static_cast<int16_t>(slot);
     if (TestSolidUnfold() == -1) {
       ShowMessage(302);
-      SolidDepthValue() = 30;
+      SolidDepth = 30;
       RebuildDrawnPrismInto(slot);
     }
     ShowGuide(27);
@@ -196,10 +197,10 @@ void ReopenNameDialog() {
 int16_t TestSolidUnfold() {
   BusyGuard busy;
   const int slot = CurrentSolid;
-  CallPrepareSolidGeometry(slot);
+  PrepareSolidOf(slot);
   const int last = SolidTable(0, kRowFaceCount) - 1;  // the back cap
   for (int root = 1; root <= last - 1; ++root) {
-    CallPrepareSolidGeometry(slot);
+    PrepareSolidOf(slot);
     CurrentSolid = 0;
     CallHook(Hooks().BeginNetTrial);
     std::vector<int> order{root};
@@ -224,7 +225,7 @@ int16_t SteppedPartY(int slot, int part) {
     std::array<int16_t, kLastSolidRow + 1> saved;
     for (int r = 0; r <= kLastSolidRow; ++r) saved[r] = SolidTable(0, r);
     const int16_t savedCurrent = CurrentSolid;
-    CallPrepareSolidGeometry(slot);
+    PrepareSolidOf(slot);
     int minY = 0, maxY = 0;
     bool any = false;
     for (int r = kRowFirstVertex; r + 2 <= kLastSolidRow && SolidTable(0, r) != kListEnd; r += 3) {

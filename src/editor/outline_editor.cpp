@@ -11,6 +11,9 @@
 #include "editor/form1.h"
 #include "editor/geometry_link.h"
 #include "editor/name_dialog.h"
+#include "editor/outline_tests.h"
+#include "editor/plane_geometry.h"
+#include "editor/solid_build.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -39,7 +42,7 @@ bool NewEdgeCrosses(int plx, int ply, int nx, int ny) {
   for (int i = 0; i + 1 < n; ++i) {
     if (PointX(i + 1) == kListEnd) break;
     const int r =
-        CallSegmentsCross(plx, ply, nx, ny, PointX(i), PointY(i), PointX(i + 1), PointY(i + 1));
+        SegmentsCross(plx, ply, nx, ny, PointX(i), PointY(i), PointX(i + 1), PointY(i + 1));
     if (r == 0) continue;
     if (r == -3) {
       if (PointX(i + 1) == plx && PointY(i + 1) == ply) continue;
@@ -100,7 +103,7 @@ void ReverseOutline() {
 }
 
 void ClosingProcedure() {
-  if (CallCheckOutlineClockwise() == -1) ReverseOutline();
+  if (CheckOutlineClockwise() == -1) ReverseOutline();
   EditState = 3;
   PreviewAngleX = 20;
   PreviewAngleY = 20;
@@ -108,13 +111,15 @@ void ClosingProcedure() {
   EndFineDeform();
   int j = 0;
   for (int i = 0; i + 1 < kDrawnOutlineSize && DrawnOutline[i] != kListEnd; i += 2) {
-    SetOutline3D(j++, DrawnOutline[i] - 120, 120 - DrawnOutline[i + 1], 0);
+    Outline3D[j++] = static_cast<int16_t>(DrawnOutline[i] - 120);
+    Outline3D[j++] = static_cast<int16_t>(120 - DrawnOutline[i + 1]);
+    Outline3D[j++] = 0;
   }
-  EndOutline3D(j);
-  SolidDepthValue() = 30;
-  ResetPointListPos();
+  Outline3D[j] = kListEnd;
+  SolidDepth = 30;
+  PointListPos = 0;
   CurrentSolid = 0;
-  CallBuildDrawnSolid();
+  BuildDrawnSolid();
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
   ModalShown = 0;

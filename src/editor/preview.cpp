@@ -10,6 +10,9 @@
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/geometry_link.h"
+#include "editor/plane_geometry.h"
+#include "editor/point_lists.h"
+#include "editor/solid_build.h"
 
 namespace {
 constexpr int kPickMark = 5000;
@@ -33,22 +36,22 @@ void AfterDisplayChange() {
 }  // namespace
 
 void RedrawPointList(int16_t) {
-  CallRotatePointList(PreviewAngleX, PreviewAngleY, PreviewAngleZ);
+  TurnListedOutline(PreviewAngleX, PreviewAngleY, PreviewAngleZ);
   CallHook(Hooks().SetScreenCentre, 120, 120);
   ClearCanvas();
   if (FineDeformMode != 0) DrawEditGrid(4);
-  SetPointListPos(12000);
-  CallSortPointListByDepth();
+  PointListPos = kTurnedListOffset;
+  SortPointListByDepth();
   CallHook(Hooks().RenderFaces, int16_t{1}, int16_t{4});
-  SetPointListPos(0);
-  CallCalcPreviewPolygonWindings();
+  PointListPos = 0;
+  CalcPreviewPolygonWindings();
   CallHook(Hooks().RenderFaces, int16_t{2}, int16_t{4});
 }
 
 void ShowSelectedSolid() {
   const int slot = SelectedSolidSlot();
   if (slot < 1) return;
-  CallPrepareSolidGeometry(slot);
+  PrepareSolidOf(slot);
   ListWorkSlotOutline();
   RedrawPointList(DisplayMode);
 }
@@ -80,7 +83,7 @@ int PickPreviewFace(int x, int y, int column) {
     if (px == kListEnd) break;
     const int py = col[i + 1];
     if (px == kPickMark) {
-      const int w = CallWindingAngle(polygon, x, y);
+      const int w = WindingAngleOf(polygon, x, y);
       if (w == 360 || w == -360) answer = py;
       polygon.clear();
       continue;
@@ -95,9 +98,9 @@ int PickPreviewFace(int x, int y, int column) {
 void ResetPreviewAngles() {
   PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
   if (EditState == 3) {
-    ResetPointListPos();
+    PointListPos = 0;
     CurrentSolid = 0;
-    CallBuildDrawnSolid();
+    BuildDrawnSolid();
   } else if (EditState == 0) {
     ShowSelectedSolid();
   }
@@ -125,7 +128,7 @@ void ShowAsFaces() {
   ShowShadow = 1;
   FrameLinesOff = 1;
   CallHook(Hooks().SetFrameLinesTick, false);
-  CallHook(Hooks().SetColourScheme, int16_t{0});
+  ColourScheme = 0;
   BackColour = Rgb(242, 255, 255);
   AfterDisplayChange();
 }
