@@ -190,6 +190,19 @@ TEST_F(NameDialogTest, RenameButtonAbandonsTheRename) {
   EXPECT_TRUE(GuideShows(QStringLiteral("中止しました。")));
 }
 
+TEST_F(NameDialogTest, ClosingTheRenameDialogAbandonsTheRename) {
+  Name(QStringLiteral("Old"), true);
+  platform::DialogSeam::ScriptModal([](platform::Form&) {
+    TheMOJIIN().Text1.SetText(QStringLiteral("New"));
+    TheMOJIIN().Unload(platform::kCloseBox);
+  });
+  form->obj_rename.PerformClick();
+  EXPECT_EQ(SolidList().List(0), QStringLiteral("Old"));
+  EXPECT_EQ(NameDialogMode, 0);
+  EXPECT_EQ(ModalShown, 0);
+  EXPECT_TRUE(GuideShows(QStringLiteral("中止しました。")));
+}
+
 // Enter in rename mode also puts a solid that has no part yet into the model.
 TEST_F(NameDialogTest, RenameWithEnterPlacesASolidThatHasNoPart) {
   Name(QStringLiteral("Old"), true);
