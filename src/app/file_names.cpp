@@ -24,18 +24,15 @@ bool HasWildcard(const QString &name) {
 
 // An ordinary file: a regular file reached without following a link, not hidden.
 bool IsOrdinaryFile(const QString &path, const QString &name) {
-  if (name.startsWith(QLatin1Char('.')))
-    return false;
+  if (name.startsWith(QLatin1Char('.'))) return false;
   struct stat st;
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-    return false;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
   return S_ISREG(st.st_mode);
 }
 
 QRegularExpression WildcardRegex(QString pattern) {
   // "*.*" matches every name, with or without an extension.
-  if (pattern == QLatin1String("*.*"))
-    pattern = QStringLiteral("*");
+  if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
   return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
                                 pattern, QRegularExpression::UnanchoredWildcardConversion),
                             QRegularExpression::CaseInsensitiveOption);
@@ -44,16 +41,14 @@ QRegularExpression WildcardRegex(QString pattern) {
 // The entry of `folder` named `name` without regard to case (the exact name first).
 QString FindEntryNoCase(const QString &folder, const QString &name) {
   QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-  if (QFileInfo::exists(dir.filePath(name)))
-    return name;
+  if (QFileInfo::exists(dir.filePath(name))) return name;
   const QStringList entries =
       dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString &e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0)
-      return e;
+    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return QString();
 }
-} // namespace
+}  // namespace
 
 QString ResolvePathCase(const QString &path) {
   const QString p = Normalised(path);
@@ -66,60 +61,48 @@ QString ResolvePathCase(const QString &path) {
       continue;
     }
     const QString found = FindEntryNoCase(done, part);
-    if (found.isEmpty())
-      return p;
+    if (found.isEmpty()) return p;
     done += QLatin1Char('/') + found;
   }
-  if (!absolute)
-    done.remove(0, 2);
+  if (!absolute) done.remove(0, 2);
   return done.isEmpty() ? p : done;
 }
 
 QStringList ListOrdinaryFiles(const QString &folder, const QString &pattern, bool *failed) {
-  if (failed)
-    *failed = false;
+  if (failed) *failed = false;
   QDir dir(folder);
-  if (!dir.exists())
-    return {};
+  if (!dir.exists()) return {};
   if (!dir.isReadable()) {
-    if (failed)
-      *failed = true;
+    if (failed) *failed = true;
     return {};
   }
   const QRegularExpression re = WildcardRegex(pattern);
   QStringList out;
   const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString &name : entries)
-    if (re.match(name).hasMatch() && IsOrdinaryFile(dir.filePath(name), name))
-      out << name;
+    if (re.match(name).hasMatch() && IsOrdinaryFile(dir.filePath(name), name)) out << name;
   return out;
 }
 
 int CheckFileExists(const QString &path) {
-  if (path.isEmpty())
-    return -2;
-  if (path.contains(QChar(0)))
-    return -99;
+  if (path.isEmpty()) return -2;
+  if (path.contains(QChar(0))) return -99;
   try {
     const QString p = Normalised(path);
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
     const QString name = slash >= 0 ? p.mid(slash + 1) : p;
     QString folder = slash >= 0 ? p.left(slash) : QStringLiteral(".");
-    if (slash == 0)
-      folder = QStringLiteral("/");
-    if (name.isEmpty())
-      return -1;
+    if (slash == 0) folder = QStringLiteral("/");
+    if (name.isEmpty()) return -1;
     folder = ResolvePathCase(folder);
     if (HasWildcard(name)) {
       bool failed = false;
       const QStringList found = ListOrdinaryFiles(folder, name, &failed);
-      if (failed)
-        return -99;
+      if (failed) return -99;
       return found.isEmpty() ? -1 : 0;
     }
     const QString entry = FindEntryNoCase(folder, name);
-    if (entry.isEmpty())
-      return -1;
+    if (entry.isEmpty()) return -1;
     return IsOrdinaryFile(QDir(folder).filePath(entry), entry) ? 0 : -1;
   } catch (...) {
     return -99;
@@ -137,8 +120,7 @@ QString GetBaseName(const QString &path) {
   }
   if (sep >= 0) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot > sep)
-      result = path.mid(sep + 1, dot - sep - 1);
+    if (dot > sep) result = path.mid(sep + 1, dot - sep - 1);
   } else {
     // A bare name: the text before its first "."; a name without one is kept whole.
     const qsizetype dot = path.indexOf(QLatin1Char('.'));

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-extern QString LastBaseName; // the result of the last GetBaseName
+extern QString LastBaseName;  // the result of the last GetBaseName
 
 // 0 = an ordinary file matches the path (wildcards allowed in the name), -1 = none,
 // -2 = the path is empty, -99 = the search itself failed. Folders and hidden files never

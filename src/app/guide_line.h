@@ -5,15 +5,15 @@
 #include <QString>
 #include <cstdint>
 
-extern int16_t GuideEnabled;  // 0 until start-up enables the guide line
-extern int16_t StatusCode;    // 99: the next guide text focuses the main window
-extern int16_t ProgressTotal; // progress of guide 42; 0 none, 9999 the Escape hint
+extern int16_t GuideEnabled;   // 0 until start-up enables the guide line
+extern int16_t StatusCode;     // 99: the next guide text focuses the main window
+extern int16_t ProgressTotal;  // progress of guide 42; 0 none, 9999 the Escape hint
 extern int16_t ProgressDone;
-extern uint8_t ClearAnswer;                    // blink state of guide 42
-extern int16_t DrawnOutlineLength;             // 16-bit values (two per point) of the outline drawn
-extern int16_t PatternOffsetX, PatternOffsetY; // shown by guide 2525
-extern int16_t DebugDisplay;                   // 1 adds the debug line to the model summary
-extern int16_t BusyPointer; // the pointer of the guarded windows: 11 busy, 0 default
+extern uint8_t ClearAnswer;         // blink state of guide 42
+extern int16_t DrawnOutlineLength;  // 16-bit values (two per point) of the outline drawn
+extern int16_t PatternOffsetX, PatternOffsetY;  // shown by guide 2525
+extern int16_t DebugDisplay;                    // 1 adds the debug line to the model summary
+extern int16_t BusyPointer;  // the pointer of the guarded windows: 11 busy, 0 default
 
 // The address of the maker's web site shown by guide 7742.
 extern const char *const kMakerSiteAddress;
@@ -35,7 +35,7 @@ inline bool IsBusy() { return BusyPointer == 11; }
 // Holds the busy state for a scope: busy on construction, idle again on leaving the scope
 // whichever way it is left.
 class BusyGuard {
-public:
+ public:
   explicit BusyGuard(int idleState = 0) : idle_(idleState) { SetBusyState(11); }
   ~BusyGuard() { End(); }
   void End() {
@@ -47,7 +47,7 @@ public:
   BusyGuard(const BusyGuard &) = delete;
   BusyGuard &operator=(const BusyGuard &) = delete;
 
-private:
+ private:
   int idle_;
   bool active_ = true;
 };

@@ -5,7 +5,7 @@
 
 struct GuideRow {
   int16_t code;
-  const char *line1; // UTF-8
+  const char *line1;  // UTF-8
   const char *line2;
 };
 

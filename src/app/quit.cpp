@@ -24,43 +24,38 @@ std::function<void(int)> &ProgramEndHandler() {
 
 void EndProgram(int code) {
   ProgramEnded = true;
-  if (ProgramEndHandler())
-    ProgramEndHandler()(code);
+  if (ProgramEndHandler()) ProgramEndHandler()(code);
 }
 
 QuitDecision DecideQuit(QuitSave answer, bool saved) {
   switch (answer) {
-  case QuitSave::NotAsked:
-  case QuitSave::No:
-    return {false, true};
-  // Cancel runs the save as Yes does; the program ends only when that save completed, so
-  // a cancelled or failed save never loses the changes.
-  case QuitSave::Yes:
-  case QuitSave::Cancel:
-    return {true, saved};
+    case QuitSave::NotAsked:
+    case QuitSave::No:
+      return {false, true};
+    // Cancel runs the save as Yes does; the program ends only when that save completed, so
+    // a cancelled or failed save never loses the changes.
+    case QuitSave::Yes:
+    case QuitSave::Cancel:
+      return {true, saved};
   }
   return {false, false};
 }
 
 namespace {
 QuitSave AskToSave() {
-  if (SolidList().ListCount() == 0)
-    ModelChanged = 0;
-  if (ModelChanged == 0)
-    return QuitSave::NotAsked;
+  if (SolidList().ListCount() == 0) ModelChanged = 0;
+  if (ModelChanged == 0) return QuitSave::NotAsked;
   SuppressRedraw = 1;
   ShowGuide(32);
   PromptText = QStringLiteral("モデルに変更があります。保存しますか？");
   const int reply = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNoCancel,
                                      QStringLiteral("紙凪"));
   ShowGuide(-1);
-  if (reply == platform::kYes)
-    return QuitSave::Yes;
-  if (reply == platform::kNo)
-    return QuitSave::No;
+  if (reply == platform::kYes) return QuitSave::Yes;
+  if (reply == platform::kNo) return QuitSave::No;
   return QuitSave::Cancel;
 }
-} // namespace
+}  // namespace
 
 void QuitProgram() {
   QuitCancelled = 0;

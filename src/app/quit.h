@@ -21,4 +21,4 @@ QuitDecision DecideQuit(QuitSave answer, bool saved);
 // replace the handler to see the end without leaving.
 void EndProgram(int code = 0);
 std::function<void(int)> &ProgramEndHandler();
-extern bool ProgramEnded; // set by EndProgram
+extern bool ProgramEnded;  // set by EndProgram

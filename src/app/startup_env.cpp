@@ -18,13 +18,11 @@
 namespace {
 QString g_programFolderOverride;
 std::unique_ptr<QLockFile> g_instanceLock;
-} // namespace
+}  // namespace
 
 ScreenMetrics NormaliseScreen(ScreenMetrics s) {
-  if (s.twipsPerPixelX < 1 || s.twipsPerPixelY < 1)
-    s.twipsPerPixelX = s.twipsPerPixelY = 15;
-  if (s.widthTwips < 1 || s.heightTwips < 1)
-    s.widthTwips = s.heightTwips = 10000;
+  if (s.twipsPerPixelX < 1 || s.twipsPerPixelY < 1) s.twipsPerPixelX = s.twipsPerPixelY = 15;
+  if (s.widthTwips < 1 || s.heightTwips < 1) s.widthTwips = s.heightTwips = 10000;
   return s;
 }
 
@@ -44,12 +42,10 @@ WindowSpot PlaceMainWindow(const ScreenMetrics &s, int formWidth, int formHeight
   WindowSpot spot;
   const long long t = RoundHalfEven(s.widthTwips / 2.0 - formWidth);
   spot.left = static_cast<int>(t - RoundHalfEven(t / 2.0));
-  if (spot.left < 10 * s.twipsPerPixelX)
-    spot.left = 10 * s.twipsPerPixelX;
+  if (spot.left < 10 * s.twipsPerPixelX) spot.left = 10 * s.twipsPerPixelX;
   spot.top =
       static_cast<int>(RoundHalfEven(s.heightTwips / 2.0 - formHeight + 60.0 * s.twipsPerPixelY));
-  if (spot.top < s.twipsPerPixelY)
-    spot.top = s.twipsPerPixelY;
+  if (spot.top < s.twipsPerPixelY) spot.top = s.twipsPerPixelY;
   return spot;
 }
 
@@ -67,8 +63,7 @@ bool AcquireSingleInstance(const QString &lockPath) {
   auto lock = std::make_unique<QLockFile>(path);
   // The lock lasts as long as the instance; one left by a program that died is taken over.
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(0))
-    return false;
+  if (!lock->tryLock(0)) return false;
   g_instanceLock = std::move(lock);
   return true;
 }
@@ -76,16 +71,14 @@ bool AcquireSingleInstance(const QString &lockPath) {
 void ReleaseSingleInstance() { g_instanceLock.reset(); }
 
 QString ProgramFolder() {
-  if (!g_programFolderOverride.isEmpty())
-    return g_programFolderOverride;
+  if (!g_programFolderOverride.isEmpty()) return g_programFolderOverride;
   return QCoreApplication::applicationDirPath();
 }
 
 void SetProgramFolderForTests(const QString &folder) { g_programFolderOverride = folder; }
 
 bool IsRealInstallation(const QString &appPath) {
-  if (appPath.isEmpty())
-    return false;
+  if (appPath.isEmpty()) return false;
   const QFileInfo program(appPath + QStringLiteral("/kirevo2"));
   const QFileInfo patterns(ResolvePathCase(appPath + QStringLiteral("/moyou")));
   return program.isFile() && patterns.isDir();
@@ -94,8 +87,7 @@ bool IsRealInstallation(const QString &appPath) {
 std::optional<unsigned> ReadThemeValue() {
   // The desktop's palette tells light from dark: a dark window background means the dark
   // theme.
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-    return std::nullopt;
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return std::nullopt;
   const QColor window = QGuiApplication::palette().color(QPalette::Window);
   return window.lightness() < 128 ? 0u : 1u;
 }

@@ -18,12 +18,11 @@ void Touch(const QString &path, QFile::Permissions perms = {}) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write("x");
   f.close();
-  if (perms)
-    f.setPermissions(perms);
+  if (perms) f.setPermissions(perms);
 }
 
 class CheckFileExistsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = testsupport::ScratchDir(QStringLiteral("check_file_exists"));
     Touch(dir + QStringLiteral("/model.tmo"));
@@ -40,23 +39,23 @@ protected:
 
 TEST_F(CheckFileExistsTest, Results) {
   const struct {
-    const char *path; // relative to the scratch folder, or absolute when it starts with "/"
+    const char *path;  // relative to the scratch folder, or absolute when it starts with "/"
     int result;
   } cases[] = {
       {"model.tmo", 0},
-      {"MODEL.TMO", 0},    // names compare without case
-      {"readonly.tob", 0}, // read-only files are found
+      {"MODEL.TMO", 0},     // names compare without case
+      {"readonly.tob", 0},  // read-only files are found
       {" leading blank.ttx", 0},
-      {"*.tmo", 0}, // a wildcard pattern finds any matching file
+      {"*.tmo", 0},  // a wildcard pattern finds any matching file
       {"*.TOB", 0},
       {"m?del.*", 0},
       {"*.*", 0},
       {"*.lzh", -1},
       {"nothing.tmo", -1},
-      {".hidden.tmo", -1}, // hidden files count as missing
-      {"folder.tmo", -1},  // so do folders
+      {".hidden.tmo", -1},  // hidden files count as missing
+      {"folder.tmo", -1},   // so do folders
       {"only_hidden/*.tmo", -1},
-      {"link.toa", -1}, // and links
+      {"link.toa", -1},  // and links
       {"no_such_folder/model.tmo", -1},
   };
   for (const auto &c : cases) {
@@ -82,7 +81,7 @@ TEST(GetBaseNameTest, Names) {
   } cases[] = {
       {"C:\\models\\model.tmo", "model"},
       {"/home/u/models/model.tmo", "model"},
-      {"/home/u/my.models/model", ""}, // no extension after the last separator
+      {"/home/u/my.models/model", ""},  // no extension after the last separator
       {"C:\\my.models\\model", ""},
       {"/home/u/archive.tar.lzh", "archive.tar"},
       {"model.tmo", "model"},
@@ -98,8 +97,9 @@ TEST(GetBaseNameTest, Names) {
 }
 
 TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
-  const QString lines = QStringLiteral("　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
-                                       "すでにあるファイルがいらないなら[はい]を選んでください");
+  const QString lines = QStringLiteral(
+      "　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
+      "すでにあるファイルがいらないなら[はい]を選んでください");
   for (auto [reply, result] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, -1}}) {
     DialogSeam::Reset();
     SetGuideLabel(QString());
@@ -114,4 +114,4 @@ TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
   }
 }
 
-} // namespace
+}  // namespace

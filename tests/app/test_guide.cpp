@@ -17,7 +17,7 @@ const QString kSp = QStringLiteral("　");
 
 struct Fixed {
   int code;
-  const char *text; // line 1 and line 2 joined
+  const char *text;  // line 1 and line 2 joined
 };
 const Fixed kFixedTexts[] = {
     {1, "面を作れます。適当なところでクリックしてください。"},
@@ -50,8 +50,9 @@ const Fixed kFixedTexts[] = {
     {29, "あなたが新規登録や変更した、もようデータ情報を保存します。"},
     {30, "短すぎる辺があります！！短い辺を長くしてください！"},
     {31, "もようを「リストから削除」します。通常は行ないません。よろしいですか？"},
-    {32, "このままおわると、編集しているモデルは消えます。変更点を保存するなら「はい」をクリックで"
-         "す。"},
+    {32,
+     "このままおわると、編集しているモデルは消えます。変更点を保存するなら「はい」をクリックで"
+     "す。"},
     {33, "つなぎたい相手の「面」をクリックしてください。"},
     {34, "今作っているデータは消えます。やめるときは「いいえ」をクリックします。"},
     {35, "モデルの展開図を印刷できます。「設定」で紙の大きさなどを指示できます。"},
@@ -132,15 +133,18 @@ const Fixed kFixedTexts[] = {
     {2007, "モデルを自作もしくはアニメーションさせてからもう１度実行してください。"},
     {2008, "モデルの名前と説明、そして作者名を入力して「ＯＫ」をクリックです"},
     {2009, "出したいモデルをクリックしてください。"},
-    {2011, "「自分で描いた絵」をモデルに貼り付けてないときや「アニメ」を使っていないなら「はい」を"
-           "クリックです。"},
-    {2530, "左ボタンを押しながらマウスを動かし､貼り付けたい部分を囲んでください｡ボタンを離すと貼り"
-           "つきます｡ \""},
+    {2011,
+     "「自分で描いた絵」をモデルに貼り付けてないときや「アニメ」を使っていないなら「はい」を"
+     "クリックです。"},
+    {2530,
+     "左ボタンを押しながらマウスを動かし､貼り付けたい部分を囲んでください｡ボタンを離すと貼り"
+     "つきます｡ \""},
     {3000, "さようなら。"},
     {3222, "モデルをDXF形式で保存します。（ＤＸＦ形式の読み込みはできません）"},
     {3232, "展開図をDXF形式で保存します。「オブジェクト数だけ」ファイルが連番で保存されます。"},
-    {4000, "モデルの横回転アニメファイルを自動作成します。わかりやすい名前を入力してください。SNSに"
-           "も投稿できるファイルです。"},
+    {4000,
+     "モデルの横回転アニメファイルを自動作成します。わかりやすい名前を入力してください。SNSに"
+     "も投稿できるファイルです。"},
     {4001, "アニメーションを作成中 お待ちください。 "},
     {4002, "作成したアニメファイルを、SNS等に投稿して披露しませんか☆"},
     {4444, "消したいモデルをクリックしてください。"},
@@ -151,7 +155,7 @@ const Fixed kFixedTexts[] = {
 };
 
 class GuideTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     GuideEnabled = 1;
     StatusCode = 0;
@@ -189,16 +193,17 @@ TEST_F(GuideTest, GreetingByTheHour) {
                {4, "徹夜ですか？"}, {5, "朝ですね"},    {9, "朝ですね"},     {10, "こんにちは"},
                {16, "こんにちは"},  {17, "夕方ですね"}, {18, "夕方ですね"},  {19, "こんばんは"},
                {22, "こんばんは"},  {23, "夜ですね"}};
-  const QString tail =
-      QStringLiteral(" 紙凪(かみなぎ)起動♪\r\n"
-                     "「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
+  const QString tail = QStringLiteral(
+      " 紙凪(かみなぎ)起動♪\r\n"
+      "「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
   for (const auto &c : cases)
     EXPECT_EQ(ComposeGuide(0, At(2026, 5, 12, c.hour)), kSp + U(c.greeting) + tail) << c.hour;
 }
 
 TEST_F(GuideTest, NewYearGreetingOnlyOnTheFirstOfJanuary) {
-  const QString newYear = kSp + QStringLiteral("○謹賀新年○\r\n本年も「かみなぎ」\r\n"
-                                               "どうぞよろしくおねがいいたします。");
+  const QString newYear = kSp + QStringLiteral(
+                                    "○謹賀新年○\r\n本年も「かみなぎ」\r\n"
+                                    "どうぞよろしくおねがいいたします。");
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 3)), newYear);
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 23)), newYear);
   // 11 January and 1 November both read "111".
@@ -291,7 +296,7 @@ TEST_F(GuideTest, BusyStateSetsThePointerAndTheWaitingText) {
   SetBusyState(100);
   EXPECT_FALSE(IsBusy());
   EXPECT_EQ(GuideLabel(), QString());
-  EXPECT_EQ(ProgressTotal, 20); // the quiet idle keeps the progress values
+  EXPECT_EQ(ProgressTotal, 20);  // the quiet idle keeps the progress values
   SetBusyState(11);
   SetBusyState(0);
   EXPECT_EQ(BusyPointer, 0);
@@ -311,7 +316,7 @@ TEST_F(GuideTest, BusyGuardEndsTheBusyStateWhenTheWorkFails) {
     BusyGuard busy(100);
     busy.End();
     EXPECT_FALSE(IsBusy());
-    SetBusyState(11); // a later busy state is not ended by the finished guard
+    SetBusyState(11);  // a later busy state is not ended by the finished guard
   }
   EXPECT_TRUE(IsBusy());
   SetBusyState(0);
@@ -323,9 +328,8 @@ TEST_F(GuideTest, ModelSummary) {
   ShowModelInfo();
   EXPECT_EQ(GuideLabel(), kSp + QStringLiteral("紙凪。ちゃ、ちゃんと動いていますか？"));
   ModelName = QStringLiteral("kuruma");
-  for (int p : {0, 5, 198})
-    PartsTable(p, kPartSolid) = 3;
-  PartsTable(199, kPartSolid) = 4; // beyond the parts the model walks
+  for (int p : {0, 5, 198}) PartsTable(p, kPartSolid) = 3;
+  PartsTable(199, kPartSolid) = 4;  // beyond the parts the model walks
   CurrentSolid = 2;
   ShowModelInfo();
   EXPECT_EQ(CurrentSolid, -1);
@@ -338,4 +342,4 @@ TEST_F(GuideTest, ModelSummary) {
   ResetModelStore();
 }
 
-} // namespace
+}  // namespace

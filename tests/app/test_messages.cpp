@@ -15,7 +15,7 @@ struct Expected {
   int code;
   const char *line1;
   const char *line2;
-  const char *box; // nullptr: no box
+  const char *box;  // nullptr: no box
 };
 
 // The whole catalogue.
@@ -134,23 +134,19 @@ const Expected kCatalogue[] = {
 QString U(const char *s) { return QString::fromUtf8(s); }
 
 int ExpectedStyle(int code) {
-  if (code == 307)
-    return platform::kOkOnly;
-  if (code == 7777)
-    return platform::kQuestion | platform::kYesNo;
+  if (code == 307) return platform::kOkOnly;
+  if (code == 7777) return platform::kQuestion | platform::kYesNo;
   return platform::kExclamation | platform::kOkOnly;
 }
 
 QString ExpectedTitle(int code) {
-  if (code == 307)
-    return platform::AppTitle();
-  if (code == 7777)
-    return QStringLiteral("確認");
+  if (code == 307) return platform::AppTitle();
+  if (code == 7777) return QStringLiteral("確認");
   return QStringLiteral("紙凪");
 }
 
 class MessagesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetGuideLabel(QStringLiteral("前の案内")); }
 };
 
@@ -159,8 +155,7 @@ TEST_F(MessagesTest, EveryEntryShowsItsBoxAndLeavesTheGuideLineAsItShould) {
     SCOPED_TRACE(e.code);
     DialogSeam::Reset();
     SetGuideLabel(QStringLiteral("前の案内"));
-    if (e.box && e.code == 7777)
-      DialogSeam::ScriptReply(platform::kYes);
+    if (e.box && e.code == 7777) DialogSeam::ScriptReply(platform::kYes);
 
     const CatalogueMessage m = LookUpMessage(e.code);
     EXPECT_EQ(m.line1, U(e.line1));
@@ -214,4 +209,4 @@ TEST_F(MessagesTest, WorksBeforeTheGuideLineIsEnabled) {
   EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ using platform::DialogSeam;
 namespace {
 
 class QuitTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     saved_ = CoreLinks();
     ResetModelStore();
@@ -46,7 +46,7 @@ protected:
   int ends = 0, saves = 0;
   bool saveSucceeds = true;
 
-private:
+ private:
   CoreLinksType saved_;
 };
 
@@ -71,32 +71,30 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
   const struct {
     bool solids;
     int changed;
-    int saveReply; // 0: no save question expected
+    int saveReply;  // 0: no save question expected
     bool saveOk;
     int saves;
     bool ends;
   } cases[] = {
-      {true, 0, 0, true, 0, true},  // unchanged: no save question
-      {false, 1, 0, true, 0, true}, // empty solid list: no question either
+      {true, 0, 0, true, 0, true},   // unchanged: no save question
+      {false, 1, 0, true, 0, true},  // empty solid list: no question either
       {true, 1, platform::kNo, true, 0, true},
       {true, 1, platform::kYes, true, 1, true},
-      {true, 1, platform::kYes, false, 1, false},  // the save was cancelled or failed
-      {true, 1, platform::kCancel, true, 1, true}, // Cancel still runs the save
+      {true, 1, platform::kYes, false, 1, false},   // the save was cancelled or failed
+      {true, 1, platform::kCancel, true, 1, true},  // Cancel still runs the save
       {true, 1, platform::kCancel, false, 1, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.solids << c.changed << c.saveReply << c.saveOk);
     DialogSeam::Reset();
     SolidList().Clear();
-    if (c.solids)
-      AddSolid();
+    if (c.solids) AddSolid();
     ModelChanged = static_cast<int16_t>(c.changed);
     DisplayMode = 2;
     ends = saves = 0;
     saveSucceeds = c.saveOk;
     DialogSeam::ScriptReply(platform::kYes);
-    if (c.saveReply)
-      DialogSeam::ScriptReply(c.saveReply);
+    if (c.saveReply) DialogSeam::ScriptReply(c.saveReply);
 
     QuitProgram();
 
@@ -112,8 +110,7 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
     EXPECT_EQ(ends, c.ends ? 1 : 0);
     EXPECT_EQ(QuitCancelled, c.ends ? 0 : 1);
     EXPECT_EQ(SuppressRedraw, 0);
-    if (c.ends)
-      EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
+    if (c.ends) EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
   }
 }
 
@@ -139,4 +136,4 @@ TEST_F(QuitTest, WithoutASaveCommandAChangedModelIsNeverDropped) {
   EXPECT_EQ(ends, 0);
 }
 
-} // namespace
+}  // namespace

@@ -60,9 +60,9 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
       {{15, 15, 28800, 16200}, 4100, 1280, false},
       // 800 x 600: t = 6000 - 6200 = -200 -> left -200 + 100 = -100 -> 150 (10 pixels).
       {{15, 15, 12000, 9000}, 150, 15, true},
-      {{15, 15, 12465, 11520}, 150, 15, false}, // 831 pixels wide; t = round(32.5) = 32
-      {{15, 15, 12480, 7800}, 150, 15, true},   // 832 x 520 pixels: too low
-      {{12, 12, 15360, 11520}, 740, 12, true},  // fewer than 15 twips per pixel
+      {{15, 15, 12465, 11520}, 150, 15, false},  // 831 pixels wide; t = round(32.5) = 32
+      {{15, 15, 12480, 7800}, 150, 15, true},    // 832 x 520 pixels: too low
+      {{12, 12, 15360, 11520}, 740, 12, true},   // fewer than 15 twips per pixel
   };
   for (const auto &c : cases) {
     const WindowSpot spot = PlaceMainWindow(c.screen, 6200, 7720);
@@ -85,7 +85,7 @@ TEST(StartupInstanceTest, SecondInstanceIsRefused) {
 }
 
 class TempFolderTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     app = testsupport::ScratchDir(QStringLiteral("temp_folder"));
     QDir(app).mkpath(QStringLiteral("moyou"));
@@ -109,7 +109,7 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   Write(app + QStringLiteral("/outside.txt"), "keep");
   QFile::link(app + QStringLiteral("/outside.txt"), temp + QStringLiteral("link.bmp"));
 
-  EXPECT_EQ(ResetTempFolder(app), 5); // the four files and the system list copied in first
+  EXPECT_EQ(ResetTempFolder(app), 5);  // the four files and the system list copied in first
   EXPECT_EQ(Entries(temp), (QStringList{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
                                         QStringLiteral("link.bmp"), QStringLiteral("sub")}));
   EXPECT_EQ(Read(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
@@ -146,4 +146,4 @@ TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
   EXPECT_FALSE(IsRealInstallation(QString()));
 }
 
-} // namespace
+}  // namespace
