@@ -7,7 +7,7 @@
 #include <functional>
 
 struct CoreLinksType {
-  std::function<void(const QString &)> openPathByType;  // opens a path by its type
+  std::function<void(const QString&)> openPathByType;  // opens a path by its type
   std::function<bool()> saveModelFile;         // the model save command; true when it was saved
   std::function<void()> loadPatternList;       // reads PatternListPath into the pattern list
   std::function<void()> showPatternPage;       // fills the pattern window's page
@@ -16,12 +16,12 @@ struct CoreLinksType {
   std::function<void()> clearEditCanvas;       // clears the main window's canvas picture
   std::function<void(int)> refreshEditCanvas;  // redraws the canvas
   std::function<void()> clearPreviewWindow;    // clears the quick-preview window's picture
-  std::function<void(const QString &)> setWorkingFolder;  // the files layer's working folder
+  std::function<void(const QString&)> setWorkingFolder;  // the files layer's working folder
 };
-CoreLinksType &CoreLinks();
+CoreLinksType& CoreLinks();
 
 // Calls a link when it is set.
 template <typename F, typename... A>
-inline void CallLink(const F &link, A &&...args) {
+inline void CallLink(const F& link, A&&... args) {
   if (link) link(std::forward<A>(args)...);
 }

@@ -12,18 +12,18 @@
 QString LastBaseName;
 
 namespace {
-QString Normalised(const QString &path) {
+QString Normalised(const QString& path) {
   QString p = path;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return p;
 }
 
-bool HasWildcard(const QString &name) {
+bool HasWildcard(const QString& name) {
   return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 // An ordinary file: a regular file reached without following a link, not hidden.
-bool IsOrdinaryFile(const QString &path, const QString &name) {
+bool IsOrdinaryFile(const QString& path, const QString& name) {
   if (name.startsWith(QLatin1Char('.'))) return false;
   struct stat st;
   if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
@@ -39,23 +39,23 @@ QRegularExpression WildcardRegex(QString pattern) {
 }
 
 // The entry of `folder` named `name` without regard to case (the exact name first).
-QString FindEntryNoCase(const QString &folder, const QString &name) {
+QString FindEntryNoCase(const QString& folder, const QString& name) {
   QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
   if (QFileInfo::exists(dir.filePath(name))) return name;
   const QStringList entries =
       dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString &e : entries)
+  for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return QString();
 }
 }  // namespace
 
-QString ResolvePathCase(const QString &path) {
+QString ResolvePathCase(const QString& path) {
   const QString p = Normalised(path);
   const bool absolute = p.startsWith(QLatin1Char('/'));
   const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString done = absolute ? QString() : QStringLiteral(".");
-  for (const QString &part : parts) {
+  for (const QString& part : parts) {
     if (part == QLatin1String(".") || part == QLatin1String("..")) {
       done += QLatin1Char('/') + part;
       continue;
@@ -68,7 +68,7 @@ QString ResolvePathCase(const QString &path) {
   return done.isEmpty() ? p : done;
 }
 
-QStringList ListOrdinaryFiles(const QString &folder, const QString &pattern, bool *failed) {
+QStringList ListOrdinaryFiles(const QString& folder, const QString& pattern, bool* failed) {
   if (failed) *failed = false;
   QDir dir(folder);
   if (!dir.exists()) return {};
@@ -79,12 +79,12 @@ QStringList ListOrdinaryFiles(const QString &folder, const QString &pattern, boo
   const QRegularExpression re = WildcardRegex(pattern);
   QStringList out;
   const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QString &name : entries)
+  for (const QString& name : entries)
     if (re.match(name).hasMatch() && IsOrdinaryFile(dir.filePath(name), name)) out << name;
   return out;
 }
 
-int CheckFileExists(const QString &path) {
+int CheckFileExists(const QString& path) {
   if (path.isEmpty()) return -2;
   if (path.contains(QChar(0))) return -99;
   try {
@@ -109,7 +109,7 @@ int CheckFileExists(const QString &path) {
   }
 }
 
-QString GetBaseName(const QString &path) {
+QString GetBaseName(const QString& path) {
   QString result;
   qsizetype sep = -1;
   for (qsizetype i = path.size() - 1; i >= 0; --i) {

@@ -18,7 +18,7 @@ int16_t PatternOffsetX = 0, PatternOffsetY = 0;
 int16_t DebugDisplay = 0;
 int16_t BusyPointer = 0;
 
-const char *const kMakerSiteAddress = "https://www.korvell.example/kaminagi/";
+const char* const kMakerSiteAddress = "https://www.korvell.example/kaminagi/";
 
 namespace {
 QString g_label;
@@ -59,14 +59,14 @@ QString WaitingText() {
 }
 }  // namespace
 
-void SetGuideLabel(const QString &text) {
+void SetGuideLabel(const QString& text) {
   g_label = text;
   ShowGuideLabelText(text);
 }
 
 QString GuideLabel() { return g_label; }
 
-QString GreetingText(const QDateTime &now) {
+QString GreetingText(const QDateTime& now) {
   const QDate d = now.date();
   // The date written as month and day without leading zeros reads "11" only on 1 January.
   if (QString::number(d.month()) + QString::number(d.day()) == QStringLiteral("11"))
@@ -76,7 +76,7 @@ QString GreetingText(const QDateTime &now) {
          QStringLiteral("「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
 }
 
-QString ComposeGuide(int code, const QDateTime &now) {
+QString ComposeGuide(int code, const QDateTime& now) {
   QString line1, line2;
   switch (code) {
     case 0:
@@ -108,7 +108,7 @@ QString ComposeGuide(int code, const QDateTime &now) {
               kCrLf + QStringLiteral("です。最新情報はこちらへ");
       break;
     default:
-      if (const GuideRow *row = FindGuideRow(code)) {
+      if (const GuideRow* row = FindGuideRow(code)) {
         line1 = QString::fromUtf8(row->line1);
         line2 = QString::fromUtf8(row->line2);
       }

@@ -16,17 +16,17 @@ extern int16_t DebugDisplay;                    // 1 adds the debug line to the 
 extern int16_t BusyPointer;  // the pointer of the guarded windows: 11 busy, 0 default
 
 // The address of the maker's web site shown by guide 7742.
-extern const char *const kMakerSiteAddress;
+extern const char* const kMakerSiteAddress;
 
 // The guide label's text. Writes go to the main window's label once it exists.
-void SetGuideLabel(const QString &text);
+void SetGuideLabel(const QString& text);
 QString GuideLabel();
 
 // The label text ShowGuide composes for a code of 0 or more at the time `now`. Guide 42
 // flips the blink state.
-QString ComposeGuide(int code, const QDateTime &now);
+QString ComposeGuide(int code, const QDateTime& now);
 // The greeting line of guide 0 for the time `now`.
-QString GreetingText(const QDateTime &now);
+QString GreetingText(const QDateTime& now);
 
 // 11 = busy (hourglass, main and model windows disabled), 0 = idle, 100 = idle and quiet.
 void SetBusyState(int p);
@@ -44,8 +44,8 @@ class BusyGuard {
       SetBusyState(idle_);
     }
   }
-  BusyGuard(const BusyGuard &) = delete;
-  BusyGuard &operator=(const BusyGuard &) = delete;
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
 
  private:
   int idle_;

@@ -22,4 +22,4 @@ CatalogueMessage LookUpMessage(int code);
 
 // The heading of a catalogue message in the guide line, with its line feed and carriage
 // return.
-QString MessageGuideText(const QString &line1, const QString &line2);
+QString MessageGuideText(const QString& line1, const QString& line2);

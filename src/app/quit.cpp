@@ -17,7 +17,7 @@
 
 bool ProgramEnded = false;
 
-std::function<void(int)> &ProgramEndHandler() {
+std::function<void(int)>& ProgramEndHandler() {
   static std::function<void(int)> handler = [](int code) { QCoreApplication::exit(code); };
   return handler;
 }

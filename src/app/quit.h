@@ -20,5 +20,5 @@ QuitDecision DecideQuit(QuitSave answer, bool saved);
 // Ends the program at once with `code`. Start-up and QuitProgram end through it; tests
 // replace the handler to see the end without leaving.
 void EndProgram(int code = 0);
-std::function<void(int)> &ProgramEndHandler();
+std::function<void(int)>& ProgramEndHandler();
 extern bool ProgramEnded;  // set by EndProgram

@@ -17,6 +17,7 @@
 
 namespace {
 QString g_programFolderOverride;
+QString g_lockPathOverride;
 std::unique_ptr<QLockFile> g_instanceLock;
 }  // namespace
 
@@ -29,7 +30,7 @@ ScreenMetrics NormaliseScreen(ScreenMetrics s) {
 ScreenMetrics ReadScreen() {
   // The program works in a fixed 15 twips a pixel; the screen's size is read in pixels.
   ScreenMetrics s;
-  const QScreen *screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen) {
     s.widthTwips = screen->geometry().width() * s.twipsPerPixelX;
     s.heightTwips = screen->geometry().height() * s.twipsPerPixelY;
@@ -37,7 +38,7 @@ ScreenMetrics ReadScreen() {
   return NormaliseScreen(s);
 }
 
-WindowSpot PlaceMainWindow(const ScreenMetrics &s, int formWidth, int formHeight) {
+WindowSpot PlaceMainWindow(const ScreenMetrics& s, int formWidth, int formHeight) {
   using platform::RoundHalfEven;
   WindowSpot spot;
   const long long t = RoundHalfEven(s.widthTwips / 2.0 - formWidth);
@@ -49,14 +50,14 @@ WindowSpot PlaceMainWindow(const ScreenMetrics &s, int formWidth, int formHeight
   return spot;
 }
 
-bool NarrowModelWindow(const ScreenMetrics &s) {
+bool NarrowModelWindow(const ScreenMetrics& s) {
   if (platform::RoundHalfEven(static_cast<double>(s.widthTwips) / s.twipsPerPixelX) <= 830)
     return true;
   return static_cast<double>(s.heightTwips) / s.twipsPerPixelY < 540 || s.twipsPerPixelX < 15;
 }
 
-bool AcquireSingleInstance(const QString &lockPath) {
-  QString path = lockPath;
+bool AcquireSingleInstance(const QString& lockPath) {
+  QString path = lockPath.isEmpty() ? g_lockPathOverride : lockPath;
   if (path.isEmpty())
     path = QDir::tempPath() + QStringLiteral("/kirevo2-") + QString::number(::getuid()) +
            QStringLiteral(".lock");
@@ -70,14 +71,16 @@ bool AcquireSingleInstance(const QString &lockPath) {
 
 void ReleaseSingleInstance() { g_instanceLock.reset(); }
 
+void SetInstanceLockForTests(const QString& lockPath) { g_lockPathOverride = lockPath; }
+
 QString ProgramFolder() {
   if (!g_programFolderOverride.isEmpty()) return g_programFolderOverride;
   return QCoreApplication::applicationDirPath();
 }
 
-void SetProgramFolderForTests(const QString &folder) { g_programFolderOverride = folder; }
+void SetProgramFolderForTests(const QString& folder) { g_programFolderOverride = folder; }
 
-bool IsRealInstallation(const QString &appPath) {
+bool IsRealInstallation(const QString& appPath) {
   if (appPath.isEmpty()) return false;
   const QFileInfo program(appPath + QStringLiteral("/kirevo2"));
   const QFileInfo patterns(ResolvePathCase(appPath + QStringLiteral("/moyou")));
@@ -87,7 +90,36 @@ bool IsRealInstallation(const QString &appPath) {
 std::optional<unsigned> ReadThemeValue() {
   // The desktop's palette tells light from dark: a dark window background means the dark
   // theme.
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return std::nullopt;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
   const QColor window = QGuiApplication::palette().color(QPalette::Window);
   return window.lightness() < 128 ? 0u : 1u;
+}
+
+namespace {
+QString g_recordStoreOverride;
+
+QString RecordStorePath() {
+  if (!g_recordStoreOverride.isEmpty()) return g_recordStoreOverride;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/korvell/vendra.ini");
+}
+}  // namespace
+
+void SetInstallationStoreForTests(const QString& path) { g_recordStoreOverride = path; }
+
+bool WriteInstallationRecord(const QString& appPath) {
+  // Only a program run from its installation records itself: a build folder or a copy
+  // without its pattern folder must not send the updater there.
+  if (!IsRealInstallation(appPath)) return false;
+  try {
+    QSettings store(RecordStorePath(), QSettings::IniFormat);
+    store.beginGroup(QStringLiteral("SoftWare/korvell/vendra"));
+    store.setValue(QStringLiteral("PATH"), QDir::toNativeSeparators(appPath));
+    store.setValue(QStringLiteral("VER"), QStringLiteral("4"));
+    store.endGroup();
+    store.sync();
+    return store.status() == QSettings::NoError;
+  } catch (...) {
+    return false;
+  }
 }

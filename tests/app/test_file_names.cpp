@@ -13,7 +13,7 @@ using platform::DialogSeam;
 
 namespace {
 
-void Touch(const QString &path, QFile::Permissions perms = {}) {
+void Touch(const QString& path, QFile::Permissions perms = {}) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write("x");
@@ -39,7 +39,7 @@ class CheckFileExistsTest : public ::testing::Test {
 
 TEST_F(CheckFileExistsTest, Results) {
   const struct {
-    const char *path;  // relative to the scratch folder, or absolute when it starts with "/"
+    const char* path;  // relative to the scratch folder, or absolute when it starts with "/"
     int result;
   } cases[] = {
       {"model.tmo", 0},
@@ -58,7 +58,7 @@ TEST_F(CheckFileExistsTest, Results) {
       {"link.toa", -1},  // and links
       {"no_such_folder/model.tmo", -1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.path);
     EXPECT_EQ(CheckFileExists(path), c.result) << c.path;
   }
@@ -76,8 +76,8 @@ TEST_F(CheckFileExistsTest, EmptyAndInvalidPaths) {
 
 TEST(GetBaseNameTest, Names) {
   const struct {
-    const char *path;
-    const char *base;
+    const char* path;
+    const char* base;
   } cases[] = {
       {"C:\\models\\model.tmo", "model"},
       {"/home/u/models/model.tmo", "model"},
@@ -90,7 +90,7 @@ TEST(GetBaseNameTest, Names) {
       {".tmo", ""},
       {"", ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(GetBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
     EXPECT_EQ(LastBaseName, QString::fromUtf8(c.base));
   }
@@ -106,7 +106,7 @@ TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
     DialogSeam::ScriptReply(reply);
     EXPECT_EQ(ConfirmOverwrite(), result);
     ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    const auto &box = DialogSeam::Shown()[0];
+    const auto& box = DialogSeam::Shown()[0];
     EXPECT_EQ(box.prompt, QStringLiteral("上書きしてよろしいですか？"));
     EXPECT_EQ(box.style, platform::kQuestion | platform::kYesNo);
     EXPECT_EQ(box.title, QStringLiteral("紙凪"));

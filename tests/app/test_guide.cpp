@@ -12,12 +12,12 @@
 
 namespace {
 
-QString U(const char *s) { return QString::fromUtf8(s); }
+QString U(const char* s) { return QString::fromUtf8(s); }
 const QString kSp = QStringLiteral("　");
 
 struct Fixed {
   int code;
-  const char *text;  // line 1 and line 2 joined
+  const char* text;  // line 1 and line 2 joined
 };
 const Fixed kFixedTexts[] = {
     {1, "面を作れます。適当なところでクリックしてください。"},
@@ -171,7 +171,7 @@ QDateTime At(int year, int month, int day, int hour) {
 }
 
 TEST_F(GuideTest, FixedTextsShowAfterAnIdeographicSpace) {
-  for (const Fixed &f : kFixedTexts) {
+  for (const Fixed& f : kFixedTexts) {
     ShowGuide(f.code);
     EXPECT_EQ(GuideLabel(), kSp + U(f.text)) << f.code;
   }
@@ -188,7 +188,7 @@ TEST_F(GuideTest, CodesWithoutTextLeaveOnlyTheSpace) {
 TEST_F(GuideTest, GreetingByTheHour) {
   const struct {
     int hour;
-    const char *greeting;
+    const char* greeting;
   } cases[] = {{0, "夜ですね"},     {1, "夜ですね"},    {2, "うしみつどき"}, {3, "うしみつどき"},
                {4, "徹夜ですか？"}, {5, "朝ですね"},    {9, "朝ですね"},     {10, "こんにちは"},
                {16, "こんにちは"},  {17, "夕方ですね"}, {18, "夕方ですね"},  {19, "こんばんは"},
@@ -196,7 +196,7 @@ TEST_F(GuideTest, GreetingByTheHour) {
   const QString tail = QStringLiteral(
       " 紙凪(かみなぎ)起動♪\r\n"
       "「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(ComposeGuide(0, At(2026, 5, 12, c.hour)), kSp + U(c.greeting) + tail) << c.hour;
 }
 
@@ -207,7 +207,7 @@ TEST_F(GuideTest, NewYearGreetingOnlyOnTheFirstOfJanuary) {
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 3)), newYear);
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 23)), newYear);
   // 11 January and 1 November both read "111".
-  for (const QDateTime &t : {At(2027, 1, 11, 12), At(2027, 11, 1, 12), At(2027, 1, 2, 12)})
+  for (const QDateTime& t : {At(2027, 1, 11, 12), At(2027, 11, 1, 12), At(2027, 1, 2, 12)})
     EXPECT_TRUE(ComposeGuide(0, t).startsWith(kSp + QStringLiteral("こんにちは 紙凪")))
         << t.toString().toStdString();
 }
@@ -215,9 +215,9 @@ TEST_F(GuideTest, NewYearGreetingOnlyOnTheFirstOfJanuary) {
 TEST_F(GuideTest, PointsLeftWhileDrawing) {
   const struct {
     int length;
-    const char *left;
+    const char* left;
   } cases[] = {{0, " 12"}, {4, " 10"}, {24, " 0"}, {26, "-1"}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     DrawnOutlineLength = static_cast<int16_t>(c.length);
     ShowGuide(5);
     EXPECT_EQ(GuideLabel(), kSp + QStringLiteral("線を引きました。つづけてどうぞ\r\n残り") +
@@ -238,10 +238,10 @@ TEST_F(GuideTest, WaitingTextBlinksAndShowsProgress) {
 
   const struct {
     int total, done;
-    const char *tail;
+    const char* tail;
   } cases[] = {
       {20, 3, "\r\n状況は( 3/ 20)です。"}, {9999, 5, "\r\nEscキーで中止できます。"}, {0, 7, ""}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ProgressTotal = static_cast<int16_t>(c.total);
     ProgressDone = static_cast<int16_t>(c.done);
     ShowGuide(42);
@@ -309,7 +309,7 @@ TEST_F(GuideTest, BusyGuardEndsTheBusyStateWhenTheWorkFails) {
     BusyGuard busy;
     EXPECT_TRUE(IsBusy());
     throw std::runtime_error("failed");
-  } catch (const std::runtime_error &) {
+  } catch (const std::runtime_error&) {
   }
   EXPECT_FALSE(IsBusy());
   {

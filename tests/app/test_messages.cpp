@@ -13,9 +13,9 @@ namespace {
 
 struct Expected {
   int code;
-  const char *line1;
-  const char *line2;
-  const char *box;  // nullptr: no box
+  const char* line1;
+  const char* line2;
+  const char* box;  // nullptr: no box
 };
 
 // The whole catalogue.
@@ -131,7 +131,7 @@ const Expected kCatalogue[] = {
     {9991, "", "", nullptr},
 };
 
-QString U(const char *s) { return QString::fromUtf8(s); }
+QString U(const char* s) { return QString::fromUtf8(s); }
 
 int ExpectedStyle(int code) {
   if (code == 307) return platform::kOkOnly;
@@ -151,7 +151,7 @@ class MessagesTest : public ::testing::Test {
 };
 
 TEST_F(MessagesTest, EveryEntryShowsItsBoxAndLeavesTheGuideLineAsItShould) {
-  for (const Expected &e : kCatalogue) {
+  for (const Expected& e : kCatalogue) {
     SCOPED_TRACE(e.code);
     DialogSeam::Reset();
     SetGuideLabel(QStringLiteral("前の案内"));
@@ -162,7 +162,7 @@ TEST_F(MessagesTest, EveryEntryShowsItsBoxAndLeavesTheGuideLineAsItShould) {
     EXPECT_EQ(m.line2, U(e.line2));
 
     ShowMessage(e.code);
-    const auto &shown = DialogSeam::Shown();
+    const auto& shown = DialogSeam::Shown();
     if (!e.box) {
       EXPECT_TRUE(shown.empty());
     } else {

@@ -60,7 +60,7 @@ TEST(QuitDecisionTest, Table) {
       {QuitSave::Yes, true, true, true},        {QuitSave::Yes, false, true, false},
       {QuitSave::Cancel, true, true, true},     {QuitSave::Cancel, false, true, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const QuitDecision d = DecideQuit(c.answer, c.saved);
     EXPECT_EQ(d.runSave, c.runSave) << static_cast<int>(c.answer) << c.saved;
     EXPECT_EQ(d.ends, c.ends) << static_cast<int>(c.answer) << c.saved;
@@ -84,7 +84,7 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
       {true, 1, platform::kCancel, true, 1, true},  // Cancel still runs the save
       {true, 1, platform::kCancel, false, 1, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.solids << c.changed << c.saveReply << c.saveOk);
     DialogSeam::Reset();
     SolidList().Clear();
@@ -98,7 +98,7 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
 
     QuitProgram();
 
-    const auto &shown = DialogSeam::Shown();
+    const auto& shown = DialogSeam::Shown();
     ASSERT_EQ(shown.size(), c.saveReply ? 2u : 1u);
     EXPECT_EQ(shown[0].prompt, QStringLiteral("終了しますか？"));
     if (c.saveReply) {

@@ -12,18 +12,18 @@
 
 namespace {
 
-void Write(const QString &path, const QByteArray &bytes) {
+void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(bytes);
 }
 
-QByteArray Read(const QString &path) {
+QByteArray Read(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList Entries(const QString &dir) {
+QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);
 }
@@ -38,7 +38,7 @@ TEST(StartupScreenTest, NormalisingTheScreen) {
       {{12, 12, 15360, -1}, {12, 12, 10000, 10000}},
       {{12, 12, 15360, 11520}, {12, 12, 15360, 11520}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const ScreenMetrics s = NormaliseScreen(c.in);
     EXPECT_EQ(s.twipsPerPixelX, c.out.twipsPerPixelX);
     EXPECT_EQ(s.twipsPerPixelY, c.out.twipsPerPixelY);
@@ -64,7 +64,7 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
       {{15, 15, 12480, 7800}, 150, 15, true},    // 832 x 520 pixels: too low
       {{12, 12, 15360, 11520}, 740, 12, true},   // fewer than 15 twips per pixel
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const WindowSpot spot = PlaceMainWindow(c.screen, 6200, 7720);
     EXPECT_EQ(spot.left, c.left) << c.screen.widthTwips;
     EXPECT_EQ(spot.top, c.top) << c.screen.widthTwips;

@@ -108,7 +108,7 @@ TEST_F(StoreTest, FaceColours) {
       {1, 2, 127, 2 + 256 * 127, 1},
       {0, 0, 128, -32768, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const FaceColourAttrs a = EncodeFaceColour(c.r, c.g, c.b);
     EXPECT_EQ(a.attr1, c.attr1) << c.r << "," << c.g << "," << c.b;
     EXPECT_EQ(a.attr2, c.attr2);
@@ -172,7 +172,7 @@ TEST_F(StoreTest, CopySolidColumnCopiesRowsUpTo799) {
 }
 
 TEST_F(StoreTest, FindSolidListIndex) {
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   for (auto [name, slot] : {std::pair{"a", 4}, std::pair{"b", 2}, std::pair{"c", 4}}) {
     list.AddItem(QString::fromLatin1(name));
     list.SetItemData(list.NewIndex(), slot);
