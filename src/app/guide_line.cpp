@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/window_links.h"
+#include "editor/geometry_state.h"
 #include "platform/basic.h"
 
 int16_t GuideEnabled = 0;
@@ -13,7 +14,6 @@ int16_t StatusCode = 0;
 int16_t ProgressTotal = 0;
 int16_t ProgressDone = 0;
 uint8_t ClearAnswer = 0;
-int16_t DrawnOutlineLength = 0;
 int16_t PatternOffsetX = 0, PatternOffsetY = 0;
 int16_t DebugDisplay = 0;
 int16_t BusyPointer = 0;

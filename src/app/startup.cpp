@@ -13,6 +13,7 @@
 #include "app/temp_folder.h"
 #include "app/window_links.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace {
 // The sky and ground colours of the model view's colour schemes, one row per scheme.
@@ -90,7 +91,7 @@ void InitApplication() {
   PatternPageSynced = 0;
   NetOutputPath.clear();
   SaveNetsToFile = 0;
-  CallLink(CoreLinks().setWorkingFolder, AppPath);
+  platform::SetWorkingFolder(AppPath);
 
   ResetStartSettings();
   FillColourPresets();

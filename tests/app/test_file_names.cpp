@@ -55,7 +55,7 @@ TEST_F(CheckFileExistsTest, Results) {
       {".hidden.tmo", -1},  // hidden files count as missing
       {"folder.tmo", -1},   // so do folders
       {"only_hidden/*.tmo", -1},
-      {"link.toa", -1},  // and links
+      {"link.toa", 0},  // a link to a file names that file
       {"no_such_folder/model.tmo", -1},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app/temp_folder.h"
+#include "platform/files.h"
 #include "support/grab.h"
 
 namespace {
@@ -109,9 +110,18 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   Write(app + QStringLiteral("/outside.txt"), "keep");
   QFile::link(app + QStringLiteral("/outside.txt"), temp + QStringLiteral("link.bmp"));
 
+  // A file marked as a system file stays too, where the file system keeps the mark.
+  Write(temp + QStringLiteral("marked.sys"), "s");
+  const bool marked =
+      platform::SetAttributes(temp + QStringLiteral("marked.sys"), platform::kAttrSystem);
+  if (!marked) QFile::remove(temp + QStringLiteral("marked.sys"));
+
   EXPECT_EQ(ResetTempFolder(app), 5);  // the four files and the system list copied in first
-  EXPECT_EQ(Entries(temp), (QStringList{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
-                                        QStringLiteral("link.bmp"), QStringLiteral("sub")}));
+  QStringList left{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
+                   QStringLiteral("link.bmp")};
+  if (marked) left << QStringLiteral("marked.sys");
+  left << QStringLiteral("sub");
+  EXPECT_EQ(Entries(temp), left);
   EXPECT_EQ(Read(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
   EXPECT_EQ(Read(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
   EXPECT_EQ(Read(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));

@@ -2,9 +2,9 @@
 // installation record and the whole entry procedure.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include "app/app_state.h"
 #include "app/core_links.h"
@@ -15,6 +15,8 @@
 #include "app/shared_state.h"
 #include "app/startup.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/registry.h"
 #include "support/grab.h"
 
 using platform::DialogSeam;
@@ -31,14 +33,15 @@ class StartupInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = CoreLinks();
+    savedRegistry_ = platform::RegistryFile();
     app = testsupport::ScratchDir(QStringLiteral("startup_init"));
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
     store = app + QStringLiteral("/../startup_record.ini");
     QFile::remove(store);
-    SetProgramFolderForTests(app);
-    SetInstallationStoreForTests(store);
+    platform::SetInstallFolder(app);
+    platform::SetRegistryFile(store);
     ProgramEnded = false;
     ends = 0;
     ProgramEndHandler() = [this](int) { ++ends; };
@@ -47,21 +50,23 @@ class StartupInitTest : public ::testing::Test {
   void TearDown() override {
     CoreLinks() = saved_;
     ProgramEndHandler() = nullptr;
-    SetProgramFolderForTests(QString());
-    SetInstallationStoreForTests(QString());
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
     ProgramEnded = false;
     GuideEnabled = 0;
     ResetModelStore();
   }
   QString RecordValue(const QString& name) {
-    QSettings s(store, QSettings::IniFormat);
-    return s.value(QStringLiteral("SoftWare/korvell/vendra/") + name).toString();
+    return platform::RegGetString(QString::fromLatin1(platform::kHKeyLocalMachine),
+                                  QString::fromLatin1(platform::kInstallKey), name)
+        .value_or(QString());
   }
   QString app, store, loadedList;
   int ends = 0;
 
  private:
   CoreLinksType saved_;
+  QString savedRegistry_;
 };
 
 TEST_F(StartupInitTest, SystemListPresentOrNot) {
@@ -100,7 +105,7 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
 }
 
 TEST_F(StartupInitTest, AFailedCheckOfTheSystemListEndsLikeAMissingOne) {
-  SetProgramFolderForTests(app + QChar(0) + QStringLiteral("x"));
+  platform::SetInstallFolder(app + QChar(0) + QStringLiteral("x"));
   InitApplication();
   EXPECT_EQ(ends, 1);
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
@@ -141,15 +146,23 @@ TEST_F(StartupInitTest, StartValues) {
   for (int p = 0; p < 6; ++p) EXPECT_EQ((*presets[p])[4], scheme4[p]) << p;
   EXPECT_EQ(ColourPreset3[2], 230);
   EXPECT_EQ(ColourPreset6[5], 118);
-  if (DarkTheme == 0) {
-    EXPECT_EQ(BackColour, Rgb(242, 255, 255));
-    EXPECT_EQ(ColourScheme, 0);
-    EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
-  }
+  EXPECT_EQ(DarkTheme, 0);  // the scratch record holds no theme value: light
+  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(ColourScheme, 0);
+  EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
 }
 
-TEST_F(StartupInitTest, DarkThemeColours) {
-  ApplyDarkTheme();
+TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
+  const QString key =
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
+  const QString hkcu = QString::fromLatin1(platform::kHKeyCurrentUser);
+  EXPECT_FALSE(IsDarkTheme());  // no value: the light theme
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 1);
+  EXPECT_FALSE(IsDarkTheme());
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 0);
+  EXPECT_TRUE(IsDarkTheme());
+  EXPECT_EQ(DarkTheme, 1);
+  InitApplication();
   EXPECT_EQ(BackColour, Rgb(0, 0, 0));
   EXPECT_EQ(ColourScheme, 4);
   EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
