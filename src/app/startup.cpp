@@ -5,6 +5,7 @@
 #include "app/file_names.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
@@ -133,12 +134,25 @@ void LoadMainWindow() {
   CallLink(CoreLinks().applyEditModePen);
 }
 
+namespace {
+// The core's own procedures behind the hooks of the file commands.
+void ConnectFileCommands() {
+  FileHooksType& hooks = FileHooks();
+  hooks.checkFileExists = CheckFileExists;
+  hooks.getBaseName = GetBaseName;
+  hooks.confirmOverwrite = ConfirmOverwrite;
+  hooks.resetDrawState = ResetDrawState;
+  hooks.focusMainWindow = FocusMainWindow;
+}
+}  // namespace
+
 bool Main(const QString& commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
+  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;

@@ -4,6 +4,8 @@
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/guide_line.h"
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/shared_state.h"
@@ -125,15 +127,23 @@ TEST_F(QuitTest, NoToTheQuitQuestionKeepsTheProgram) {
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
 }
 
-TEST_F(QuitTest, WithoutASaveCommandAChangedModelIsNeverDropped) {
-  AddSolid();
-  ModelChanged = 1;
+TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
   CoreLinks().saveModelFile = nullptr;
-  DialogSeam::ScriptReply(platform::kYes);
-  DialogSeam::ScriptReply(platform::kYes);
-  QuitProgram();
-  EXPECT_EQ(QuitCancelled, 1);
-  EXPECT_EQ(ends, 0);
+  for (bool packageSaves : {false, true}) {
+    DialogSeam::Reset();
+    AddSolid();
+    ModelChanged = 1;
+    ends = 0;
+    FileHooks().saveModelPackage = [&] {
+      if (packageSaves) ModelChanged = 0;
+    };
+    DialogSeam::ScriptReply(platform::kYes);
+    DialogSeam::ScriptReply(platform::kYes);
+    QuitProgram();
+    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
+    EXPECT_EQ(ends, packageSaves ? 1 : 0);
+  }
+  ResetFileHooks();
 }
 
 }  // namespace

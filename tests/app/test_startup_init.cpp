@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/guide_line.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
@@ -206,6 +207,7 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(DialogSeam::Shown()[0].style, platform::kExclamation);
   ReleaseSingleInstance();
   SetInstanceLockForTests(QString());
+  ResetFileHooks();
 }
 
 }  // namespace
