@@ -13,6 +13,13 @@ using platform::DialogSeam;
 
 namespace {
 
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
 void Touch(const QString& path, QFile::Permissions perms = {}) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -24,7 +31,7 @@ void Touch(const QString& path, QFile::Permissions perms = {}) {
 class CheckFileExistsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::ScratchDir(QStringLiteral("check_file_exists"));
+    dir = TestScratch();
     Touch(dir + QStringLiteral("/model.tmo"));
     Touch(dir + QStringLiteral("/readonly.tob"), QFile::ReadOwner);
     Touch(dir + QStringLiteral("/ leading blank.ttx"));

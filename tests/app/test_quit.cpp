@@ -17,6 +17,13 @@ using platform::DialogSeam;
 
 namespace {
 
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
 class QuitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +38,7 @@ class QuitTest : public ::testing::Test {
       EXPECT_EQ(DisplayMode, 1);
       return saveSucceeds;
     };
-    AppPath = testsupport::ScratchDir(QStringLiteral("quit"));
+    AppPath = TestScratch();
     GuideEnabled = 1;
   }
   void TearDown() override {

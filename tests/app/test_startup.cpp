@@ -13,6 +13,13 @@
 
 namespace {
 
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -74,8 +81,7 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
 }
 
 TEST(StartupInstanceTest, SecondInstanceIsRefused) {
-  const QString lock =
-      testsupport::ScratchDir(QStringLiteral("instance")) + QStringLiteral("/k.lock");
+  const QString lock = TestScratch() + QStringLiteral("/k.lock");
   ASSERT_TRUE(AcquireSingleInstance(lock));
   // A second program sees the lock taken (QLockFile refuses a second lock in one process
   // as it would in another).
@@ -88,7 +94,7 @@ TEST(StartupInstanceTest, SecondInstanceIsRefused) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app = testsupport::ScratchDir(QStringLiteral("temp_folder"));
+    app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
@@ -147,7 +153,7 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
 }
 
 TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
-  const QString app = testsupport::ScratchDir(QStringLiteral("installation"));
+  const QString app = TestScratch();
   EXPECT_FALSE(IsRealInstallation(app));
   QDir(app).mkpath(QStringLiteral("Moyou"));
   EXPECT_FALSE(IsRealInstallation(app));

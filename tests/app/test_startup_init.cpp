@@ -24,6 +24,13 @@ using platform::DialogSeam;
 
 namespace {
 
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -35,11 +42,11 @@ class StartupInitTest : public ::testing::Test {
   void SetUp() override {
     saved_ = CoreLinks();
     savedRegistry_ = platform::RegistryFile();
-    app = testsupport::ScratchDir(QStringLiteral("startup_init"));
+    app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
-    store = app + QStringLiteral("/../startup_record.ini");
+    store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
     platform::SetInstallFolder(app);
     platform::SetRegistryFile(store);
@@ -183,7 +190,7 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   QString opened;
   CoreLinks().openPathByType = [&](const QString& p) { opened = p; };
   Write(app + QStringLiteral("/temp/left.tmo"), "x");
-  SetInstanceLockForTests(app + QStringLiteral("/../startup.lock"));
+  SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
 
   ASSERT_TRUE(Main(QStringLiteral("\"/home/u/my model.tmo\"")));
   EXPECT_EQ(opened, QStringLiteral("\"/home/u/my model.tmo\""));  // passed unchanged
