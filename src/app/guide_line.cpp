@@ -5,6 +5,7 @@
 #include "app/model_store.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "app/startup_windows.h"
 #include "app/window_links.h"
 #include "editor/geometry_state.h"
 #include "platform/basic.h"
@@ -132,6 +133,7 @@ void SetBusyState(int p) {
   BusyPointer = static_cast<int16_t>(pointer);
   const bool busy = p == 11;
   ApplyBusyToWindows(pointer, busy);
+  ApplyBusyToToolWindows(pointer);
   if (busy) {
     ShowGuide(42);
     LetEventsRun();

@@ -3,14 +3,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLockFile>
-#include <QScreen>
 #include <memory>
 
 #include "app/startup.h"
 #include "platform/basic.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/registry.h"
 
 namespace {
@@ -25,13 +24,11 @@ ScreenMetrics NormaliseScreen(ScreenMetrics s) {
 }
 
 ScreenMetrics ReadScreen() {
-  // The program works in a fixed 15 twips a pixel; the screen's size is read in pixels.
   ScreenMetrics s;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    s.widthTwips = screen->geometry().width() * s.twipsPerPixelX;
-    s.heightTwips = screen->geometry().height() * s.twipsPerPixelY;
-  }
+  s.twipsPerPixelX = platform::ScreenTwipsPerPixelX();
+  s.twipsPerPixelY = platform::ScreenTwipsPerPixelY();
+  s.widthTwips = platform::ScreenWidthTwips();
+  s.heightTwips = platform::ScreenHeightTwips();
   return NormaliseScreen(s);
 }
 

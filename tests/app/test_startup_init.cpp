@@ -15,10 +15,19 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
+#include "editor/atsusa.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "nets/confwin.h"
+#include "nets/tmenu.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/registry.h"
 #include "support/grab.h"
+#include "view/anime.h"
 
 using platform::DialogSeam;
 
@@ -192,7 +201,9 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   Write(app + QStringLiteral("/temp/left.tmo"), "x");
   SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
 
+  platform::SetScreenPixels(1024, 768);
   ASSERT_TRUE(Main(QStringLiteral("\"/home/u/my model.tmo\"")));
+  platform::SetScreenPixels(0, 0);
   EXPECT_EQ(opened, QStringLiteral("\"/home/u/my model.tmo\""));  // passed unchanged
   EXPECT_EQ(GuideEnabled, 1);
   EXPECT_EQ(PrintQualityWidth, 13100);
@@ -206,6 +217,20 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(QDir(app + QStringLiteral("/temp")).entryList(QDir::Files),
             QStringList{QStringLiteral("dontdel.bmp")});
   EXPECT_TRUE(DialogSeam::Shown().empty());
+
+  // The tool windows around the main window, placed from its spot on a 1024 x 768 screen
+  // (left 740, top 15, 6200 x 7720 twips).
+  const int right = 740 + 6200;
+  EXPECT_EQ(TheAtsusa().Left(), right);
+  EXPECT_EQ(TheAtsusa().Top(), 15);
+  EXPECT_EQ(Thesize().Top(), 15 + TheAtsusa().Height());
+  EXPECT_EQ(TheHINERI().Top(), Thesize().Top() + Thesize().Height());
+  EXPECT_EQ(Thettest().Left(), right);
+  EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
+  EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
+  EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
+  EXPECT_FALSE(TheTMENU().Visible());
+  EXPECT_FALSE(TheANIME().Visible());
 
   // A second start while this one runs.
   EXPECT_FALSE(Main(QString()));
