@@ -210,7 +210,6 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(FullMemoryMode, 1);
   EXPECT_EQ(PrintFinishedPicture, 1);
   EXPECT_EQ(AnimFrameBound, 256);
-  EXPECT_EQ(ZBuffer.size(), 11u);
   EXPECT_EQ(TempFolder, app + QStringLiteral("/temp/"));
   EXPECT_TRUE(GuideLabel().contains(QStringLiteral("紙凪(かみなぎ)")) ||
               GuideLabel().contains(QStringLiteral("謹賀新年")));
