@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/library_window.h"
+#include "app/quit.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
@@ -75,7 +76,7 @@ void SetDark(platform::Control& c) {
 
 void LoadMainWindowForm() {
 #ifdef KIREVO_HAS_MAIN_WINDOW
-  TheForm1();  // its own load handler runs first
+  TheForm1().programend.Click = [] { QuitProgram(); };  // its own load handler runs first
 #endif
   LoadMainWindow();
 }
