@@ -67,20 +67,26 @@ double Area2(const DxfCorner& a, const DxfCorner& b, const DxfCorner& c) {
 
 // A fan centre for a face whose mean point lies outside its outline: the first corner from
 // which every edge is seen with the outline's own turning sense, so the fan's triangles cover
-// the face without folding over; the mean point when no corner qualifies.
-DxfCorner FanCentre(const std::vector<DxfCorner>& outline, const DxfCorner& mean) {
+// the face without folding over. A face that no corner sees whole takes the corner that sees
+// the most of its edges.
+DxfCorner FanCentre(const std::vector<DxfCorner>& outline) {
+  const size_t n = outline.size();
   double area = 0;
-  for (size_t k = 0; k < outline.size(); ++k)
-    area += Area2(outline[0], outline[k], outline[(k + 1) % outline.size()]);
-  for (const DxfCorner& c : outline) {
-    bool covers = true;
-    for (size_t k = 0; k < outline.size() && covers; ++k) {
-      const double a = Area2(c, outline[k], outline[(k + 1) % outline.size()]);
-      if ((area > 0 && a < 0) || (area < 0 && a > 0)) covers = false;
+  for (size_t k = 0; k < n; ++k) area += Area2(outline[0], outline[k], outline[(k + 1) % n]);
+  size_t best = 0, bestFolds = n + 1;
+  for (size_t i = 0; i < n; ++i) {
+    size_t folds = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const double a = Area2(outline[i], outline[k], outline[(k + 1) % n]);
+      if ((area > 0 && a < 0) || (area < 0 && a > 0)) ++folds;
     }
-    if (covers) return c;
+    if (folds < bestFolds) {
+      best = i;
+      bestFolds = folds;
+    }
+    if (folds == 0) break;
   }
-  return mean;
+  return outline[best];
 }
 
 void WriteDxfFace(Dxf3dSink& sink, int counter, const std::vector<DxfCorner>& p) {
@@ -106,7 +112,7 @@ void WriteDxfFace(Dxf3dSink& sink, int counter, const std::vector<DxfCorner>& p)
   }
   const double n = static_cast<double>(outline.size());
   const DxfCorner mean{R(sx / n), R(sy / n), R(sz / n)};
-  const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline, mean);
+  const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
   for (size_t k = 0; k < p.size() && k < 31; ++k) {
     const DxfCorner c[4] = {p[k], k + 1 < p.size() ? p[k + 1] : p[0], m, m};
     Write3dFace(sink, layer, c);
