@@ -22,11 +22,12 @@ void SortFacesByDepth() {
   for (size_t s = 0; s < n;) {
     size_t e = s + 1;
     long long sumZ = ViewFaces[s].z;
-    while (e < n && ViewFaces[e].mark == kNoMark) sumZ += ViewFaces[e++].z;
-    // The key is minus the mean depth, every listed point counted (the closing repetition of
-    // the first corner too).
-    const int key = static_cast<int>(
-        platform::RoundHalfEven(-(static_cast<double>(sumZ) / static_cast<double>(e - s))));
+    while (e < n && ViewFaces[e].mark == kNoMark)
+      sumZ += ViewFaces[e++].z;
+    // The key is minus the mean depth, every listed point counted (the closing
+    // repetition of the first corner too).
+    const int key = static_cast<int>(platform::RoundHalfEven(
+        -(static_cast<double>(sumZ) / static_cast<double>(e - s))));
     const int slot = part < PartSolidOrder.size() ? PartSolidOrder[part] : 0;
     faces.push_back({s, e, key, slot * 256 + counter});
     ++counter;
@@ -38,13 +39,14 @@ void SortFacesByDepth() {
     s = e;
   }
 
-  // Farthest first; nearest first when the depth buffer decides what is seen. Faces of equal
-  // depth keep their list order either way.
+  // Farthest first; nearest first when the depth buffer decides what is seen.
+  // Faces of equal depth keep their list order either way.
   const bool nearestFirst = FullMemoryMode == 1 && DisplayMode == 2;
   std::vector<size_t> order(faces.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return nearestFirst ? faces[a].key > faces[b].key : faces[a].key < faces[b].key;
+    return nearestFirst ? faces[a].key > faces[b].key
+                        : faces[a].key < faces[b].key;
   });
 
   ModelFaceIds.clear();
@@ -52,7 +54,7 @@ void SortFacesByDepth() {
   ViewFacesCopy.clear();
   ViewFacesCopy.reserve(n);
   for (size_t k : order) {
-    const Face& f = faces[k];
+    const Face &f = faces[k];
     ModelFaceIds.push_back(f.id);
     for (size_t i = f.start; i < f.end; ++i) {
       ViewPoint p = ViewFaces[i];
@@ -60,7 +62,8 @@ void SortFacesByDepth() {
       ViewFacesCopy.push_back(p);
     }
   }
-  if (!ViewFacesCopy.empty()) ViewFacesCopy.front().mark = kNoMark;
+  if (!ViewFacesCopy.empty())
+    ViewFacesCopy.front().mark = kNoMark;
 }
 
 void MarkGroundParts() {
@@ -82,15 +85,18 @@ void MarkGroundParts() {
       ground = lowest[k];
       lowestPart = k;
     }
-  if (std::abs(ground) > 770) ground = -770;
+  if (std::abs(ground) > 770)
+    ground = -770;
   GroundLevel = static_cast<int16_t>(ground);
   for (size_t k = 0; k < lowest.size() && k < PartSolidOrder.size(); ++k) {
     const int s = PartSolidOrder[k];
-    if (s < 0 || s >= kSolidSlots) continue;
+    if (s < 0 || s >= kSolidSlots)
+      continue;
     PartGroundMarks[s] = std::abs(lowest[k] - ground) <= 3 ? 2 : 0;
   }
   if (lowestPart < PartSolidOrder.size()) {
     const int s = PartSolidOrder[lowestPart];
-    if (s >= 0 && s < kSolidSlots) PartGroundMarks[s] = 3;
+    if (s >= 0 && s < kSolidSlots)
+      PartGroundMarks[s] = 3;
   }
 }

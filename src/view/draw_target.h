@@ -1,7 +1,7 @@
-// The drawing surface the face engine paints on: a picture box's drawing state (fore and fill
-// colour, fill style, draw width and style) and the few drawing calls the views use. The
-// engine draws only through this interface, so it runs the same on a window's picture, on an
-// off-screen image and in tests.
+// The drawing surface the face engine paints on: a picture box's drawing state
+// (fore and fill colour, fill style, draw width and style) and the few drawing
+// calls the views use. The engine draws only through this interface, so it runs
+// the same on a window's picture, on an off-screen image and in tests.
 #pragma once
 
 #include <QImage>
@@ -12,8 +12,12 @@
 #include <memory>
 
 // Colours are kept as the program keeps them: red + 256 * green + 65536 * blue.
-constexpr int32_t ColourRef(int r, int g, int b) { return r | (g << 8) | (b << 16); }
-inline QColor ToQColor(int32_t c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+constexpr int32_t ColourRef(int r, int g, int b) {
+  return r | (g << 8) | (b << 16);
+}
+inline QColor ToQColor(int32_t c) {
+  return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+}
 
 // Fill styles and draw styles of a picture box.
 inline constexpr int kFillSolid = 0;
@@ -23,7 +27,7 @@ inline constexpr int kDrawDash = 1;
 inline constexpr int kDrawDot = 2;
 
 class DrawTarget {
- public:
+public:
   virtual ~DrawTarget() = default;
   virtual int ScaleWidth() const = 0;
   virtual int ScaleHeight() const = 0;
@@ -33,11 +37,12 @@ class DrawTarget {
   virtual void FilledBox(int x1, int y1, int x2, int y2, int32_t colour) = 0;
   // A line in ForeColor with DrawWidth and DrawStyle.
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
-  // A polygon: interior in FillColor unless the fill style is transparent, border in
-  // ForeColor with DrawWidth and DrawStyle. Zero corners draw nothing.
-  virtual void Polygon(const QPoint* corners, int count) = 0;
+  // A polygon: interior in FillColor unless the fill style is transparent,
+  // border in ForeColor with DrawWidth and DrawStyle. Zero corners draw
+  // nothing.
+  virtual void Polygon(const QPoint *corners, int count) = 0;
   // Text in ForeColor with its top-left corner at (x, y).
-  virtual void Print(int x, int y, const QString& text) = 0;
+  virtual void Print(int x, int y, const QString &text) = 0;
   virtual void Refresh() {}
 
   int32_t ForeColor = 0;
@@ -48,15 +53,16 @@ class DrawTarget {
   int DrawStyle = kDrawSolid;
 };
 
-// A drawing target over a persistent RGB32 image, drawn with QPainter without antialiasing.
+// A drawing target over a persistent RGB32 image, drawn with QPainter without
+// antialiasing.
 class ImageTarget : public DrawTarget {
- public:
+public:
   ImageTarget(int width = 1, int height = 1);
   ~ImageTarget() override;
   // Gives the picture a new size; the content is cleared to BackColor.
   void Resize(int width, int height);
   // The picture as drawn so far.
-  const QImage& Image();
+  const QImage &Image();
   QRgb Pixel(int x, int y);
 
   int ScaleWidth() const override { return image_.width(); }
@@ -64,12 +70,12 @@ class ImageTarget : public DrawTarget {
   void Cls() override;
   void FilledBox(int x1, int y1, int x2, int y2, int32_t colour) override;
   void Line(double x1, double y1, double x2, double y2) override;
-  void Polygon(const QPoint* corners, int count) override;
-  void Print(int x, int y, const QString& text) override;
+  void Polygon(const QPoint *corners, int count) override;
+  void Print(int x, int y, const QString &text) override;
   void Refresh() override { End(); }
 
- private:
-  QPainter& Painter();
+private:
+  QPainter &Painter();
   void End();
   QPen CurrentPen() const;
   QImage image_;

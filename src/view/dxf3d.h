@@ -1,5 +1,5 @@
-// The 3DFACE entities of a 3-D DXF file, written through a small sink so the model's DXF
-// export and the face engine share one writer.
+// The 3DFACE entities of a 3-D DXF file, written through a small sink so the
+// model's DXF export and the face engine share one writer.
 #pragma once
 
 #include <QByteArray>
@@ -7,16 +7,17 @@
 #include <cstdint>
 
 class Dxf3dSink {
- public:
+public:
   virtual ~Dxf3dSink() = default;
-  // Writes text as it is; a failed write is the sink's own concern and never stops a pass.
-  virtual void Write(const QByteArray& bytes) = 0;
+  // Writes text as it is; a failed write is the sink's own concern and never
+  // stops a pass.
+  virtual void Write(const QByteArray &bytes) = 0;
 };
 
 // A sink that collects the text in memory.
 class Dxf3dBuffer : public Dxf3dSink {
- public:
-  void Write(const QByteArray& bytes) override { text += bytes; }
+public:
+  void Write(const QByteArray &bytes) override { text += bytes; }
   QByteArray text;
 };
 
@@ -24,14 +25,16 @@ struct DxfCorner {
   int x = 0, y = 0, z = 0;
 };
 
-// A coordinate in drawing units (model units / 100) in the number form of DXF values: a blank
-// before a value that is not negative, no zero before the point, no trailing zeros.
+// A coordinate in drawing units (model units / 100) in the number form of DXF
+// values: a blank before a value that is not negative, no zero before the
+// point, no trailing zeros.
 QByteArray DxfCoordinate(int modelUnits);
 
 // One 3DFACE entity on `layer` with four corners.
-void Write3dFace(Dxf3dSink& sink, const QString& layer, const DxfCorner corners[4]);
+void Write3dFace(Dxf3dSink &sink, const QString &layer,
+                 const DxfCorner corners[4]);
 
-// Set by the model's DXF export while its file is open: the model view's drawing then first
-// writes every face of the placed model into `ModelDxfSink`.
+// Set by the model's DXF export while its file is open: the model view's
+// drawing then first writes every face of the placed model into `ModelDxfSink`.
 extern int16_t ModelDxfExport;
-extern Dxf3dSink* ModelDxfSink;
+extern Dxf3dSink *ModelDxfSink;

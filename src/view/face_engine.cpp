@@ -1,5 +1,5 @@
-// The face engine's entry, its shared arithmetic (turning, perspective, rounding) and the
-// transform passes.
+// The face engine's entry, its shared arithmetic (turning, perspective,
+// rounding) and the transform passes.
 #include "view/face_engine.h"
 
 #include <cmath>
@@ -9,15 +9,17 @@
 #include "view/draw_target.h"
 
 int32_t RenderListStart = 0;
-std::function<const int16_t*()> PreviewTurnedList;
-std::function<void(const PatternFace&)> PatternFaceHook;
+std::function<const int16_t *()> PreviewTurnedList;
+std::function<void(const PatternFace &)> PatternFaceHook;
 std::function<bool()> EscapePressedHook;
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 
 // Adds a polygon-start mark to a projected x in the marked form.
-int32_t Marked(int32_t x) { return x == 0 ? kFirstCornerMark : x + (x > 0 ? 1 : -1) * kFirstCornerMark; }
+int32_t Marked(int32_t x) {
+  return x == 0 ? kFirstCornerMark : x + (x > 0 ? 1 : -1) * kFirstCornerMark;
+}
 
 void BeginScreenLists(size_t n) {
   ScreenX.clear();
@@ -34,7 +36,8 @@ void PushScreen(int32_t X, int32_t Y, int z, bool start, bool inView) {
   ScreenX.push_back(start ? Marked(X) : X);
   ScreenY.push_back(Y);
   ScreenZ.push_back(platform::ToInt16Checked(z));
-  ScreenFlags.push_back((start ? kScreenStart : 0) | (inView ? 0 : kScreenNoView));
+  ScreenFlags.push_back((start ? kScreenStart : 0) |
+                        (inView ? 0 : kScreenNoView));
 }
 
 void EndScreenLists() {
@@ -43,16 +46,16 @@ void EndScreenLists() {
   ScreenZ.push_back(0);
   ScreenFlags.push_back(0);
 }
-}  // namespace
+} // namespace
 
 TurnFactors CurrentTurnFactors() {
   return {platform::SinDeg(RenderAngleX), platform::CosDeg(RenderAngleX),
           platform::SinDeg(RenderAngleY), platform::CosDeg(RenderAngleY)};
 }
 
-void TurnByFactors(const TurnFactors& f, int& x, int& y, int& z) {
-  // About the vertical axis first, then about the horizontal one; every intermediate is
-  // rounded before it is used again.
+void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z) {
+  // About the vertical axis first, then about the horizontal one; every
+  // intermediate is rounded before it is used again.
   const int x1 = R(double(f.cY) * x - double(f.sY) * z);
   const int z1 = R(double(f.sY) * x + double(f.cY) * z);
   const int y2 = R(double(f.cX) * y - double(f.sX) * z1);
@@ -62,7 +65,7 @@ void TurnByFactors(const TurnFactors& f, int& x, int& y, int& z) {
   z = z2;
 }
 
-bool Perspective(int x, int y, int z, int32_t& X, int32_t& Y) {
+bool Perspective(int x, int y, int z, int32_t &X, int32_t &Y) {
   const int d = z + 1000;
   if (d <= 1) {
     // At or behind the eye there is no picture of the point.
@@ -75,9 +78,9 @@ bool Perspective(int x, int y, int z, int32_t& X, int32_t& Y) {
   return true;
 }
 
-void TurnFaceList(FaceList& list) {
+void TurnFaceList(FaceList &list) {
   const TurnFactors f = CurrentTurnFactors();
-  for (ViewPoint& p : list) {
+  for (ViewPoint &p : list) {
     int x = p.x, y = p.y, z = p.z;
     TurnByFactors(f, x, y, z);
     p.x = x;
@@ -86,9 +89,9 @@ void TurnFaceList(FaceList& list) {
   }
 }
 
-void ProjectFaceList(const FaceList& list) {
+void ProjectFaceList(const FaceList &list) {
   BeginScreenLists(list.size());
-  for (const ViewPoint& p : list) {
+  for (const ViewPoint &p : list) {
     int32_t X, Y;
     const bool inView = Perspective(p.x, p.y, p.z, X, Y);
     PushScreen(X, Y, p.z, p.mark != kNoMark, inView);
@@ -96,11 +99,12 @@ void ProjectFaceList(const FaceList& list) {
   EndScreenLists();
 }
 
-void ProjectShadowList(const FaceList& list) {
-  // Every face dropped straight down onto the ground plane, then seen like the model.
+void ProjectShadowList(const FaceList &list) {
+  // Every face dropped straight down onto the ground plane, then seen like the
+  // model.
   const TurnFactors f = CurrentTurnFactors();
   BeginScreenLists(list.size());
-  for (const ViewPoint& p : list) {
+  for (const ViewPoint &p : list) {
     int x = p.x, y = ShadowGroundY, z = p.z;
     TurnByFactors(f, x, y, z);
     int32_t X, Y;
@@ -110,12 +114,14 @@ void ProjectShadowList(const FaceList& list) {
   EndScreenLists();
 }
 
-FaceList FaceListFromMarked(const int16_t* list, int maxPoints) {
+FaceList FaceListFromMarked(const int16_t *list, int maxPoints) {
   FaceList out;
-  if (!list) return out;
+  if (!list)
+    return out;
   for (int i = 0; i < maxPoints; ++i) {
     int x = list[3 * i];
-    if (x == kListEnd) break;
+    if (x == kListEnd)
+      break;
     uint8_t mark = kNoMark;
     if (std::abs(x) >= kFirstCornerMark) {
       x -= (x > 0 ? 1 : -1) * kFirstCornerMark;
@@ -127,50 +133,54 @@ FaceList FaceListFromMarked(const int16_t* list, int maxPoints) {
 }
 
 void RenderFaces(int pass, int target) {
-  if (ViewZoom == 0.0f) ViewZoom = 1.0f;
-  FaceList& list = RenderListStart >= kCopyOffset ? ViewFacesCopy : ViewFaces;
+  if (ViewZoom == 0.0f)
+    ViewZoom = 1.0f;
+  FaceList &list = RenderListStart >= kCopyOffset ? ViewFacesCopy : ViewFaces;
   switch (pass) {
-    case kPassTurn:
-      TurnFaceList(list);
-      break;
-    case kPassProject:
-      ProjectFaceList(list);
-      break;
-    case kPassProjectPreview: {
-      FaceList turned = FaceListFromMarked(PreviewTurnedList ? PreviewTurnedList() : nullptr);
-      TurnFaceList(turned);
-      ProjectFaceList(turned);
-      break;
-    }
-    case kPassPaint:
-      PaintFaces(target);
-      break;
-    case kPassShadowProject:
-      ProjectShadowList(list);
-      break;
-    case kPassShadowPaint:
-      if (target == kTargetModelView) PaintShadow(ModelViewPicture());
-      break;
-    case kPassSection:
-      CutSection(list, SectionPicture());
-      break;
-    case kPassDxf:
-      WriteDxfFaces(list);
-      break;
-    default:
-      break;
+  case kPassTurn:
+    TurnFaceList(list);
+    break;
+  case kPassProject:
+    ProjectFaceList(list);
+    break;
+  case kPassProjectPreview: {
+    FaceList turned =
+        FaceListFromMarked(PreviewTurnedList ? PreviewTurnedList() : nullptr);
+    TurnFaceList(turned);
+    ProjectFaceList(turned);
+    break;
+  }
+  case kPassPaint:
+    PaintFaces(target);
+    break;
+  case kPassShadowProject:
+    ProjectShadowList(list);
+    break;
+  case kPassShadowPaint:
+    if (target == kTargetModelView)
+      PaintShadow(ModelViewPicture());
+    break;
+  case kPassSection:
+    CutSection(list, SectionPicture());
+    break;
+  case kPassDxf:
+    WriteDxfFaces(list);
+    break;
+  default:
+    break;
   }
 }
 
 namespace {
-// The turning value of corner B between A and C: 180 plus the signed turning angle, with
-// nearly perpendicular short edges counted as a right angle.
+// The turning value of corner B between A and C: 180 plus the signed turning
+// angle, with nearly perpendicular short edges counted as a right angle.
 double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
   const double ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
   const double cross = ux * vy - uy * vx;
   const double dot = ux * vx + uy * vy;
   double a = 90.0;
-  if (std::abs(dot) > 50.0) a = std::atan(std::abs(cross) / dot) * 180.0 / 3.141592;
+  if (std::abs(dot) > 50.0)
+    a = std::atan(std::abs(cross) / dot) * 180.0 / 3.141592;
   double value;
   if (cross > 0)
     value = a > 0 ? a + 180.0 : a + 360.0;
@@ -181,40 +191,46 @@ double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
 
 int32_t Unmarked(size_t i) {
   const int32_t x = ScreenX[i];
-  if (ScreenFlags[i] & kScreenStart) return x - (x >= 0 ? 1 : -1) * kFirstCornerMark;
+  if (ScreenFlags[i] & kScreenStart)
+    return x - (x >= 0 ? 1 : -1) * kFirstCornerMark;
   return x;
 }
-}  // namespace
+} // namespace
 
 void CalcModelPolygonWindings() {
   PolyWinding.clear();
-  const size_t end = ScreenX.empty() ? 0 : ScreenX.size() - 1;  // the end marker
+  const size_t end = ScreenX.empty() ? 0 : ScreenX.size() - 1; // the end marker
   size_t s = 0;
   struct Corner {
     int x, y;
   };
   std::vector<Corner> local;
-  // A list whose first point is marked begins with an empty polygon, as the painting pass
-  // counts it; it takes an entry of its own so the facings stay in step with the polygons.
-  if (end > 0 && (ScreenFlags[0] & kScreenStart)) PolyWinding.push_back(1);
+  // A list whose first point is marked begins with an empty polygon, as the
+  // painting pass counts it; it takes an entry of its own so the facings stay
+  // in step with the polygons.
+  if (end > 0 && (ScreenFlags[0] & kScreenStart))
+    PolyWinding.push_back(1);
   while (s < end) {
     // One polygon: its first point, then up to 28 more up to the next start.
     local.clear();
     size_t i = s;
     local.push_back({Unmarked(i), ScreenY[i]});
-    for (++i; i < end && !(ScreenFlags[i] & kScreenStart) && local.size() < 29; ++i)
+    for (++i; i < end && !(ScreenFlags[i] & kScreenStart) && local.size() < 29;
+         ++i)
       local.push_back({ScreenX[i], ScreenY[i]});
-    while (i < end && !(ScreenFlags[i] & kScreenStart)) ++i;
+    while (i < end && !(ScreenFlags[i] & kScreenStart))
+      ++i;
     const Corner first = local.front();
     const Corner last = local.back();
-    if (local.size() == 1 || std::abs(last.x - first.x) > 1 || std::abs(last.y - first.y) > 1)
+    if (local.size() == 1 || std::abs(last.x - first.x) > 1 ||
+        std::abs(last.y - first.y) > 1)
       local.push_back(first);
     double sum = 0;
     int n = 0;
     for (size_t j = 0; j <= 18 && j + 1 < local.size(); ++j) {
-      const Corner& a = local[j];
-      const Corner& b = local[j + 1];
-      const Corner& c = j + 2 < local.size() ? local[j + 2] : local[1];
+      const Corner &a = local[j];
+      const Corner &b = local[j + 1];
+      const Corner &c = j + 2 < local.size() ? local[j + 2] : local[1];
       sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
       ++n;
     }

@@ -25,25 +25,28 @@ int16_t Attr(int slot, int face, int attr) {
 
 int SolidOfPart(int partPlusOne) {
   const int part = partPlusOne - 1;
-  if (part < 0 || part >= kPartSlots) return -1;
+  if (part < 0 || part >= kPartSlots)
+    return -1;
   return PartsTable(part, kPartSolid);
 }
 
-void Apply(DrawTarget* t, const FaceStyle& s) {
-  if (!t) return;
+void Apply(DrawTarget *t, const FaceStyle &s) {
+  if (!t)
+    return;
   t->FillColor = s.fill;
   t->ForeColor = s.outline;
   t->DrawWidth = s.width;
   t->DrawStyle = s.lineStyle;
 }
-}  // namespace
+} // namespace
 
 FaceStyle StyleFace(int32_t faceId, bool back) {
   FaceStyle s;
   s.modelFace = faceId >= 256;
   s.slot = s.modelFace ? (faceId >> 8) : CurrentSolid;
   s.face = s.modelFace ? (faceId & 255) : faceId;
-  if (s.slot < 0 || s.slot >= kSolidSlots) s.slot = 0;
+  if (s.slot < 0 || s.slot >= kSolidSlots)
+    s.slot = 0;
 
   // 1-3: solid lines, no pattern; the wireframe colour by facing; width 2.
   s.lineStyle = kDrawSolid;
@@ -67,13 +70,14 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
       const bool selectedHasParent =
           SelectedPart > 0 && SelectedPart <= kPartSlots &&
           PartsTable(SelectedPart - 1, kPartParent) != 0;
-      if (JoinTargetSolid > 0 && JoinState > 0 && SolidOfPart(JoinTargetSolid) == s.slot &&
-          JoinFace == s.face) {
+      if (JoinTargetSolid > 0 && JoinState > 0 &&
+          SolidOfPart(JoinTargetSolid) == s.slot && JoinFace == s.face) {
         s.outline = kWhite;
         highlighted = true;
       } else if (selected >= 0 && s.slot == selected) {
         s.outline = kGreen;
-        if (selectedHasParent && JoinState != 1) s.outline = kWhite;
+        if (selectedHasParent && JoinState != 1)
+          s.outline = kWhite;
         if (s.face == PickedFace) {
           s.outline = selectedHasParent ? kYellow : kRed;
           highlighted = true;
@@ -86,7 +90,8 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
     const int16_t a2 = Attr(s.slot, s.face, 2);
     if (a1 != 0 || a2 != 0)
       s.fill = ColourRef(a2 & 255, a1 & 255, platform::AsUnsigned16(a1) / 256);
-    if (NetColoursOff == 1) s.fill = kWhite;
+    if (NetColoursOff == 1)
+      s.fill = kWhite;
     FaceFillColour = s.fill;
     s.width = highlighted ? 3 : 1;
     if (faceId == PreviewSelectedFace) {
@@ -106,7 +111,8 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
   // 6: balance marks of the model's parts.
   if (s.modelFace) {
     const uint8_t mark = PartGroundMarks[s.slot];
-    if ((mark == 2 || mark == 3) && BalanceTest == 0) PartGroundMarks[s.slot] = 0;
+    if ((mark == 2 || mark == 3) && BalanceTest == 0)
+      PartGroundMarks[s.slot] = 0;
     if (mark != 0 && BalanceTest == 1) {
       s.outline = mark == 3 ? kGreen : kCyan;
       s.width = 2;

@@ -22,7 +22,8 @@ int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 constexpr int kFrameEdge = 490;
 constexpr int kAxisLength = 485;
 
-void AppendPolygon(FaceList& list, std::initializer_list<ViewPoint> corners, bool marked) {
+void AppendPolygon(FaceList &list, std::initializer_list<ViewPoint> corners,
+                   bool marked) {
   bool first = true;
   for (ViewPoint p : corners) {
     p.mark = first && marked ? kFaceStart : kNoMark;
@@ -32,15 +33,19 @@ void AppendPolygon(FaceList& list, std::initializer_list<ViewPoint> corners, boo
 }
 
 // The four side faces of the work frame's cube.
-void FrameFaceZ(FaceList& l, int z, bool marked) {
-  AppendPolygon(l, {{490, 490, z}, {-490, 490, z}, {-490, -490, z}, {490, -490, z}}, marked);
+void FrameFaceZ(FaceList &l, int z, bool marked) {
+  AppendPolygon(
+      l, {{490, 490, z}, {-490, 490, z}, {-490, -490, z}, {490, -490, z}},
+      marked);
 }
-void FrameFaceX(FaceList& l, int x, bool marked) {
-  AppendPolygon(l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}}, marked);
+void FrameFaceX(FaceList &l, int x, bool marked) {
+  AppendPolygon(
+      l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}},
+      marked);
 }
 
-// Turns, projects and paints a list of frame lines with the pen the caller set: every
-// polygon drawn whatever its facing, without styles or pick polygons.
+// Turns, projects and paints a list of frame lines with the pen the caller set:
+// every polygon drawn whatever its facing, without styles or pick polygons.
 void DrawFrameList(FaceList list) {
   RenderAngleX = ViewElevation;
   RenderAngleY = ViewAzimuth;
@@ -53,18 +58,21 @@ void DrawFrameList(FaceList list) {
   RenderAngleY = 0;
 }
 
-int32_t PresetColour(const CheckedArray<int16_t, 8>& r, const CheckedArray<int16_t, 8>& g,
-                     const CheckedArray<int16_t, 8>& b) {
+int32_t PresetColour(const CheckedArray<int16_t, 8> &r,
+                     const CheckedArray<int16_t, 8> &g,
+                     const CheckedArray<int16_t, 8> &b) {
   const int s = std::clamp<int>(ColourScheme, 0, 5);
   return ColourRef(r[s] & 255, g[s] & 255, b[s] & 255);
 }
 
 // Sky, ground and horizon line. Returns true when the whole picture is sky.
-bool DrawSkyAndGround(DrawTarget& pic) {
+bool DrawSkyAndGround(DrawTarget &pic) {
   const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
   const int32_t sky = PresetColour(ColourPreset1, ColourPreset2, ColourPreset3);
-  const int32_t ground = PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
-  // The horizon row: a far point at half the picture's height, seen at the view's tilt.
+  const int32_t ground =
+      PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
+  // The horizon row: a far point at half the picture's height, seen at the
+  // view's tilt.
   RenderAngleX = static_cast<int16_t>(-ViewElevation);
   RenderAngleY = 0;
   int x = 0, y = R(h / 2.0), z = 800;
@@ -81,8 +89,9 @@ bool DrawSkyAndGround(DrawTarget& pic) {
   pic.DrawWidth = 1;
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.ForeColor = ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
-                              R(((ground >> 16) & 255) / 1.5));
+    pic.ForeColor =
+        ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
+                  R(((ground >> 16) & 255) / 1.5));
     const int keepStyle = pic.DrawStyle;
     pic.DrawStyle = kDrawSolid;
     pic.Line(0, row, w, row);
@@ -91,7 +100,7 @@ bool DrawSkyAndGround(DrawTarget& pic) {
   return false;
 }
 
-void DrawWorkFrame(DrawTarget& pic) {
+void DrawWorkFrame(DrawTarget &pic) {
   SetModelViewPen(&pic, 0);
   pic.DrawStyle = kDrawDot;
   pic.ForeColor = ColourRef(234, 234, 234);
@@ -113,15 +122,19 @@ void DrawWorkFrame(DrawTarget& pic) {
   SetModelViewPen(&pic, DisplayMode);
 }
 
-void DrawCoordinateLabels(DrawTarget& pic) {
-  pic.ForeColor = (BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0;
+void DrawCoordinateLabels(DrawTarget &pic) {
+  pic.ForeColor =
+      (BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0;
   for (size_t i = 0; i < ViewFaces.size(); ++i) {
-    const ViewPoint& p = ViewFaces[i];
-    if (i != 0 && p.mark == kNoMark) continue;
+    const ViewPoint &p = ViewFaces[i];
+    if (i != 0 && p.mark == kNoMark)
+      continue;
     const int d = p.z + 1000;
-    if (d <= 1) continue;  // no picture of a point at or behind the eye
-    const QString text = QStringLiteral("(") + platform::NumText(p.x) + QStringLiteral(",") +
-                         platform::NumText(p.y) + QStringLiteral(",") + platform::NumText(p.z) +
+    if (d <= 1)
+      continue; // no picture of a point at or behind the eye
+    const QString text = QStringLiteral("(") + platform::NumText(p.x) +
+                         QStringLiteral(",") + platform::NumText(p.y) +
+                         QStringLiteral(",") + platform::NumText(p.z) +
                          QStringLiteral(")");
     const int X = R(950.0 * p.x / d);
     const int col = R(ScreenCentre.X + double(ViewZoom) * X);
@@ -130,18 +143,20 @@ void DrawCoordinateLabels(DrawTarget& pic) {
   }
 }
 
-// The model itself: ground marks, shadow, DXF, the turn into view space, the section, the
-// depth order and the painting, then the labels.
-void DrawModel(DrawTarget& pic, bool allSky) {
+// The model itself: ground marks, shadow, DXF, the turn into view space, the
+// section, the depth order and the painting, then the labels.
+void DrawModel(DrawTarget &pic, bool allSky) {
   if (PartMoving == 1 && SelectedPart > 0 && SelectedPart <= kPartSlots &&
       PartsTable(SelectedPart - 1, kPartParent) != 0)
     JoinFace = -1;
-  if (BalanceTest == 1) MarkGroundParts();
+  if (BalanceTest == 1)
+    MarkGroundParts();
   RenderAngleX = ViewElevation;
   RenderAngleY = ViewAzimuth;
   if (ShowShadow == 1 && ShowHorizon == 1 && !allSky) {
     ShadowPassActive = 1;
-    const int16_t keepPicked = PickedFace, keepSelected = SelectedPart, keepMode = DisplayMode;
+    const int16_t keepPicked = PickedFace, keepSelected = SelectedPart,
+                  keepMode = DisplayMode;
     PickedFace = 0;
     SelectedPart = 0;
     DisplayMode = 1;
@@ -157,11 +172,13 @@ void DrawModel(DrawTarget& pic, bool allSky) {
     SelectedPart = keepSelected;
     DisplayMode = keepMode;
   }
-  if (ModelDxfExport) WriteDxfFaces(ViewFaces);
+  if (ModelDxfExport)
+    WriteDxfFaces(ViewFaces);
   TurnFaceList(ViewFaces);
   if (SectionOn == 1) {
-    DrawTarget* ct = SectionPicture();
-    if (ct) ct->Cls();
+    DrawTarget *ct = SectionPicture();
+    if (ct)
+      ct->Cls();
     CutSection(ViewFaces, ct);
   }
   SortFacesByDepth();
@@ -170,11 +187,13 @@ void DrawModel(DrawTarget& pic, bool allSky) {
   PaintFaces(kTargetModelView);
   RenderAngleX = 0;
   RenderAngleY = 0;
-  if (CoordinatesOn == 1) DrawCoordinateLabels(pic);
+  if (CoordinatesOn == 1)
+    DrawCoordinateLabels(pic);
 }
 
-void DrawFrontFaces(DrawTarget& pic, bool hasParts) {
-  if (!(FrameLinesOff == 0 || BalanceTest == 1)) return;
+void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
+  if (!(FrameLinesOff == 0 || BalanceTest == 1))
+    return;
   SetModelViewPen(&pic, 0);
   pic.DrawStyle = kDrawDot;
   pic.ForeColor = ColourRef(0, 255, 0);
@@ -182,42 +201,52 @@ void DrawFrontFaces(DrawTarget& pic, bool hasParts) {
   FaceList list;
   if (BalanceTest == 1 && hasParts) {
     const int g = GroundLevel;
-    AppendPolygon(list, {{-250, g, 450}, {-450, g, -450}, {450, g, -450}, {450, g, 450}}, false);
+    AppendPolygon(
+        list, {{-250, g, 450}, {-450, g, -450}, {450, g, -450}, {450, g, 450}},
+        false);
   }
   if (FrameLinesOff == 0 && (ViewElevation > 290 || ViewElevation < 70)) {
     const int az = ViewAzimuth;
     if (az != 90 && az != 270)
-      FrameFaceZ(list, (az > 90 && az < 270) ? kFrameEdge : -kFrameEdge, !list.empty());
+      FrameFaceZ(list, (az > 90 && az < 270) ? kFrameEdge : -kFrameEdge,
+                 !list.empty());
     if (az != 0 && az != 180)
-      FrameFaceX(list, (az > 0 && az < 180) ? -kFrameEdge : kFrameEdge, !list.empty());
+      FrameFaceX(list, (az > 0 && az < 180) ? -kFrameEdge : kFrameEdge,
+                 !list.empty());
   }
   DrawFrameList(list);
   SetModelViewPen(&pic, DisplayMode);
 }
 
-// The busy state of a drawing with patterns, undone on every way out of the drawing.
+// The busy state of a drawing with patterns, undone on every way out of the
+// drawing.
 class PatternDrawingGuard {
- public:
+public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
-    if (!active_) return;
-    if (ModelViewHooks.setBusyState) ModelViewHooks.setBusyState(11);
+    if (!active_)
+      return;
+    if (ModelViewHooks.setBusyState)
+      ModelViewHooks.setBusyState(11);
     LockModelWindow(1);
   }
   ~PatternDrawingGuard() {
-    if (!active_) return;
-    if (ModelViewHooks.setBusyState) ModelViewHooks.setBusyState(0);
+    if (!active_)
+      return;
+    if (ModelViewHooks.setBusyState)
+      ModelViewHooks.setBusyState(0);
     LockModelWindow(0);
   }
-  PatternDrawingGuard(const PatternDrawingGuard&) = delete;
-  PatternDrawingGuard& operator=(const PatternDrawingGuard&) = delete;
+  PatternDrawingGuard(const PatternDrawingGuard &) = delete;
+  PatternDrawingGuard &operator=(const PatternDrawingGuard &) = delete;
 
- private:
+private:
   bool active_;
 };
-}  // namespace
+} // namespace
 
-void SetModelViewPen(DrawTarget* picture, int mode) {
-  if (!picture) return;
+void SetModelViewPen(DrawTarget *picture, int mode) {
+  if (!picture)
+    return;
   if (mode == 0) {
     picture->FillStyle = kFillTransparent;
     picture->ForeColor = OutlinePenColour;
@@ -228,8 +257,10 @@ void SetModelViewPen(DrawTarget* picture, int mode) {
 }
 
 void LockModelWindow(int16_t state) {
-  if (state != 0 && state != 1) return;
-  if (Model* m = LoadedModelWindow()) m->SetLocked(state == 1);
+  if (state != 0 && state != 1)
+    return;
+  if (Model *m = LoadedModelWindow())
+    m->SetLocked(state == 1);
 }
 
 bool PlaceModelParts() {
@@ -242,26 +273,29 @@ bool PlaceModelParts() {
     bool joinedFailed = false;
     for (int p = 0; p < kModelParts; ++p) {
       const int s = PartsTable(p, kPartSolid);
-      if (s == 0) continue;
+      if (s == 0)
+        continue;
       ++counted;
       bool placed = false;
       const int parent = PartsTable(p, kPartParent);
       if (parent == 0) {
-        if (PlaceFreePartFaces(s, PartsTable(p, kPartAngle1), PartsTable(p, kPartAngle2),
+        if (PlaceFreePartFaces(s, PartsTable(p, kPartAngle1),
+                               PartsTable(p, kPartAngle2),
                                PartsTable(p, kPartX), PartsTable(p, kPartY),
                                PartsTable(p, kPartZ), part))
           OutOfFrame = 1;
         placed = true;
       } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
-        // The parent part: the first part row of the parent's solid; a column that holds no
-        // part when there is none.
+        // The parent part: the first part row of the parent's solid; a column
+        // that holds no part when there is none.
         int q = kModelParts;
         for (int i = 0; i < kModelParts; ++i)
           if (PartsTable(i, kPartSolid) == parent) {
             q = i;
             break;
           }
-        for (int r = kPartX; r <= kPartZ; ++r) PartsTable(p, r) = PartsTable(q, r);
+        for (int r = kPartX; r <= kPartZ; ++r)
+          PartsTable(p, r) = PartsTable(q, r);
         if (ShiftPlacedFaces(part, PartsTable(q, kPartX), PartsTable(q, kPartY),
                              PartsTable(q, kPartZ)))
           OutOfFrame = 1;
@@ -270,24 +304,30 @@ bool PlaceModelParts() {
         joinedFailed = true;
       }
       if (placed) {
-        if (!PartSolidOrder.empty() && !part.empty()) part.front().mark = kPartStart;
+        if (!PartSolidOrder.empty() && !part.empty())
+          part.front().mark = kPartStart;
         PartSolidOrder.push_back(static_cast<int16_t>(s));
         ViewFaces.insert(ViewFaces.end(), part.begin(), part.end());
       }
-      if (counted == kModelParts) ShowMessage(16);
+      if (counted == kModelParts)
+        ShowMessage(16);
     }
-    if (counted == 0) break;
+    if (counted == 0)
+      break;
     anyPart = true;
-    if (run >= 2 && !joinedFailed) break;
+    if (run >= 2 && !joinedFailed)
+      break;
   }
   return anyPart;
 }
 
 void DrawModelView() {
-  // A drawing that is skipped still places the parts, so the frame report is never stale.
+  // A drawing that is skipped still places the parts, so the frame report is
+  // never stale.
   bool skip = false;
-  Model* window = LoadedModelWindow();
-  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible())
+  Model *window = LoadedModelWindow();
+  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window ||
+      !window->Visible())
     skip = true;
   else if (SuppressRedraw == 1) {
     SuppressRedraw = 0;
@@ -300,7 +340,7 @@ void DrawModelView() {
     PlaceModelParts();
     return;
   }
-  DrawTarget& pic = window->medit;
+  DrawTarget &pic = window->medit;
 
   {
     PatternDrawingGuard busy;
@@ -311,16 +351,20 @@ void DrawModelView() {
     ScreenCentre.X = R(h / 2.0 + 10);
     ScreenCentre.Y = R(w / 2.0 - 25);
     const int wholeZoom = R(ViewZoom);
-    if (ZoomDivisor == 0) ZoomDivisor = 1;
+    if (ZoomDivisor == 0)
+      ZoomDivisor = 1;
     ViewZoom = static_cast<float>(ViewZoom / ZoomDivisor);
 
     bool allSky = false;
-    if (ShowHorizon == 1) allSky = DrawSkyAndGround(pic);
+    if (ShowHorizon == 1)
+      allSky = DrawSkyAndGround(pic);
     SetModelViewPen(&pic, DisplayMode);
-    if (FrameLinesOff == 0) DrawWorkFrame(pic);
+    if (FrameLinesOff == 0)
+      DrawWorkFrame(pic);
 
     const bool hasParts = PlaceModelParts();
-    if (hasParts) DrawModel(pic, allSky);
+    if (hasParts)
+      DrawModel(pic, allSky);
 
     if (SectionOn == 1) {
       pic.DrawStyle = kDrawDash;
@@ -338,7 +382,8 @@ void DrawModelView() {
     pic.Refresh();
   }
   if (BatchAbortCount != 0) {
-    if (ModelViewHooks.refreshEditCanvas) ModelViewHooks.refreshEditCanvas();
+    if (ModelViewHooks.refreshEditCanvas)
+      ModelViewHooks.refreshEditCanvas();
     DisplayMode = 1;
     BatchAbortCount = 0;
   }

@@ -13,12 +13,16 @@ namespace {
 std::unique_ptr<Model> g_model;
 
 // Pixels of a length in twips, as the window's drawing unit.
-int Pixels(int twips) { return static_cast<int>(platform::RoundHalfEven(twips / double(kTwipsPerPixel))); }
-}  // namespace
+int Pixels(int twips) {
+  return static_cast<int>(
+      platform::RoundHalfEven(twips / double(kTwipsPerPixel)));
+}
+} // namespace
 
 Model::Model() {
   // The view at its design size until the first resize lays it out.
-  medit.Resize(Pixels(kModelDesignWidth) - 110, Pixels(kModelDesignHeight) - 73);
+  medit.Resize(Pixels(kModelDesignWidth) - 110,
+               Pixels(kModelDesignHeight) - 73);
   Bpic.Resize(640, 640);
   Bpic2.Resize(640, 640);
   medit.BackColor = BackColour;
@@ -28,7 +32,8 @@ Model::Model() {
 }
 
 Model::~Model() {
-  if (ModelViewPicture() == &medit) SetModelViewPicture(nullptr);
+  if (ModelViewPicture() == &medit)
+    SetModelViewPicture(nullptr);
 }
 
 void Model::Show() { visible_ = true; }
@@ -39,7 +44,8 @@ void Model::Resize(int widthTwips, int heightTwips) {
     // A drawing with patterns was under way: back to plain faces.
     DisplayMode = 1;
     SetModelViewPen(&medit, DisplayMode);
-    if (ModelViewHooks.setBusyState) ModelViewHooks.setBusyState(0);
+    if (ModelViewHooks.setBusyState)
+      ModelViewHooks.setBusyState(0);
   }
   int w, h;
   if (std::abs(widthTwips - rememberedW_) > 10) {
@@ -69,11 +75,12 @@ void Model::Resize(int widthTwips, int heightTwips) {
   DrawModelView();
 }
 
-Model& ModelWindow() {
-  if (!g_model) g_model = std::make_unique<Model>();
+Model &ModelWindow() {
+  if (!g_model)
+    g_model = std::make_unique<Model>();
   return *g_model;
 }
 
-Model* LoadedModelWindow() { return g_model.get(); }
+Model *LoadedModelWindow() { return g_model.get(); }
 
 void UnloadModelWindow() { g_model.reset(); }

@@ -1,16 +1,17 @@
-// The model window `Model`: its 3-D view picture `medit`, the hidden scratch pictures and the
-// size rule that keeps the window's proportions and lays the view out inside it.
+// The model window `Model`: its 3-D view picture `medit`, the hidden scratch
+// pictures and the size rule that keeps the window's proportions and lays the
+// view out inside it.
 #pragma once
 
 #include "view/draw_target.h"
 
 class Model {
- public:
+public:
   Model();
   ~Model();
 
-  ImageTarget medit;  // the 3-D view
-  ImageTarget Bpic;   // hidden scratch pictures of the net and pattern code
+  ImageTarget medit; // the 3-D view
+  ImageTarget Bpic;  // hidden scratch pictures of the net and pattern code
   ImageTarget Bpic2;
 
   void Show();
@@ -19,28 +20,29 @@ class Model {
   bool Enabled() const { return enabled_ && !locked_; }
   bool AngleButtonsEnabled() const { return !locked_; }
   void SetEnabled(bool on) { enabled_ = on; }
-  // Disables the window and its angle buttons for the length of a drawing with patterns.
+  // Disables the window and its angle buttons for the length of a drawing with
+  // patterns.
   void SetLocked(bool on) { locked_ = on; }
 
-  // The window's size in twips. Resizing applies the size rule: height = width + 300 twips
-  // with the width held between 7000 and 10100, the view filling the window less its margin
-  // and the view redrawn.
+  // The window's size in twips. Resizing applies the size rule: height = width
+  // + 300 twips with the width held between 7000 and 10100, the view filling
+  // the window less its margin and the view redrawn.
   int Width() const { return width_; }
   int Height() const { return height_; }
   void Resize(int widthTwips, int heightTwips);
 
- private:
+private:
   bool visible_ = false;
   bool enabled_ = true;
   bool locked_ = false;
   int width_ = 0, height_ = 0;            // the window's size
-  int rememberedW_ = 0, rememberedH_ = 0;  // the size it last gave itself
+  int rememberedW_ = 0, rememberedH_ = 0; // the size it last gave itself
 };
 
 // The model window, loaded on first use.
-Model& ModelWindow();
+Model &ModelWindow();
 // The loaded model window, or null while it is not loaded.
-Model* LoadedModelWindow();
+Model *LoadedModelWindow();
 // Unloads the window (its close box); the next use loads it fresh.
 void UnloadModelWindow();
 

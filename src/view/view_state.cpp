@@ -13,8 +13,8 @@ int16_t SectionOn = 0;
 int16_t CoordinatesOn = 0;
 
 int16_t ColourScheme = 0;
-CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4,
-    ColourPreset5, ColourPreset6;
+CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3,
+    ColourPreset4, ColourPreset5, ColourPreset6;
 
 int16_t GroundLevel = 0;
 CheckedArray<uint8_t, kSolidSlots> PartGroundMarks;
@@ -44,17 +44,17 @@ std::vector<int16_t> PreviewPickPolys{kListEnd, 0};
 std::vector<int16_t> ZBuffer;
 
 namespace {
-DrawTarget* g_modelView = nullptr;
-DrawTarget* g_previewCanvas = nullptr;
-DrawTarget* g_section = nullptr;
-}  // namespace
+DrawTarget *g_modelView = nullptr;
+DrawTarget *g_previewCanvas = nullptr;
+DrawTarget *g_section = nullptr;
+} // namespace
 
-DrawTarget* ModelViewPicture() { return g_modelView; }
-DrawTarget* PreviewCanvasPicture() { return g_previewCanvas; }
-DrawTarget* SectionPicture() { return g_section; }
-void SetModelViewPicture(DrawTarget* t) { g_modelView = t; }
-void SetPreviewCanvasPicture(DrawTarget* t) { g_previewCanvas = t; }
-void SetSectionPicture(DrawTarget* t) { g_section = t; }
+DrawTarget *ModelViewPicture() { return g_modelView; }
+DrawTarget *PreviewCanvasPicture() { return g_previewCanvas; }
+DrawTarget *SectionPicture() { return g_section; }
+void SetModelViewPicture(DrawTarget *t) { g_modelView = t; }
+void SetPreviewCanvasPicture(DrawTarget *t) { g_previewCanvas = t; }
+void SetSectionPicture(DrawTarget *t) { g_section = t; }
 
 void SetDefaultColourPresets() {
   // Sky red, green, blue and ground red, green, blue of the six colour schemes.
@@ -63,10 +63,12 @@ void SetDefaultColourPresets() {
       {0, 0, 230, 68, 0, 140},        {0, 148, 255, 222, 233, 244},
       {10, 20, 60, 108, 118, 128},    {128, 128, 140, 98, 108, 118},
   };
-  CheckedArray<int16_t, 8>* columns[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
-                                          &ColourPreset4, &ColourPreset5, &ColourPreset6};
+  CheckedArray<int16_t, 8> *columns[6] = {&ColourPreset1, &ColourPreset2,
+                                          &ColourPreset3, &ColourPreset4,
+                                          &ColourPreset5, &ColourPreset6};
   for (int s = 0; s < 6; ++s)
-    for (int c = 0; c < 6; ++c) (*columns[c])[s] = kPresets[s][c];
+    for (int c = 0; c < 6; ++c)
+      (*columns[c])[s] = kPresets[s][c];
 }
 
 void ResetViewState() {
@@ -108,4 +110,4 @@ namespace {
 struct PresetInit {
   PresetInit() { SetDefaultColourPresets(); }
 } g_presetInit;
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
-// The model view's own state: the zoom and projection origin, the view switches and
-// selection state its drawing reads, the colour presets, and the work lists that the face
-// engine's passes hand to one another.
+// The model view's own state: the zoom and projection origin, the view switches
+// and selection state its drawing reads, the colour presets, and the work lists
+// that the face engine's passes hand to one another.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@
 
 class DrawTarget;
 
-// One point of a face list. The first point of a face and of a part are flagged beside the
-// coordinates instead of being encoded in x, so a coordinate of any size can never be taken
-// for a mark.
+// One point of a face list. The first point of a face and of a part are flagged
+// beside the coordinates instead of being encoded in x, so a coordinate of any
+// size can never be taken for a mark.
 inline constexpr uint8_t kNoMark = 0;
 inline constexpr uint8_t kFaceStart = 1;
 inline constexpr uint8_t kPartStart = 2;
@@ -23,17 +23,19 @@ struct ViewPoint {
 using FaceList = std::vector<ViewPoint>;
 
 // Flags beside the projected points.
-inline constexpr uint8_t kScreenStart = 1;   // the point starts a polygon
-inline constexpr uint8_t kScreenNoView = 2;  // the point lies at or behind the eye
+inline constexpr uint8_t kScreenStart = 1; // the point starts a polygon
+inline constexpr uint8_t kScreenNoView =
+    2; // the point lies at or behind the eye
 
 // Projection and zoom.
-extern float ViewZoom;  // pixels per projected unit
+extern float ViewZoom; // pixels per projected unit
 struct ScreenCentreType {
   int32_t X = 0, Y = 0;
 };
 extern ScreenCentreType ScreenCentre;
 extern double ZoomDivisor;
-extern int16_t RenderAngleX, RenderAngleY;  // tilt and turn of the rotating passes
+extern int16_t RenderAngleX,
+    RenderAngleY; // tilt and turn of the rotating passes
 
 // View switches.
 extern int16_t ShowShadow;
@@ -41,11 +43,11 @@ extern int16_t BalanceTest;
 extern int16_t SectionOn;
 extern int16_t CoordinatesOn;
 
-// Sky and ground: element s of the six presets is the sky red, green, blue and the ground red,
-// green, blue of colour scheme s.
+// Sky and ground: element s of the six presets is the sky red, green, blue and
+// the ground red, green, blue of colour scheme s.
 extern int16_t ColourScheme;
-extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4,
-    ColourPreset5, ColourPreset6;
+extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3,
+    ColourPreset4, ColourPreset5, ColourPreset6;
 void SetDefaultColourPresets();
 
 // Ground contact and shadow.
@@ -59,7 +61,7 @@ extern int16_t ShadowPassActive;
 extern int16_t PickedFace;
 extern int16_t JoinFace;
 extern int16_t JoinState;
-extern int16_t JoinTargetSolid;  // a part number + 1
+extern int16_t JoinTargetSolid; // a part number + 1
 extern int16_t PartMoving;
 
 // Results of the painting pass.
@@ -67,29 +69,34 @@ extern int16_t BatchAbortCount;
 extern int32_t FaceFillColour;
 
 // The work lists. They grow with the model; nothing here has a fixed capacity.
-extern FaceList ViewFaces;      // the placed model, and the scratch lists of a drawing
-extern FaceList ViewFacesCopy;  // the shadow copy, then the depth-sorted copy
+extern FaceList
+    ViewFaces; // the placed model, and the scratch lists of a drawing
+extern FaceList ViewFacesCopy; // the shadow copy, then the depth-sorted copy
 extern std::vector<int16_t> PartSolidOrder;
-// Projected points: x carries the polygon-start mark (+-5000) for readers of the marked form,
-// 30583 after the last point; ScreenFlags says the same beside each point.
+// Projected points: x carries the polygon-start mark (+-5000) for readers of
+// the marked form, 30583 after the last point; ScreenFlags says the same beside
+// each point.
 extern std::vector<int32_t> ScreenX, ScreenY;
 extern std::vector<int16_t> ScreenZ;
 extern std::vector<uint8_t> ScreenFlags;
-extern std::vector<int16_t> PolyWinding;   // -1 back face, else front, per polygon
-extern std::vector<int32_t> ModelFaceIds;  // per polygon in painting order
-// Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the last.
+extern std::vector<int16_t>
+    PolyWinding; // -1 back face, else front, per polygon
+extern std::vector<int32_t> ModelFaceIds; // per polygon in painting order
+// Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the
+// last.
 extern std::vector<int16_t> ModelPickPolys;
-extern std::vector<int16_t> PreviewPickPolys;  // the main window's preview (its pick column)
+extern std::vector<int16_t>
+    PreviewPickPolys; // the main window's preview (its pick column)
 extern std::vector<int16_t> ZBuffer;
 
-// The pictures the engine draws on. The model window and the main window register theirs;
-// a null target is not drawn on.
-DrawTarget* ModelViewPicture();        // Model.medit
-DrawTarget* PreviewCanvasPicture();    // Form1.Picture4
-DrawTarget* SectionPicture();          // the cross-section window CT
-void SetModelViewPicture(DrawTarget* t);
-void SetPreviewCanvasPicture(DrawTarget* t);
-void SetSectionPicture(DrawTarget* t);
+// The pictures the engine draws on. The model window and the main window
+// register theirs; a null target is not drawn on.
+DrawTarget *ModelViewPicture();     // Model.medit
+DrawTarget *PreviewCanvasPicture(); // Form1.Picture4
+DrawTarget *SectionPicture();       // the cross-section window CT
+void SetModelViewPicture(DrawTarget *t);
+void SetPreviewCanvasPicture(DrawTarget *t);
+void SetSectionPicture(DrawTarget *t);
 
 // Puts the view state back to its start values (as at program start).
 void ResetViewState();

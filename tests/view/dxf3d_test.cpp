@@ -11,14 +11,16 @@ using Dxf3d = ViewTest;
 TEST(DxfNumbers, DrawingUnitsInTheProgramsNumberForm) {
   struct Case {
     int units;
-    const char* text;
-  } cases[] = {{150, " 1.5"}, {0, " 0"},       {-5, "-.05"}, {1234, " 12.34"},
-               {-100, "-1"},  {7, " .07"},     {-20, "-.2"}, {32767, " 327.67"}};
-  for (const Case& c : cases) EXPECT_EQ(DxfCoordinate(c.units), QByteArray(c.text)) << c.units;
+    const char *text;
+  } cases[] = {{150, " 1.5"}, {0, " 0"},   {-5, "-.05"}, {1234, " 12.34"},
+               {-100, "-1"},  {7, " .07"}, {-20, "-.2"}, {32767, " 327.67"}};
+  for (const Case &c : cases)
+    EXPECT_EQ(DxfCoordinate(c.units), QByteArray(c.text)) << c.units;
 }
 
-// Runs the DXF pass over `list` with both view angles 0 and returns what it wrote.
-QByteArray DxfOf(const FaceList& list) {
+// Runs the DXF pass over `list` with both view angles 0 and returns what it
+// wrote.
+QByteArray DxfOf(const FaceList &list) {
   Dxf3dBuffer sink;
   ModelDxfSink = &sink;
   RenderAngleX = RenderAngleY = 0;
@@ -28,7 +30,8 @@ QByteArray DxfOf(const FaceList& list) {
 }
 
 TEST_F(Dxf3d, TriangleIsOneFaceWithItsLastCornerRepeated) {
-  const QByteArray text = DxfOf({{150, 0, 20}, {0, 100, 20}, {-5, 0, 20}, {150, 0, 20}});
+  const QByteArray text =
+      DxfOf({{150, 0, 20}, {0, 100, 20}, {-5, 0, 20}, {150, 0, 20}});
   EXPECT_EQ(text, QByteArray("0\r\n3DFACE\r\n8\r\nkirevo0\r\n"
                              "10\r 1.5\r20\r 0\r30\r-.2\r"
                              "11\r 0\r21\r 1\r31\r-.2\r"
@@ -37,16 +40,16 @@ TEST_F(Dxf3d, TriangleIsOneFaceWithItsLastCornerRepeated) {
 }
 
 TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
-  const FaceList quad = {{0, 0, 0},     {100, 0, 0}, {100, 100, 0},
-                         {0, 100, 0},   {0, 0, 0}};
+  const FaceList quad = {
+      {0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}};
   const QByteArray q = DxfOf(quad);
   EXPECT_EQ(q.count("3DFACE"), 1);
   EXPECT_TRUE(q.contains("10\r 0\r20\r 0\r30\r 0\r11\r 1\r21\r 0\r31\r 0\r"
                          "12\r 1\r22\r 1\r32\r 0\r13\r 0\r23\r 1\r33\r 0\r"));
 
   // A pentagon, then a second face on its own layer.
-  FaceList two = {{0, 0, 0}, {200, 0, 0}, {300, 100, 0}, {100, 200, 0}, {-100, 100, 0},
-                  {0, 0, 0}};
+  FaceList two = {{0, 0, 0},     {200, 0, 0},    {300, 100, 0},
+                  {100, 200, 0}, {-100, 100, 0}, {0, 0, 0}};
   two.push_back({0, 0, 0, kFaceStart});
   two.push_back({100, 0, 0});
   two.push_back({0, 100, 0});
@@ -54,17 +57,19 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
   const QByteArray p = DxfOf(two);
   EXPECT_EQ(p.count("kirevo0\r\n"), 6);
   EXPECT_EQ(p.count("kirevo1\r\n"), 1);
-  // The centre is the rounded mean of the five corners: (100, 80) -> (1, .8); the sixth
-  // triangle runs from the repeated last corner back to the first.
+  // The centre is the rounded mean of the five corners: (100, 80) -> (1, .8);
+  // the sixth triangle runs from the repeated last corner back to the first.
   const int sixth = p.lastIndexOf("kirevo0\r\n");
-  EXPECT_EQ(p.mid(sixth + 9, 64), QByteArray("10\r 0\r20\r 0\r30\r 0\r11\r 0\r21\r 0\r31\r 0\r"
-                                              "12\r 1\r22\r .8\r32\r 0\r13\r 1\r23\r .8\r33\r").left(64));
+  EXPECT_EQ(p.mid(sixth + 9, 64),
+            QByteArray("10\r 0\r20\r 0\r30\r 0\r11\r 0\r21\r 0\r31\r 0\r"
+                       "12\r 1\r22\r .8\r32\r 0\r13\r 1\r23\r .8\r33\r")
+                .left(64));
 }
 
 TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {
-  // An "L": its mean point (107, 107) falls into the notch, outside the face; the fan is
-  // taken from the outer corner, which sees every edge.
-  const FaceList l = {{0, 0, 0},   {300, 0, 0}, {300, 20, 0}, {20, 20, 0},
+  // An "L": its mean point (107, 107) falls into the notch, outside the face;
+  // the fan is taken from the outer corner, which sees every edge.
+  const FaceList l = {{0, 0, 0},    {300, 0, 0}, {300, 20, 0}, {20, 20, 0},
                       {20, 300, 0}, {0, 300, 0}, {0, 0, 0}};
   const QByteArray text = DxfOf(l);
   EXPECT_EQ(text.count("3DFACE"), 7);
@@ -75,9 +80,9 @@ TEST_F(Dxf3d, DepthAxisIsReversedAndViewAnglesApply) {
   Dxf3dBuffer sink;
   ModelDxfSink = &sink;
   RenderAngleX = 0;
-  RenderAngleY = 90;  // (100, 0, 0) turns to (0, 0, 100), written with z = -100
+  RenderAngleY = 90; // (100, 0, 0) turns to (0, 0, 100), written with z = -100
   WriteDxfFaces({{100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}});
   ModelDxfSink = nullptr;
   EXPECT_TRUE(sink.text.contains("10\r 0\r20\r 0\r30\r-1\r"));
 }
-}  // namespace
+} // namespace

@@ -6,22 +6,25 @@
 namespace {
 using viewtest::ViewTest;
 
-// Puts projected points straight into the screen lists, a start flag where asked.
+// Puts projected points straight into the screen lists, a start flag where
+// asked.
 struct ScreenPt {
   int x, y;
   bool start = false;
   bool inView = true;
 };
-void SetScreen(const std::vector<ScreenPt>& pts) {
+void SetScreen(const std::vector<ScreenPt> &pts) {
   ScreenX.clear();
   ScreenY.clear();
   ScreenZ.clear();
   ScreenFlags.clear();
-  for (const ScreenPt& p : pts) {
-    ScreenX.push_back(p.start ? (p.x == 0 ? 5000 : p.x + (p.x > 0 ? 5000 : -5000)) : p.x);
+  for (const ScreenPt &p : pts) {
+    ScreenX.push_back(
+        p.start ? (p.x == 0 ? 5000 : p.x + (p.x > 0 ? 5000 : -5000)) : p.x);
     ScreenY.push_back(p.y);
     ScreenZ.push_back(0);
-    ScreenFlags.push_back((p.start ? kScreenStart : 0) | (p.inView ? 0 : kScreenNoView));
+    ScreenFlags.push_back((p.start ? kScreenStart : 0) |
+                          (p.inView ? 0 : kScreenNoView));
   }
   ScreenX.push_back(kListEnd);
   ScreenY.push_back(0);
@@ -36,16 +39,17 @@ TEST_F(FaceEngine, ProjectsWithHalvesToEvenAndKeepsFaceMarks) {
     ViewPoint in;
     int32_t screenX, screenY;
   } cases[] = {
-      {{100, 50, 0, kNoMark}, 95, 48},     // 47.5 rounds to the even 48
-      {{10, 0, 0, kFaceStart}, 5010, 0},   // 9.5 rounds to 10, then the mark
-      {{0, 0, 0, kFaceStart}, 5000, 0},    // a marked point at X = 0
+      {{100, 50, 0, kNoMark}, 95, 48},   // 47.5 rounds to the even 48
+      {{10, 0, 0, kFaceStart}, 5010, 0}, // 9.5 rounds to 10, then the mark
+      {{0, 0, 0, kFaceStart}, 5000, 0},  // a marked point at X = 0
       {{-10, -10, 0, kFaceStart}, -5010, -10},
-      {{100, 0, 900, kNoMark}, 50, 0},     // 95000 / 1900
+      {{100, 0, 900, kNoMark}, 50, 0}, // 95000 / 1900
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ProjectFaceList({c.in});
     ASSERT_EQ(ScreenX.size(), 2u);
-    EXPECT_EQ(ScreenX[0], c.screenX) << c.in.x << "," << c.in.y << "," << c.in.z;
+    EXPECT_EQ(ScreenX[0], c.screenX)
+        << c.in.x << "," << c.in.y << "," << c.in.z;
     EXPECT_EQ(ScreenY[0], c.screenY);
     EXPECT_EQ(ScreenZ[0], c.in.z);
     EXPECT_EQ(ScreenX[1], kListEnd);
@@ -55,7 +59,8 @@ TEST_F(FaceEngine, ProjectsWithHalvesToEvenAndKeepsFaceMarks) {
 }
 
 TEST_F(FaceEngine, PreviewPassTurnsAndProjectsTheMarkedSolidList) {
-  // The main window's turned list in its marked form; the render angles turn it further.
+  // The main window's turned list in its marked form; the render angles turn it
+  // further.
   static const int16_t list[] = {100, 50, 0, 5010, 0, 0, kListEnd};
   PreviewTurnedList = [] { return list; };
   RenderFaces(kPassProjectPreview, kTargetCanvas);
@@ -72,9 +77,12 @@ TEST_F(FaceEngine, TurnPassCarriesPositiveTurnsFromXTowardsZ) {
       {0, 90, {100, 0, 0, kNoMark}, {0, 0, 100, kNoMark}},
       {0, 90, {100, 0, 0, kPartStart}, {0, 0, 100, kPartStart}},
       {30, 0, {0, 100, 0, kFaceStart}, {0, 87, 50, kFaceStart}},
-      {0, 0, {1500, -7, 3, kFaceStart}, {1500, -7, 3, kFaceStart}},  // no mark confusion
+      {0,
+       0,
+       {1500, -7, 3, kFaceStart},
+       {1500, -7, 3, kFaceStart}}, // no mark confusion
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     RenderAngleX = c.angleX;
     RenderAngleY = c.angleY;
     FaceList l{c.in};
@@ -91,7 +99,7 @@ TEST_F(FaceEngine, PointsAtOrBehindTheEyeHaveNoPicture) {
     int z;
     bool inView;
   } cases[] = {{-998, true}, {-999, false}, {-1000, false}, {-1500, false}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     int32_t X = 7, Y = 7;
     EXPECT_EQ(Perspective(300, 300, c.z, X, Y), c.inView) << c.z;
     if (!c.inView) {
@@ -104,14 +112,15 @@ TEST_F(FaceEngine, PointsAtOrBehindTheEyeHaveNoPicture) {
 TEST_F(FaceEngine, PaintingMapsPointsToPixelsAndRecordsPickPolygons) {
   ScreenCentre = {200, 150};
   ViewZoom = 0.5f;
-  SetScreen({{101, -40}, {121, -40}, {101, -20}, {0, 0, true}, {20, 0}, {0, 20}});
+  SetScreen(
+      {{101, -40}, {121, -40}, {101, -20}, {0, 0, true}, {20, 0}, {0, 20}});
   PolyWinding = {1, 1};
   ModelFaceIds = {1282, 1283};
   PaintFaces(kTargetModelView);
   // (101, -40) lands on (250, 170): 250.5 rounds to 250.
-  const std::vector<int16_t> expected = {250, 170, 260, 170, 250, 160, 5000, 1282,
-                                         200, 150, 210, 150, 200, 140, 5000, 1283,
-                                         kListEnd, 0};
+  const std::vector<int16_t> expected = {250,  170,  260,  170,  250,      160,
+                                         5000, 1282, 200,  150,  210,      150,
+                                         200,  140,  5000, 1283, kListEnd, 0};
   EXPECT_EQ(ModelPickPolys, expected);
 }
 
@@ -125,11 +134,14 @@ TEST_F(FaceEngine, FacingDecidesDrawingAndPickingByDisplayMode) {
       // Mode 1 leaves the back face out but it still uses its id.
       {1, {40, 50, 30, 50, 40, 40, 5000, 1001, kListEnd, 0}},
       // Mode 0 draws and records it like a front face.
-      {0, {10, 50, 20, 50, 10, 40, 5000, 1000, 40, 50, 30, 50, 40, 40, 5000, 1001, kListEnd, 0}},
+      {0,
+       {10, 50, 20, 50, 10, 40, 5000, 1000, 40, 50, 30, 50, 40, 40, 5000, 1001,
+        kListEnd, 0}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
-    SetScreen({{-40, 0}, {-30, 0}, {-40, 10}, {-10, 0, true}, {-20, 0}, {-10, 10}});
+    SetScreen(
+        {{-40, 0}, {-30, 0}, {-40, 10}, {-10, 0, true}, {-20, 0}, {-10, 10}});
     PolyWinding = {-1, 1};
     ModelFaceIds = {1000, 1001};
     PaintFaces(kTargetModelView);
@@ -143,24 +155,33 @@ TEST_F(FaceEngine, MarkedFirstPointGivesAnEmptyFirstPolygon) {
   PolyWinding = {1, 1};
   ModelFaceIds = {7, 8};
   PaintFaces(kTargetModelView);
-  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{5000, 7, 0, 0, 5, 0, 0, 5, 5000, 8,
-                                                  kListEnd, 0}));
+  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{5000, 7, 0, 0, 5, 0, 0, 5,
+                                                  5000, 8, kListEnd, 0}));
 }
 
 TEST_F(FaceEngine, FaceWithACornerBehindTheEyeIsNeitherDrawnNorPickable) {
   ScreenCentre = {0, 0};
-  SetScreen({{0, 0}, {0, 0, false, false}, {5, 5}, {1, 1, true}, {2, 1}, {1, 2}});
+  SetScreen(
+      {{0, 0}, {0, 0, false, false}, {5, 5}, {1, 1, true}, {2, 1}, {1, 2}});
   PolyWinding = {1, 1};
   ModelFaceIds = {300, 301};
   PaintFaces(kTargetModelView);
-  EXPECT_EQ(ModelPickPolys,
-            (std::vector<int16_t>{1, -1, 2, -1, 1, -2, 5000, 301, kListEnd, 0}));
+  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{1, -1, 2, -1, 1, -2, 5000,
+                                                  301, kListEnd, 0}));
 }
 
 TEST_F(FaceEngine, WindingsTellCounterClockwiseOnTheScreenFromClockwise) {
   // Counter-clockwise with y taken downwards: four right angles summing to 360.
-  SetScreen({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0},
-             {0, 0, true}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+  SetScreen({{0, 0},
+             {0, 100},
+             {100, 100},
+             {100, 0},
+             {0, 0},
+             {0, 0, true},
+             {100, 0},
+             {100, 100},
+             {0, 100},
+             {0, 0}});
   CalcModelPolygonWindings();
   EXPECT_EQ(PolyWinding, (std::vector<int16_t>{-1, 1}));
   // The closing copy is added when a polygon lacks it.
@@ -180,4 +201,4 @@ TEST_F(FaceEngine, WindingsGrowWithTheModel) {
   CalcModelPolygonWindings();
   EXPECT_EQ(PolyWinding.size(), 2500u);
 }
-}  // namespace
+} // namespace

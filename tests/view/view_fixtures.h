@@ -1,5 +1,6 @@
-// Small models for the view tests: prisms written straight into the solid table, parts placed
-// in the parts table, and a fresh view state around each test.
+// Small models for the view tests: prisms written straight into the solid
+// table, parts placed in the parts table, and a fresh view state around each
+// test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +17,15 @@
 
 namespace viewtest {
 
-// Writes a prism of the outline `pts` (counter-clockwise with y up, so its front cap at
-// z = -depth faces the eye) and half-thickness `depth` into `slot`, with the solid table's
-// layout: front vertices, back twins, front cap, side quads, back cap.
-inline void MakePrism(int slot, const std::vector<std::pair<int, int>>& pts, int depth) {
+// Writes a prism of the outline `pts` (counter-clockwise with y up, so its
+// front cap at z = -depth faces the eye) and half-thickness `depth` into
+// `slot`, with the solid table's layout: front vertices, back twins, front cap,
+// side quads, back cap.
+inline void MakePrism(int slot, const std::vector<std::pair<int, int>> &pts,
+                      int depth) {
   const int n = static_cast<int>(pts.size());
-  for (int r = 0; r < kSolidRows; ++r) SolidTable(slot, r) = 0;
+  for (int r = 0; r < kSolidRows; ++r)
+    SolidTable(slot, r) = 0;
   for (int k = 0; k < n; ++k) {
     SolidTable(slot, 50 + 3 * k) = pts[k].first;
     SolidTable(slot, 51 + 3 * k) = pts[k].second;
@@ -34,13 +38,15 @@ inline void MakePrism(int slot, const std::vector<std::pair<int, int>>& pts, int
   SolidTable(slot, kRowVertexCapacity) = 2 * n + 2;
   SolidTable(slot, kRowFaceCount) = n + 2;
   int p = FaceRecordStart(2 * n + 2);
-  auto face = [&](const std::vector<int>& corners) {
+  auto face = [&](const std::vector<int> &corners) {
     SolidTable(slot, p) = static_cast<int16_t>(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i) SolidTable(slot, p + 1 + i) = corners[i];
+    for (size_t i = 0; i < corners.size(); ++i)
+      SolidTable(slot, p + 1 + i) = corners[i];
     p += FaceRecordLength(static_cast<int>(corners.size()));
   };
   std::vector<int> front;
-  for (int k = 1; k <= n; ++k) front.push_back(k);
+  for (int k = 1; k <= n; ++k)
+    front.push_back(k);
   face(front);
   for (int k = 0; k < n; ++k) {
     const int k1 = k + 1 < n ? k + 1 : 0;
@@ -48,7 +54,8 @@ inline void MakePrism(int slot, const std::vector<std::pair<int, int>>& pts, int
   }
   std::vector<int> back;
   for (int i = 0, j = n + 1; i < n; ++i, --j) {
-    if (j <= n - 1) j = 2 * n - 1;
+    if (j <= n - 1)
+      j = 2 * n - 1;
     back.push_back(j + 1);
   }
   face(back);
@@ -56,18 +63,22 @@ inline void MakePrism(int slot, const std::vector<std::pair<int, int>>& pts, int
 }
 
 inline void MakeCube(int slot, int half) {
-  MakePrism(slot, {{-half, -half}, {half, -half}, {half, half}, {-half, half}}, half);
+  MakePrism(slot, {{-half, -half}, {half, -half}, {half, half}, {-half, half}},
+            half);
 }
 
 // Colours face `face` of `slot` (red, green, blue) in the face record's form.
 inline void ColourFace(int slot, int face, int r, int g, int b) {
   const int p = FindFaceRecord(slot, face);
   const int n = SolidTable(slot, p);
-  SolidTable(slot, p + FaceAttrOffset(n, 1)) = platform::FromUnsigned16(g + 256 * b);
-  SolidTable(slot, p + FaceAttrOffset(n, 2)) = static_cast<int16_t>(r == 0 && g == 0 && b == 0 ? 8 : r);
+  SolidTable(slot, p + FaceAttrOffset(n, 1)) =
+      platform::FromUnsigned16(g + 256 * b);
+  SolidTable(slot, p + FaceAttrOffset(n, 2)) =
+      static_cast<int16_t>(r == 0 && g == 0 && b == 0 ? 8 : r);
 }
 
-inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a2 = 0) {
+inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0,
+                      int a2 = 0) {
   PartsTable(part, kPartSolid) = slot;
   PartsTable(part, kPartX) = x;
   PartsTable(part, kPartY) = y;
@@ -76,9 +87,10 @@ inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a
   PartsTable(part, kPartAngle2) = a2;
 }
 
-// A fresh store and view state; the model window loaded, shown and of a given view size.
+// A fresh store and view state; the model window loaded, shown and of a given
+// view size.
 class ViewTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetViewState();
@@ -102,7 +114,7 @@ class ViewTest : public ::testing::Test {
     ResetViewState();
     ResetModelStore();
   }
-  ImageTarget& View() { return ModelWindow().medit; }
+  ImageTarget &View() { return ModelWindow().medit; }
 };
 
-}  // namespace viewtest
+} // namespace viewtest
