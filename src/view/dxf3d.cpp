@@ -1,5 +1,7 @@
 #include "view/dxf3d.h"
 
+#include <QIODevice>
+
 #include "platform/basic.h"
 
 int16_t ModelDxfExport = 0;
@@ -21,4 +23,9 @@ void Write3dFace(Dxf3dSink &sink, const QString &layer,
     t += "3" + digit + "\r" + DxfCoordinate(corners[c].z) + "\r";
   }
   sink.Write(t);
+}
+
+void Dxf3dDeviceSink::Write(const QByteArray &bytes) {
+  if (device_.write(bytes) != bytes.size())
+    failed_ = true;
 }

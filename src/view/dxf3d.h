@@ -21,6 +21,21 @@ public:
   QByteArray text;
 };
 
+// A sink that writes to an open file or other device; a failed write is
+// skipped, so the pass always runs to its end and the export decides what to
+// report.
+class QIODevice;
+class Dxf3dDeviceSink : public Dxf3dSink {
+public:
+  explicit Dxf3dDeviceSink(QIODevice &device) : device_(device) {}
+  void Write(const QByteArray &bytes) override;
+  bool Failed() const { return failed_; }
+
+private:
+  QIODevice &device_;
+  bool failed_ = false;
+};
+
 struct DxfCorner {
   int x = 0, y = 0, z = 0;
 };

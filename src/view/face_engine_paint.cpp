@@ -120,7 +120,7 @@ void PaintFaces(int target) {
           pick.push_back(PickY(c.y()));
         }
         pick.push_back(kFirstCornerMark);
-        pick.push_back(static_cast<int16_t>(id));
+        pick.push_back(platform::ToInt16Checked(id));
       }
     }
     if (!frameLines)

@@ -263,12 +263,12 @@ void LockModelWindow(int16_t state) {
     m->SetLocked(state == 1);
 }
 
-bool PlaceModelParts() {
+bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
   bool anyPart = false;
   FaceList part;
   for (int run = 1; run <= 4; ++run) {
-    ViewFaces.clear();
-    PartSolidOrder.clear();
+    faces.clear();
+    order.clear();
     int counted = 0;
     bool joinedFailed = false;
     for (int p = 0; p < kModelParts; ++p) {
@@ -304,10 +304,10 @@ bool PlaceModelParts() {
         joinedFailed = true;
       }
       if (placed) {
-        if (!PartSolidOrder.empty() && !part.empty())
+        if (!order.empty() && !part.empty())
           part.front().mark = kPartStart;
-        PartSolidOrder.push_back(static_cast<int16_t>(s));
-        ViewFaces.insert(ViewFaces.end(), part.begin(), part.end());
+        order.push_back(static_cast<int16_t>(s));
+        faces.insert(faces.end(), part.begin(), part.end());
       }
       if (counted == kModelParts)
         ShowMessage(16);
@@ -315,6 +315,7 @@ bool PlaceModelParts() {
     if (counted == 0)
       break;
     anyPart = true;
+    CurrentSolid = 0;
     if (run >= 2 && !joinedFailed)
       break;
   }
@@ -336,8 +337,12 @@ void DrawModelView() {
     skip = true;
   }
   if (skip) {
+    // Into lists of its own: a drawing may be under way (a drawing with
+    // patterns lets events through) and still reads the shared ones.
+    FaceList faces;
+    std::vector<int16_t> order;
     OutOfFrame = 0;
-    PlaceModelParts();
+    PlaceModelParts(faces, order);
     return;
   }
   DrawTarget &pic = window->medit;
@@ -362,7 +367,7 @@ void DrawModelView() {
     if (FrameLinesOff == 0)
       DrawWorkFrame(pic);
 
-    const bool hasParts = PlaceModelParts();
+    const bool hasParts = PlaceModelParts(ViewFaces, PartSolidOrder);
     if (hasParts)
       DrawModel(pic, allSky);
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "view/view_state.h"
 
 class DrawTarget;
 

@@ -202,3 +202,38 @@ TEST_F(FaceEngine, WindingsGrowWithTheModel) {
   EXPECT_EQ(PolyWinding.size(), 2500u);
 }
 } // namespace
+
+namespace {
+TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
+  ImageTarget canvas(240, 240);
+  canvas.FillStyle = kFillSolid;
+  SetPreviewCanvasPicture(&canvas);
+  // Two faces of the main window's solid: a triangle and a square behind it,
+  // marked form.
+  static const int16_t list[] = {
+      -50, -50, 0,  50, -50, 0,  0, 50, 0,  -50, -50, 0,  5060, 60,
+      0,   80,  60, 0,  80,  80, 0, 60, 80, 0,   60,  60, 0,    kListEnd};
+  PreviewTurnedList = [] { return list; };
+  ScreenCentre = {120, 120};
+  ViewZoom = 1.0f;
+  CurrentSolid = 0;
+  PreviewSelectedFace = 1;
+  RenderFaces(kPassProjectPreview, kTargetCanvas);
+  PolyWinding = {1, 1};
+  ModelFaceIds = {0, 1};
+  RenderFaces(kPassPaint, kTargetCanvas);
+  EXPECT_EQ(PreviewPickPolys.size(), 8u + 2 + 10 + 2 + 2);
+  EXPECT_EQ(PreviewPickPolys[8], 5000);
+  EXPECT_EQ(PreviewPickPolys[9], 0);
+  EXPECT_EQ(PreviewPickPolys[20], 5000);
+  EXPECT_EQ(PreviewPickPolys[21], 1);
+  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{kListEnd, 0}))
+      << "the model's list is kept";
+  // The face picked on the main window is outlined red (its left edge, at 950 *
+  // 60 / 1000 = 57), the other filled.
+  EXPECT_EQ(canvas.Pixel(177, 50), qRgb(255, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(canvas.Pixel(120, 110), qRgb(190, 205, 205) & 0xFFFFFF);
+  PreviewTurnedList = nullptr;
+  SetPreviewCanvasPicture(nullptr);
+}
+} // namespace
