@@ -26,8 +26,8 @@ void SortFacesByDepth() {
       sumZ += ViewFaces[e++].z;
     // The key is minus the mean depth, every listed point counted (the closing
     // repetition of the first corner too).
-    const int key = static_cast<int>(platform::RoundHalfEven(
-        -(static_cast<double>(sumZ) / static_cast<double>(e - s))));
+    const int key = static_cast<int>(
+        platform::RoundHalfEven(-(static_cast<double>(sumZ) / static_cast<double>(e - s))));
     const int slot = part < PartSolidOrder.size() ? PartSolidOrder[part] : 0;
     faces.push_back({s, e, key, slot * 256 + counter});
     ++counter;
@@ -45,8 +45,7 @@ void SortFacesByDepth() {
   std::vector<size_t> order(faces.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return nearestFirst ? faces[a].key > faces[b].key
-                        : faces[a].key < faces[b].key;
+    return nearestFirst ? faces[a].key > faces[b].key : faces[a].key < faces[b].key;
   });
 
   ModelFaceIds.clear();

@@ -9,8 +9,7 @@ ImageTarget::~ImageTarget() { End(); }
 
 void ImageTarget::Resize(int width, int height) {
   End();
-  image_ =
-      QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image_.fill(ToQColor(BackColor));
 }
 
@@ -61,9 +60,9 @@ void ImageTarget::Cls() {
 
 void ImageTarget::FilledBox(int x1, int y1, int x2, int y2, int32_t colour) {
   QPainter &p = Painter();
-  p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                   QPoint(std::max(x1, x2), std::max(y1, y2))),
-             ToQColor(colour));
+  p.fillRect(
+      QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+      ToQColor(colour));
 }
 
 void ImageTarget::Line(double x1, double y1, double x2, double y2) {
@@ -85,8 +84,7 @@ void ImageTarget::Polygon(const QPoint *corners, int count) {
     p.drawLine(corners[0], corners[1]);
     return;
   }
-  p.setBrush(FillStyle == kFillTransparent ? QBrush(Qt::NoBrush)
-                                           : QBrush(ToQColor(FillColor)));
+  p.setBrush(FillStyle == kFillTransparent ? QBrush(Qt::NoBrush) : QBrush(ToQColor(FillColor)));
   p.drawPolygon(corners, count, Qt::OddEvenFill);
 }
 

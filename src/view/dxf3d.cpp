@@ -11,8 +11,7 @@ QByteArray DxfCoordinate(int modelUnits) {
   return platform::NumText(modelUnits / 100.0).toLatin1();
 }
 
-void Write3dFace(Dxf3dSink &sink, const QString &layer,
-                 const DxfCorner corners[4]) {
+void Write3dFace(Dxf3dSink &sink, const QString &layer, const DxfCorner corners[4]) {
   // The entity's head lines end with CR LF, every group code and value with CR
   // alone.
   QByteArray t = "0\r\n3DFACE\r\n8\r\n" + layer.toLatin1() + "\r\n";

@@ -46,8 +46,7 @@ struct DxfCorner {
 QByteArray DxfCoordinate(int modelUnits);
 
 // One 3DFACE entity on `layer` with four corners.
-void Write3dFace(Dxf3dSink &sink, const QString &layer,
-                 const DxfCorner corners[4]);
+void Write3dFace(Dxf3dSink &sink, const QString &layer, const DxfCorner corners[4]);
 
 // Set by the model's DXF export while its file is open: the model view's
 // drawing then first writes every face of the placed model into `ModelDxfSink`.

@@ -36,8 +36,7 @@ void PushScreen(int32_t X, int32_t Y, int z, bool start, bool inView) {
   ScreenX.push_back(start ? Marked(X) : X);
   ScreenY.push_back(Y);
   ScreenZ.push_back(platform::ToInt16Checked(z));
-  ScreenFlags.push_back((start ? kScreenStart : 0) |
-                        (inView ? 0 : kScreenNoView));
+  ScreenFlags.push_back((start ? kScreenStart : 0) | (inView ? 0 : kScreenNoView));
 }
 
 void EndScreenLists() {
@@ -144,8 +143,7 @@ void RenderFaces(int pass, int target) {
     ProjectFaceList(list);
     break;
   case kPassProjectPreview: {
-    FaceList turned =
-        FaceListFromMarked(PreviewTurnedList ? PreviewTurnedList() : nullptr);
+    FaceList turned = FaceListFromMarked(PreviewTurnedList ? PreviewTurnedList() : nullptr);
     TurnFaceList(turned);
     ProjectFaceList(turned);
     break;
@@ -215,15 +213,13 @@ void CalcModelPolygonWindings() {
     local.clear();
     size_t i = s;
     local.push_back({Unmarked(i), ScreenY[i]});
-    for (++i; i < end && !(ScreenFlags[i] & kScreenStart) && local.size() < 29;
-         ++i)
+    for (++i; i < end && !(ScreenFlags[i] & kScreenStart) && local.size() < 29; ++i)
       local.push_back({ScreenX[i], ScreenY[i]});
     while (i < end && !(ScreenFlags[i] & kScreenStart))
       ++i;
     const Corner first = local.front();
     const Corner last = local.back();
-    if (local.size() == 1 || std::abs(last.x - first.x) > 1 ||
-        std::abs(last.y - first.y) > 1)
+    if (local.size() == 1 || std::abs(last.x - first.x) > 1 || std::abs(last.y - first.y) > 1)
       local.push_back(first);
     double sum = 0;
     int n = 0;

@@ -42,13 +42,13 @@ extern bool PaintFrameLines;
 void RenderFaces(int pass, int target);
 
 // The passes on explicit lists.
-void TurnFaceList(FaceList &list);            // pass 11, by RenderAngleX/Y
-void ProjectFaceList(const FaceList &list);   // pass 10
-void ProjectShadowList(const FaceList &list); // pass 111
-void PaintShadow(DrawTarget *target);         // pass 112
+void TurnFaceList(FaceList &list);                     // pass 11, by RenderAngleX/Y
+void ProjectFaceList(const FaceList &list);            // pass 10
+void ProjectShadowList(const FaceList &list);          // pass 111
+void PaintShadow(DrawTarget *target);                  // pass 112
 void CutSection(const FaceList &list, DrawTarget *ct); // pass 2698
-void WriteDxfFaces(const FaceList &list); // pass 1111, into the open model DXF
-void PaintFaces(int target);              // pass 2
+void WriteDxfFaces(const FaceList &list);              // pass 1111, into the open model DXF
+void PaintFaces(int target);                           // pass 2
 
 // The main window's turned solid list in its marked 16-bit form (x, y, z
 // triples, +-5000 on the x of a face's first point, 30583 at the end), as the

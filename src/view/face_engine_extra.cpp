@@ -44,8 +44,8 @@ void CutSection(const FaceList &list, DrawTarget *ct) {
       continue;
     const Cut c{R(p.x + ux * s), R(p.z + uz * s)};
     if (previous && ct)
-      ct->Line(w / 2 + previous->x / 2.0, h / 2 + previous->z / 2.0,
-               w / 2 + c.x / 2.0, h / 2 + c.z / 2.0);
+      ct->Line(w / 2 + previous->x / 2.0, h / 2 + previous->z / 2.0, w / 2 + c.x / 2.0,
+               h / 2 + c.z / 2.0);
     previous = c;
   }
 }
@@ -99,8 +99,7 @@ DxfCorner FanCentre(const std::vector<DxfCorner> &outline) {
   return outline[best];
 }
 
-void WriteDxfFace(Dxf3dSink &sink, int counter,
-                  const std::vector<DxfCorner> &p) {
+void WriteDxfFace(Dxf3dSink &sink, int counter, const std::vector<DxfCorner> &p) {
   if (p.empty())
     return;
   const QString layer = QStringLiteral("kirevo") + QString::number(counter);
@@ -111,8 +110,7 @@ void WriteDxfFace(Dxf3dSink &sink, int counter,
     count = 3;
   auto at = [&](size_t i) { return p[std::min(i, p.size() - 1)]; };
   if (count <= 4) {
-    const DxfCorner c[4] = {at(0), at(1), count == 3 ? at(1) : at(2),
-                            count == 3 ? at(2) : at(3)};
+    const DxfCorner c[4] = {at(0), at(1), count == 3 ? at(1) : at(2), count == 3 ? at(2) : at(3)};
     Write3dFace(sink, layer, c);
     return;
   }
@@ -128,8 +126,7 @@ void WriteDxfFace(Dxf3dSink &sink, int counter,
   }
   const double n = static_cast<double>(outline.size());
   const DxfCorner mean{R(sx / n), R(sy / n), R(sz / n)};
-  const DxfCorner m =
-      Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
+  const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
   for (size_t k = 0; k < p.size() && k < 31; ++k) {
     const DxfCorner c[4] = {p[k], k + 1 < p.size() ? p[k + 1] : p[0], m, m};
     Write3dFace(sink, layer, c);

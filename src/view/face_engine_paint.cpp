@@ -31,12 +31,8 @@ QPoint Pixel(size_t i) {
 // A pixel coordinate in the 16-bit pick form; held inside the range, and x
 // below the 5000 that closes a polygon there, so an off-screen corner is never
 // read as anything but a corner.
-int16_t PickX(int v) {
-  return static_cast<int16_t>(std::clamp(v, -32768, kFirstCornerMark - 1));
-}
-int16_t PickY(int v) {
-  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
+int16_t PickX(int v) { return static_cast<int16_t>(std::clamp(v, -32768, kFirstCornerMark - 1)); }
+int16_t PickY(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // Walks the screen lists polygon by polygon: polygon 0 starts at index 0
 // whether or not that point is marked, every further polygon at a marked point.
@@ -70,8 +66,7 @@ void PaintFaces(int target) {
   DrawTarget *surface = target == kTargetCanvas      ? PreviewCanvasPicture()
                         : target == kTargetModelView ? ModelViewPicture()
                                                      : nullptr;
-  std::vector<int16_t> &pick =
-      target == kTargetCanvas ? PreviewPickPolys : ModelPickPolys;
+  std::vector<int16_t> &pick = target == kTargetCanvas ? PreviewPickPolys : ModelPickPolys;
   const bool frameLines = PaintFrameLines;
   if (CurrentSolid < 0)
     CurrentSolid = 0;
@@ -86,31 +81,28 @@ void PaintFaces(int target) {
   size_t f = 0;
   bool aborted = false;
 
-  ForEachPolygon([&](int k, const std::vector<QPoint> &corners,
-                     const std::vector<int16_t> &depths, bool inView) {
+  ForEachPolygon([&](int k, const std::vector<QPoint> &corners, const std::vector<int16_t> &depths,
+                     bool inView) {
     const int32_t id = f < ModelFaceIds.size() ? ModelFaceIds[f] : 0;
-    const bool back =
-        static_cast<size_t>(k) < PolyWinding.size() && PolyWinding[k] == -1;
+    const bool back = static_cast<size_t>(k) < PolyWinding.size() && PolyWinding[k] == -1;
     FaceStyle style;
     if (!frameLines)
       style = StyleFace(id, back);
     // A face with a corner at or behind the eye has no picture: not drawn, not
     // pickable.
     if (!style.culled && inView) {
-      if (style.pattern && target == kTargetModelView && EscapePressedHook &&
-          EscapePressedHook()) {
+      if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
         BatchAbortCount = 1;
         aborted = true;
         return false;
       }
-      const bool mapperDraws =
-          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
+      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       if (surface && !mapperDraws)
         surface->Polygon(corners.data(), static_cast<int>(corners.size()));
       if (style.pattern && PatternFaceHook) {
-        PatternFaceHook({id, style.slot, style.face, style.modelFace,
-                         style.wide, style.withoutPattern, corners.data(),
-                         static_cast<int>(corners.size()), depths.data()});
+        PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
+                         style.withoutPattern, corners.data(), static_cast<int>(corners.size()),
+                         depths.data()});
         if (target == kTargetModelView)
           QCoreApplication::processEvents();
       }
@@ -143,10 +135,10 @@ void PaintShadow(DrawTarget *target) {
   target->DrawStyle = kDrawSolid;
   target->ForeColor = ShadowColour;
   target->DrawWidth = 1;
-  ForEachPolygon([&](int, const std::vector<QPoint> &corners,
-                     const std::vector<int16_t> &, bool inView) {
-    if (inView)
-      target->Polygon(corners.data(), static_cast<int>(corners.size()));
-    return true;
-  });
+  ForEachPolygon(
+      [&](int, const std::vector<QPoint> &corners, const std::vector<int16_t> &, bool inView) {
+        if (inView)
+          target->Polygon(corners.data(), static_cast<int>(corners.size()));
+        return true;
+      });
 }

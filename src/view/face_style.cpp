@@ -67,11 +67,10 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
       s.outline = kPlainOutline;
     } else {
       const int selected = SelectedPart > 0 ? SolidOfPart(SelectedPart) : -1;
-      const bool selectedHasParent =
-          SelectedPart > 0 && SelectedPart <= kPartSlots &&
-          PartsTable(SelectedPart - 1, kPartParent) != 0;
-      if (JoinTargetSolid > 0 && JoinState > 0 &&
-          SolidOfPart(JoinTargetSolid) == s.slot && JoinFace == s.face) {
+      const bool selectedHasParent = SelectedPart > 0 && SelectedPart <= kPartSlots &&
+                                     PartsTable(SelectedPart - 1, kPartParent) != 0;
+      if (JoinTargetSolid > 0 && JoinState > 0 && SolidOfPart(JoinTargetSolid) == s.slot &&
+          JoinFace == s.face) {
         s.outline = kWhite;
         highlighted = true;
       } else if (selected >= 0 && s.slot == selected) {

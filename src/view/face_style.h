@@ -15,8 +15,7 @@ struct FaceStyle {
   bool pattern = false;
   bool withoutPattern = false;
   bool modelFace = false;
-  int slot =
-      0; // the face's solid slot (CurrentSolid for the main window's solid)
+  int slot = 0; // the face's solid slot (CurrentSolid for the main window's solid)
   int face = 0; // the face number within its solid
 };
 

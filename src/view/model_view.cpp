@@ -22,8 +22,7 @@ int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 constexpr int kFrameEdge = 490;
 constexpr int kAxisLength = 485;
 
-void AppendPolygon(FaceList &list, std::initializer_list<ViewPoint> corners,
-                   bool marked) {
+void AppendPolygon(FaceList &list, std::initializer_list<ViewPoint> corners, bool marked) {
   bool first = true;
   for (ViewPoint p : corners) {
     p.mark = first && marked ? kFaceStart : kNoMark;
@@ -34,14 +33,10 @@ void AppendPolygon(FaceList &list, std::initializer_list<ViewPoint> corners,
 
 // The four side faces of the work frame's cube.
 void FrameFaceZ(FaceList &l, int z, bool marked) {
-  AppendPolygon(
-      l, {{490, 490, z}, {-490, 490, z}, {-490, -490, z}, {490, -490, z}},
-      marked);
+  AppendPolygon(l, {{490, 490, z}, {-490, 490, z}, {-490, -490, z}, {490, -490, z}}, marked);
 }
 void FrameFaceX(FaceList &l, int x, bool marked) {
-  AppendPolygon(
-      l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}},
-      marked);
+  AppendPolygon(l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}}, marked);
 }
 
 // Turns, projects and paints a list of frame lines with the pen the caller set:
@@ -58,8 +53,7 @@ void DrawFrameList(FaceList list) {
   RenderAngleY = 0;
 }
 
-int32_t PresetColour(const CheckedArray<int16_t, 8> &r,
-                     const CheckedArray<int16_t, 8> &g,
+int32_t PresetColour(const CheckedArray<int16_t, 8> &r, const CheckedArray<int16_t, 8> &g,
                      const CheckedArray<int16_t, 8> &b) {
   const int s = std::clamp<int>(ColourScheme, 0, 5);
   return ColourRef(r[s] & 255, g[s] & 255, b[s] & 255);
@@ -69,8 +63,7 @@ int32_t PresetColour(const CheckedArray<int16_t, 8> &r,
 bool DrawSkyAndGround(DrawTarget &pic) {
   const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
   const int32_t sky = PresetColour(ColourPreset1, ColourPreset2, ColourPreset3);
-  const int32_t ground =
-      PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
+  const int32_t ground = PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
   // The horizon row: a far point at half the picture's height, seen at the
   // view's tilt.
   RenderAngleX = static_cast<int16_t>(-ViewElevation);
@@ -89,9 +82,8 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   pic.DrawWidth = 1;
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.ForeColor =
-        ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
-                  R(((ground >> 16) & 255) / 1.5));
+    pic.ForeColor = ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
+                              R(((ground >> 16) & 255) / 1.5));
     const int keepStyle = pic.DrawStyle;
     pic.DrawStyle = kDrawSolid;
     pic.Line(0, row, w, row);
@@ -123,8 +115,7 @@ void DrawWorkFrame(DrawTarget &pic) {
 }
 
 void DrawCoordinateLabels(DrawTarget &pic) {
-  pic.ForeColor =
-      (BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0;
+  pic.ForeColor = (BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0;
   for (size_t i = 0; i < ViewFaces.size(); ++i) {
     const ViewPoint &p = ViewFaces[i];
     if (i != 0 && p.mark == kNoMark)
@@ -132,9 +123,8 @@ void DrawCoordinateLabels(DrawTarget &pic) {
     const int d = p.z + 1000;
     if (d <= 1)
       continue; // no picture of a point at or behind the eye
-    const QString text = QStringLiteral("(") + platform::NumText(p.x) +
-                         QStringLiteral(",") + platform::NumText(p.y) +
-                         QStringLiteral(",") + platform::NumText(p.z) +
+    const QString text = QStringLiteral("(") + platform::NumText(p.x) + QStringLiteral(",") +
+                         platform::NumText(p.y) + QStringLiteral(",") + platform::NumText(p.z) +
                          QStringLiteral(")");
     const int X = R(950.0 * p.x / d);
     const int col = R(ScreenCentre.X + double(ViewZoom) * X);
@@ -155,8 +145,7 @@ void DrawModel(DrawTarget &pic, bool allSky) {
   RenderAngleY = ViewAzimuth;
   if (ShowShadow == 1 && ShowHorizon == 1 && !allSky) {
     ShadowPassActive = 1;
-    const int16_t keepPicked = PickedFace, keepSelected = SelectedPart,
-                  keepMode = DisplayMode;
+    const int16_t keepPicked = PickedFace, keepSelected = SelectedPart, keepMode = DisplayMode;
     PickedFace = 0;
     SelectedPart = 0;
     DisplayMode = 1;
@@ -201,18 +190,14 @@ void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
   FaceList list;
   if (BalanceTest == 1 && hasParts) {
     const int g = GroundLevel;
-    AppendPolygon(
-        list, {{-250, g, 450}, {-450, g, -450}, {450, g, -450}, {450, g, 450}},
-        false);
+    AppendPolygon(list, {{-250, g, 450}, {-450, g, -450}, {450, g, -450}, {450, g, 450}}, false);
   }
   if (FrameLinesOff == 0 && (ViewElevation > 290 || ViewElevation < 70)) {
     const int az = ViewAzimuth;
     if (az != 90 && az != 270)
-      FrameFaceZ(list, (az > 90 && az < 270) ? kFrameEdge : -kFrameEdge,
-                 !list.empty());
+      FrameFaceZ(list, (az > 90 && az < 270) ? kFrameEdge : -kFrameEdge, !list.empty());
     if (az != 0 && az != 180)
-      FrameFaceX(list, (az > 0 && az < 180) ? -kFrameEdge : kFrameEdge,
-                 !list.empty());
+      FrameFaceX(list, (az > 0 && az < 180) ? -kFrameEdge : kFrameEdge, !list.empty());
   }
   DrawFrameList(list);
   SetModelViewPen(&pic, DisplayMode);
@@ -279,10 +264,9 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
       bool placed = false;
       const int parent = PartsTable(p, kPartParent);
       if (parent == 0) {
-        if (PlaceFreePartFaces(s, PartsTable(p, kPartAngle1),
-                               PartsTable(p, kPartAngle2),
-                               PartsTable(p, kPartX), PartsTable(p, kPartY),
-                               PartsTable(p, kPartZ), part))
+        if (PlaceFreePartFaces(s, PartsTable(p, kPartAngle1), PartsTable(p, kPartAngle2),
+                               PartsTable(p, kPartX), PartsTable(p, kPartY), PartsTable(p, kPartZ),
+                               part))
           OutOfFrame = 1;
         placed = true;
       } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
@@ -327,8 +311,9 @@ void DrawModelView() {
   // never stale.
   bool skip = false;
   Model *window = LoadedModelWindow();
-  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window ||
-      !window->Visible())
+  DrawTarget *picture = ModelViewPicture();
+  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible() ||
+      !picture)
     skip = true;
   else if (SuppressRedraw == 1) {
     SuppressRedraw = 0;
@@ -345,7 +330,7 @@ void DrawModelView() {
     PlaceModelParts(faces, order);
     return;
   }
-  DrawTarget &pic = window->medit;
+  DrawTarget &pic = *picture;
 
   {
     PatternDrawingGuard busy;

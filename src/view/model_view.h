@@ -29,9 +29,8 @@ void SetModelViewPen(DrawTarget *picture, int mode);
 // Services of other parts of the program the drawing calls; each may be left
 // unset.
 struct ModelViewServices {
-  std::function<bool()> canvasBusy; // the main canvas shows the hourglass
-  std::function<void(int)>
-      setBusyState; // the program's busy state (11 on, 0 off)
+  std::function<bool()> canvasBusy;        // the main canvas shows the hourglass
+  std::function<void(int)> setBusyState;   // the program's busy state (11 on, 0 off)
   std::function<void()> refreshEditCanvas; // redraw of the main window's canvas
 };
 extern ModelViewServices ModelViewHooks;

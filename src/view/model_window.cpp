@@ -14,15 +14,13 @@ std::unique_ptr<Model> g_model;
 
 // Pixels of a length in twips, as the window's drawing unit.
 int Pixels(int twips) {
-  return static_cast<int>(
-      platform::RoundHalfEven(twips / double(kTwipsPerPixel)));
+  return static_cast<int>(platform::RoundHalfEven(twips / double(kTwipsPerPixel)));
 }
 } // namespace
 
 Model::Model() {
   // The view at its design size until the first resize lays it out.
-  medit.Resize(Pixels(kModelDesignWidth) - 110,
-               Pixels(kModelDesignHeight) - 73);
+  medit.Resize(Pixels(kModelDesignWidth) - 110, Pixels(kModelDesignHeight) - 73);
   Bpic.Resize(640, 640);
   Bpic2.Resize(640, 640);
   medit.BackColor = BackColour;

@@ -30,8 +30,7 @@ std::vector<int> FaceCorners(int slot, int face) {
 }
 } // namespace
 
-PointTurn::PointTurn(int angleX, int angleY)
-    : angleX_(angleX), angleY_(angleY) {
+PointTurn::PointTurn(int angleX, int angleY) : angleX_(angleX), angleY_(angleY) {
   if (angleX != 0) {
     sX_ = platform::SinDeg(angleX);
     cX_ = platform::CosDeg(angleX);
@@ -68,8 +67,8 @@ void PointTurn::operator()(int &x, int &y, int &z) const {
   z = z1;
 }
 
-bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX,
-                        int shiftY, int shiftZ, FaceList &out) {
+bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX, int shiftY, int shiftZ,
+                        FaceList &out) {
   out.clear();
   if (slot <= 0 || slot >= kSolidSlots)
     return false;
@@ -84,8 +83,7 @@ bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX,
     v.push_back({x, SolidTable(slot, kRowFirstVertex + 3 * k + 1),
                  SolidTable(slot, kRowFirstVertex + 3 * k + 2)});
   }
-  const int twistX = SolidTable(slot, kRowTwistX),
-            twistY = SolidTable(slot, kRowTwistY);
+  const int twistX = SolidTable(slot, kRowTwistX), twistY = SolidTable(slot, kRowTwistY);
   auto twist = [&](int face, int ax, int ay) {
     const PointTurn turn(ax, ay);
     for (int c : FaceCorners(slot, face)) {
@@ -112,8 +110,7 @@ bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX,
     x += shiftX;
     y += shiftY;
     z += shiftZ;
-    if (std::abs(x) > kFrameLimit || std::abs(y) > kFrameLimit ||
-        std::abs(z) > kFrameLimit)
+    if (std::abs(x) > kFrameLimit || std::abs(y) > kFrameLimit || std::abs(z) > kFrameLimit)
       outside = true;
     out.push_back({x, y, z, mark});
   };
@@ -123,14 +120,11 @@ bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX,
       break;
     for (size_t i = 0; i < corners.size(); ++i) {
       const int c = corners[i];
-      const Vertex p =
-          (c >= 0 && c < static_cast<int>(v.size())) ? v[c] : Vertex{0, 0, 0};
+      const Vertex p = (c >= 0 && c < static_cast<int>(v.size())) ? v[c] : Vertex{0, 0, 0};
       append(p, (i == 0 && !out.empty()) ? kFaceStart : kNoMark);
     }
     const int c0 = corners[0];
-    append((c0 >= 0 && c0 < static_cast<int>(v.size())) ? v[c0]
-                                                        : Vertex{0, 0, 0},
-           kNoMark);
+    append((c0 >= 0 && c0 < static_cast<int>(v.size())) ? v[c0] : Vertex{0, 0, 0}, kNoMark);
   }
   return outside;
 }
@@ -141,8 +135,7 @@ bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ) {
     p.x += shiftX;
     p.y += shiftY;
     p.z += shiftZ;
-    if (std::abs(p.x) > kFrameLimit || std::abs(p.y) > kFrameLimit ||
-        std::abs(p.z) > kFrameLimit)
+    if (std::abs(p.x) > kFrameLimit || std::abs(p.y) > kFrameLimit || std::abs(p.z) > kFrameLimit)
       outside = true;
   }
   return outside;

@@ -14,8 +14,8 @@
 // The placed faces of one part: the first point of every face after the first
 // is flagged kFaceStart. Returns true when a moved coordinate lies beyond +-760
 // (760 itself is inside).
-bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX,
-                        int shiftY, int shiftZ, FaceList &out);
+bool PlaceFreePartFaces(int slot, int angleX, int angleY, int shiftX, int shiftY, int shiftZ,
+                        FaceList &out);
 
 // Moves an aligned list by (shiftX, shiftY, shiftZ) and reports a coordinate
 // beyond +-760.

@@ -13,8 +13,8 @@ int16_t SectionOn = 0;
 int16_t CoordinatesOn = 0;
 
 int16_t ColourScheme = 0;
-CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3,
-    ColourPreset4, ColourPreset5, ColourPreset6;
+CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4, ColourPreset5,
+    ColourPreset6;
 
 int16_t GroundLevel = 0;
 CheckedArray<uint8_t, kSolidSlots> PartGroundMarks;
@@ -59,13 +59,11 @@ void SetSectionPicture(DrawTarget *t) { g_section = t; }
 void SetDefaultColourPresets() {
   // Sky red, green, blue and ground red, green, blue of the six colour schemes.
   static const int16_t kPresets[6][6] = {
-      {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},
-      {0, 0, 230, 68, 0, 140},        {0, 148, 255, 222, 233, 244},
-      {10, 20, 60, 108, 118, 128},    {128, 128, 140, 98, 108, 118},
+      {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},  {0, 0, 230, 68, 0, 140},
+      {0, 148, 255, 222, 233, 244},   {10, 20, 60, 108, 118, 128}, {128, 128, 140, 98, 108, 118},
   };
-  CheckedArray<int16_t, 8> *columns[6] = {&ColourPreset1, &ColourPreset2,
-                                          &ColourPreset3, &ColourPreset4,
-                                          &ColourPreset5, &ColourPreset6};
+  CheckedArray<int16_t, 8> *columns[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
+                                          &ColourPreset4, &ColourPreset5, &ColourPreset6};
   for (int s = 0; s < 6; ++s)
     for (int c = 0; c < 6; ++c)
       (*columns[c])[s] = kPresets[s][c];

@@ -23,9 +23,8 @@ struct ViewPoint {
 using FaceList = std::vector<ViewPoint>;
 
 // Flags beside the projected points.
-inline constexpr uint8_t kScreenStart = 1; // the point starts a polygon
-inline constexpr uint8_t kScreenNoView =
-    2; // the point lies at or behind the eye
+inline constexpr uint8_t kScreenStart = 1;  // the point starts a polygon
+inline constexpr uint8_t kScreenNoView = 2; // the point lies at or behind the eye
 
 // Projection and zoom.
 extern float ViewZoom; // pixels per projected unit
@@ -46,8 +45,8 @@ extern int16_t CoordinatesOn;
 // Sky and ground: element s of the six presets is the sky red, green, blue and
 // the ground red, green, blue of colour scheme s.
 extern int16_t ColourScheme;
-extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3,
-    ColourPreset4, ColourPreset5, ColourPreset6;
+extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4,
+    ColourPreset5, ColourPreset6;
 void SetDefaultColourPresets();
 
 // Ground contact and shadow.
@@ -69,8 +68,7 @@ extern int16_t BatchAbortCount;
 extern int32_t FaceFillColour;
 
 // The work lists. They grow with the model; nothing here has a fixed capacity.
-extern FaceList
-    ViewFaces; // the placed model, and the scratch lists of a drawing
+extern FaceList ViewFaces;     // the placed model, and the scratch lists of a drawing
 extern FaceList ViewFacesCopy; // the shadow copy, then the depth-sorted copy
 extern std::vector<int16_t> PartSolidOrder;
 // Projected points: x carries the polygon-start mark (+-5000) for readers of
@@ -79,14 +77,12 @@ extern std::vector<int16_t> PartSolidOrder;
 extern std::vector<int32_t> ScreenX, ScreenY;
 extern std::vector<int16_t> ScreenZ;
 extern std::vector<uint8_t> ScreenFlags;
-extern std::vector<int16_t>
-    PolyWinding; // -1 back face, else front, per polygon
+extern std::vector<int16_t> PolyWinding;  // -1 back face, else front, per polygon
 extern std::vector<int32_t> ModelFaceIds; // per polygon in painting order
 // Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the
 // last.
 extern std::vector<int16_t> ModelPickPolys;
-extern std::vector<int16_t>
-    PreviewPickPolys; // the main window's preview (its pick column)
+extern std::vector<int16_t> PreviewPickPolys; // the main window's preview (its pick column)
 extern std::vector<int16_t> ZBuffer;
 
 // The pictures the engine draws on. The model window and the main window

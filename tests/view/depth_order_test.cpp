@@ -46,12 +46,8 @@ TEST_F(DepthOrder, EqualKeysKeepListOrderInBothDirections) {
     int16_t fullMemory, mode;
     std::vector<int32_t> ids;
   } cases[] = {
-      {0,
-       1,
-       {256, 257, 258}}, // far first: the tie keeps its order, depth 1 last
-      {1,
-       2,
-       {258, 256, 257}}, // near first with the depth buffer: depth -1 leads
+      {0, 1, {256, 257, 258}}, // far first: the tie keeps its order, depth 1 last
+      {1, 2, {258, 256, 257}}, // near first with the depth buffer: depth -1 leads
   };
   for (const Case &c : cases) {
     FullMemoryMode = c.fullMemory;
@@ -94,9 +90,7 @@ TEST_F(DepthOrder, GroundContactMarks) {
     std::vector<uint8_t> marks;
   } cases[] = {
       {{-800, -773, -700}, -770, {3, 2, 0}}, // beyond +-770 the floor is -770
-      {{-20, -20, -18},
-       -20,
-       {3, 2, 2}}, // a tie: the earlier part is the lowest
+      {{-20, -20, -18}, -20, {3, 2, 2}},     // a tie: the earlier part is the lowest
       {{-20, -24, 5}, -24, {0, 3, 0}},
   };
   for (const Case &c : cases) {

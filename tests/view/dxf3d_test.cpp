@@ -30,8 +30,7 @@ QByteArray DxfOf(const FaceList &list) {
 }
 
 TEST_F(Dxf3d, TriangleIsOneFaceWithItsLastCornerRepeated) {
-  const QByteArray text =
-      DxfOf({{150, 0, 20}, {0, 100, 20}, {-5, 0, 20}, {150, 0, 20}});
+  const QByteArray text = DxfOf({{150, 0, 20}, {0, 100, 20}, {-5, 0, 20}, {150, 0, 20}});
   EXPECT_EQ(text, QByteArray("0\r\n3DFACE\r\n8\r\nkirevo0\r\n"
                              "10\r 1.5\r20\r 0\r30\r-.2\r"
                              "11\r 0\r21\r 1\r31\r-.2\r"
@@ -40,16 +39,14 @@ TEST_F(Dxf3d, TriangleIsOneFaceWithItsLastCornerRepeated) {
 }
 
 TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
-  const FaceList quad = {
-      {0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}};
+  const FaceList quad = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}};
   const QByteArray q = DxfOf(quad);
   EXPECT_EQ(q.count("3DFACE"), 1);
   EXPECT_TRUE(q.contains("10\r 0\r20\r 0\r30\r 0\r11\r 1\r21\r 0\r31\r 0\r"
                          "12\r 1\r22\r 1\r32\r 0\r13\r 0\r23\r 1\r33\r 0\r"));
 
   // A pentagon, then a second face on its own layer.
-  FaceList two = {{0, 0, 0},     {200, 0, 0},    {300, 100, 0},
-                  {100, 200, 0}, {-100, 100, 0}, {0, 0, 0}};
+  FaceList two = {{0, 0, 0}, {200, 0, 0}, {300, 100, 0}, {100, 200, 0}, {-100, 100, 0}, {0, 0, 0}};
   two.push_back({0, 0, 0, kFaceStart});
   two.push_back({100, 0, 0});
   two.push_back({0, 100, 0});
@@ -60,10 +57,9 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
   // The centre is the rounded mean of the five corners: (100, 80) -> (1, .8);
   // the sixth triangle runs from the repeated last corner back to the first.
   const int sixth = p.lastIndexOf("kirevo0\r\n");
-  EXPECT_EQ(p.mid(sixth + 9, 64),
-            QByteArray("10\r 0\r20\r 0\r30\r 0\r11\r 0\r21\r 0\r31\r 0\r"
-                       "12\r 1\r22\r .8\r32\r 0\r13\r 1\r23\r .8\r33\r")
-                .left(64));
+  EXPECT_EQ(p.mid(sixth + 9, 64), QByteArray("10\r 0\r20\r 0\r30\r 0\r11\r 0\r21\r 0\r31\r 0\r"
+                                             "12\r 1\r22\r .8\r32\r 0\r13\r 1\r23\r .8\r33\r")
+                                      .left(64));
 }
 
 TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {

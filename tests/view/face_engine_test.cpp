@@ -19,12 +19,10 @@ void SetScreen(const std::vector<ScreenPt> &pts) {
   ScreenZ.clear();
   ScreenFlags.clear();
   for (const ScreenPt &p : pts) {
-    ScreenX.push_back(
-        p.start ? (p.x == 0 ? 5000 : p.x + (p.x > 0 ? 5000 : -5000)) : p.x);
+    ScreenX.push_back(p.start ? (p.x == 0 ? 5000 : p.x + (p.x > 0 ? 5000 : -5000)) : p.x);
     ScreenY.push_back(p.y);
     ScreenZ.push_back(0);
-    ScreenFlags.push_back((p.start ? kScreenStart : 0) |
-                          (p.inView ? 0 : kScreenNoView));
+    ScreenFlags.push_back((p.start ? kScreenStart : 0) | (p.inView ? 0 : kScreenNoView));
   }
   ScreenX.push_back(kListEnd);
   ScreenY.push_back(0);
@@ -42,14 +40,12 @@ TEST_F(FaceEngine, ProjectsWithHalvesToEvenAndKeepsFaceMarks) {
       {{100, 50, 0, kNoMark}, 95, 48},   // 47.5 rounds to the even 48
       {{10, 0, 0, kFaceStart}, 5010, 0}, // 9.5 rounds to 10, then the mark
       {{0, 0, 0, kFaceStart}, 5000, 0},  // a marked point at X = 0
-      {{-10, -10, 0, kFaceStart}, -5010, -10},
-      {{100, 0, 900, kNoMark}, 50, 0}, // 95000 / 1900
+      {{-10, -10, 0, kFaceStart}, -5010, -10}, {{100, 0, 900, kNoMark}, 50, 0}, // 95000 / 1900
   };
   for (const Case &c : cases) {
     ProjectFaceList({c.in});
     ASSERT_EQ(ScreenX.size(), 2u);
-    EXPECT_EQ(ScreenX[0], c.screenX)
-        << c.in.x << "," << c.in.y << "," << c.in.z;
+    EXPECT_EQ(ScreenX[0], c.screenX) << c.in.x << "," << c.in.y << "," << c.in.z;
     EXPECT_EQ(ScreenY[0], c.screenY);
     EXPECT_EQ(ScreenZ[0], c.in.z);
     EXPECT_EQ(ScreenX[1], kListEnd);
@@ -77,10 +73,7 @@ TEST_F(FaceEngine, TurnPassCarriesPositiveTurnsFromXTowardsZ) {
       {0, 90, {100, 0, 0, kNoMark}, {0, 0, 100, kNoMark}},
       {0, 90, {100, 0, 0, kPartStart}, {0, 0, 100, kPartStart}},
       {30, 0, {0, 100, 0, kFaceStart}, {0, 87, 50, kFaceStart}},
-      {0,
-       0,
-       {1500, -7, 3, kFaceStart},
-       {1500, -7, 3, kFaceStart}}, // no mark confusion
+      {0, 0, {1500, -7, 3, kFaceStart}, {1500, -7, 3, kFaceStart}}, // no mark confusion
   };
   for (const Case &c : cases) {
     RenderAngleX = c.angleX;
@@ -112,15 +105,13 @@ TEST_F(FaceEngine, PointsAtOrBehindTheEyeHaveNoPicture) {
 TEST_F(FaceEngine, PaintingMapsPointsToPixelsAndRecordsPickPolygons) {
   ScreenCentre = {200, 150};
   ViewZoom = 0.5f;
-  SetScreen(
-      {{101, -40}, {121, -40}, {101, -20}, {0, 0, true}, {20, 0}, {0, 20}});
+  SetScreen({{101, -40}, {121, -40}, {101, -20}, {0, 0, true}, {20, 0}, {0, 20}});
   PolyWinding = {1, 1};
   ModelFaceIds = {1282, 1283};
   PaintFaces(kTargetModelView);
   // (101, -40) lands on (250, 170): 250.5 rounds to 250.
-  const std::vector<int16_t> expected = {250,  170,  260,  170,  250,      160,
-                                         5000, 1282, 200,  150,  210,      150,
-                                         200,  140,  5000, 1283, kListEnd, 0};
+  const std::vector<int16_t> expected = {250, 170, 260, 170, 250, 160,  5000, 1282,     200,
+                                         150, 210, 150, 200, 140, 5000, 1283, kListEnd, 0};
   EXPECT_EQ(ModelPickPolys, expected);
 }
 
@@ -134,14 +125,11 @@ TEST_F(FaceEngine, FacingDecidesDrawingAndPickingByDisplayMode) {
       // Mode 1 leaves the back face out but it still uses its id.
       {1, {40, 50, 30, 50, 40, 40, 5000, 1001, kListEnd, 0}},
       // Mode 0 draws and records it like a front face.
-      {0,
-       {10, 50, 20, 50, 10, 40, 5000, 1000, 40, 50, 30, 50, 40, 40, 5000, 1001,
-        kListEnd, 0}},
+      {0, {10, 50, 20, 50, 10, 40, 5000, 1000, 40, 50, 30, 50, 40, 40, 5000, 1001, kListEnd, 0}},
   };
   for (const Case &c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
-    SetScreen(
-        {{-40, 0}, {-30, 0}, {-40, 10}, {-10, 0, true}, {-20, 0}, {-10, 10}});
+    SetScreen({{-40, 0}, {-30, 0}, {-40, 10}, {-10, 0, true}, {-20, 0}, {-10, 10}});
     PolyWinding = {-1, 1};
     ModelFaceIds = {1000, 1001};
     PaintFaces(kTargetModelView);
@@ -155,19 +143,17 @@ TEST_F(FaceEngine, MarkedFirstPointGivesAnEmptyFirstPolygon) {
   PolyWinding = {1, 1};
   ModelFaceIds = {7, 8};
   PaintFaces(kTargetModelView);
-  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{5000, 7, 0, 0, 5, 0, 0, 5,
-                                                  5000, 8, kListEnd, 0}));
+  EXPECT_EQ(ModelPickPolys,
+            (std::vector<int16_t>{5000, 7, 0, 0, 5, 0, 0, 5, 5000, 8, kListEnd, 0}));
 }
 
 TEST_F(FaceEngine, FaceWithACornerBehindTheEyeIsNeitherDrawnNorPickable) {
   ScreenCentre = {0, 0};
-  SetScreen(
-      {{0, 0}, {0, 0, false, false}, {5, 5}, {1, 1, true}, {2, 1}, {1, 2}});
+  SetScreen({{0, 0}, {0, 0, false, false}, {5, 5}, {1, 1, true}, {2, 1}, {1, 2}});
   PolyWinding = {1, 1};
   ModelFaceIds = {300, 301};
   PaintFaces(kTargetModelView);
-  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{1, -1, 2, -1, 1, -2, 5000,
-                                                  301, kListEnd, 0}));
+  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{1, -1, 2, -1, 1, -2, 5000, 301, kListEnd, 0}));
 }
 
 TEST_F(FaceEngine, WindingsTellCounterClockwiseOnTheScreenFromClockwise) {
@@ -210,9 +196,8 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   SetPreviewCanvasPicture(&canvas);
   // Two faces of the main window's solid: a triangle and a square behind it,
   // marked form.
-  static const int16_t list[] = {
-      -50, -50, 0,  50, -50, 0,  0, 50, 0,  -50, -50, 0,  5060, 60,
-      0,   80,  60, 0,  80,  80, 0, 60, 80, 0,   60,  60, 0,    kListEnd};
+  static const int16_t list[] = {-50, -50, 0, 50, -50, 0, 0,  50, 0, -50, -50, 0, 5060,    60, 0,
+                                 80,  60,  0, 80, 80,  0, 60, 80, 0, 60,  60,  0, kListEnd};
   PreviewTurnedList = [] { return list; };
   ScreenCentre = {120, 120};
   ViewZoom = 1.0f;
@@ -227,8 +212,7 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   EXPECT_EQ(PreviewPickPolys[9], 0);
   EXPECT_EQ(PreviewPickPolys[20], 5000);
   EXPECT_EQ(PreviewPickPolys[21], 1);
-  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{kListEnd, 0}))
-      << "the model's list is kept";
+  EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{kListEnd, 0})) << "the model's list is kept";
   // The face picked on the main window is outlined red (its left edge, at 950 *
   // 60 / 1000 = 57), the other filled.
   EXPECT_EQ(canvas.Pixel(177, 50), qRgb(255, 0, 0) & 0xFFFFFF);

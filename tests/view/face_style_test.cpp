@@ -43,9 +43,8 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
          SetAttr(5, 2, 2, 8);
        },
        ColourRef(8, 1, 2), kPlain, 1, kDrawSolid, false},
-      {"green and blue from a negative word", 1, false, face,
-       [] { SetAttr(5, 2, 1, -1); }, ColourRef(0, 255, 255), kPlain, 1,
-       kDrawSolid, false},
+      {"green and blue from a negative word", 1, false, face, [] { SetAttr(5, 2, 1, -1); },
+       ColourRef(0, 255, 255), kPlain, 1, kDrawSolid, false},
       {"colours off", 1, false, face,
        [] {
          SetAttr(5, 2, 2, 100);
@@ -53,10 +52,8 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
        },
        kWhite, kPlain, 1, kDrawSolid, false},
       {"back face", 1, true, face, [] {}, kGrey, kPlain, 2, kDrawSolid, true},
-      {"wireframe front", 0, false, face, [] {}, kGrey, kAlt, 1, kDrawSolid,
-       false},
-      {"wireframe back", 0, true, face, [] {}, kGrey, kGrey, 1, kDrawDot,
-       false},
+      {"wireframe front", 0, false, face, [] {}, kGrey, kAlt, 1, kDrawSolid, false},
+      {"wireframe back", 0, true, face, [] {}, kGrey, kGrey, 1, kDrawDot, false},
       {"picked face of the selected part", 1, false, face,
        [] {
          SelectedPart = 1;
@@ -75,8 +72,8 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
          PickedFace = 0;
        },
        kGrey, kGreen, 1, kDrawSolid, false},
-      {"selected part with a parent", 1, false, 6 * 256 + 1,
-       [] { SelectedPart = 2; }, kGrey, kWhite, 1, kDrawSolid, false},
+      {"selected part with a parent", 1, false, 6 * 256 + 1, [] { SelectedPart = 2; }, kGrey,
+       kWhite, 1, kDrawSolid, false},
       {"picked face of a part with a parent", 1, false, 6 * 256 + 1,
        [] {
          SelectedPart = 2;
@@ -114,8 +111,8 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
          PartGroundMarks[5] = 3;
        },
        kGrey, kGreen, 1, kDrawDot, false},
-      {"stale balance mark", 1, false, face, [] { PartGroundMarks[5] = 3; },
-       kGrey, kPlain, 1, kDrawSolid, false},
+      {"stale balance mark", 1, false, face, [] { PartGroundMarks[5] = 3; }, kGrey, kPlain, 1,
+       kDrawSolid, false},
       {"face picked on the main window", 1, false, 3,
        [] {
          PreviewSelectedFace = 3;

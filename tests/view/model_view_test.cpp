@@ -51,17 +51,9 @@ TEST_F(ModelView, SkyGroundAndHorizonRows) {
         {217, Rgb(153, 170, 160)},
         {218, Rgb(230, 255, 240)},
         {433, Rgb(230, 255, 240)}}},
-      {0,
-       4,
-       {{216, Rgb(10, 20, 60)},
-        {217, Rgb(72, 79, 85)},
-        {218, Rgb(108, 118, 128)}}},
+      {0, 4, {{216, Rgb(10, 20, 60)}, {217, Rgb(72, 79, 85)}, {218, Rgb(108, 118, 128)}}},
       // Looking down 10 degrees: the horizon row is the tilted far point, 75.
-      {350,
-       0,
-       {{74, Rgb(230, 255, 255)},
-        {75, Rgb(153, 170, 160)},
-        {76, Rgb(230, 255, 240)}}},
+      {350, 0, {{74, Rgb(230, 255, 255)}, {75, Rgb(153, 170, 160)}, {76, Rgb(230, 255, 240)}}},
       // Above the horizon row 0: all ground, no line.
       {300, 0, {{0, Rgb(230, 255, 240)}, {300, Rgb(230, 255, 240)}}},
       {90, 0, {{0, Rgb(230, 255, 255)}, {433, Rgb(230, 255, 255)}}},
@@ -73,8 +65,7 @@ TEST_F(ModelView, SkyGroundAndHorizonRows) {
     ColourScheme = static_cast<int16_t>(c.scheme);
     DrawModelView();
     for (auto [row, colour] : c.rows)
-      EXPECT_EQ(View().Pixel(5, row), colour)
-          << "elevation " << c.elevation << " row " << row;
+      EXPECT_EQ(View().Pixel(5, row), colour) << "elevation " << c.elevation << " row " << row;
   }
 }
 
@@ -122,13 +113,11 @@ TEST_F(ModelView, PickPolygonsFindTheFaceUnderAPixel) {
   struct Case {
     int azimuth;
     int face;
-  } cases[] = {
-      {0, 0}, {180, 5}, {90, 4}}; // at 90 the side x = -40 faces the eye
+  } cases[] = {{0, 0}, {180, 5}, {90, 4}}; // at 90 the side x = -40 faces the eye
   for (const Case &c : cases) {
     ViewAzimuth = static_cast<int16_t>(c.azimuth);
     DrawModelView();
-    EXPECT_EQ(FaceAt(ScreenCentre.X, ScreenCentre.Y), 3 * 256 + c.face)
-        << c.azimuth;
+    EXPECT_EQ(FaceAt(ScreenCentre.X, ScreenCentre.Y), 3 * 256 + c.face) << c.azimuth;
     EXPECT_EQ(FaceAt(2, 2), -1);
   }
   ViewAzimuth = 0;
@@ -221,10 +210,8 @@ TEST_F(ModelView, SectionCutOfAVerticalSquareIsOneLine) {
     FaceList face;
     int bluePixels;
   } cases[] = {
-      {{{-50, -10, 0}, {-50, 10, 0}, {50, 10, 0}, {50, -10, 0}, {-50, -10, 0}},
-       51},
-      {{{-50, 5, -50}, {50, 5, -50}, {50, 5, 50}, {-50, 5, 50}, {-50, 5, -50}},
-       0},
+      {{{-50, -10, 0}, {-50, 10, 0}, {50, 10, 0}, {50, -10, 0}, {-50, -10, 0}}, 51},
+      {{{-50, 5, -50}, {50, 5, -50}, {50, 5, 50}, {-50, 5, 50}, {-50, 5, -50}}, 0},
   };
   for (Case &c : cases) {
     ct.Cls();
@@ -246,8 +233,7 @@ TEST_F(ModelView, ScreenshotOfACubeAndAPrism) {
   ShowShadow = 1;
   FrameLinesOff = 0;
   viewtest::MakeCube(1, 60);
-  viewtest::MakePrism(
-      2, {{-40, -60}, {40, -60}, {70, 0}, {40, 60}, {-40, 60}, {-70, 0}}, 40);
+  viewtest::MakePrism(2, {{-40, -60}, {40, -60}, {70, 0}, {40, 60}, {-40, 60}, {-70, 0}}, 40);
   for (int f = 0; f < 8; ++f)
     viewtest::ColourFace(2, f, 230, 120, 40);
   viewtest::PlacePart(0, 1, -120, 0, 0);
@@ -286,9 +272,8 @@ TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
   // frame.
   std::vector<std::pair<int, int>> outline;
   for (int k = 0; k < 12; ++k)
-    outline.push_back(
-        {static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
-         static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
+    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
+                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
   for (int s = 1; s <= 127; ++s) {
     viewtest::MakePrism(s, outline, 15);
     viewtest::ColourFace(s, 0, 40 + s, 120, 200 - s);
@@ -306,9 +291,36 @@ TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
   for (int r = 0; r < runs; ++r)
     DrawModelView();
   const double ms = timer.nsecsElapsed() / 1e6 / runs;
-  std::printf(
-      "DrawModelView, 127 solids of 12 corners, %dx%d pixels: %.2f ms\n",
-      View().ScaleWidth(), View().ScaleHeight(), ms);
+  std::printf("DrawModelView, 127 solids of 12 corners, %dx%d pixels: %.2f ms\n",
+              View().ScaleWidth(), View().ScaleHeight(), ms);
   testsupport::SaveImagePng(View().Image(), "model_view_benchmark");
+}
+} // namespace
+
+namespace {
+// A view picture that also keeps what was printed on it and where.
+class PrintRecorder : public ImageTarget {
+public:
+  using ImageTarget::ImageTarget;
+  void Print(int x, int y, const QString &text) override {
+    printed.push_back({QPoint(x, y), text});
+    ImageTarget::Print(x, y, text);
+  }
+  std::vector<std::pair<QPoint, QString>> printed;
+};
+
+TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
+  PrintRecorder view(439, 434);
+  SetModelViewPicture(&view);
+  CoordinatesOn = 1;
+  viewtest::MakeCube(1, 10);
+  viewtest::PlacePart(0, 1, 22, -20, 15); // the first corner lands on (12, -30, 5)
+  DrawModelView();
+  ASSERT_EQ(view.printed.size(), 6u);
+  EXPECT_EQ(view.printed[0].second, QStringLiteral("( 12,-30, 5)"));
+  // Column 227 + 0.6497 * R(11400 / 1005), row 194 + 0.6497 * 28358 / 1005, both rounded.
+  EXPECT_EQ(view.printed[0].first, QPoint(234, 212));
+  EXPECT_EQ(view.ForeColor, 0) << "black on a light background";
+  SetModelViewPicture(&ModelWindow().medit);
 }
 } // namespace

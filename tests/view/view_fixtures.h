@@ -21,8 +21,7 @@ namespace viewtest {
 // front cap at z = -depth faces the eye) and half-thickness `depth` into
 // `slot`, with the solid table's layout: front vertices, back twins, front cap,
 // side quads, back cap.
-inline void MakePrism(int slot, const std::vector<std::pair<int, int>> &pts,
-                      int depth) {
+inline void MakePrism(int slot, const std::vector<std::pair<int, int>> &pts, int depth) {
   const int n = static_cast<int>(pts.size());
   for (int r = 0; r < kSolidRows; ++r)
     SolidTable(slot, r) = 0;
@@ -63,22 +62,19 @@ inline void MakePrism(int slot, const std::vector<std::pair<int, int>> &pts,
 }
 
 inline void MakeCube(int slot, int half) {
-  MakePrism(slot, {{-half, -half}, {half, -half}, {half, half}, {-half, half}},
-            half);
+  MakePrism(slot, {{-half, -half}, {half, -half}, {half, half}, {-half, half}}, half);
 }
 
 // Colours face `face` of `slot` (red, green, blue) in the face record's form.
 inline void ColourFace(int slot, int face, int r, int g, int b) {
   const int p = FindFaceRecord(slot, face);
   const int n = SolidTable(slot, p);
-  SolidTable(slot, p + FaceAttrOffset(n, 1)) =
-      platform::FromUnsigned16(g + 256 * b);
+  SolidTable(slot, p + FaceAttrOffset(n, 1)) = platform::FromUnsigned16(g + 256 * b);
   SolidTable(slot, p + FaceAttrOffset(n, 2)) =
       static_cast<int16_t>(r == 0 && g == 0 && b == 0 ? 8 : r);
 }
 
-inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0,
-                      int a2 = 0) {
+inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a2 = 0) {
   PartsTable(part, kPartSolid) = slot;
   PartsTable(part, kPartX) = x;
   PartsTable(part, kPartY) = y;
