@@ -2,6 +2,7 @@
 
 #include "view/dxf3d.h"
 #include "view/face_engine.h"
+#include "view/model_view.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -80,5 +81,26 @@ TEST_F(Dxf3d, DepthAxisIsReversedAndViewAnglesApply) {
   WriteDxfFaces({{100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}});
   ModelDxfSink = nullptr;
   EXPECT_TRUE(sink.text.contains("10\r 0\r20\r 0\r30\r-1\r"));
+}
+} // namespace
+
+namespace {
+TEST_F(Dxf3d, ModelDrawingWritesEveryFaceOfEveryPart) {
+  viewtest::MakeCube(1, 50);
+  viewtest::MakePrism(2, {{0, 0}, {60, 0}, {0, 60}}, 10);
+  viewtest::PlacePart(0, 1, 0, 0, 0);
+  viewtest::PlacePart(1, 2, 200, 0, 0);
+  Dxf3dBuffer sink;
+  ModelDxfSink = &sink;
+  ModelDxfExport = 1;
+  ViewAzimuth = 90;
+  DrawModelView();
+  ModelDxfExport = 0;
+  ModelDxfSink = nullptr;
+  EXPECT_EQ(sink.text.count("3DFACE"), 6 + 5);
+  EXPECT_TRUE(sink.text.contains("kirevo10\r\n"));
+  // The cube's first corner (-50, -50, -50) turned by the azimuth 90: (50, -50, -50), depth
+  // reversed.
+  EXPECT_TRUE(sink.text.startsWith("0\r\n3DFACE\r\n8\r\nkirevo0\r\n10\r .5\r20\r-.5\r30\r .5\r"));
 }
 } // namespace

@@ -324,3 +324,25 @@ TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
   SetModelViewPicture(&ModelWindow().medit);
 }
 } // namespace
+
+namespace {
+TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
+  struct Case {
+    int w, h;
+    int windowW, windowH, viewW, viewH;
+  } cases[] = {
+      {6000, 6300, 7000, 7300, 357, 414},   // the small-screen request
+      {7005, 9000, 8700, 9000, 470, 527},   // a height change sets the width
+      {9000, 2000, 9000, 9300, 490, 547},   // a width change sets the height
+      {9004, 9303, 9000, 9300, 490, 547},   // within 10 twips: the remembered size
+      {12000, 100, 10100, 10400, 563, 620}, // too wide
+  };
+  for (const Case &c : cases) {
+    ModelWindow().Resize(c.w, c.h);
+    EXPECT_EQ(ModelWindow().Width(), c.windowW) << c.w << "x" << c.h;
+    EXPECT_EQ(ModelWindow().Height(), c.windowH);
+    EXPECT_EQ(View().ScaleWidth(), c.viewW);
+    EXPECT_EQ(View().ScaleHeight(), c.viewH);
+  }
+}
+} // namespace
