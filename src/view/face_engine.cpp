@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/plane_geometry.h"
 #include "platform/basic.h"
 #include "view/draw_target.h"
 
@@ -170,23 +171,6 @@ void RenderFaces(int pass, int target) {
 }
 
 namespace {
-// The turning value of corner B between A and C: 180 plus the signed turning
-// angle, with nearly perpendicular short edges counted as a right angle.
-double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
-  const double ux = bx - ax, uy = by - ay, vx = cx - bx, vy = cy - by;
-  const double cross = ux * vy - uy * vx;
-  const double dot = ux * vx + uy * vy;
-  double a = 90.0;
-  if (std::abs(dot) > 50.0)
-    a = std::atan(std::abs(cross) / dot) * 180.0 / 3.141592;
-  double value;
-  if (cross > 0)
-    value = a > 0 ? a + 180.0 : a + 360.0;
-  else
-    value = a > 0 ? 180.0 - a : -a;
-  return value == 0.0 ? 180.0 : value;
-}
-
 int32_t Unmarked(size_t i) {
   const int32_t x = ScreenX[i];
   if (ScreenFlags[i] & kScreenStart)
@@ -195,7 +179,21 @@ int32_t Unmarked(size_t i) {
 }
 } // namespace
 
+void SyncScreenFlags() {
+  if (ScreenY.size() < ScreenX.size())
+    ScreenY.resize(ScreenX.size(), 0);
+  if (ScreenZ.size() < ScreenX.size())
+    ScreenZ.resize(ScreenX.size(), 0);
+  if (ScreenFlags.size() == ScreenX.size())
+    return;
+  ScreenFlags.assign(ScreenX.size(), 0);
+  for (size_t i = 0; i + 1 < ScreenX.size(); ++i)
+    if (std::abs(ScreenX[i]) >= kFirstCornerMark)
+      ScreenFlags[i] = kScreenStart;
+}
+
 void CalcModelPolygonWindings() {
+  SyncScreenFlags();
   PolyWinding.clear();
   const size_t end = ScreenX.empty() ? 0 : ScreenX.size() - 1; // the end marker
   size_t s = 0;
@@ -230,7 +228,7 @@ void CalcModelPolygonWindings() {
       sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
       ++n;
     }
-    PolyWinding.push_back(std::abs(sum - (180.0 * n - 360.0)) <= 10.0 ? -1 : 1);
+    PolyWinding.push_back(CornerSumIsCounterClockwise(sum, n) ? -1 : 1);
     s = i;
   }
 }

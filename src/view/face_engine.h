@@ -58,6 +58,10 @@ extern std::function<const int16_t *()> PreviewTurnedList;
 // Reads a marked 16-bit point list into a face list (marks become flags).
 FaceList FaceListFromMarked(const int16_t *list, int maxPoints = 1 << 20);
 
+// Brings ScreenFlags in step with the screen lists when someone else wrote them (in their
+// marked form): a point starts a polygon when its x carries the mark.
+void SyncScreenFlags();
+
 // Facing of every projected polygon of the screen lists into PolyWinding (-1
 // back, +1 front), by the turning angles of its corners.
 void CalcModelPolygonWindings();

@@ -37,6 +37,7 @@ int16_t PickY(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767))
 // Walks the screen lists polygon by polygon: polygon 0 starts at index 0
 // whether or not that point is marked, every further polygon at a marked point.
 template <typename F> void ForEachPolygon(F &&f) {
+  SyncScreenFlags();
   std::vector<QPoint> corners;
   std::vector<int16_t> depths;
   bool inView = true;

@@ -264,9 +264,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
       bool placed = false;
       const int parent = PartsTable(p, kPartParent);
       if (parent == 0) {
-        if (PlaceFreePartFaces(s, PartsTable(p, kPartAngle1), PartsTable(p, kPartAngle2),
-                               PartsTable(p, kPartX), PartsTable(p, kPartY), PartsTable(p, kPartZ),
-                               part))
+        if (PlaceFreePartFaces(p, s, part))
           OutOfFrame = 1;
         placed = true;
       } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
@@ -299,7 +297,6 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
     if (counted == 0)
       break;
     anyPart = true;
-    CurrentSolid = 0;
     if (run >= 2 && !joinedFailed)
       break;
   }

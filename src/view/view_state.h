@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/model_store.h"
+#include "editor/view_lists.h"
 
 class DrawTarget;
 
@@ -71,14 +72,10 @@ extern int32_t FaceFillColour;
 extern FaceList ViewFaces;     // the placed model, and the scratch lists of a drawing
 extern FaceList ViewFacesCopy; // the shadow copy, then the depth-sorted copy
 extern std::vector<int16_t> PartSolidOrder;
-// Projected points: x carries the polygon-start mark (+-5000) for readers of
-// the marked form, 30583 after the last point; ScreenFlags says the same beside
-// each point.
-extern std::vector<int32_t> ScreenX, ScreenY;
-extern std::vector<int16_t> ScreenZ;
+// Projected points (ScreenX, ScreenY, ScreenZ), the facings (PolyWinding) and the face ids
+// (ModelFaceIds) are the shared lists of editor/view_lists.h; the engine keeps a flag beside
+// each projected point so a large projected x is never taken for the polygon-start mark.
 extern std::vector<uint8_t> ScreenFlags;
-extern std::vector<int16_t> PolyWinding;  // -1 back face, else front, per polygon
-extern std::vector<int32_t> ModelFaceIds; // per polygon in painting order
 // Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the
 // last.
 extern std::vector<int16_t> ModelPickPolys;
