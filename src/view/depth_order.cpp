@@ -24,8 +24,8 @@ void SortFacesByDepth() {
     long long sumZ = ViewFaces[s].z;
     while (e < n && ViewFaces[e].mark == kNoMark)
       sumZ += ViewFaces[e++].z;
-    // The key is minus the mean depth, every listed point counted (the closing
-    // repetition of the first corner too).
+    // The key is minus the mean depth, every listed point counted (the closing repetition of the
+    // first corner too).
     const int key = static_cast<int>(
         platform::RoundHalfEven(-(static_cast<double>(sumZ) / static_cast<double>(e - s))));
     const int slot = part < PartSolidOrder.size() ? PartSolidOrder[part] : 0;
@@ -39,8 +39,8 @@ void SortFacesByDepth() {
     s = e;
   }
 
-  // Farthest first; nearest first when the depth buffer decides what is seen.
-  // Faces of equal depth keep their list order either way.
+  // Farthest first; nearest first when the depth buffer decides what is seen. Faces of equal depth
+  // keep their list order either way.
   const bool nearestFirst = FullMemoryMode == 1 && DisplayMode == 2;
   std::vector<size_t> order(faces.size());
   std::iota(order.begin(), order.end(), size_t{0});

@@ -26,8 +26,8 @@ QRgb ImageTarget::Pixel(int x, int y) {
 }
 
 QPainter &ImageTarget::Painter() {
-  // One painter stays open across drawing calls: opening one per call costs
-  // more than most of the polygons it would draw.
+  // One painter stays open across drawing calls: opening one per call costs more than most of the
+  // polygons it would draw.
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);

@@ -1,7 +1,7 @@
-// The drawing surface the face engine paints on: a picture box's drawing state
-// (fore and fill colour, fill style, draw width and style) and the few drawing
-// calls the views use. The engine draws only through this interface, so it runs
-// the same on a window's picture, on an off-screen image and in tests.
+// The drawing surface the face engine paints on: a picture box's drawing state (fore and fill
+// colour, fill style, draw width and style) and the few drawing calls the views use. The engine
+// draws only through this interface, so it runs the same on a window's picture, on an off-screen
+// image and in tests.
 #pragma once
 
 #include <QImage>
@@ -33,9 +33,8 @@ public:
   virtual void FilledBox(int x1, int y1, int x2, int y2, int32_t colour) = 0;
   // A line in ForeColor with DrawWidth and DrawStyle.
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
-  // A polygon: interior in FillColor unless the fill style is transparent,
-  // border in ForeColor with DrawWidth and DrawStyle. Zero corners draw
-  // nothing.
+  // A polygon: interior in FillColor unless the fill style is transparent, border in ForeColor with
+  // DrawWidth and DrawStyle. Zero corners draw nothing.
   virtual void Polygon(const QPoint *corners, int count) = 0;
   // Text in ForeColor with its top-left corner at (x, y).
   virtual void Print(int x, int y, const QString &text) = 0;
@@ -49,8 +48,7 @@ public:
   int DrawStyle = kDrawSolid;
 };
 
-// A drawing target over a persistent RGB32 image, drawn with QPainter without
-// antialiasing.
+// A drawing target over a persistent RGB32 image, drawn with QPainter without antialiasing.
 class ImageTarget : public DrawTarget {
 public:
   ImageTarget(int width = 1, int height = 1);

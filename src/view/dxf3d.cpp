@@ -12,8 +12,7 @@ QByteArray DxfCoordinate(int modelUnits) {
 }
 
 void Write3dFace(Dxf3dSink &sink, const QString &layer, const DxfCorner corners[4]) {
-  // The entity's head lines end with CR LF, every group code and value with CR
-  // alone.
+  // The entity's head lines end with CR LF, every group code and value with CR alone.
   QByteArray t = "0\r\n3DFACE\r\n8\r\n" + layer.toLatin1() + "\r\n";
   for (int c = 0; c < 4; ++c) {
     const QByteArray digit = QByteArray::number(c);

@@ -1,16 +1,15 @@
-// The face engine's entry, its shared arithmetic (turning, perspective,
-// rounding) and the transform passes.
+// The face engine's entry, its shared arithmetic (turning, perspective, rounding) and the transform
+// passes.
 #include "view/face_engine.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/geometry_state.h"
 #include "editor/plane_geometry.h"
 #include "platform/basic.h"
 #include "view/draw_target.h"
 
-int32_t RenderListStart = 0;
-std::function<const int16_t *()> PreviewTurnedList;
 std::function<void(const PatternFace &)> PatternFaceHook;
 std::function<bool()> EscapePressedHook;
 
@@ -54,8 +53,8 @@ TurnFactors CurrentTurnFactors() {
 }
 
 void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z) {
-  // About the vertical axis first, then about the horizontal one; every
-  // intermediate is rounded before it is used again.
+  // About the vertical axis first, then about the horizontal one; every intermediate is rounded
+  // before it is used again.
   const int x1 = R(double(f.cY) * x - double(f.sY) * z);
   const int z1 = R(double(f.sY) * x + double(f.cY) * z);
   const int y2 = R(double(f.cX) * y - double(f.sX) * z1);
@@ -100,8 +99,7 @@ void ProjectFaceList(const FaceList &list) {
 }
 
 void ProjectShadowList(const FaceList &list) {
-  // Every face dropped straight down onto the ground plane, then seen like the
-  // model.
+  // Every face dropped straight down onto the ground plane, then seen like the model.
   const TurnFactors f = CurrentTurnFactors();
   BeginScreenLists(list.size());
   for (const ViewPoint &p : list) {
@@ -135,18 +133,25 @@ FaceList FaceListFromMarked(const int16_t *list, int maxPoints) {
 void RenderFaces(int pass, int target) {
   if (ViewZoom == 0.0f)
     ViewZoom = 1.0f;
-  FaceList &list = RenderListStart >= kCopyOffset ? ViewFacesCopy : ViewFaces;
+  const int32_t start = PointListPos;
+  FaceList &list = start >= kCopyOffset ? ViewFacesCopy : ViewFaces;
+  // The passes that read a face list leave the cursor on its end, as a list cursor would.
+  auto leaveCursor = [&] { PointListPos = start + 3 * static_cast<int32_t>(list.size()); };
   switch (pass) {
   case kPassTurn:
     TurnFaceList(list);
+    leaveCursor();
     break;
   case kPassProject:
     ProjectFaceList(list);
+    leaveCursor();
     break;
   case kPassProjectPreview: {
-    FaceList turned = FaceListFromMarked(PreviewTurnedList ? PreviewTurnedList() : nullptr);
+    FaceList turned = FaceListFromMarked(&VertexList[kTurnedListOffset],
+                                         (kVertexListSize - kTurnedListOffset) / 3);
     TurnFaceList(turned);
     ProjectFaceList(turned);
+    PointListPos = kTurnedListOffset + 3 * static_cast<int32_t>(turned.size());
     break;
   }
   case kPassPaint:
@@ -154,6 +159,7 @@ void RenderFaces(int pass, int target) {
     break;
   case kPassShadowProject:
     ProjectShadowList(list);
+    leaveCursor();
     break;
   case kPassShadowPaint:
     if (target == kTargetModelView)
@@ -161,9 +167,11 @@ void RenderFaces(int pass, int target) {
     break;
   case kPassSection:
     CutSection(list, SectionPicture());
+    leaveCursor();
     break;
   case kPassDxf:
     WriteDxfFaces(list);
+    leaveCursor();
     break;
   default:
     break;
@@ -201,9 +209,8 @@ void CalcModelPolygonWindings() {
     int x, y;
   };
   std::vector<Corner> local;
-  // A list whose first point is marked begins with an empty polygon, as the
-  // painting pass counts it; it takes an entry of its own so the facings stay
-  // in step with the polygons.
+  // A list whose first point is marked begins with an empty polygon, as the painting pass counts
+  // it; it takes an entry of its own so the facings stay in step with the polygons.
   if (end > 0 && (ScreenFlags[0] & kScreenStart))
     PolyWinding.push_back(1);
   while (s < end) {

@@ -12,9 +12,8 @@ int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 } // namespace
 
 void CutSection(const FaceList &list, DrawTarget *ct) {
-  // The cut by the horizontal plane y = 0 of view space, at half scale about
-  // the window's centre, x to the right and depth downwards; only consecutive
-  // cut points of one face are joined.
+  // The cut by the horizontal plane y = 0 of view space, at half scale about the window's centre, x
+  // to the right and depth downwards; only consecutive cut points of one face are joined.
   const double w = ct ? ct->ScaleWidth() : 0, h = ct ? ct->ScaleHeight() : 0;
   if (ct) {
     ct->ForeColor = ColourRef(0, 0, 255);
@@ -66,16 +65,15 @@ bool Inside(const std::vector<DxfCorner> &poly, double px, double py) {
   return inside;
 }
 
-// Twice the signed area of the triangle (a, b, c) seen along the view
-// direction.
+// Twice the signed area of the triangle (a, b, c) seen along the view direction.
 double Area2(const DxfCorner &a, const DxfCorner &b, const DxfCorner &c) {
   return double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x);
 }
 
-// A fan centre for a face whose mean point lies outside its outline: the first
-// corner from which every edge is seen with the outline's own turning sense, so
-// the fan's triangles cover the face without folding over. A face that no
-// corner sees whole takes the corner that sees the most of its edges.
+// A fan centre for a face whose mean point lies outside its outline: the first corner from which
+// every edge is seen with the outline's own turning sense, so the fan's triangles cover the face
+// without folding over. A face that no corner sees whole takes the corner that sees the most of its
+// edges.
 DxfCorner FanCentre(const std::vector<DxfCorner> &outline) {
   const size_t n = outline.size();
   double area = 0;

@@ -1,5 +1,5 @@
-// The painting passes: the projected faces in list order with their styles and
-// pick polygons, and the shadow.
+// The painting passes: the projected faces in list order with their styles and pick polygons, and
+// the shadow.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -28,14 +28,13 @@ QPoint Pixel(size_t i) {
                 R(ScreenCentre.Y - double(ViewZoom) * ScreenY[i]));
 }
 
-// A pixel coordinate in the 16-bit pick form; held inside the range, and x
-// below the 5000 that closes a polygon there, so an off-screen corner is never
-// read as anything but a corner.
+// A pixel coordinate in the 16-bit pick form; held inside the range, and x below the 5000 that
+// closes a polygon there, so an off-screen corner is never read as anything but a corner.
 int16_t PickX(int v) { return static_cast<int16_t>(std::clamp(v, -32768, kFirstCornerMark - 1)); }
 int16_t PickY(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
-// Walks the screen lists polygon by polygon: polygon 0 starts at index 0
-// whether or not that point is marked, every further polygon at a marked point.
+// Walks the screen lists polygon by polygon: polygon 0 starts at index 0 whether or not that point
+// is marked, every further polygon at a marked point.
 template <typename F> void ForEachPolygon(F &&f) {
   SyncScreenFlags();
   std::vector<QPoint> corners;
@@ -89,8 +88,7 @@ void PaintFaces(int target) {
     FaceStyle style;
     if (!frameLines)
       style = StyleFace(id, back);
-    // A face with a corner at or behind the eye has no picture: not drawn, not
-    // pickable.
+    // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
     if (!style.culled && inView) {
       if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
         BatchAbortCount = 1;

@@ -1,6 +1,5 @@
-// The face style: how the painting pass draws one face (fill, outline, width,
-// line style), whether it is drawn at all, and whether it takes the pattern
-// path.
+// The face style: how the painting pass draws one face (fill, outline, width, line style), whether
+// it is drawn at all, and whether it takes the pattern path.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +18,9 @@ struct FaceStyle {
   int face = 0; // the face number within its solid
 };
 
-// Decides the style of the face with id `faceId` (solid slot * 256 + face
-// number for the model, the face number alone for the main window's solid);
-// `back` is its facing. Erases a stale balance mark, sets FaceFillColour and
-// puts the style on both pictures.
+// Decides the style of the face with id `faceId` (solid slot * 256 + face number for the model, the
+// face number alone for the main window's solid); `back` is its facing. Erases a stale balance
+// mark, sets FaceFillColour and puts the style on both pictures.
 FaceStyle StyleFace(int32_t faceId, bool back);
 
 // Fixed colours of the views.

@@ -39,8 +39,8 @@ void FrameFaceX(FaceList &l, int x, bool marked) {
   AppendPolygon(l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}}, marked);
 }
 
-// Turns, projects and paints a list of frame lines with the pen the caller set:
-// every polygon drawn whatever its facing, without styles or pick polygons.
+// Turns, projects and paints a list of frame lines with the pen the caller set: every polygon drawn
+// whatever its facing, without styles or pick polygons.
 void DrawFrameList(FaceList list) {
   RenderAngleX = ViewElevation;
   RenderAngleY = ViewAzimuth;
@@ -64,8 +64,7 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
   const int32_t sky = PresetColour(ColourPreset1, ColourPreset2, ColourPreset3);
   const int32_t ground = PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
-  // The horizon row: a far point at half the picture's height, seen at the
-  // view's tilt.
+  // The horizon row: a far point at half the picture's height, seen at the view's tilt.
   RenderAngleX = static_cast<int16_t>(-ViewElevation);
   RenderAngleY = 0;
   int x = 0, y = R(h / 2.0), z = 800;
@@ -133,8 +132,8 @@ void DrawCoordinateLabels(DrawTarget &pic) {
   }
 }
 
-// The model itself: ground marks, shadow, DXF, the turn into view space, the
-// section, the depth order and the painting, then the labels.
+// The model itself: ground marks, shadow, DXF, the turn into view space, the section, the depth
+// order and the painting, then the labels.
 void DrawModel(DrawTarget &pic, bool allSky) {
   if (PartMoving == 1 && SelectedPart > 0 && SelectedPart <= kPartSlots &&
       PartsTable(SelectedPart - 1, kPartParent) != 0)
@@ -203,8 +202,7 @@ void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
   SetModelViewPen(&pic, DisplayMode);
 }
 
-// The busy state of a drawing with patterns, undone on every way out of the
-// drawing.
+// The busy state of a drawing with patterns, undone on every way out of the drawing.
 class PatternDrawingGuard {
 public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
@@ -268,8 +266,8 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
           OutOfFrame = 1;
         placed = true;
       } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
-        // The parent part: the first part row of the parent's solid; a column
-        // that holds no part when there is none.
+        // The parent part: the first part row of the parent's solid; a column that holds no part
+        // when there is none.
         int q = kModelParts;
         for (int i = 0; i < kModelParts; ++i)
           if (PartsTable(i, kPartSolid) == parent) {
@@ -304,8 +302,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
 }
 
 void DrawModelView() {
-  // A drawing that is skipped still places the parts, so the frame report is
-  // never stale.
+  // A drawing that is skipped still places the parts, so the frame report is never stale.
   bool skip = false;
   Model *window = LoadedModelWindow();
   DrawTarget *picture = ModelViewPicture();
@@ -319,8 +316,8 @@ void DrawModelView() {
     skip = true;
   }
   if (skip) {
-    // Into lists of its own: a drawing may be under way (a drawing with
-    // patterns lets events through) and still reads the shared ones.
+    // Into lists of its own: a drawing may be under way (a drawing with patterns lets events
+    // through) and still reads the shared ones.
     FaceList faces;
     std::vector<int16_t> order;
     OutOfFrame = 0;

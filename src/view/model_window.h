@@ -1,6 +1,5 @@
-// The model window `Model`: its 3-D view picture `medit`, the hidden scratch
-// pictures and the size rule that keeps the window's proportions and lays the
-// view out inside it.
+// The model window `Model`: its 3-D view picture `medit`, the hidden scratch pictures and the size
+// rule that keeps the window's proportions and lays the view out inside it.
 #pragma once
 
 #include "view/draw_target.h"
@@ -20,13 +19,12 @@ public:
   bool Enabled() const { return enabled_ && !locked_; }
   bool AngleButtonsEnabled() const { return !locked_; }
   void SetEnabled(bool on) { enabled_ = on; }
-  // Disables the window and its angle buttons for the length of a drawing with
-  // patterns.
+  // Disables the window and its angle buttons for the length of a drawing with patterns.
   void SetLocked(bool on) { locked_ = on; }
 
-  // The window's size in twips. Resizing applies the size rule: height = width
-  // + 300 twips with the width held between 7000 and 10100, the view filling
-  // the window less its margin and the view redrawn.
+  // The window's size in twips. Resizing applies the size rule: height = width + 300 twips with the
+  // width held between 7000 and 10100, the view filling the window less its margin and the view
+  // redrawn.
   int Width() const { return width_; }
   int Height() const { return height_; }
   void Resize(int widthTwips, int heightTwips);

@@ -1,6 +1,6 @@
-// The model view's own state: the zoom and projection origin, the view switches
-// and selection state its drawing reads, the colour presets, and the work lists
-// that the face engine's passes hand to one another.
+// The model view's own state: the zoom and projection origin, the view switches and selection state
+// its drawing reads, the colour presets, and the work lists that the face engine's passes hand to
+// one another.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 class DrawTarget;
 
-// One point of a face list. The first point of a face and of a part are flagged
-// beside the coordinates instead of being encoded in x, so a coordinate of any
-// size can never be taken for a mark.
+// One point of a face list. The first point of a face and of a part are flagged beside the
+// coordinates instead of being encoded in x, so a coordinate of any size can never be taken for a
+// mark.
 inline constexpr uint8_t kNoMark = 0;
 inline constexpr uint8_t kFaceStart = 1;
 inline constexpr uint8_t kPartStart = 2;
@@ -43,8 +43,8 @@ extern int16_t BalanceTest;
 extern int16_t SectionOn;
 extern int16_t CoordinatesOn;
 
-// Sky and ground: element s of the six presets is the sky red, green, blue and
-// the ground red, green, blue of colour scheme s.
+// Sky and ground: element s of the six presets is the sky red, green, blue and the ground red,
+// green, blue of colour scheme s.
 extern int16_t ColourScheme;
 extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4,
     ColourPreset5, ColourPreset6;
@@ -73,17 +73,16 @@ extern FaceList ViewFaces;     // the placed model, and the scratch lists of a d
 extern FaceList ViewFacesCopy; // the shadow copy, then the depth-sorted copy
 extern std::vector<int16_t> PartSolidOrder;
 // Projected points (ScreenX, ScreenY, ScreenZ), the facings (PolyWinding) and the face ids
-// (ModelFaceIds) are the shared lists of editor/view_lists.h; the engine keeps a flag beside
-// each projected point so a large projected x is never taken for the polygon-start mark.
+// (ModelFaceIds) are the shared lists of editor/view_lists.h; the engine keeps a flag beside each
+// projected point so a large projected x is never taken for the polygon-start mark.
 extern std::vector<uint8_t> ScreenFlags;
-// Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the
-// last.
+// Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the last.
 extern std::vector<int16_t> ModelPickPolys;
 extern std::vector<int16_t> PreviewPickPolys; // the main window's preview (its pick column)
 extern std::vector<int16_t> ZBuffer;
 
-// The pictures the engine draws on. The model window and the main window
-// register theirs; a null target is not drawn on.
+// The pictures the engine draws on. The model window and the main window register theirs; a null
+// target is not drawn on.
 DrawTarget *ModelViewPicture();     // Model.medit
 DrawTarget *PreviewCanvasPicture(); // Form1.Picture4
 DrawTarget *SectionPicture();       // the cross-section window CT

@@ -16,8 +16,7 @@ void Triangle(FaceList &l, int z, uint8_t mark, int y = 0) {
 }
 
 TEST_F(DepthOrder, SortsFarToNearAndNumbersFacesWithinTheirPart) {
-  // Part of solid 5: faces at depth 10, 30, 20; part of solid 2: faces at depth
-  // 25, 5.
+  // Part of solid 5: faces at depth 10, 30, 20; part of solid 2: faces at depth 25, 5.
   ViewFaces.clear();
   Triangle(ViewFaces, 10, kNoMark);
   Triangle(ViewFaces, 30, kFaceStart);
@@ -27,8 +26,7 @@ TEST_F(DepthOrder, SortsFarToNearAndNumbersFacesWithinTheirPart) {
   PartSolidOrder = {5, 2};
   SortFacesByDepth();
   EXPECT_EQ(ModelFaceIds, (std::vector<int32_t>{1281, 512, 1282, 1280, 513}));
-  // The sorted copy: faces in that order, each first point marked but the very
-  // first.
+  // The sorted copy: faces in that order, each first point marked but the very first.
   ASSERT_EQ(ViewFacesCopy.size(), 20u);
   const int depths[] = {30, 25, 20, 10, 5};
   for (int f = 0; f < 5; ++f) {

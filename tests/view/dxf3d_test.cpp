@@ -19,8 +19,7 @@ TEST(DxfNumbers, DrawingUnitsInTheProgramsNumberForm) {
     EXPECT_EQ(DxfCoordinate(c.units), QByteArray(c.text)) << c.units;
 }
 
-// Runs the DXF pass over `list` with both view angles 0 and returns what it
-// wrote.
+// Runs the DXF pass over `list` with both view angles 0 and returns what it wrote.
 QByteArray DxfOf(const FaceList &list) {
   Dxf3dBuffer sink;
   ModelDxfSink = &sink;
@@ -55,8 +54,8 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
   const QByteArray p = DxfOf(two);
   EXPECT_EQ(p.count("kirevo0\r\n"), 6);
   EXPECT_EQ(p.count("kirevo1\r\n"), 1);
-  // The centre is the rounded mean of the five corners: (100, 80) -> (1, .8);
-  // the sixth triangle runs from the repeated last corner back to the first.
+  // The centre is the rounded mean of the five corners: (100, 80) -> (1, .8); the sixth triangle
+  // runs from the repeated last corner back to the first.
   const int sixth = p.lastIndexOf("kirevo0\r\n");
   EXPECT_EQ(p.mid(sixth + 9, 64), QByteArray("10\r 0\r20\r 0\r30\r 0\r11\r 0\r21\r 0\r31\r 0\r"
                                              "12\r 1\r22\r .8\r32\r 0\r13\r 1\r23\r .8\r33\r")
@@ -64,8 +63,8 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
 }
 
 TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {
-  // An "L": its mean point (107, 107) falls into the notch, outside the face;
-  // the fan is taken from the outer corner, which sees every edge.
+  // An "L": its mean point (107, 107) falls into the notch, outside the face; the fan is taken from
+  // the outer corner, which sees every edge.
   const FaceList l = {{0, 0, 0},    {300, 0, 0}, {300, 20, 0}, {20, 20, 0},
                       {20, 300, 0}, {0, 300, 0}, {0, 0, 0}};
   const QByteArray text = DxfOf(l);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "editor/geometry_state.h"
 #include "view/face_engine.h"
 #include "view_fixtures.h"
 
 namespace {
 using viewtest::ViewTest;
 
-// Puts projected points straight into the screen lists, a start flag where
-// asked.
+// Puts projected points straight into the screen lists, a start flag where asked.
 struct ScreenPt {
   int x, y;
   bool start = false;
@@ -55,14 +58,14 @@ TEST_F(FaceEngine, ProjectsWithHalvesToEvenAndKeepsFaceMarks) {
 }
 
 TEST_F(FaceEngine, PreviewPassTurnsAndProjectsTheMarkedSolidList) {
-  // The main window's turned list in its marked form; the render angles turn it
-  // further.
-  static const int16_t list[] = {100, 50, 0, 5010, 0, 0, kListEnd};
-  PreviewTurnedList = [] { return list; };
+  // The main window's turned list in its marked form; the render angles turn it further.
+  const int16_t list[] = {100, 50, 0, 5010, 0, 0, kListEnd};
+  std::copy(std::begin(list), std::end(list), &VertexList[kTurnedListOffset]);
+  PointListPos = 0;
   RenderFaces(kPassProjectPreview, kTargetCanvas);
   EXPECT_EQ((std::vector<int32_t>{95, 5010, kListEnd}), ScreenX);
   EXPECT_EQ(ScreenY[0], 48);
-  PreviewTurnedList = nullptr;
+  EXPECT_EQ(PointListPos, kTurnedListOffset + 6) << "on the end mark";
 }
 
 TEST_F(FaceEngine, TurnPassCarriesPositiveTurnsFromXTowardsZ) {
@@ -194,11 +197,10 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   ImageTarget canvas(240, 240);
   canvas.FillStyle = kFillSolid;
   SetPreviewCanvasPicture(&canvas);
-  // Two faces of the main window's solid: a triangle and a square behind it,
-  // marked form.
+  // Two faces of the main window's solid: a triangle and a square behind it, marked form.
   static const int16_t list[] = {-50, -50, 0, 50, -50, 0, 0,  50, 0, -50, -50, 0, 5060,    60, 0,
                                  80,  60,  0, 80, 80,  0, 60, 80, 0, 60,  60,  0, kListEnd};
-  PreviewTurnedList = [] { return list; };
+  std::copy(std::begin(list), std::end(list), &VertexList[kTurnedListOffset]);
   ScreenCentre = {120, 120};
   ViewZoom = 1.0f;
   CurrentSolid = 0;
@@ -213,11 +215,10 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   EXPECT_EQ(PreviewPickPolys[20], 5000);
   EXPECT_EQ(PreviewPickPolys[21], 1);
   EXPECT_EQ(ModelPickPolys, (std::vector<int16_t>{kListEnd, 0})) << "the model's list is kept";
-  // The face picked on the main window is outlined red (its left edge, at 950 *
-  // 60 / 1000 = 57), the other filled.
+  // The face picked on the main window is outlined red (its left edge, at 950 * 60 / 1000 = 57),
+  // the other filled.
   EXPECT_EQ(canvas.Pixel(177, 50), qRgb(255, 0, 0) & 0xFFFFFF);
   EXPECT_EQ(canvas.Pixel(120, 110), qRgb(190, 205, 205) & 0xFFFFFF);
-  PreviewTurnedList = nullptr;
   SetPreviewCanvasPicture(nullptr);
 }
 } // namespace

@@ -18,8 +18,7 @@ using ModelView = ViewTest;
 
 QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
 
-// The face id under pixel (x, y): the last recorded pick polygon that holds it,
-// or -1.
+// The face id under pixel (x, y): the last recorded pick polygon that holds it, or -1.
 int FaceAt(int x, int y) {
   int found = -1;
   QPolygonF poly;
@@ -162,8 +161,7 @@ TEST_F(ModelView, JoinedPartsFollowTheirParentAndFailedOnesAreRetried) {
   viewtest::MakeCube(1, 10);
   viewtest::MakeCube(2, 10);
   viewtest::MakeCube(3, 10);
-  // Part 0 is joined to part 1 (solid 2), which is joined to the free part 2
-  // (solid 3).
+  // Part 0 is joined to part 1 (solid 2), which is joined to the free part 2 (solid 3).
   viewtest::PlacePart(0, 1, 0, 0, 0);
   viewtest::PlacePart(1, 2, 0, 0, 0);
   viewtest::PlacePart(2, 3, 100, 50, -20);
@@ -226,8 +224,7 @@ TEST_F(ModelView, SectionCutOfAVerticalSquareIsOneLine) {
   EXPECT_EQ(ct.Pixel(100, 100), Rgb(255, 255, 255));
 }
 
-// A cube and a coloured hexagonal prism, drawn from two angles, saved for a
-// look.
+// A cube and a coloured hexagonal prism, drawn from two angles, saved for a look.
 TEST_F(ModelView, ScreenshotOfACubeAndAPrism) {
   ShowHorizon = 1;
   ShowShadow = 1;
@@ -268,8 +265,7 @@ TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
   ShowHorizon = 1;
   ShowShadow = 1;
   FrameLinesOff = 0;
-  // 127 solids of 12 corners, every slot used, the parts spread inside the
-  // frame.
+  // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
   std::vector<std::pair<int, int>> outline;
   for (int k = 0; k < 12; ++k)
     outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),

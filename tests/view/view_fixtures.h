@@ -1,6 +1,5 @@
-// Small models for the view tests: prisms written straight into the solid
-// table, parts placed in the parts table, and a fresh view state around each
-// test.
+// Small models for the view tests: prisms written straight into the solid table, parts placed in
+// the parts table, and a fresh view state around each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +16,9 @@
 
 namespace viewtest {
 
-// Writes a prism of the outline `pts` (counter-clockwise with y up, so its
-// front cap at z = -depth faces the eye) and half-thickness `depth` into
-// `slot`, with the solid table's layout: front vertices, back twins, front cap,
-// side quads, back cap.
+// Writes a prism of the outline `pts` (counter-clockwise with y up, so its front cap at z = -depth
+// faces the eye) and half-thickness `depth` into `slot`, with the solid table's layout: front
+// vertices, back twins, front cap, side quads, back cap.
 inline void MakePrism(int slot, const std::vector<std::pair<int, int>> &pts, int depth) {
   const int n = static_cast<int>(pts.size());
   for (int r = 0; r < kSolidRows; ++r)
@@ -83,8 +81,7 @@ inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a
   PartsTable(part, kPartAngle2) = a2;
 }
 
-// A fresh store and view state; the model window loaded, shown and of a given
-// view size.
+// A fresh store and view state; the model window loaded, shown and of a given view size.
 class ViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
