@@ -222,3 +222,17 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   SetPreviewCanvasPicture(nullptr);
 }
 } // namespace
+
+namespace {
+TEST_F(FaceEngine, OffScreenPickCornersStayCorners) {
+  // A corner far right of the picture is held below 5000, which would close a polygon.
+  ScreenCentre = {0, 0};
+  ViewZoom = 1.0f;
+  SetScreen({{0, 0}, {7000, 0}, {0, -40000}});
+  PolyWinding = {1};
+  ModelFaceIds = {256};
+  PaintFaces(kTargetModelView);
+  EXPECT_EQ(ModelPickPolys,
+            (std::vector<int16_t>{0, 0, 4999, 0, 0, 32767, 5000, 256, kListEnd, 0}));
+}
+}  // namespace
