@@ -2,7 +2,7 @@
 
 ImageTarget::ImageTarget(int width, int height)
     : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
-  image_.fill(ToQColor(BackColor));
+  image_.fill(ToQColor(BackColor()));
 }
 
 ImageTarget::~ImageTarget() { End(); }
@@ -10,7 +10,7 @@ ImageTarget::~ImageTarget() { End(); }
 void ImageTarget::Resize(int width, int height) {
   End();
   image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  image_.fill(ToQColor(BackColor));
+  image_.fill(ToQColor(BackColor()));
 }
 
 const QImage &ImageTarget::Image() {
@@ -43,11 +43,11 @@ void ImageTarget::End() {
 }
 
 QPen ImageTarget::CurrentPen() const {
-  QPen pen(ToQColor(ForeColor));
-  pen.setWidth(std::max(DrawWidth, 1));
-  pen.setStyle(DrawStyle == kDrawDot    ? Qt::DotLine
-               : DrawStyle == kDrawDash ? Qt::DashLine
-                                        : Qt::SolidLine);
+  QPen pen(ToQColor(ForeColor()));
+  pen.setWidth(DrawWidth());
+  pen.setStyle(DrawStyle() == kDrawDot    ? Qt::DotLine
+               : DrawStyle() == kDrawDash ? Qt::DashLine
+                                          : Qt::SolidLine);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;
@@ -55,7 +55,7 @@ QPen ImageTarget::CurrentPen() const {
 
 void ImageTarget::Cls() {
   End();
-  image_.fill(ToQColor(BackColor));
+  image_.fill(ToQColor(BackColor()));
 }
 
 void ImageTarget::FilledBox(int x1, int y1, int x2, int y2, int32_t colour) {
@@ -84,13 +84,13 @@ void ImageTarget::Polygon(const QPoint *corners, int count) {
     p.drawLine(corners[0], corners[1]);
     return;
   }
-  p.setBrush(FillStyle == kFillTransparent ? QBrush(Qt::NoBrush) : QBrush(ToQColor(FillColor)));
+  p.setBrush(FillStyle() == kFillTransparent ? QBrush(Qt::NoBrush) : QBrush(ToQColor(FillColor())));
   p.drawPolygon(corners, count, Qt::OddEvenFill);
 }
 
 void ImageTarget::Print(int x, int y, const QString &text) {
   QPainter &p = Painter();
-  p.setPen(ToQColor(ForeColor));
+  p.setPen(ToQColor(ForeColor()));
   const QFontMetrics fm(p.font());
   p.drawText(QPoint(x, y + fm.ascent()), text);
 }

@@ -40,12 +40,19 @@ public:
   virtual void Print(int x, int y, const QString &text) = 0;
   virtual void Refresh() {}
 
-  int32_t ForeColor = 0;
-  int32_t FillColor = 0;
-  int32_t BackColor = ColourRef(255, 255, 255);
-  int FillStyle = kFillTransparent;
-  int DrawWidth = 1;
-  int DrawStyle = kDrawSolid;
+  // The drawing state, as a picture box keeps it.
+  virtual int32_t ForeColor() const = 0;
+  virtual void SetForeColor(int32_t c) = 0;
+  virtual int32_t FillColor() const = 0;
+  virtual void SetFillColor(int32_t c) = 0;
+  virtual int32_t BackColor() const = 0;
+  virtual void SetBackColor(int32_t c) = 0; // the colour Cls clears to
+  virtual int FillStyle() const = 0;
+  virtual void SetFillStyle(int s) = 0;
+  virtual int DrawWidth() const = 0;
+  virtual void SetDrawWidth(int w) = 0;
+  virtual int DrawStyle() const = 0;
+  virtual void SetDrawStyle(int s) = 0;
 };
 
 // A drawing target over a persistent RGB32 image, drawn with QPainter without antialiasing.
@@ -68,7 +75,22 @@ public:
   void Print(int x, int y, const QString &text) override;
   void Refresh() override { End(); }
 
+  int32_t ForeColor() const override { return fore_; }
+  void SetForeColor(int32_t c) override { fore_ = c; }
+  int32_t FillColor() const override { return fill_; }
+  void SetFillColor(int32_t c) override { fill_ = c; }
+  int32_t BackColor() const override { return back_; }
+  void SetBackColor(int32_t c) override { back_ = c; }
+  int FillStyle() const override { return fillStyle_; }
+  void SetFillStyle(int s) override { fillStyle_ = s; }
+  int DrawWidth() const override { return drawWidth_; }
+  void SetDrawWidth(int w) override { drawWidth_ = w < 1 ? 1 : w; }
+  int DrawStyle() const override { return drawStyle_; }
+  void SetDrawStyle(int s) override { drawStyle_ = s; }
+
 private:
+  int32_t fore_ = 0, fill_ = 0, back_ = ColourRef(255, 255, 255);
+  int fillStyle_ = kFillTransparent, drawWidth_ = 1, drawStyle_ = kDrawSolid;
   QPainter &Painter();
   void End();
   QPen CurrentPen() const;

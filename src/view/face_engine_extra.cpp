@@ -16,9 +16,9 @@ void CutSection(const FaceList &list, DrawTarget *ct) {
   // to the right and depth downwards; only consecutive cut points of one face are joined.
   const double w = ct ? ct->ScaleWidth() : 0, h = ct ? ct->ScaleHeight() : 0;
   if (ct) {
-    ct->ForeColor = ColourRef(0, 0, 255);
-    ct->DrawWidth = 1;
-    ct->DrawStyle = kDrawSolid;
+    ct->SetForeColor(ColourRef(0, 0, 255));
+    ct->SetDrawWidth(1);
+    ct->SetDrawStyle(kDrawSolid);
   }
   struct Cut {
     int x, z;

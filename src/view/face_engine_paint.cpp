@@ -130,10 +130,10 @@ void PaintFaces(int target) {
 void PaintShadow(DrawTarget *target) {
   if (!target)
     return;
-  target->FillColor = ShadowColour;
-  target->DrawStyle = kDrawSolid;
-  target->ForeColor = ShadowColour;
-  target->DrawWidth = 1;
+  target->SetFillColor(ShadowColour);
+  target->SetDrawStyle(kDrawSolid);
+  target->SetForeColor(ShadowColour);
+  target->SetDrawWidth(1);
   ForEachPolygon(
       [&](int, const std::vector<QPoint> &corners, const std::vector<int16_t> &, bool inView) {
         if (inView)

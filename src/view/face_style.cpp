@@ -33,10 +33,10 @@ int SolidOfPart(int partPlusOne) {
 void Apply(DrawTarget *t, const FaceStyle &s) {
   if (!t)
     return;
-  t->FillColor = s.fill;
-  t->ForeColor = s.outline;
-  t->DrawWidth = s.width;
-  t->DrawStyle = s.lineStyle;
+  t->SetFillColor(s.fill);
+  t->SetForeColor(s.outline);
+  t->SetDrawWidth(s.width);
+  t->SetDrawStyle(s.lineStyle);
 }
 } // namespace
 

@@ -78,32 +78,32 @@ bool DrawSkyAndGround(DrawTarget &pic) {
     row = 0;
   else
     pic.FilledBox(0, 0, w, row, sky);
-  pic.DrawWidth = 1;
+  pic.SetDrawWidth(1);
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.ForeColor = ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
-                              R(((ground >> 16) & 255) / 1.5));
-    const int keepStyle = pic.DrawStyle;
-    pic.DrawStyle = kDrawSolid;
+    pic.SetForeColor(ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
+                               R(((ground >> 16) & 255) / 1.5)));
+    const int keepStyle = pic.DrawStyle();
+    pic.SetDrawStyle(kDrawSolid);
     pic.Line(0, row, w, row);
-    pic.DrawStyle = keepStyle;
+    pic.SetDrawStyle(keepStyle);
   }
   return false;
 }
 
 void DrawWorkFrame(DrawTarget &pic) {
   SetModelViewPen(&pic, 0);
-  pic.DrawStyle = kDrawDot;
-  pic.ForeColor = ColourRef(234, 234, 234);
-  pic.DrawWidth = 3;
+  pic.SetDrawStyle(kDrawDot);
+  pic.SetForeColor(ColourRef(234, 234, 234));
+  pic.SetDrawWidth(3);
   FaceList axes;
   AppendPolygon(axes, {{0, 0, 0}, {0, kAxisLength, 0}}, true);
   AppendPolygon(axes, {{0, 0, 0}, {kAxisLength, 0, 0}}, true);
   AppendPolygon(axes, {{0, 0, 0}, {0, 0, kAxisLength}}, true);
   DrawFrameList(axes);
-  pic.ForeColor = ColourRef(0, 255, 0);
-  pic.DrawWidth = 1;
-  pic.DrawStyle = kDrawDot;
+  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetDrawWidth(1);
+  pic.SetDrawStyle(kDrawDot);
   FaceList cube;
   FrameFaceZ(cube, kFrameEdge, false);
   FrameFaceZ(cube, -kFrameEdge, true);
@@ -114,7 +114,7 @@ void DrawWorkFrame(DrawTarget &pic) {
 }
 
 void DrawCoordinateLabels(DrawTarget &pic) {
-  pic.ForeColor = (BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0;
+  pic.SetForeColor((BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0);
   for (size_t i = 0; i < ViewFaces.size(); ++i) {
     const ViewPoint &p = ViewFaces[i];
     if (i != 0 && p.mark == kNoMark)
@@ -183,9 +183,9 @@ void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
   if (!(FrameLinesOff == 0 || BalanceTest == 1))
     return;
   SetModelViewPen(&pic, 0);
-  pic.DrawStyle = kDrawDot;
-  pic.ForeColor = ColourRef(0, 255, 0);
-  pic.DrawWidth = 1;
+  pic.SetDrawStyle(kDrawDot);
+  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetDrawWidth(1);
   FaceList list;
   if (BalanceTest == 1 && hasParts) {
     const int g = GroundLevel;
@@ -231,11 +231,11 @@ void SetModelViewPen(DrawTarget *picture, int mode) {
   if (!picture)
     return;
   if (mode == 0) {
-    picture->FillStyle = kFillTransparent;
-    picture->ForeColor = OutlinePenColour;
+    picture->SetFillStyle(kFillTransparent);
+    picture->SetForeColor(OutlinePenColour);
   } else if (mode == 1 || mode == 2) {
-    picture->FillStyle = kFillSolid;
-    picture->ForeColor = ColourRef(0, 100, 0);
+    picture->SetFillStyle(kFillSolid);
+    picture->SetForeColor(ColourRef(0, 100, 0));
   }
 }
 
@@ -351,12 +351,12 @@ void DrawModelView() {
       DrawModel(pic, allSky);
 
     if (SectionOn == 1) {
-      pic.DrawStyle = kDrawDash;
-      pic.ForeColor = ColourRef(255, 255, 0);
-      pic.DrawWidth = 2;
+      pic.SetDrawStyle(kDrawDash);
+      pic.SetForeColor(ColourRef(255, 255, 0));
+      pic.SetDrawWidth(2);
       const double row = h / 2.0 - h / 14.0;
       pic.Line(0, row, w, row);
-      pic.DrawWidth = 1;
+      pic.SetDrawWidth(1);
     }
     DrawFrontFaces(pic, hasParts);
 

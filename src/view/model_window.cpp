@@ -23,7 +23,7 @@ Model::Model() {
   medit.Resize(Pixels(kModelDesignWidth) - 110, Pixels(kModelDesignHeight) - 73);
   Bpic.Resize(640, 640);
   Bpic2.Resize(640, 640);
-  medit.BackColor = BackColour;
+  medit.SetBackColor(BackColour);
   width_ = kModelDesignWidth;
   height_ = kModelDesignHeight;
   SetModelViewPicture(&medit);
@@ -69,7 +69,7 @@ void Model::Resize(int widthTwips, int heightTwips) {
   rememberedH_ = h;
   // The view fills the window less 110 pixels across and 73 down.
   medit.Resize(std::max(Pixels(w) - 110, 1), std::max(Pixels(h) - 73, 1));
-  medit.BackColor = BackColour;
+  medit.SetBackColor(BackColour);
   DrawModelView();
 }
 

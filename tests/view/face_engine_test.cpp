@@ -195,7 +195,7 @@ TEST_F(FaceEngine, WindingsGrowWithTheModel) {
 namespace {
 TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   ImageTarget canvas(240, 240);
-  canvas.FillStyle = kFillSolid;
+  canvas.SetFillStyle(kFillSolid);
   SetPreviewCanvasPicture(&canvas);
   // Two faces of the main window's solid: a triangle and a square behind it, marked form.
   static const int16_t list[] = {-50, -50, 0, 50, -50, 0, 0,  50, 0, -50, -50, 0, 5060,    60, 0,
@@ -235,4 +235,4 @@ TEST_F(FaceEngine, OffScreenPickCornersStayCorners) {
   EXPECT_EQ(ModelPickPolys,
             (std::vector<int16_t>{0, 0, 4999, 0, 0, 32767, 5000, 256, kListEnd, 0}));
 }
-}  // namespace
+} // namespace

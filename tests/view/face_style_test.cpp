@@ -138,8 +138,8 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
     if (!c.back)
       EXPECT_EQ(s.fill, c.fill) << c.name;
     // The style is put on the model view's picture.
-    EXPECT_EQ(View().ForeColor, c.outline) << c.name;
-    EXPECT_EQ(View().DrawWidth, c.width) << c.name;
+    EXPECT_EQ(View().ForeColor(), c.outline) << c.name;
+    EXPECT_EQ(View().DrawWidth(), c.width) << c.name;
   }
 }
 

@@ -90,7 +90,7 @@ TEST_F(ModelView, SkippedDrawingStillReportsTheFrame) {
     int16_t suppress, suppressAfter;
   } cases[] = {{false, 0, 0}, {false, 1, 1}, {true, 1, 0}, {true, 3, 3}};
   for (const Case &c : cases) {
-    View().BackColor = ColourRef(1, 2, 3);
+    View().SetBackColor(ColourRef(1, 2, 3));
     View().Cls();
     if (c.visible)
       ModelWindow().Show();
@@ -316,7 +316,7 @@ TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
   EXPECT_EQ(view.printed[0].second, QStringLiteral("( 12,-30, 5)"));
   // Column 227 + 0.6497 * R(11400 / 1005), row 194 + 0.6497 * 28358 / 1005, both rounded.
   EXPECT_EQ(view.printed[0].first, QPoint(234, 212));
-  EXPECT_EQ(view.ForeColor, 0) << "black on a light background";
+  EXPECT_EQ(view.ForeColor(), 0) << "black on a light background";
   SetModelViewPicture(&ModelWindow().medit);
 }
 } // namespace
