@@ -95,15 +95,25 @@ void PaintFaces(int target) {
         aborted = true;
         return false;
       }
-      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
+      // With the depth buffer the pattern mapper paints every front face itself; while no
+      // mapper is installed the faces are drawn plain.
+      const bool mapperDraws =
+          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines && PatternFaceHook != nullptr;
+      const int count = static_cast<int>(corners.size());
       if (surface && !mapperDraws)
-        surface->Polygon(corners.data(), static_cast<int>(corners.size()));
+        surface->Polygon(corners.data(), count);
       if (style.pattern && PatternFaceHook) {
         PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
-                         style.withoutPattern, corners.data(), static_cast<int>(corners.size()),
-                         depths.data()});
+                         style.withoutPattern, corners.data(), count, depths.data()});
         if (target == kTargetModelView)
           QCoreApplication::processEvents();
+        // A highlighted outline is drawn again over the pattern.
+        if (style.wide && surface) {
+          const int keep = surface->FillStyle();
+          surface->SetFillStyle(kFillTransparent);
+          surface->Polygon(corners.data(), count);
+          surface->SetFillStyle(keep);
+        }
       }
       if (!frameLines) {
         for (const QPoint &c : corners) {

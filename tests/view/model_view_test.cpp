@@ -342,3 +342,50 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
   }
 }
 } // namespace
+
+namespace {
+TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
+  viewtest::MakeCube(1, 40);
+  viewtest::PlacePart(0, 1, 0, 0, 0);
+  // Face 2 carries a pattern. Turned by -45 degrees, faces 0 and 2 face the eye at the same
+  // depth, so face 0 is painted first.
+  SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
+  ViewAzimuth = 315;
+  std::vector<int> busy, mapped;
+  bool lockedWhileMapping = false;
+  int refreshed = 0;
+  ModelViewHooks.setBusyState = [&](int s) { busy.push_back(s); };
+  ModelViewHooks.refreshEditCanvas = [&] { ++refreshed; };
+  PatternFaceHook = [&](const PatternFace &f) {
+    mapped.push_back(f.faceId);
+    lockedWhileMapping = !ModelWindow().AngleButtonsEnabled();
+  };
+  struct Case {
+    bool escape;
+    size_t mapped;
+    int16_t modeAfter;
+  } cases[] = {{false, 1, 2}, {true, 0, 1}};
+  for (const Case &c : cases) {
+    busy.clear();
+    mapped.clear();
+    DisplayMode = 2;
+    EscapePressedHook = [&] { return c.escape; };
+    DrawModelView();
+    EXPECT_EQ(mapped.size(), c.mapped);
+    EXPECT_EQ(busy, (std::vector<int>{11, 0}));
+    EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
+    EXPECT_EQ(DisplayMode, c.modeAfter);
+    EXPECT_EQ(BatchAbortCount, 0);
+  }
+  EXPECT_TRUE(lockedWhileMapping);
+  EXPECT_EQ(refreshed, 1);
+  // The face drawn before Escape stays pickable, and the pick list ends after it.
+  ASSERT_GE(ModelPickPolys.size(), 4u);
+  EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 3], 256);
+  EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 2], kListEnd);
+  EXPECT_EQ(std::count(ModelPickPolys.begin(), ModelPickPolys.end(), 5000), 1);
+  PatternFaceHook = nullptr;
+  EscapePressedHook = nullptr;
+  ModelViewHooks = {};
+}
+} // namespace
