@@ -8,10 +8,11 @@
 #include "editor/geometry_state.h"
 #include "editor/plane_geometry.h"
 #include "platform/basic.h"
+#include "platform/input.h"
 #include "view/draw_target.h"
 
 std::function<void(const PatternFace &)> PatternFaceHook;
-std::function<bool()> EscapePressedHook;
+std::function<bool()> EscapePressedHook = [] { return platform::EscapePressed(); };
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }

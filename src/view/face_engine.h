@@ -82,5 +82,5 @@ struct PatternFace {
   const int16_t *depths;
 };
 extern std::function<void(const PatternFace &)> PatternFaceHook;
-// Escape since the last query; installed by the input layer.
+// Escape since the last query (the input layer's latch, read and cleared).
 extern std::function<bool()> EscapePressedHook;

@@ -1,56 +1,69 @@
 #include "view/model_window.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "app/shared_state.h"
-#include "platform/basic.h"
 #include "view/model_view.h"
 #include "view/view_state.h"
 
 namespace {
-std::unique_ptr<Model> g_model;
-
-// Pixels of a length in twips, as the window's drawing unit.
-int Pixels(int twips) {
-  return static_cast<int>(platform::RoundHalfEven(twips / double(kTwipsPerPixel)));
-}
+// Margin of the window's inside that the view leaves free, in pixels: the button column on the
+// left and the palette row below.
+constexpr int kViewMarginX = 110;
+constexpr int kViewMarginY = 73;
+constexpr int kViewLeft = 1560, kViewTop = 360;
 } // namespace
 
 Model::Model() {
-  // The view at its design size until the first resize lays it out.
-  medit.Resize(Pixels(kModelDesignWidth) - 110, Pixels(kModelDesignHeight) - 73);
-  Bpic.Resize(640, 640);
-  Bpic2.Resize(640, 640);
-  medit.SetBackColor(BackColour);
-  width_ = kModelDesignWidth;
-  height_ = kModelDesignHeight;
-  SetModelViewPicture(&medit);
+  SetCaption(QStringLiteral("モデル画面"));
+  Move(0, 0, kModelFirstWidth, kModelFirstHeight);
+  medit.SetBorderStyle(0);
+  medit.Move(kViewLeft, kViewTop, 6135, 5295);
+  // The scratch pictures are never shown; the net rasters need at least 401 pixels square.
+  for (platform::PictureBox *p : {&Bpic, &Bpic2, &Picture2}) {
+    p->SetVisible(false);
+    p->SetBorderStyle(0);
+    p->Move(0, 0, 640 * platform::kTwipsPerPixel, 640 * platform::kTwipsPerPixel);
+  }
 }
 
 Model::~Model() {
-  if (ModelViewPicture() == &medit)
+  if (ModelViewPicture() == &view_)
     SetModelViewPicture(nullptr);
 }
 
-void Model::Show() { visible_ = true; }
-void Model::Hide() { visible_ = false; }
+void Model::Form_Load() {
+  medit.SetBackColor(BackColour);
+  SetModelViewPicture(&view_);
+}
 
-void Model::Resize(int widthTwips, int heightTwips) {
+void Model::Form_Unload(int &) {
+  if (ModelViewPicture() == &view_)
+    SetModelViewPicture(nullptr);
+}
+
+void Model::SetLocked(bool on) {
+  locked_ = on;
+  SetEnabled(!on);
+}
+
+void Model::Form_Resize() {
+  if (resizing_)
+    return;
+  resizing_ = true;
   if (JobRunning != 1 && EditState == 0 && DisplayMode == 2) {
-    // A drawing with patterns was under way: back to plain faces.
+    // A drawing with patterns was under way: back to plain faces, normal pointers.
     DisplayMode = 1;
-    SetModelViewPen(&medit, DisplayMode);
+    SetModelViewPen(&view_, DisplayMode);
     if (ModelViewHooks.setBusyState)
       ModelViewHooks.setBusyState(0);
   }
   int w, h;
-  if (std::abs(widthTwips - rememberedW_) > 10) {
-    w = widthTwips;
+  if (std::abs(Width() - rememberedW_) > 10) {
+    w = Width();
     h = w + 300;
-  } else if (std::abs(heightTwips - rememberedH_) > 10) {
-    h = heightTwips;
+  } else if (std::abs(Height() - rememberedH_) > 10) {
+    h = Height();
     w = h - 300;
   } else {
     w = rememberedW_;
@@ -63,22 +76,26 @@ void Model::Resize(int widthTwips, int heightTwips) {
     w = 10100;
     h = 10400;
   }
-  width_ = w;
-  height_ = h;
-  rememberedW_ = w;
-  rememberedH_ = h;
-  // The view fills the window less 110 pixels across and 73 down.
-  medit.Resize(std::max(Pixels(w) - 110, 1), std::max(Pixels(h) - 73, 1));
-  medit.SetBackColor(BackColour);
+  if (w != Width() || h != Height())
+    Move(Left(), Top(), w, h);
+  rememberedW_ = Width();
+  rememberedH_ = Height();
+  // The view fills the window's inside less the margin.
+  const int viewW = std::max(ClientWidthPx() - kViewMarginX, 1);
+  const int viewH = std::max(ClientHeightPx() - kViewMarginY, 1);
+  medit.Move(kViewLeft, kViewTop, platform::PixelsToTwips(viewW), platform::PixelsToTwips(viewH));
+  resizing_ = false;
   DrawModelView();
 }
 
-Model &ModelWindow() {
-  if (!g_model)
-    g_model = std::make_unique<Model>();
-  return *g_model;
+Model &ModelWindow() { return platform::The<Model>(); }
+
+Model *LoadedModelWindow() {
+  auto &holder = platform::Holder<Model>();
+  return holder.IsLoaded() ? holder.Peek() : nullptr;
 }
 
-Model *LoadedModelWindow() { return g_model.get(); }
-
-void UnloadModelWindow() { g_model.reset(); }
+void UnloadModelWindow() {
+  if (Model *m = LoadedModelWindow())
+    m->Unload();
+}

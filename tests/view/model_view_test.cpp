@@ -46,19 +46,19 @@ TEST_F(ModelView, SkyGroundAndHorizonRows) {
       {0,
        0,
        {{0, Rgb(230, 255, 255)},
-        {216, Rgb(230, 255, 255)},
-        {217, Rgb(153, 170, 160)},
-        {218, Rgb(230, 255, 240)},
-        {433, Rgb(230, 255, 240)}}},
-      {0, 4, {{216, Rgb(10, 20, 60)}, {217, Rgb(72, 79, 85)}, {218, Rgb(108, 118, 128)}}},
-      // Looking down 10 degrees: the horizon row is the tilted far point, 75.
-      {350, 0, {{74, Rgb(230, 255, 255)}, {75, Rgb(153, 170, 160)}, {76, Rgb(230, 255, 240)}}},
+        {236, Rgb(230, 255, 255)},
+        {237, Rgb(153, 170, 160)},
+        {238, Rgb(230, 255, 240)},
+        {473, Rgb(230, 255, 240)}}},
+      {0, 4, {{236, Rgb(10, 20, 60)}, {237, Rgb(72, 79, 85)}, {238, Rgb(108, 118, 128)}}},
+      // Looking down 10 degrees: the horizon row is the tilted far point, 94.
+      {350, 0, {{93, Rgb(230, 255, 255)}, {94, Rgb(153, 170, 160)}, {95, Rgb(230, 255, 240)}}},
       // Above the horizon row 0: all ground, no line.
       {300, 0, {{0, Rgb(230, 255, 240)}, {300, Rgb(230, 255, 240)}}},
-      {90, 0, {{0, Rgb(230, 255, 255)}, {433, Rgb(230, 255, 255)}}},
-      {10, 0, {{433, Rgb(230, 255, 255)}}},
+      {90, 0, {{0, Rgb(230, 255, 255)}, {473, Rgb(230, 255, 255)}}},
+      {10, 0, {{473, Rgb(230, 255, 255)}}},
   };
-  ASSERT_EQ(View().ScaleHeight(), 434);
+  ASSERT_EQ(View().ScaleHeight(), 474);
   for (const Case &c : cases) {
     ViewElevation = static_cast<int16_t>(c.elevation);
     ColourScheme = static_cast<int16_t>(c.scheme);
@@ -317,7 +317,7 @@ TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
   // Column 227 + 0.6497 * R(11400 / 1005), row 194 + 0.6497 * 28358 / 1005, both rounded.
   EXPECT_EQ(view.printed[0].first, QPoint(234, 212));
   EXPECT_EQ(view.ForeColor(), 0) << "black on a light background";
-  SetModelViewPicture(&ModelWindow().medit);
+  SetModelViewPicture(&ModelWindow().View());
 }
 } // namespace
 
@@ -327,14 +327,14 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
     int w, h;
     int windowW, windowH, viewW, viewH;
   } cases[] = {
-      {6000, 6300, 7000, 7300, 357, 414},   // the small-screen request
-      {7005, 9000, 8700, 9000, 470, 527},   // a height change sets the width
-      {9000, 2000, 9000, 9300, 490, 547},   // a width change sets the height
-      {9004, 9303, 9000, 9300, 490, 547},   // within 10 twips: the remembered size
-      {12000, 100, 10100, 10400, 563, 620}, // too wide
+      {6000, 6300, 7000, 7300, 349, 384},   // the small-screen request
+      {7005, 9000, 8700, 9000, 462, 497},   // a height change sets the width
+      {9000, 2000, 9000, 9300, 482, 517},   // a width change sets the height
+      {9004, 9303, 9000, 9300, 482, 517},   // within 10 twips: the remembered size
+      {12000, 100, 10100, 10400, 555, 590}, // too wide
   };
   for (const Case &c : cases) {
-    ModelWindow().Resize(c.w, c.h);
+    ModelWindow().Move(0, 0, c.w, c.h);
     EXPECT_EQ(ModelWindow().Width(), c.windowW) << c.w << "x" << c.h;
     EXPECT_EQ(ModelWindow().Height(), c.windowH);
     EXPECT_EQ(View().ScaleWidth(), c.viewW);
@@ -354,6 +354,7 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   std::vector<int> busy, mapped;
   bool lockedWhileMapping = false;
   int refreshed = 0;
+  const auto keepEscape = EscapePressedHook;
   ModelViewHooks.setBusyState = [&](int s) { busy.push_back(s); };
   ModelViewHooks.refreshEditCanvas = [&] { ++refreshed; };
   PatternFaceHook = [&](const PatternFace &f) {
@@ -385,7 +386,7 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 2], kListEnd);
   EXPECT_EQ(std::count(ModelPickPolys.begin(), ModelPickPolys.end(), 5000), 1);
   PatternFaceHook = nullptr;
-  EscapePressedHook = nullptr;
+  EscapePressedHook = keepEscape;
   ModelViewHooks = {};
 }
 } // namespace

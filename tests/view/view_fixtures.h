@@ -107,7 +107,7 @@ protected:
     ResetViewState();
     ResetModelStore();
   }
-  ImageTarget &View() { return ModelWindow().medit; }
+  SurfaceTarget &View() { return ModelWindow().View(); }
 };
 
 } // namespace viewtest
