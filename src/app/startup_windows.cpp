@@ -96,8 +96,7 @@ void MoveMainWindow(int left, int top) {
 
 void NarrowModelWindowTo6000() {
 #ifdef KIREVO_HAS_MODEL_WINDOW
-  Model& model = ModelWindow();
-  model.Resize(6000, model.Height());
+  ModelWindow().SetWidth(6000);
 #endif
 }
 
@@ -105,9 +104,9 @@ void PlaceToolWindows(const ScreenMetrics& screen) {
   const Rect m = MainRect();
   const int right = m.left + m.width;
   const Rect net = NetWindowRect(m);
-  // The model window keeps its own place; it is loaded here so it exists from the start.
 #ifdef KIREVO_HAS_MODEL_WINDOW
-  ModelWindow();
+  Model& model = ModelWindow();
+  model.Move(right + 40, m.top, model.Width(), model.Height());
 #endif
   Atsusa& atsusa = TheAtsusa();
   atsusa.Move(right, m.top, atsusa.Width(), atsusa.Height());
@@ -192,7 +191,7 @@ void ApplyDarkColours() {
   SetDark(TheHINERI().Text2);
 }
 
-void ApplyBusyToToolWindows(int pointer) {
+void ApplyBusyToToolWindows(int pointer, bool disable) {
   // Only windows that are loaded show a pointer; the busy state never loads one.
 #ifdef KIREVO_HAS_NET_WINDOW
   if (platform::IsLoaded<ten1>()) {
@@ -201,4 +200,12 @@ void ApplyBusyToToolWindows(int pointer) {
   }
 #endif
   if (platform::IsLoaded<ttest>()) Thettest().SetMousePointer(pointer);
+#ifdef KIREVO_HAS_MODEL_WINDOW
+  if (Model* model = LoadedModelWindow()) {
+    model->SetEnabled(true);
+    model->SetMousePointer(pointer);
+    model->medit.SetMousePointer(pointer);
+    if (disable) model->SetEnabled(false);
+  }
+#endif
 }

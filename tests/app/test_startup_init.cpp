@@ -28,6 +28,7 @@
 #include "platform/registry.h"
 #include "support/grab.h"
 #include "view/anime.h"
+#include "view/model_window.h"
 
 using platform::DialogSeam;
 
@@ -228,6 +229,8 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
   EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
   EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
+  EXPECT_EQ(ModelWindow().Left(), right + 40);
+  EXPECT_EQ(ModelWindow().Top(), 15);
   EXPECT_FALSE(TheTMENU().Visible());
   EXPECT_FALSE(TheANIME().Visible());
 
