@@ -1,6 +1,6 @@
 #include "app/core_links.h"
 
-CoreLinksType &CoreLinks() {
+CoreLinksType& CoreLinks() {
   static CoreLinksType links;
   return links;
 }

@@ -7,20 +7,20 @@
 #include <functional>
 
 struct CoreLinksType {
-  std::function<void(const QString &)> openPathByType; // opens a path by its type
-  std::function<bool()> saveModelFile;        // the model save command; true when it was saved
-  std::function<void()> loadPatternList;      // reads PatternListPath into the pattern list
-  std::function<void()> showPatternPage;      // fills the pattern window's page
-  std::function<void()> applyEditModePen;     // pens of the canvas and model view for DisplayMode
-  std::function<void()> endFineDeform;        // ends fine deformation
-  std::function<void()> clearEditCanvas;      // clears the main window's canvas picture
-  std::function<void(int)> refreshEditCanvas; // redraws the canvas
-  std::function<void()> clearPreviewWindow;   // clears the quick-preview window's picture
+  std::function<void(const QString&)> openPathByType;  // opens a path by its type
+  std::function<bool()> saveModelFile;         // the model save command; true when it was saved
+  std::function<void()> loadPatternList;       // reads PatternListPath into the pattern list
+  std::function<void()> showPatternPage;       // fills the pattern window's page
+  std::function<void()> applyEditModePen;      // pens of the canvas and model view for DisplayMode
+  std::function<void()> endFineDeform;         // ends fine deformation
+  std::function<void()> clearEditCanvas;       // clears the main window's canvas picture
+  std::function<void(int)> refreshEditCanvas;  // redraws the canvas
+  std::function<void()> clearPreviewWindow;    // clears the quick-preview window's picture
 };
-CoreLinksType &CoreLinks();
+CoreLinksType& CoreLinks();
 
 // Calls a link when it is set.
-template <typename F, typename... A> inline void CallLink(const F &link, A &&...args) {
-  if (link)
-    link(std::forward<A>(args)...);
+template <typename F, typename... A>
+inline void CallLink(const F& link, A&&... args) {
+  if (link) link(std::forward<A>(args)...);
 }

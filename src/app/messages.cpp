@@ -7,13 +7,13 @@
 #include "platform/dialogs.h"
 
 namespace {
-QString Text(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
 constexpr int kQuitQuestion = 7777;
 constexpr int kPlainBox = 307;
-} // namespace
+}  // namespace
 
-QString MessageGuideText(const QString &line1, const QString &line2) {
+QString MessageGuideText(const QString& line1, const QString& line2) {
   // The heading keeps its old line feed + carriage return order.
   return QStringLiteral("　　　★メッセージ★\n\r　") + line1 + line2;
 }
@@ -29,9 +29,8 @@ CatalogueMessage LookUpMessage(int code) {
                 QStringLiteral("エラー発生。ごめんなさい");
     return m;
   }
-  const CatalogueRow *row = FindCatalogueRow(code);
-  if (!row)
-    return m;
+  const CatalogueRow* row = FindCatalogueRow(code);
+  if (!row) return m;
   m.known = true;
   m.line1 = Text(row->line1);
   m.line2 = Text(row->line2);
@@ -54,13 +53,10 @@ void ShowMessage(int code) {
     SetGuideLabel(QString());
     return;
   }
-  if (!m.line1.isEmpty() || !m.line2.isEmpty())
-    SetGuideLabel(MessageGuideText(m.line1, m.line2));
+  if (!m.line1.isEmpty() || !m.line2.isEmpty()) SetGuideLabel(MessageGuideText(m.line1, m.line2));
   if (!m.boxText.isEmpty()) {
     const int reply = platform::MsgBox(m.boxText, m.boxStyle, m.boxTitle);
-    if (code == kQuitQuestion)
-      ProcResult = reply;
+    if (code == kQuitQuestion) ProcResult = reply;
   }
-  if (!m.keepsGuideLines)
-    SetGuideLabel(QString());
+  if (!m.keepsGuideLines) SetGuideLabel(QString());
 }

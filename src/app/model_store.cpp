@@ -19,35 +19,27 @@ int32_t WorkX = 0, WorkY = 0;
 SearchVertexType SearchVertex;
 
 void SolidTableType::Clear() {
-  for (auto &v : data_)
-    v = 0;
+  for (auto& v : data_) v = 0;
 }
 void PartsTableType::Clear() {
-  for (auto &v : data_)
-    v = 0;
+  for (auto& v : data_) v = 0;
 }
 
 int FindFaceRecord(int slot, int face) {
-  if (face < 0 || slot < 0 || slot >= kSolidSlots)
-    return -1;
+  if (face < 0 || slot < 0 || slot >= kSolidSlots) return -1;
   const int v = SolidTable(slot, kRowVertexCapacity);
   int p = FaceRecordStart(v);
-  if (v < 0 || p > kLastSolidRow)
-    return -1;
+  if (v < 0 || p > kLastSolidRow) return -1;
   for (int i = 0; i < face; ++i) {
     const int count = SolidTable(slot, p);
-    if (count == kFaceListEnd || count <= 0)
-      return -1;
+    if (count == kFaceListEnd || count <= 0) return -1;
     p += FaceRecordLength(count);
-    if (p > kLastSolidRow)
-      return -1;
+    if (p > kLastSolidRow) return -1;
   }
   const int count = SolidTable(slot, p);
-  if (count == kFaceListEnd || count <= 0)
-    return -1;
+  if (count == kFaceListEnd || count <= 0) return -1;
   // A record that would run past the slot counts as absent.
-  if (p + FaceRecordLength(count) - 1 > kLastSolidRow)
-    return -1;
+  if (p + FaceRecordLength(count) - 1 > kLastSolidRow) return -1;
   return p;
 }
 
@@ -87,10 +79,8 @@ void FindVertex() {
   ProcResult = -1;
   for (int k = 0; k <= 999; ++k) {
     const int r = kRowFirstVertex + 3 * k;
-    if (r + 2 > kLastSolidRow)
-      return;
-    if (SolidTable(CurrentSolid, r) == kListEnd)
-      return;
+    if (r + 2 > kLastSolidRow) return;
+    if (SolidTable(CurrentSolid, r) == kListEnd) return;
     if (SolidTable(CurrentSolid, r) == SearchVertex.X &&
         SolidTable(CurrentSolid, r + 1) == SearchVertex.Y &&
         SolidTable(CurrentSolid, r + 2) == SearchVertex.Z) {
@@ -101,31 +91,27 @@ void FindVertex() {
 }
 
 void CopySolidColumn(int source, int target) {
-  if (source == target)
-    return;
+  if (source == target) return;
   for (int r = 0; r < RowsPerSolid && r <= kLastSolidRow; ++r)
     SolidTable(target, r) = SolidTable(source, r);
 }
 
 int FindSolidListIndex(int slot) {
-  platform::ListBox &list = SolidList();
+  platform::ListBox& list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
-    if (list.ItemData(i) == slot)
-      return i;
+    if (list.ItemData(i) == slot) return i;
   return -1;
 }
 
 int FirstFreeSolidSlot() {
   for (int s = 1; s <= MaxSolids && s < kSolidSlots; ++s)
-    if (SlotListIndex[s] == 0)
-      return s;
+    if (SlotListIndex[s] == 0) return s;
   return 0;
 }
 
 int FirstFreePart() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) == 0)
-      return p;
+    if (PartsTable(p, kPartSolid) == 0) return p;
   return -1;
 }
 
@@ -143,7 +129,7 @@ void ResetModelStore() {
   SolidList().Clear();
 }
 
-platform::ListBox &SolidList() {
+platform::ListBox& SolidList() {
   // The main window shows this list as its olist control; the store owns it so the tables
   // and the list live and die together.
   static platform::ListBox list;
@@ -152,8 +138,7 @@ platform::ListBox &SolidList() {
 
 int RequireModel() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0)
-      return 0;
+    if (PartsTable(p, kPartSolid) > 0) return 0;
   ShowMessage(307);
   SuppressRedraw = 0;
   return -1;
@@ -177,8 +162,7 @@ void ClearPreview() {
   DisplayMode = mode;
   FrameLinesOff = frameLines;
   CallLink(CoreLinks().applyEditModePen);
-  if (ShowHorizon != 0)
-    FrameLinesOff = 1;
+  if (ShowHorizon != 0) FrameLinesOff = 1;
 }
 
 FaceColourAttrs EncodeFaceColour(int red, int green, int blue) {

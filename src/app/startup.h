@@ -19,32 +19,32 @@ ScreenMetrics ReadScreen();
 struct WindowSpot {
   int left = 0, top = 0;
 };
-WindowSpot PlaceMainWindow(const ScreenMetrics &s, int formWidth, int formHeight);
+WindowSpot PlaceMainWindow(const ScreenMetrics& s, int formWidth, int formHeight);
 // True when the model window is narrowed to 6000 twips on this screen.
-bool NarrowModelWindow(const ScreenMetrics &s);
+bool NarrowModelWindow(const ScreenMetrics& s);
 
 // Holds the single-instance lock of this user for the whole run; false when another
 // instance holds it. `lockPath` empty: the standard lock of this program.
-bool AcquireSingleInstance(const QString &lockPath = QString());
+bool AcquireSingleInstance(const QString& lockPath = QString());
 void ReleaseSingleInstance();
+void SetInstanceLockForTests(const QString& lockPath);
 
 // A real installation: the folder holds the program file and its pattern folder.
-bool IsRealInstallation(const QString &appPath);
+bool IsRealInstallation(const QString& appPath);
 // Writes "PATH" and "VER" of the installation record when `appPath` is a real
 // installation; every failure is swallowed. Returns whether the record was written.
-bool WriteInstallationRecord(const QString &appPath);
+bool WriteInstallationRecord(const QString& appPath);
 
-// The desktop's theme value ("apps use the light theme"): 0 dark, otherwise light; nullopt
-// when it cannot be read.
+// The theme value "AppsUseLightTheme" of the user's record: 0 dark, otherwise light;
+// nullopt when it cannot be read.
 std::optional<unsigned> ReadThemeValue();
 
-// The folder the program runs from; tests point it at a fixture installation.
+// The folder the program runs from (the files layer's installation folder).
 QString ProgramFolder();
-void SetProgramFolderForTests(const QString &folder);
 
 // The entry procedure. Returns true when the event loop is to run, false when the program
 // ended during start-up.
-bool Main(const QString &commandLine);
+bool Main(const QString& commandLine);
 // The start values; ends the program (message 4001) when the system pattern list is missing.
 void InitApplication();
 bool IsDarkTheme();

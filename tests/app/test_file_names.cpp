@@ -13,19 +13,25 @@ using platform::DialogSeam;
 
 namespace {
 
-void Touch(const QString &path, QFile::Permissions perms = {}) {
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
+void Touch(const QString& path, QFile::Permissions perms = {}) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write("x");
   f.close();
-  if (perms)
-    f.setPermissions(perms);
+  if (perms) f.setPermissions(perms);
 }
 
 class CheckFileExistsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    dir = testsupport::ScratchDir(QStringLiteral("check_file_exists"));
+    dir = TestScratch();
     Touch(dir + QStringLiteral("/model.tmo"));
     Touch(dir + QStringLiteral("/readonly.tob"), QFile::ReadOwner);
     Touch(dir + QStringLiteral("/ leading blank.ttx"));
@@ -40,26 +46,26 @@ protected:
 
 TEST_F(CheckFileExistsTest, Results) {
   const struct {
-    const char *path; // relative to the scratch folder, or absolute when it starts with "/"
+    const char* path;  // relative to the scratch folder, or absolute when it starts with "/"
     int result;
   } cases[] = {
       {"model.tmo", 0},
-      {"MODEL.TMO", 0},    // names compare without case
-      {"readonly.tob", 0}, // read-only files are found
+      {"MODEL.TMO", 0},     // names compare without case
+      {"readonly.tob", 0},  // read-only files are found
       {" leading blank.ttx", 0},
-      {"*.tmo", 0}, // a wildcard pattern finds any matching file
+      {"*.tmo", 0},  // a wildcard pattern finds any matching file
       {"*.TOB", 0},
       {"m?del.*", 0},
       {"*.*", 0},
       {"*.lzh", -1},
       {"nothing.tmo", -1},
-      {".hidden.tmo", -1}, // hidden files count as missing
-      {"folder.tmo", -1},  // so do folders
+      {".hidden.tmo", -1},  // hidden files count as missing
+      {"folder.tmo", -1},   // so do folders
       {"only_hidden/*.tmo", -1},
-      {"link.toa", -1}, // and links
+      {"link.toa", 0},  // a link to a file names that file
       {"no_such_folder/model.tmo", -1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.path);
     EXPECT_EQ(CheckFileExists(path), c.result) << c.path;
   }
@@ -77,12 +83,12 @@ TEST_F(CheckFileExistsTest, EmptyAndInvalidPaths) {
 
 TEST(GetBaseNameTest, Names) {
   const struct {
-    const char *path;
-    const char *base;
+    const char* path;
+    const char* base;
   } cases[] = {
       {"C:\\models\\model.tmo", "model"},
       {"/home/u/models/model.tmo", "model"},
-      {"/home/u/my.models/model", ""}, // no extension after the last separator
+      {"/home/u/my.models/model", ""},  // no extension after the last separator
       {"C:\\my.models\\model", ""},
       {"/home/u/archive.tar.lzh", "archive.tar"},
       {"model.tmo", "model"},
@@ -91,22 +97,23 @@ TEST(GetBaseNameTest, Names) {
       {".tmo", ""},
       {"", ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(GetBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
     EXPECT_EQ(LastBaseName, QString::fromUtf8(c.base));
   }
 }
 
 TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
-  const QString lines = QStringLiteral("　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
-                                       "すでにあるファイルがいらないなら[はい]を選んでください");
+  const QString lines = QStringLiteral(
+      "　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
+      "すでにあるファイルがいらないなら[はい]を選んでください");
   for (auto [reply, result] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, -1}}) {
     DialogSeam::Reset();
     SetGuideLabel(QString());
     DialogSeam::ScriptReply(reply);
     EXPECT_EQ(ConfirmOverwrite(), result);
     ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    const auto &box = DialogSeam::Shown()[0];
+    const auto& box = DialogSeam::Shown()[0];
     EXPECT_EQ(box.prompt, QStringLiteral("上書きしてよろしいですか？"));
     EXPECT_EQ(box.style, platform::kQuestion | platform::kYesNo);
     EXPECT_EQ(box.title, QStringLiteral("紙凪"));
@@ -114,4 +121,4 @@ TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -8,22 +8,30 @@
 
 #include "app/startup.h"
 #include "app/temp_folder.h"
+#include "platform/files.h"
 #include "support/grab.h"
 
 namespace {
 
-void Write(const QString &path, const QByteArray &bytes) {
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(bytes);
 }
 
-QByteArray Read(const QString &path) {
+QByteArray Read(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList Entries(const QString &dir) {
+QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);
 }
@@ -38,7 +46,7 @@ TEST(StartupScreenTest, NormalisingTheScreen) {
       {{12, 12, 15360, -1}, {12, 12, 10000, 10000}},
       {{12, 12, 15360, 11520}, {12, 12, 15360, 11520}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const ScreenMetrics s = NormaliseScreen(c.in);
     EXPECT_EQ(s.twipsPerPixelX, c.out.twipsPerPixelX);
     EXPECT_EQ(s.twipsPerPixelY, c.out.twipsPerPixelY);
@@ -60,11 +68,11 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
       {{15, 15, 28800, 16200}, 4100, 1280, false},
       // 800 x 600: t = 6000 - 6200 = -200 -> left -200 + 100 = -100 -> 150 (10 pixels).
       {{15, 15, 12000, 9000}, 150, 15, true},
-      {{15, 15, 12465, 11520}, 150, 15, false}, // 831 pixels wide; t = round(32.5) = 32
-      {{15, 15, 12480, 7800}, 150, 15, true},   // 832 x 520 pixels: too low
-      {{12, 12, 15360, 11520}, 740, 12, true},  // fewer than 15 twips per pixel
+      {{15, 15, 12465, 11520}, 150, 15, false},  // 831 pixels wide; t = round(32.5) = 32
+      {{15, 15, 12480, 7800}, 150, 15, true},    // 832 x 520 pixels: too low
+      {{12, 12, 15360, 11520}, 740, 12, true},   // fewer than 15 twips per pixel
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const WindowSpot spot = PlaceMainWindow(c.screen, 6200, 7720);
     EXPECT_EQ(spot.left, c.left) << c.screen.widthTwips;
     EXPECT_EQ(spot.top, c.top) << c.screen.widthTwips;
@@ -73,8 +81,7 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
 }
 
 TEST(StartupInstanceTest, SecondInstanceIsRefused) {
-  const QString lock =
-      testsupport::ScratchDir(QStringLiteral("instance")) + QStringLiteral("/k.lock");
+  const QString lock = TestScratch() + QStringLiteral("/k.lock");
   ASSERT_TRUE(AcquireSingleInstance(lock));
   // A second program sees the lock taken (QLockFile refuses a second lock in one process
   // as it would in another).
@@ -85,9 +92,9 @@ TEST(StartupInstanceTest, SecondInstanceIsRefused) {
 }
 
 class TempFolderTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    app = testsupport::ScratchDir(QStringLiteral("temp_folder"));
+    app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
@@ -109,9 +116,18 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   Write(app + QStringLiteral("/outside.txt"), "keep");
   QFile::link(app + QStringLiteral("/outside.txt"), temp + QStringLiteral("link.bmp"));
 
-  EXPECT_EQ(ResetTempFolder(app), 5); // the four files and the system list copied in first
-  EXPECT_EQ(Entries(temp), (QStringList{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
-                                        QStringLiteral("link.bmp"), QStringLiteral("sub")}));
+  // A file marked as a system file stays too, where the file system keeps the mark.
+  Write(temp + QStringLiteral("marked.sys"), "s");
+  const bool marked =
+      platform::SetAttributes(temp + QStringLiteral("marked.sys"), platform::kAttrSystem);
+  if (!marked) QFile::remove(temp + QStringLiteral("marked.sys"));
+
+  EXPECT_EQ(ResetTempFolder(app), 5);  // the four files and the system list copied in first
+  QStringList left{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
+                   QStringLiteral("link.bmp")};
+  if (marked) left << QStringLiteral("marked.sys");
+  left << QStringLiteral("sub");
+  EXPECT_EQ(Entries(temp), left);
   EXPECT_EQ(Read(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
   EXPECT_EQ(Read(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
   EXPECT_EQ(Read(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
@@ -137,7 +153,7 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
 }
 
 TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
-  const QString app = testsupport::ScratchDir(QStringLiteral("installation"));
+  const QString app = TestScratch();
   EXPECT_FALSE(IsRealInstallation(app));
   QDir(app).mkpath(QStringLiteral("Moyou"));
   EXPECT_FALSE(IsRealInstallation(app));
@@ -146,4 +162,4 @@ TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
   EXPECT_FALSE(IsRealInstallation(QString()));
 }
 
-} // namespace
+}  // namespace
