@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "editor/editor_hooks.h"
 #include "editor/form1.h"
 
 namespace {
@@ -25,7 +24,6 @@ void ApplyBusyToWindows(int pointer, bool disable) {
     f->SetMousePointer(pointer);
     f->Picture4.SetMousePointer(pointer);
   }
-  CallHook(Hooks().ApplyBusyToModelWindow, pointer, disable);
   if (f && disable) f->SetEnabled(false);
 }
 

@@ -13,6 +13,7 @@ struct EditorHooks {
   std::function<void()> ShowModelWindow;
   std::function<void()> HideModelWindow;
   std::function<void()> FocusModelWindow;
+  std::function<void()> ModelClickStateReset;  // the model window's click state := 0
   std::function<bool()> ModelWindowVisible;
   std::function<void(int fillStyle, int32_t colour)> SetModelViewPen;
   std::function<void(int32_t colour)> SetModelViewBackColour;
@@ -33,8 +34,6 @@ struct EditorHooks {
   std::function<bool(int16_t lastFace)> UnfoldTrial;
   // Undo snapshot.
   std::function<void()> SaveUndoSnapshot;
-  // The model window's part of the busy state: enabled, buttons and pointers.
-  std::function<void(int pointer, bool disable)> ApplyBusyToModelWindow;
   // Face tools of the pattern and colour windows.
   std::function<void()> SetFaceColour;
   std::function<void()> OpenPatternTools;  // pattern window and face preview for the pick
@@ -49,6 +48,16 @@ struct EditorHooks {
   std::function<void()> HideNetWindow;
   std::function<void(int value, bool visible)> SetHorizonShadowBoxes;
   std::function<void()> RemoveMouseHook;
+  // The tool windows that minimising the main window hides and restoring shows again, by
+  // their flag number (1 twist, 2 thickness, 3 model window, 4 name dialog, 5 print size,
+  // 6 size, 7 net window, 8 pattern window, 9 print menu, 10 face preview, 12 quick preview,
+  // 13 settings). An entry without hooks is a window that is not there.
+  struct ToolWindow {
+    std::function<bool()> Visible;
+    std::function<void()> Hide;
+    std::function<void()> Show;
+  };
+  ToolWindow ToolWindows[20];
   std::function<void()> ShowPrintMenu;
 };
 

@@ -14,11 +14,6 @@ int16_t PreviewAngleX = 0, PreviewAngleY = 0, PreviewAngleZ = 0;
 CanvasPoint PreviewDragPos;
 int16_t PreviewDragArmed = 0;
 
-std::vector<int16_t>& PreviewPickColumn() {
-  static std::vector<int16_t> column{kListEnd, 0};
-  return column;
-}
-
 int16_t NameDialogMode = 0;
 
 int16_t DialogSolid = 0;

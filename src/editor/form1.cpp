@@ -8,6 +8,7 @@
 #include "editor/canvas.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
+#include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
 #include "editor/solid_build.h"
@@ -16,6 +17,12 @@
 
 namespace {
 
+constexpr int kModelWindowFlag = 3;
+constexpr int kNameDialogFlag = 4;
+// The order in which minimising hides the tool windows (restoring shows the model window
+// first, then the others in this order).
+constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
+
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
@@ -23,6 +30,9 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
+  Hooks().ToolWindows[kNameDialogFlag] = {
+      [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
+      [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
   FileHooksType& files = FileHooks();
   files.endFineDeformIfOn = [] {
@@ -55,6 +65,8 @@ void LinkEditorIntoCore() {
 }
 
 }  // namespace
+
+uint8_t MinimisedToolWindows[20] = {};
 
 Form1::Form1() : olist(SolidList()) {
   SetCaption(QStringLiteral("KIREVO Professional"));
@@ -126,12 +138,34 @@ Form1& TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
   LinkEditorIntoCore();
+  ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();
 }
 
+void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
+
+Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
+
 void Form1::Form_Resize() {
+  CallHook(Hooks().ModelClickStateReset);
+  auto& windows = Hooks().ToolWindows;
+  if (WindowState() == platform::kMinimized) {
+    for (auto& flag : MinimisedToolWindows) flag = 0;
+    for (int i : kMinimiseOrder) {
+      if (!CallHook(windows[i].Visible)) continue;
+      CallHook(windows[i].Hide);
+      MinimisedToolWindows[i] = 1;
+    }
+    return;
+  }
   if (WindowState() != platform::kNormal) return;
+  if (MinimisedToolWindows[kModelWindowFlag]) {
+    CallHook(windows[kModelWindowFlag].Show);
+    CallHook(Hooks().DrawModelView);
+  }
+  for (int i : kMinimiseOrder)
+    if (i != kModelWindowFlag && MinimisedToolWindows[i]) CallHook(windows[i].Show);
   if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
 }
 

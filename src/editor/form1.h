@@ -6,6 +6,9 @@
 
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "view/surface_target.h"
+
+void LinkEditorToModelView(SurfaceTarget& canvas);
 
 class Form1 : public platform::Form {
  public:
@@ -86,17 +89,32 @@ class Form1 : public platform::Form {
   platform::Menu help2{&help, QStringLiteral("工作動画(ネット接続が必要)")};
   platform::Menu help3{&help, QStringLiteral("ご利用動画(ネット接続が必要)")};
 
+  // Lets the face renderer paint the preview on the canvas and the editor reach the model view.
+  void ConnectViews() { LinkEditorToModelView(canvasTarget_); }
+
   void Command1_Click();
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Click() override;
   void Form_KeyDown(int& keyCode, int shift) override;
+  void Form_Unload(int& cancel) override;
+  ~Form1() override;
 
  private:
   int lastCanvasButton_ = 0;
+  SurfaceTarget canvasTarget_{Picture4};  // the canvas as the face renderer draws on it
 };
 
 Form1& TheForm1();
+
+// One flag per tool window that minimising the main window hid (numbered as the tool windows
+// of the editor hooks); cleared at each minimise, kept after the restore.
+extern uint8_t MinimisedToolWindows[20];
+
+// Connects the editor with the model view and the face renderer (the renderer paints the preview
+// on `canvas`), and takes the canvas back.
+void LinkEditorToModelView(SurfaceTarget& canvas);
+void UnlinkEditorFromModelView(SurfaceTarget& canvas);
 
 // Hides the tool windows and closes the shape dialogs without writing anything back.
 void HideToolWindows();

@@ -45,12 +45,12 @@ class EditorTest : public ::testing::Test {
     CanvasAxisColour = Rgb(255, 0, 0);
     GridColour = Rgb(180, 240, 255);
     BackColour = Rgb(242, 255, 255);
+    form = &TheForm1();  // loaded before the hooks are set, which its load fills
     Hooks() = EditorHooks{};
     // A clean trial net unless a test says otherwise.
     Hooks().UnfoldTrial = [](int16_t) { return true; };
     Hooks().ShowModelWindow = [this] { ++modelWindowShown; };
     Hooks().DrawModelView = [this] { ++modelViewDrawn; };
-    form = &TheForm1();
     form->Picture4.SetMousePointer(0);
     form->Picture4.SetBackColor(BackColour);
   }

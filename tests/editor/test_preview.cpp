@@ -172,3 +172,19 @@ TEST_F(PreviewTest, PaintingNeedsASolidAndAFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the real renderer: the triangle turned to the front shows its front cap, face 0, over
+// its middle.
+TEST_F(PreviewTest, PickOnTheRenderedPreview) {
+  form->ConnectViews();
+  OneSolid();
+  form->Command3.PerformClick();  // straight view
+  ClickAt(116, 124);
+  EXPECT_EQ(PreviewSelectedFace, 0);
+  ClickAt(12, 12);
+  EXPECT_EQ(PreviewSelectedFace, -1);
+}
+
+}  // namespace
