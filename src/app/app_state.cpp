@@ -11,6 +11,7 @@ int32_t CanvasGrey = 0, AltFaceColour = 0, OutlinePenColour = 0, CanvasAxisColou
 
 int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
 
+CheckedArray<QString, kPatternEntries> PatternList;
 QString PatternListPath;
 QString PatternListFolder;
 int16_t PatternPage = 0, PatternPageSynced = 0, PatternListChanged = 0, PatternListEdited = 0;

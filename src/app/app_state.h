@@ -23,7 +23,9 @@ extern int32_t CanvasGrey, AltFaceColour, OutlinePenColour, CanvasAxisColour, Gr
 // Screen.
 extern int32_t TwipsPerPixelX, TwipsPerPixelY;
 
-// Pattern list.
+// Pattern list: entries 0..510, each the whole line of a pattern list file, empty = free.
+inline constexpr int kPatternEntries = 511;
+extern CheckedArray<QString, kPatternEntries> PatternList;
 extern QString PatternListPath;    // the loaded pattern list
 extern QString PatternListFolder;  // its folder with the separator, or empty
 extern int16_t PatternPage, PatternPageSynced, PatternListChanged, PatternListEdited;

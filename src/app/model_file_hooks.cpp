@@ -4,6 +4,8 @@
 
 #include "app/messages.h"
 #include "app/model_file_status.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -73,8 +75,8 @@ FileHooksType Defaults() {
   h.refreshModelPicture = [] {};
   h.libraryShownModally = [] { return false; };
   h.clearJoinAfterUndo = [] {};
-  h.openModelPackage = [](const QString&) {};
-  h.saveModelPackage = [] {};
+  h.openModelPackage = [](const QString& path) { OpenModelPackage(path); };
+  h.saveModelPackage = [] { SaveModelPackage(); };
   return h;
 }
 
