@@ -7,8 +7,7 @@ Genre::Genre() {
   SetCaption(QStringLiteral("ジャンル"));
   Move(0, 0, 4800, 2400);
   Label1.Move(240, 180, 4200, 600);
-  Label1.SetCaption(QStringLiteral(
-      "保存する作品のジャンルを選んで[OK]をクリックしてください"));
+  Label1.SetCaption(QStringLiteral("保存する作品のジャンルを選んで[OK]をクリックしてください"));
   Combo1.Move(240, 900, 2700, 330);
   Combo1.SetStyle(0);
   Command1.Move(3240, 900, 1200, 375);

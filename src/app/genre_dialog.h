@@ -15,7 +15,7 @@ inline constexpr GenreItem kGenres[] = {
 };
 
 class Genre : public platform::Form {
-public:
+ public:
   Genre();
   platform::Label Label1{this};
   platform::ComboBox Combo1{this};

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/app_state.h"
 #include "app/messages.h"
 #include "app/model_file_status.h"
 #include "app/package_open.h"
@@ -73,7 +74,7 @@ FileHooksType Defaults() {
   h.showModelWindow = [] {};
   h.drawModelView = [] {};
   h.refreshModelPicture = [] {};
-  h.libraryShownModally = [] { return false; };
+  h.libraryShownModally = [] { return ModalShown == 1; };
   h.clearJoinAfterUndo = [] {};
   h.openModelPackage = [](const QString& path) { OpenModelPackage(path); };
   h.saveModelPackage = [] { SaveModelPackage(); };

@@ -9,8 +9,7 @@
 namespace {
 
 QString InFolder(const QString &folder, const QString &name) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-    return folder + name;
+  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
   return folder + QLatin1Char('/') + name;
 }
 
@@ -34,8 +33,7 @@ void OpenAnimation(const QString &path) {
 }
 
 bool IsSystemListName(const QString &name) {
-  return name == QLatin1String("SYSTEM.ttx") ||
-         name == QLatin1String("system.ttx");
+  return name == QLatin1String("SYSTEM.ttx") || name == QLatin1String("system.ttx");
 }
 
 // One file of each kind from a folder: the first model, animation, solid (while
@@ -49,32 +47,27 @@ void OpenFolder(const QString &folder) {
     return platform::ListFiles(InFolder(folder, QLatin1String(pattern)));
   };
   const QStringList models = list("*.tmo");
-  if (!models.isEmpty())
-    OpenModel(InFolder(folder, models.first()));
+  if (!models.isEmpty()) OpenModel(InFolder(folder, models.first()));
   const QStringList animations = list("*.toa");
-  if (!animations.isEmpty())
-    OpenAnimation(InFolder(folder, animations.first()));
+  if (!animations.isEmpty()) OpenAnimation(InFolder(folder, animations.first()));
   const QStringList solids = list("*.tob");
-  if (!solids.isEmpty() && FirstFreeSolidSlot() != 0)
-    OpenSolid(InFolder(folder, solids.first()));
+  if (!solids.isEmpty() && FirstFreeSolidSlot() != 0) OpenSolid(InFolder(folder, solids.first()));
   const QStringList lists = list("*.ttx");
   int pick = 0;
-  if (!lists.isEmpty() && IsSystemListName(lists.first()))
-    pick = 1;
-  if (pick < lists.size())
-    ph.openPatternList(InFolder(folder, lists[pick]));
+  if (!lists.isEmpty() && IsSystemListName(lists.first())) pick = 1;
+  if (pick < lists.size()) ph.openPatternList(InFolder(folder, lists[pick]));
   ph.showModelInfo();
 }
 
-} // namespace
+}  // namespace
 
 bool IsFolderPath(const QString &path) {
   return path.size() < 4 || path[path.size() - 4] != QLatin1Char('.');
 }
 
 QString UnquotedPath(const QString &path) {
-  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) &&
-      path.endsWith(QLatin1Char('"')) && path.count(QLatin1Char('"')) == 2)
+  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) &&
+      path.count(QLatin1Char('"')) == 2)
     return path.mid(1, path.size() - 2);
   return path;
 }

@@ -31,7 +31,7 @@ PackageHooksType Defaults() {
   return h;
 }
 
-} // namespace
+}  // namespace
 
 PackageHooksType &PackageHooks() {
   static PackageHooksType hooks = Defaults();

@@ -33,13 +33,10 @@ void ShowArchiverError(const QString &message) {
 // Moves every file of `from` into `to`, replacing a file of the same name in
 // any case.
 bool MoveFilesInto(const QString &from, const QString &to) {
-  const QStringList existing =
-      QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString &name :
-       QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+  const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     for (const QString &old : existing)
-      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0)
-        QFile::remove(to + '/' + old);
+      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(to + '/' + old);
     if (std::rename(QFile::encodeName(from + '/' + name).constData(),
                     QFile::encodeName(to + '/' + name).constData()) != 0)
       return false;
@@ -47,13 +44,12 @@ bool MoveFilesInto(const QString &from, const QString &to) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool EmptyTempFolderOf(const QStringList &patterns) {
   bool ok = true;
   for (const QString &pattern : patterns)
-    if (platform::DeleteFiles(TempFile(pattern)) < 0)
-      ok = false;
+    if (platform::DeleteFiles(TempFile(pattern)) < 0) ok = false;
   return ok;
 }
 
@@ -69,22 +65,18 @@ bool ExtractModelArchive(const QString &path) {
     return false;
   }
   QStringList refused{kPackageCopyName};
-  if (!GifFrameFile.isEmpty())
-    refused << GifFrameFile;
-  const platform::LhaStatus status =
-      platform::LhaExtract(archive, staging.path(), refused);
+  if (!GifFrameFile.isEmpty()) refused << GifFrameFile;
+  const platform::LhaStatus status = platform::LhaExtract(archive, staging.path(), refused);
   if (!status.ok()) {
     ShowArchiverError(status.message);
     return false;
   }
   // The package's own copy stays beside what it held until the next extraction.
-  platform::CopyFile(archive,
-                     staging.path() + QLatin1Char('/') + kPackageCopyName);
+  platform::CopyFile(archive, staging.path() + QLatin1Char('/') + kPackageCopyName);
 
   PackageHooks().clearAnimation();
-  const bool emptied =
-      EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
-                         QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
+  const bool emptied = EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
+                                          QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
   PackageHooks().letEventsRun();
   if (!emptied || !MoveFilesInto(staging.path(), temp)) {
     FileHooks().showGuide(kGuideCancelled);
@@ -94,13 +86,11 @@ bool ExtractModelArchive(const QString &path) {
 }
 
 void OpenModelPackage(const QString &path) {
-  if (ExtractModelArchive(path))
-    OpenPathByType(TempFolder);
+  if (ExtractModelArchive(path)) OpenPathByType(TempFolder);
 }
 
 void OpenDroppedFiles(const QStringList &paths) {
-  if (paths.isEmpty())
-    return;
+  if (paths.isEmpty()) return;
   const QString workingFolder = platform::WorkingFolder();
   PackageHooksType &ph = PackageHooks();
   ph.letEventsRun();
@@ -108,8 +98,7 @@ void OpenDroppedFiles(const QStringList &paths) {
   // A library thumbnail opens the package of the same stem.
   if (path.right(3).toLower() == QLatin1String("jpg")) {
     const QString package = path.left(path.size() - 3) + QStringLiteral("lzh");
-    if (FileHooks().checkFileExists(package) == 0)
-      path = package;
+    if (FileHooks().checkFileExists(package) == 0) path = package;
   }
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("lzh")) {
@@ -124,8 +113,8 @@ void OpenDroppedFiles(const QStringList &paths) {
     // A solid file or an animation joins the current model, whose pattern
     // pictures live in the temporary folder: those drops leave it alone.
     if (kind != QLatin1String("tob") && kind != QLatin1String("toa"))
-      EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
-                         QStringLiteral("*.bmp")});
+      EmptyTempFolderOf(
+          {QStringLiteral("*.tmo"), QStringLiteral("*.ttx"), QStringLiteral("*.bmp")});
     ph.letEventsRun();
   }
   OpenPathByType(path);

@@ -52,28 +52,24 @@ bool DecodesAsPicture(const QString &path) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
-  if (format != "bmp" && format != "jpeg")
-    return false;
+  if (format != "bmp" && format != "jpeg") return false;
   return !reader.read().isNull();
 }
 
 bool SamePath(const QString &a, const QString &b) {
   const QFileInfo fa(a), fb(b);
-  return fa.exists() && fb.exists() &&
-         fa.canonicalFilePath() == fb.canonicalFilePath();
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 // A temporary name beside `target` that folder listings do not show.
 QString TemporaryBeside(const QString &target) {
   const QFileInfo info(target);
-  return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-         QStringLiteral(".part");
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
 bool AnyPartPresent() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0)
-      return true;
+    if (PartsTable(p, kPartSolid) > 0) return true;
   return false;
 }
 
@@ -83,20 +79,18 @@ void ShowSaveError(const QString &message) {
                    platform::kCritical | platform::kOkOnly);
 }
 
-} // namespace
+}  // namespace
 
 QString PackageStem(const QString &chosenName) {
   QString name = chosenName;
-  if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
-    name += QStringLiteral(".jpg");
+  if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
   if (name.size() >= 6 && name[name.size() - 6] == QLatin1Char('+'))
     return name.left(name.size() - 6);
   return name.left(name.size() - 4);
 }
 
 QString PackageFileName(const QString &stem, int genre, const QString &ending) {
-  return stem + QLatin1Char('+') + QString::number(genre, 16).toUpper() +
-         ending;
+  return stem + QLatin1Char('+') + QString::number(genre, 16).toUpper() + ending;
 }
 
 QString PatternEntryPicturePath(const QString &entry) {
@@ -106,15 +100,12 @@ QString PatternEntryPicturePath(const QString &entry) {
     start = colon - 1;
   } else {
     const int comma = entry.left(9).indexOf(QLatin1Char(','));
-    if (comma >= 0 && comma + 1 < entry.size() &&
-        entry[comma + 1] == QLatin1Char('/'))
+    if (comma >= 0 && comma + 1 < entry.size() && entry[comma + 1] == QLatin1Char('/'))
       start = comma + 1;
   }
-  if (start < 0)
-    return {};
+  if (start < 0) return {};
   int end = entry.indexOf(QLatin1Char(','), start);
-  if (end < 0)
-    end = entry.size();
+  if (end < 0) end = entry.size();
   return entry.mid(start, std::min(end - start, kMaxPicturePath));
 }
 
@@ -140,30 +131,24 @@ GatherResult GatherPackageFiles(const QString &modelName) {
   QByteArray list;
   for (int e = 0; e < kPatternEntries; ++e) {
     const QString &entry = PatternList[e];
-    if (entry.isEmpty())
-      continue;
+    if (entry.isEmpty()) continue;
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
-    if (picture.isEmpty())
-      continue;
+    if (picture.isEmpty()) continue;
     const QString copyName = PictureBaseName(picture) + QStringLiteral(".bmp");
     const QString copy = TempFile(copyName);
     const QString source = platform::RealPath(picture);
-    if (SamePath(source, copy))
-      continue;
-    if (!QFileInfo(source).isFile())
-      continue; // missing: an older copy, if any, stays
+    if (SamePath(source, copy)) continue;
+    if (!QFileInfo(source).isFile()) continue;  // missing: an older copy, if any, stays
     if (!DecodesAsPicture(source)) {
       result.refusedPictures << picture;
       continue;
     }
-    if (platform::CopyFile(source, copy))
-      result.copiedPictures << copyName;
+    if (platform::CopyFile(source, copy)) result.copiedPictures << copyName;
   }
   const QString listFile = TempFile(modelName + QStringLiteral(".ttx"));
   QSaveFile out(listFile);
-  if (!out.open(QIODevice::WriteOnly) || out.write(list) != list.size() ||
-      !out.commit()) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(list) != list.size() || !out.commit()) {
     result.error = QStringLiteral("もようリストを書けません: ") + listFile;
     return result;
   }
@@ -172,19 +157,13 @@ GatherResult GatherPackageFiles(const QString &modelName) {
 }
 
 QStringList PackageFileList(const QString &exclude) {
-  const QString excluded =
-      exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
+  const QString excluded = exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
   QStringList files;
-  for (const QString &name :
-       platform::ListFiles(TempFile(QStringLiteral("*")))) {
-    if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0)
-      continue;
-    if (!GifFrameFile.isEmpty() &&
-        name.compare(GifFrameFile, Qt::CaseInsensitive) == 0)
-      continue;
+  for (const QString &name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
+    if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0) continue;
+    if (!GifFrameFile.isEmpty() && name.compare(GifFrameFile, Qt::CaseInsensitive) == 0) continue;
     const QString path = platform::RealPath(TempFile(name));
-    if (!excluded.isEmpty() && QFileInfo(path).absoluteFilePath() == excluded)
-      continue;
+    if (!excluded.isEmpty() && QFileInfo(path).absoluteFilePath() == excluded) continue;
     files << path;
   }
   return files;
@@ -193,18 +172,15 @@ QStringList PackageFileList(const QString &exclude) {
 QString PackAndVerify(const QString &archive, const QStringList &files) {
   const platform::LhaStatus packed = platform::LhaPack(archive, files);
   if (!packed.ok())
-    return packed.message.isEmpty() ? QStringLiteral("書庫を作れません")
-                                    : packed.message;
+    return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
   std::vector<platform::LhaEntry> entries;
   const platform::LhaStatus listed = platform::LhaList(archive, entries);
-  if (!listed.ok())
-    return listed.message;
+  if (!listed.ok()) return listed.message;
   if (static_cast<int>(entries.size()) != files.size())
     return QStringLiteral("書庫のファイルの数が合いません");
   for (int i = 0; i < files.size(); ++i) {
     QFile f(files[i]);
-    if (!f.open(QIODevice::ReadOnly))
-      return QStringLiteral("ファイルを読めません: ") + files[i];
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読めません: ") + files[i];
     const QByteArray bytes = f.readAll();
     const platform::LhaEntry &e = entries[i];
     if (e.name != QFileInfo(files[i]).fileName() || e.size != bytes.size() ||
@@ -212,8 +188,7 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
       return QStringLiteral("書庫の中身が合いません: ") + e.name;
   }
   const platform::LhaStatus tested = platform::LhaTest(archive);
-  if (!tested.ok())
-    return tested.message;
+  if (!tested.ok()) return tested.message;
   return {};
 }
 
@@ -223,18 +198,15 @@ ThumbnailResult SaveViewJpeg(const QString &path, QString *error) {
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = PackageHooks().thumbnailPicture();
-  if (picture.isNull() ||
-      !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
-    if (error)
-      *error = QStringLiteral("サムネイルを書けません: ") + path;
+  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
+    if (error) *error = QStringLiteral("サムネイルを書けません: ") + path;
     return ThumbnailResult::kFailed;
   }
   return ThumbnailResult::kWritten;
 }
 
 bool SaveModelPackage() {
-  if (JobRunning == 1)
-    return false;
+  if (JobRunning == 1) return false;
   FileHooksType &h = FileHooks();
   PackageHooksType &ph = PackageHooks();
   h.endFineDeformIfOn();
@@ -245,37 +217,29 @@ bool SaveModelPackage() {
   }
   ModelGenre = -1;
   const int genre = ph.chooseGenre();
-  if (genre < 1 || genre > 15)
-    return false;
+  if (genre < 1 || genre > 15) return false;
   ModelGenre = static_cast<int16_t>(genre);
 
-  const QString proposed =
-      ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
+  const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
   h.showGuide(kGuideSaveName);
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
   const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible)
-    ph.hidePreview();
-  const QString chosen =
-      platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
-  if (previewWasVisible)
-    ph.showPreview();
+  if (previewWasVisible) ph.hidePreview();
+  const QString chosen = platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
+  if (previewWasVisible) ph.showPreview();
   const auto cancel = [&] {
     h.showGuide(kGuideCancelled);
     h.focusMainWindow();
     h.refreshEditCanvas(-1);
     return false;
   };
-  if (chosen.isEmpty())
-    return cancel();
+  if (chosen.isEmpty()) return cancel();
 
   const QString stem = platform::RealPath(PackageStem(chosen));
   const QString modelName = h.getBaseName(stem + QStringLiteral(".tmp"));
-  if (modelName.isEmpty())
-    return cancel();
-  const QString thumbnail =
-      PackageFileName(stem, genre, QStringLiteral(".jpg"));
+  if (modelName.isEmpty()) return cancel();
+  const QString thumbnail = PackageFileName(stem, genre, QStringLiteral(".jpg"));
   const QString archive = PackageFileName(stem, genre, QStringLiteral(".lzh"));
 
   // A model that would not load again is refused before any file is touched.
@@ -286,13 +250,11 @@ bool SaveModelPackage() {
     h.refreshEditCanvas(-1);
     return false;
   }
-  const bool replacing =
-      platform::FileExists(thumbnail) || platform::FileExists(archive);
+  const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
   if (replacing) {
     const int answer = h.confirmOverwrite();
     h.showGuide(-1);
-    if (answer != 0)
-      return cancel();
+    if (answer != 0) return cancel();
   }
 
   const QString thumbnailPart = TemporaryBeside(thumbnail);
@@ -308,18 +270,14 @@ bool SaveModelPackage() {
 
   QString error;
   const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, &error);
-  if (thumb == ThumbnailResult::kFailed)
-    return fail(error);
+  if (thumb == ThumbnailResult::kFailed) return fail(error);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
-  if (!gathered.refusedPictures.isEmpty())
-    h.showMessage(kMessageBadPicture);
-  if (!gathered.ok)
-    return fail(gathered.error);
+  if (!gathered.refusedPictures.isEmpty()) h.showMessage(kMessageBadPicture);
+  if (!gathered.ok) return fail(gathered.error);
 
   error = PackAndVerify(archivePart, PackageFileList(archive));
-  if (!error.isEmpty())
-    return fail(error);
+  if (!error.isEmpty()) return fail(error);
 
   // Everything is written and checked: put the new files in place of the old
   // ones.

@@ -29,9 +29,9 @@ QString PatternEntryPicturePath(const QString &entry);
 // The result of gathering the package's files in the temporary folder.
 struct GatherResult {
   bool ok = false;
-  QString error;               // why it failed
-  QStringList copiedPictures;  // copies made (names in the temporary folder)
-  QStringList refusedPictures; // named files that are no BMP or JPEG picture
+  QString error;                // why it failed
+  QStringList copiedPictures;   // copies made (names in the temporary folder)
+  QStringList refusedPictures;  // named files that are no BMP or JPEG picture
 };
 // Writes the model file `modelName`.tmo and the pattern list `modelName`.ttx
 // straight into the temporary folder (older ones of those kinds removed) and

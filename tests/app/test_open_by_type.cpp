@@ -9,7 +9,7 @@
 namespace {
 
 class OpenByTypeTest : public pkgtest::PackageTest {
-protected:
+ protected:
   void SetUp() override {
     PackageTest::SetUp();
     // A model file and a solid file to open.
@@ -36,26 +36,16 @@ TEST(OpenByTypeRules, FolderTestAndQuotes) {
     const char *path;
     bool folder;
   } cases[] = {
-      {"/home/u/models", true},
-      {"temp/", true},
-      {"/m/a.tmo", false},
-      {"/m/a.TOA", false},
-      {"/m/pic.jpeg", true},
-      {"/m/x.lh", true},
-      {"ab", true},
-      {"", true},
+      {"/home/u/models", true}, {"temp/", true},   {"/m/a.tmo", false}, {"/m/a.TOA", false},
+      {"/m/pic.jpeg", true},    {"/m/x.lh", true}, {"ab", true},        {"", true},
   };
   for (const auto &c : cases)
     EXPECT_EQ(IsFolderPath(QString::fromUtf8(c.path)), c.folder) << c.path;
 
-  EXPECT_EQ(UnquotedPath(QStringLiteral("\"/m/a b.tmo\"")),
-            QStringLiteral("/m/a b.tmo"));
-  EXPECT_EQ(UnquotedPath(QStringLiteral("/m/a.tmo")),
-            QStringLiteral("/m/a.tmo"));
-  EXPECT_EQ(UnquotedPath(QStringLiteral("\"/m/a.tmo")),
-            QStringLiteral("\"/m/a.tmo"));
-  EXPECT_EQ(UnquotedPath(QStringLiteral("\"a\" \"b\"")),
-            QStringLiteral("\"a\" \"b\""));
+  EXPECT_EQ(UnquotedPath(QStringLiteral("\"/m/a b.tmo\"")), QStringLiteral("/m/a b.tmo"));
+  EXPECT_EQ(UnquotedPath(QStringLiteral("/m/a.tmo")), QStringLiteral("/m/a.tmo"));
+  EXPECT_EQ(UnquotedPath(QStringLiteral("\"/m/a.tmo")), QStringLiteral("\"/m/a.tmo"));
+  EXPECT_EQ(UnquotedPath(QStringLiteral("\"a\" \"b\"")), QStringLiteral("\"a\" \"b\""));
 }
 
 TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
@@ -71,13 +61,11 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
     const char *outcome;
   } cases[] = {
       {"robo.tmo", "reset list, info | robo 1"},
-      {"Robo.TMO",
-       "reset list, info | Robo 1"}, // extension compared in lower case
+      {"Robo.TMO", "reset list, info | Robo 1"},  // extension compared in lower case
       {"cube.tob", "info |  1"},
       {"wood.ttx", "list wood.ttx, info |  0"},
       {"walk.toa", "animation walk.toa, play on, info |  0"},
-      {"robo+3.lzh",
-       "info |  0"}, // packages are not opened from the command line
+      {"robo+3.lzh", "info |  0"},  // packages are not opened from the command line
       {"robo+3.jpg", "info |  0"},
       {"missing.tmo", "reset list, info |  0"},
   };
@@ -87,13 +75,12 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
     ModelName.clear();
     log.clear();
     AnimationFlags.Present = 0;
-    if (QByteArray(c.name) == "missing.tmo")
-      platform::DialogSeam::ScriptReply(platform::kOk);
+    if (QByteArray(c.name) == "missing.tmo") platform::DialogSeam::ScriptReply(platform::kOk);
     OpenPathByType(Path(QStringLiteral("f/")) + QLatin1String(c.name));
     EXPECT_EQ(Outcome(), c.outcome);
     EXPECT_EQ(AnimationFlags.Present, QByteArray(c.name) == "walk.toa" ? 1 : 0);
   }
-  EXPECT_EQ(Count(messages, 10), 1); // the missing model file
+  EXPECT_EQ(Count(messages, 10), 1);  // the missing model file
 }
 
 TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
@@ -108,14 +95,8 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
        false,
        "system list, reset list, animation walk.toa, play on, list user.ttx, "
        "info | a 2"},
-      {"only the system list",
-       {"system.ttx"},
-       false,
-       "system list, reset list, info |  0"},
-      {"system list in capitals",
-       {"SYSTEM.ttx"},
-       false,
-       "system list, reset list, info |  0"},
+      {"only the system list", {"system.ttx"}, false, "system list, reset list, info |  0"},
+      {"system list in capitals", {"SYSTEM.ttx"}, false, "system list, reset list, info |  0"},
       {"system list in mixed case counts as a list",
        {"System.ttx"},
        false,
@@ -137,15 +118,13 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
     QDir().mkpath(folder);
     for (const char *name : c.files) {
       const QByteArray n(name);
-      Write(QStringLiteral("d/") + QLatin1String(name),
-            n.endsWith(".tmo")   ? modelBytes
-            : n.endsWith(".tob") ? solidBytes
-                                 : QByteArray("0,x,0"));
+      Write(QStringLiteral("d/") + QLatin1String(name), n.endsWith(".tmo")   ? modelBytes
+                                                        : n.endsWith(".tob") ? solidBytes
+                                                                             : QByteArray("0,x,0"));
     }
     ResetModelStore();
     if (c.slotsFull)
-      for (int s = 1; s <= MaxSolids; ++s)
-        SlotListIndex[s] = 1;
+      for (int s = 1; s <= MaxSolids; ++s) SlotListIndex[s] = 1;
     ModelName.clear();
     log.clear();
     OpenPathByType(folder);
@@ -159,8 +138,7 @@ TEST_F(OpenByTypeTest, QuotedAndSeparatorEndedFolders) {
   for (const QString &given :
        {QStringLiteral("\"") + Path(QStringLiteral("d")) + QStringLiteral("\""),
         Path(QStringLiteral("d")) + QStringLiteral("/"),
-        QStringLiteral("\"") + Path(QStringLiteral("d/a.tmo")) +
-            QStringLiteral("\"")}) {
+        QStringLiteral("\"") + Path(QStringLiteral("d/a.tmo")) + QStringLiteral("\"")}) {
     SCOPED_TRACE(given.toStdString());
     ResetModelStore();
     ModelName.clear();
@@ -198,10 +176,7 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
        true},
       {"thumbnail without package", {"lib/lone+3.jpg"}, "info |  0", true},
       {"solid file", {"f/cube.tob"}, "info |  1", false},
-      {"animation",
-       {"f/walk.toa"},
-       "animation walk.toa, play on, info |  0",
-       false},
+      {"animation", {"f/walk.toa"}, "animation walk.toa, play on, info |  0", false},
       {"three files: the first only",
        {"f/box.tmo", "f/cube.tob", "f/walk.toa"},
        "reset list, info | box 1",
@@ -216,8 +191,7 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
     for (const char *name : {"mine.bmp", "mine.ttx", "mine.tmo"})
       Write(QStringLiteral("inst/temp/") + name, "mine");
     QStringList paths;
-    for (const QString &p : c.dropped)
-      paths << Path(p);
+    for (const QString &p : c.dropped) paths << Path(p);
     OpenDroppedFiles(paths);
     EXPECT_EQ(Outcome(), c.outcome);
     EXPECT_EQ(QFile::exists(Temp(QStringLiteral("mine.bmp"))), !c.tempEmptied);
@@ -226,4 +200,4 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
   }
 }
 
-} // namespace
+}  // namespace

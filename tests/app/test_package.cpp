@@ -15,17 +15,14 @@ using pkgtest::PackageTest;
 
 namespace {
 
-int RunLha(const QStringList &args, const QString &folder,
-           QByteArray *out = nullptr) {
+int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nullptr) {
   QProcess p;
   p.setWorkingDirectory(folder);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.setStandardInputFile(QProcess::nullDevice());
   p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(60000))
-    return -1;
-  if (out)
-    *out = p.readAll();
+  if (!p.waitForFinished(60000)) return -1;
+  if (out) *out = p.readAll();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -33,20 +30,18 @@ QStringList EntryNames(const QString &archive) {
   std::vector<platform::LhaEntry> entries;
   platform::LhaList(archive, entries);
   QStringList names;
-  for (const auto &e : entries)
-    names << e.name;
+  for (const auto &e : entries) names << e.name;
   return names;
 }
 
 int BoxesWith(const QString &prefix) {
   int n = 0;
   for (const auto &b : platform::DialogSeam::Shown())
-    if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix))
-      ++n;
+    if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix)) ++n;
   return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PackageNames, StemAndFileNames) {
   const struct {
@@ -54,25 +49,20 @@ TEST(PackageNames, StemAndFileNames) {
     const char *stem;
   } cases[] = {
       {"/lib/new.jpg", "/lib/new"},
-      {"/lib/a+b.jpg",
-       "/lib/a"}, // sixth from the end is "+": genre digit dropped
+      {"/lib/a+b.jpg", "/lib/a"},  // sixth from the end is "+": genre digit dropped
       {"/lib/robo+3.jpg", "/lib/robo"},
-      {"/lib/my.model+8.JPG", "/lib/my.model"}, // a dot inside the name stays
-      {"/lib/typed", "/lib/typed"},             // typed without ".jpg"
+      {"/lib/my.model+8.JPG", "/lib/my.model"},  // a dot inside the name stays
+      {"/lib/typed", "/lib/typed"},              // typed without ".jpg"
       {"/lib/typed+5", "/lib/typed"},
       {"/lib/ab+.jpg", "/lib/ab+"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(PackageStem(QString::fromUtf8(c.chosen)),
-              QString::fromUtf8(c.stem))
-        << c.chosen;
+    EXPECT_EQ(PackageStem(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stem)) << c.chosen;
 
-  EXPECT_EQ(
-      PackageFileName(QStringLiteral("/lib/robo"), 3, QStringLiteral(".lzh")),
-      QStringLiteral("/lib/robo+3.lzh"));
-  EXPECT_EQ(
-      PackageFileName(QStringLiteral("/lib/家"), 8, QStringLiteral(".jpg")),
-      QStringLiteral("/lib/家+8.jpg"));
+  EXPECT_EQ(PackageFileName(QStringLiteral("/lib/robo"), 3, QStringLiteral(".lzh")),
+            QStringLiteral("/lib/robo+3.lzh"));
+  EXPECT_EQ(PackageFileName(QStringLiteral("/lib/家"), 8, QStringLiteral(".jpg")),
+            QStringLiteral("/lib/家+8.jpg"));
 }
 
 TEST(PackageNames, PicturePathsOfPatternEntries) {
@@ -83,63 +73,53 @@ TEST(PackageNames, PicturePathsOfPatternEntries) {
       {"3,C:\\pics\\wood.bmp,1,0", "C:\\pics\\wood.bmp"},
       {"12,/home/u/stone.jpg,0", "/home/u/stone.jpg"},
       {"4,/tmp/last.bmp", "/tmp/last.bmp"},
-      {"5,moyou2.bmp,1", ""},         // relative to the pattern folder: no copy
-      {"123456789,C:\\late.bmp", ""}, // the ":" comes too late
+      {"5,moyou2.bmp,1", ""},          // relative to the pattern folder: no copy
+      {"123456789,C:\\late.bmp", ""},  // the ":" comes too late
   };
   for (const auto &c : cases)
-    EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)),
-              QString::fromUtf8(c.picture))
+    EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)), QString::fromUtf8(c.picture))
         << c.entry;
 }
 
 class PackageSaveTest : public PackageTest {
-protected:
-  QString Original(const QString &name) const {
-    return Inst(QStringLiteral("original/") + name);
-  }
+ protected:
+  QString Original(const QString &name) const { return Inst(QStringLiteral("original/") + name); }
   bool Save(const QString &chosen) {
     platform::DialogSeam::ScriptText(chosen);
     return SaveModelPackage();
   }
   // The files of the user's library folder, hidden ones included.
   QStringList LibraryFiles() const {
-    return QDir(Inst(QStringLiteral("original")))
-        .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
 };
 
-TEST_F(PackageSaveTest,
-       WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) {
+TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) {
   MakeModel();
   ModelChanged = 1;
   Write(QStringLiteral("pics/wood.bmp"), pkgtest::PictureBytes("BMP"));
   Write(QStringLiteral("pics/stone.jpg"), pkgtest::PictureBytes("JPEG"));
   Write(QStringLiteral("pics/notes.bmp"), "not a picture at all");
-  PatternList[0] = QStringLiteral("0,") +
-                   Path(QStringLiteral("pics/wood.bmp")) +
-                   QStringLiteral(",1,0");
+  PatternList[0] =
+      QStringLiteral("0,") + Path(QStringLiteral("pics/wood.bmp")) + QStringLiteral(",1,0");
   PatternList[2] = QStringLiteral("2,moyou2.bmp,0");
-  PatternList[7] = QStringLiteral("7,") +
-                   Path(QStringLiteral("pics/stone.jpg")) +
-                   QStringLiteral(",0,0,木目");
-  PatternList[9] =
-      QStringLiteral("9,") + Path(QStringLiteral("pics/notes.bmp"));
+  PatternList[7] =
+      QStringLiteral("7,") + Path(QStringLiteral("pics/stone.jpg")) + QStringLiteral(",0,0,木目");
+  PatternList[9] = QStringLiteral("9,") + Path(QStringLiteral("pics/notes.bmp"));
   // What an earlier session left in the temporary folder.
   Write(QStringLiteral("inst/temp/kaitou.lzh"), "previous package");
-  Write(QStringLiteral("inst/temp/_tmp_frame_.bmp"),
-        pkgtest::PictureBytes("BMP"));
+  Write(QStringLiteral("inst/temp/_tmp_frame_.bmp"), pkgtest::PictureBytes("BMP"));
   Write(QStringLiteral("inst/temp/older.tmo"), "TMOD");
-  Write(QStringLiteral("inst/temp/painted.jpg"),
-        pkgtest::PictureBytes("JPEG", Qt::green));
+  Write(QStringLiteral("inst/temp/painted.jpg"), pkgtest::PictureBytes("JPEG", Qt::green));
 
   ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
   const QString archive = Original(QStringLiteral("robo+3.lzh"));
-  EXPECT_EQ(LibraryFiles(), (QStringList{QStringLiteral("robo+3.jpg"),
-                                         QStringLiteral("robo+3.lzh")}));
+  EXPECT_EQ(LibraryFiles(),
+            (QStringList{QStringLiteral("robo+3.jpg"), QStringLiteral("robo+3.lzh")}));
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
   EXPECT_EQ(ModelChanged, 0);
   EXPECT_EQ(ModelGenre, 3);
-  EXPECT_EQ(Count(messages, 304), 1); // the text file named as a picture
+  EXPECT_EQ(Count(messages, 304), 1);  // the text file named as a picture
   EXPECT_EQ(guides.back(), 45);
   EXPECT_FALSE(QImage(Original(QStringLiteral("robo+3.jpg"))).isNull());
 
@@ -155,26 +135,22 @@ TEST_F(PackageSaveTest,
     EXPECT_EQ(e.size, bytes.size());
     EXPECT_EQ(e.crc, platform::LhaCrc16(bytes.constData(), bytes.size()));
   }
-  EXPECT_EQ(names, (QStringList{"dontdel.bmp", "painted.jpg", "robo.tmo",
-                                "robo.ttx", "stone.bmp", "wood.bmp"}));
+  EXPECT_EQ(names, (QStringList{"dontdel.bmp", "painted.jpg", "robo.tmo", "robo.ttx", "stone.bmp",
+                                "wood.bmp"}));
   QByteArray image;
   BuildModelImage(true, image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.tmo")), image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.ttx")),
-            platform::ToSjis(PatternList[0] + "\r\n" + PatternList[2] + "\r\n" +
-                             PatternList[7] + "\r\n" + PatternList[9] +
-                             "\r\n"));
+            platform::ToSjis(PatternList[0] + "\r\n" + PatternList[2] + "\r\n" + PatternList[7] +
+                             "\r\n" + PatternList[9] + "\r\n"));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/stone.bmp")),
             ReadFile(QStringLiteral("pics/stone.jpg")));
 
   // The lhasa tool tests, lists and extracts it to the same bytes.
   QByteArray out;
-  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, Path(QString()), &out), 0)
-      << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, Path(QString()), &out), 0) << out.toStdString();
   QDir().mkpath(Path(QStringLiteral("byTool")));
-  EXPECT_EQ(RunLha({QStringLiteral("xq"), archive},
-                   Path(QStringLiteral("byTool")), &out),
-            0)
+  EXPECT_EQ(RunLha({QStringLiteral("xq"), archive}, Path(QStringLiteral("byTool")), &out), 0)
       << out.toStdString();
   for (const QString &name : names)
     EXPECT_EQ(ReadFile(QStringLiteral("byTool/") + name),
@@ -200,8 +176,7 @@ TEST_F(PackageSaveTest,
 TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
   MakeModel();
   ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
-  const QByteArray firstArchive =
-      ReadFile(QStringLiteral("inst/original/robo+3.lzh"));
+  const QByteArray firstArchive = ReadFile(QStringLiteral("inst/original/robo+3.lzh"));
 
   // Same genre, No: nothing changes.
   SolidList().SetList(0, QStringLiteral("Renamed"));
@@ -222,9 +197,8 @@ TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
   EXPECT_TRUE(Save(Original(QStringLiteral("robo+3.jpg"))));
   EXPECT_EQ(BoxesWith(QStringLiteral("上書き")), 2);
   EXPECT_EQ(platform::DialogSeam::Shown().size(),
-            shown + 1); // only the save dialog
-  EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh",
-                                         "robo+5.jpg", "robo+5.lzh"}));
+            shown + 1);  // only the save dialog
+  EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh", "robo+5.jpg", "robo+5.lzh"}));
 
   // Only the archive left from before still asks.
   QFile::remove(Original(QStringLiteral("robo+5.jpg")));
@@ -254,8 +228,7 @@ TEST_F(PackageSaveTest, StopsBeforeAnyFileWithoutSolidGenreOrName) {
             QStringList{QStringLiteral("dontdel.bmp")});
 }
 
-TEST_F(PackageSaveTest,
-       ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbnail) {
+TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbnail) {
   MakeModel();
   PartsTable(0, kPartSolid) = 0;
   Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
@@ -263,8 +236,8 @@ TEST_F(PackageSaveTest,
   ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
   EXPECT_EQ(Count(messages, 307), 1);
   EXPECT_EQ(LibraryFiles(), QStringList{QStringLiteral("robo+3.lzh")});
-  EXPECT_TRUE(EntryNames(Original(QStringLiteral("robo+3.lzh")))
-                  .contains(QStringLiteral("robo.tmo")));
+  EXPECT_TRUE(
+      EntryNames(Original(QStringLiteral("robo+3.lzh"))).contains(QStringLiteral("robo.tmo")));
 }
 
 TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
@@ -275,8 +248,7 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     const char *boxText;
   } cases[] = {
       {"thumbnail not drawn", true, false, "サムネイル"},
-      {"archive not written", false, true,
-       "このファイル名は書庫に入れられません"},
+      {"archive not written", false, true, "このファイル名は書庫に入れられません"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,30 +257,25 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
     Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
     QFile::remove(Temp(QStringLiteral("😀.bmp")));
-    if (c.unstorableName)
-      Write(QStringLiteral("inst/temp/😀.bmp"), pkgtest::PictureBytes("BMP"));
-    thumbnail =
-        c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
+    if (c.unstorableName) Write(QStringLiteral("inst/temp/😀.bmp"), pkgtest::PictureBytes("BMP"));
+    thumbnail = c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
     ModelChanged = 1;
     ModelName = QStringLiteral("before");
     guides.clear();
     platform::DialogSeam::Reset();
-    platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
-    platform::DialogSeam::ScriptReply(platform::kOk);  // the error box
+    platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+    platform::DialogSeam::ScriptReply(platform::kOk);   // the error box
     EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
-    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(
-        QString::fromUtf8(c.boxText)));
+    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)));
     EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
     EXPECT_EQ(guides.back(), 12);
     EXPECT_FALSE(std::count(guides.begin(), guides.end(), 45));
     EXPECT_EQ(ModelChanged, 1);
     EXPECT_EQ(ModelName, QStringLiteral("before"));
     EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
-    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")),
-              "old archive");
-    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")),
-              "old thumbnail");
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
   }
 }
 
@@ -324,7 +291,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   };
   RawEntry link = entry("x.bmp", "");
   link.os = 'U';
-  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}}; // a symbolic link
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // a symbolic link
   RawEntry climbFolder = entry("x.bmp", "x");
   climbFolder.dirName = QByteArray("..\xff..\xff", 6);
   RawEntry badCrc = entry("bad.ttx", QByteArray(3000, 'w'));
@@ -336,7 +303,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   const struct {
     const char *what;
     std::vector<RawEntry> entries;
-    QByteArray raw; // used instead of the entries when not empty
+    QByteArray raw;  // used instead of the entries when not empty
   } cases[] = {
       {"parent climb", {entry("../../evil.tmo", "TMOD")}, {}},
       {"absolute name", {entry("/tmp/evil_abs.tmo", "TMOD")}, {}},
@@ -361,11 +328,9 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     if (bytes.isEmpty()) {
       // A good model file first, so the damage comes after something was
       // extracted.
-      std::vector<RawEntry> entries = {
-          entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
+      std::vector<RawEntry> entries = {entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
       entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-      for (const auto &e : entries)
-        bytes += platform::lha::EncodeEntry(e);
+      for (const auto &e : entries) bytes += platform::lha::EncodeEntry(e);
       bytes.append(platform::lha::kEndOfArchive);
     }
     Write(QStringLiteral("pkg/h.lzh"), bytes);
@@ -377,13 +342,13 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
 
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
     EXPECT_GT(platform::DialogSeam::Shown().back().prompt.size(),
-              12); // the archiver's own text
+              12);  // the archiver's own text
     EXPECT_EQ(pkgtest::Tree(Path(QString())), before);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil_abs.tmo")));
     EXPECT_TRUE(mftest::StoreCopy::Take() == model);
     EXPECT_EQ(PatternList[0], QStringLiteral("0,wood.bmp,0"));
     EXPECT_TRUE(log.isEmpty())
-        << log.join(',').toStdString(); // no list reset, no animation cleared
+        << log.join(',').toStdString();  // no list reset, no animation cleared
   }
 }
 
@@ -395,17 +360,15 @@ TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
   Write(QStringLiteral("inst/temp/Wood.BMP"), "old bitmap");
   QStringList files;
   for (const char *name : {"a.tmo", "a.ttx", "wood.bmp"}) {
-    Write(QStringLiteral("src/") + QLatin1String(name),
-          QByteArray("new ") + name);
+    Write(QStringLiteral("src/") + QLatin1String(name), QByteArray("new ") + name);
     files << Path(QStringLiteral("src/") + QLatin1String(name));
   }
   ASSERT_TRUE(platform::LhaPack(Path(QStringLiteral("src/p.lzh")), files).ok());
   // A relative path is taken against the working folder.
   platform::SetWorkingFolder(Path(QStringLiteral("src")));
   ASSERT_TRUE(ExtractModelArchive(QStringLiteral("p.lzh")));
-  EXPECT_EQ(
-      pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
-      (QStringList{"a.tmo", "a.ttx", "kaitou.lzh", "painted.jpg", "wood.bmp"}));
+  EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
+            (QStringList{"a.tmo", "a.ttx", "kaitou.lzh", "painted.jpg", "wood.bmp"}));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/wood.bmp")), "new wood.bmp");
   EXPECT_EQ(log, QStringList{QStringLiteral("clear animation")});
 }

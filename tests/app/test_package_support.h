@@ -22,8 +22,7 @@ namespace pkgtest {
 inline QMap<QString, QByteArray> Tree(const QString &root) {
   QMap<QString, QByteArray> files;
   QDirIterator it(root,
-                  QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs |
-                      QDir::NoDotAndDotDot,
+                  QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
@@ -33,8 +32,7 @@ inline QMap<QString, QByteArray> Tree(const QString &root) {
       continue;
     }
     QFile f(path);
-    files.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll()
-                                                  : QByteArray("<unreadable>"));
+    files.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
   }
   return files;
 }
@@ -50,19 +48,17 @@ inline QByteArray PictureBytes(const char *format, QColor colour = Qt::red) {
 }
 
 class PackageTest : public mftest::FileTest {
-protected:
+ protected:
   void SetUp() override {
     mftest::FileTest::SetUp();
     ResetPackageHooks();
-    for (int e = 0; e < kPatternEntries; ++e)
-      PatternList[e].clear();
+    for (int e = 0; e < kPatternEntries; ++e) PatternList[e].clear();
     PatternEntryCheck = 0;
     AnimationFlags.Present = 0;
     GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
     AppPath = Path(QStringLiteral("inst"));
     TempFolder = AppPath + QStringLiteral("/temp/");
-    for (const char *folder :
-         {"temp", "original", "model", "newmodel", "moyou"})
+    for (const char *folder : {"temp", "original", "model", "newmodel", "moyou"})
       QDir().mkpath(AppPath + QLatin1Char('/') + QLatin1String(folder));
     Write(QStringLiteral("inst/moyou/system.ttx"), "0,moyou1.bmp,0\r\n");
     Write(QStringLiteral("inst/temp/dontdel.bmp"), "0,moyou1.bmp,0\r\n");
@@ -72,12 +68,8 @@ protected:
     ph.chooseGenre = [this] { return genre; };
     ph.thumbnailPicture = [this] { return thumbnail; };
     ph.showSystemPatternList = [this] { log << QStringLiteral("system list"); };
-    ph.resetPatternListToSystem = [this] {
-      log << QStringLiteral("reset list");
-    };
-    ph.openPatternList = [this](const QString &p) {
-      log << QStringLiteral("list ") + Leaf(p);
-    };
+    ph.resetPatternListToSystem = [this] { log << QStringLiteral("reset list"); };
+    ph.openPatternList = [this](const QString &p) { log << QStringLiteral("list ") + Leaf(p); };
     ph.loadAnimationFile = [this](const QString &p) {
       log << QStringLiteral("animation ") + Leaf(p);
     };
@@ -111,13 +103,11 @@ protected:
     mftest::AddPart(0, 1, 160, 40);
   }
   QString Temp(const QString &name) const { return TempFolder + name; }
-  QString Inst(const QString &rel) const {
-    return AppPath + QLatin1Char('/') + rel;
-  }
+  QString Inst(const QString &rel) const { return AppPath + QLatin1Char('/') + rel; }
 
   int genre = 3;
   QImage thumbnail;
   QStringList log;
 };
 
-} // namespace pkgtest
+}  // namespace pkgtest
