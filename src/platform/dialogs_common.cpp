@@ -13,17 +13,17 @@ namespace platform {
 
 namespace {
 
-std::function<void(const QString &)> g_folderHook;
+std::function<void(const QString&)> g_folderHook;
 QImage g_privateClipboard;
 bool g_privateHasPicture = false;
 
 bool OnScreen() {
-  return !DialogSeam::Headless() && qobject_cast<QApplication *>(QCoreApplication::instance());
+  return !DialogSeam::Headless() && qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 // "Desc|*.a;*.b|All|*.*" -> "Desc (*.a *.b);;All (*.*)" (a description that already names its
 // patterns in brackets keeps them).
-QStringList QtFilters(const QString &filter) {
+QStringList QtFilters(const QString& filter) {
   QStringList out;
   const QStringList parts = filter.split(QLatin1Char('|'));
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -34,13 +34,12 @@ QStringList QtFilters(const QString &filter) {
       desc = desc.left(desc.lastIndexOf(QLatin1Char('('))).trimmed();
     out << QStringLiteral("%1 (%2)").arg(desc, patterns.trimmed());
   }
-  if (out.isEmpty())
-    out << QStringLiteral("* (*)");
+  if (out.isEmpty()) out << QStringLiteral("* (*)");
   return out;
 }
 
-QString FileDialog(const QString &kind, const QString &title, const QString &filter,
-                   const QString &folder, const QString &fileName, int filterIndex) {
+QString FileDialog(const QString& kind, const QString& title, const QString& filter,
+                   const QString& folder, const QString& fileName, int filterIndex) {
   ShownBox box{kind, title, title, 0, folder, filter};
   DialogSeam::Record(box);
   QString path;
@@ -58,37 +57,34 @@ QString FileDialog(const QString &kind, const QString &title, const QString &fil
       dlg.setAcceptMode(QFileDialog::AcceptSave);
       dlg.setOption(QFileDialog::DontConfirmOverwrite);
       dlg.setFileMode(QFileDialog::AnyFile);
-      if (!fileName.isEmpty())
-        dlg.selectFile(fileName);
+      if (!fileName.isEmpty()) dlg.selectFile(fileName);
     } else {
       dlg.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-      return {};
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     path = dlg.selectedFiles().first();
   }
-  if (!path.isEmpty() && g_folderHook)
-    g_folderHook(QFileInfo(path).absolutePath());
+  if (!path.isEmpty() && g_folderHook) g_folderHook(QFileInfo(path).absolutePath());
   return path;
 }
 
-} // namespace
+}  // namespace
 
-QString ShowOpenDialog(const QString &title, const QString &filter, const QString &folder,
+QString ShowOpenDialog(const QString& title, const QString& filter, const QString& folder,
                        int filterIndex) {
   return FileDialog(QStringLiteral("open"), title, filter, folder, QString(), filterIndex);
 }
 
-QString ShowSaveDialog(const QString &title, const QString &filter, const QString &folder,
-                       const QString &fileName, int filterIndex) {
+QString ShowSaveDialog(const QString& title, const QString& filter, const QString& folder,
+                       const QString& fileName, int filterIndex) {
   return FileDialog(QStringLiteral("save"), title, filter, folder, fileName, filterIndex);
 }
 
-void SetFileDialogFolderHook(std::function<void(const QString &)> hook) {
+void SetFileDialogFolderHook(std::function<void(const QString&)> hook) {
   g_folderHook = std::move(hook);
 }
 
-bool ShowColorDialog(int &colour) {
+bool ShowColorDialog(int& colour) {
   DialogSeam::Record({QStringLiteral("colour"), QString(), QString(), colour});
   int chosen = 0;
   if (!DialogSeam::TakeColour(chosen)) {
@@ -97,12 +93,10 @@ bool ShowColorDialog(int &colour) {
       return false;
     }
     const QColor c = QColorDialog::getColor(QColor::fromRgb(ToQRgb(colour)));
-    if (!c.isValid())
-      return false;
+    if (!c.isValid()) return false;
     chosen = RGB(c.red(), c.green(), c.blue());
   }
-  if (chosen < 0)
-    return false;
+  if (chosen < 0) return false;
   colour = chosen & 0xFFFFFF;
   return true;
 }
@@ -110,13 +104,11 @@ bool ShowColorDialog(int &colour) {
 void ClipboardClear() {
   g_privateClipboard = QImage();
   g_privateHasPicture = false;
-  if (OnScreen())
-    QGuiApplication::clipboard()->clear();
+  if (OnScreen()) QGuiApplication::clipboard()->clear();
 }
 
-bool ClipboardSetPicture(const QImage &picture) {
-  if (picture.isNull())
-    return false;
+bool ClipboardSetPicture(const QImage& picture) {
+  if (picture.isNull()) return false;
   if (!OnScreen()) {
     g_privateClipboard = picture.convertToFormat(QImage::Format_RGB32);
     g_privateHasPicture = true;
@@ -127,17 +119,15 @@ bool ClipboardSetPicture(const QImage &picture) {
 }
 
 bool ClipboardHasPicture() {
-  if (!OnScreen())
-    return g_privateHasPicture;
-  const QMimeData *d = QGuiApplication::clipboard()->mimeData();
+  if (!OnScreen()) return g_privateHasPicture;
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
   return d && d->hasImage();
 }
 
 QImage ClipboardPicture() {
-  if (!OnScreen())
-    return g_privateHasPicture ? g_privateClipboard : QImage();
+  if (!OnScreen()) return g_privateHasPicture ? g_privateClipboard : QImage();
   const QImage img = QGuiApplication::clipboard()->image();
   return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace platform
+}  // namespace platform

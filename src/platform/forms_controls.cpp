@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,42 +22,52 @@ namespace platform {
 
 namespace {
 void CheckIndex(int index, int count) {
-  if (index < 0 || index >= count)
-    throw std::out_of_range("list index out of range");
+  if (index < 0 || index >= count) throw std::out_of_range("list index out of range");
 }
 
 // Line breaks of captions as the program writes them ("\r\n" or "\n\r") become plain breaks.
-QString ShownText(const QString &text) {
+QString ShownText(const QString& text) {
   QString t = text;
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
 }
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CommandButton
 
-void CommandButton::SetCaption(const QString &text) {
+void CommandButton::SetCaption(const QString& text) {
   caption_ = text;
   Sync();
 }
 
-void CommandButton::PerformClick() {
-  if (enabled_ && Click)
-    Click();
+void CommandButton::SetPicture(const QImage& picture) {
+  picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
+  Sync();
 }
 
-QWidget *CommandButton::MakeWidget(QWidget *parent) {
-  auto *b = new QPushButton(parent);
+void CommandButton::PerformClick() {
+  if (enabled_ && Click) Click();
+}
+
+QWidget* CommandButton::MakeWidget(QWidget* parent) {
+  auto* b = new QPushButton(parent);
   QObject::connect(b, &QPushButton::clicked, [this] { PerformClick(); });
   return b;
 }
 
 void CommandButton::Sync() {
-  if (auto *b = qobject_cast<QPushButton *>(widget_.data()))
-    b->setText(ShownText(caption_));
+  auto* b = qobject_cast<QPushButton*>(widget_.data());
+  if (!b) return;
+  b->setText(ShownText(caption_));
+  if (picture_) {
+    b->setIcon(QIcon(QPixmap::fromImage(*picture_)));
+    b->setIconSize(picture_->size());
+  } else {
+    b->setIcon(QIcon());
+  }
 }
 
 void CommandButton::ApplyColours() { Control::ApplyColours(); }
@@ -62,36 +75,31 @@ void CommandButton::ApplyColours() { Control::ApplyColours(); }
 // ---------------------------------------------------------------------------------------------
 // CheckBox
 
-void CheckBox::SetCaption(const QString &text) {
+void CheckBox::SetCaption(const QString& text) {
   caption_ = text;
   Sync();
 }
 
 void CheckBox::SetValue(int value) {
-  if (value < 0 || value > 2)
-    throw std::out_of_range("check box value out of range");
-  if (value == value_)
-    return;
+  if (value < 0 || value > 2) throw std::out_of_range("check box value out of range");
+  if (value == value_) return;
   value_ = value;
   Sync();
-  if (Click)
-    Click();
+  if (Click) Click();
 }
 
-QWidget *CheckBox::MakeWidget(QWidget *parent) {
-  auto *b = new QCheckBox(parent);
+QWidget* CheckBox::MakeWidget(QWidget* parent) {
+  auto* b = new QCheckBox(parent);
   // The user's click toggles between unchecked and checked.
   QObject::connect(b, &QCheckBox::clicked, [this](bool on) {
-    if (enabled_)
-      SetValue(on ? 1 : 0);
+    if (enabled_) SetValue(on ? 1 : 0);
   });
   return b;
 }
 
 void CheckBox::Sync() {
-  auto *b = qobject_cast<QCheckBox *>(widget_.data());
-  if (!b)
-    return;
+  auto* b = qobject_cast<QCheckBox*>(widget_.data());
+  if (!b) return;
   const QSignalBlocker block(b);
   b->setText(ShownText(caption_));
   b->setTristate(value_ == 2);
@@ -101,18 +109,17 @@ void CheckBox::Sync() {
 // ---------------------------------------------------------------------------------------------
 // OptionButton
 
-void OptionButton::SetCaption(const QString &text) {
+void OptionButton::SetCaption(const QString& text) {
   caption_ = text;
   Sync();
 }
 
 void OptionButton::SetValue(bool on) {
-  if (on == value_)
-    return;
+  if (on == value_) return;
   value_ = on;
   if (on && owner_) {
-    for (Control *c : owner_->Controls()) {
-      auto *other = dynamic_cast<OptionButton *>(c);
+    for (Control* c : owner_->Controls()) {
+      auto* other = dynamic_cast<OptionButton*>(c);
       if (other && other != this && other->container_ == container_ && other->value_) {
         other->value_ = false;
         other->Sync();
@@ -120,21 +127,18 @@ void OptionButton::SetValue(bool on) {
     }
   }
   Sync();
-  if (on && Click)
-    Click();
+  if (on && Click) Click();
 }
 
-QWidget *OptionButton::MakeWidget(QWidget *parent) {
-  auto *b = new QRadioButton(parent);
+QWidget* OptionButton::MakeWidget(QWidget* parent) {
+  auto* b = new QRadioButton(parent);
   // Exclusivity is kept by SetValue, over all buttons of the container.
   b->setAutoExclusive(false);
   QObject::connect(b, &QRadioButton::clicked, [this] {
-    if (!enabled_)
-      return;
+    if (!enabled_) return;
     if (value_) {
-      Sync(); // clicking the chosen button keeps it chosen
-      if (Click)
-        Click();
+      Sync();  // clicking the chosen button keeps it chosen
+      if (Click) Click();
     } else {
       SetValue(true);
     }
@@ -143,9 +147,8 @@ QWidget *OptionButton::MakeWidget(QWidget *parent) {
 }
 
 void OptionButton::Sync() {
-  auto *b = qobject_cast<QRadioButton *>(widget_.data());
-  if (!b)
-    return;
+  auto* b = qobject_cast<QRadioButton*>(widget_.data());
+  if (!b) return;
   const QSignalBlocker block(b);
   b->setText(ShownText(caption_));
   b->setChecked(value_);
@@ -156,17 +159,14 @@ void OptionButton::Sync() {
 
 void ListBox::Notify() {
   Sync();
-  if (Changed)
-    Changed();
+  if (Changed) Changed();
 }
 
-void ListBox::AddItem(const QString &text, int index) {
-  if (index < 0 || index > ListCount())
-    index = ListCount();
+void ListBox::AddItem(const QString& text, int index) {
+  if (index < 0 || index > ListCount()) index = ListCount();
   items_.insert(items_.begin() + index, Item{text, 0});
   newIndex_ = index;
-  if (listIndex_ >= index)
-    ++listIndex_;
+  if (listIndex_ >= index) ++listIndex_;
   Notify();
 }
 
@@ -189,16 +189,14 @@ void ListBox::Clear() {
 }
 
 QString ListBox::List(int index) const {
-  if (index < 0 || index >= ListCount())
-    return {};
+  if (index < 0 || index >= ListCount()) return {};
   return items_[index].text;
 }
 
-void ListBox::SetList(int index, const QString &text) {
+void ListBox::SetList(int index, const QString& text) {
   CheckIndex(index, ListCount());
   items_[index].text = text;
-  if (index == listIndex_)
-    SelectionChanged();
+  if (index == listIndex_) SelectionChanged();
   Notify();
 }
 
@@ -213,46 +211,38 @@ void ListBox::SetItemData(int index, int data) {
 }
 
 void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount())
-    throw std::out_of_range("list index out of range");
-  if (index == listIndex_)
-    return;
+  if (index < -1 || index >= ListCount()) throw std::out_of_range("list index out of range");
+  if (index == listIndex_) return;
   listIndex_ = index;
   SelectionChanged();
   Notify();
-  if (Click)
-    Click();
+  if (Click) Click();
 }
 
 void ListBox::SelectFromUser(int index) {
-  if (!enabled_ || index < -1 || index >= ListCount())
-    return;
+  if (!enabled_ || index < -1 || index >= ListCount()) return;
   SetListIndex(index);
 }
 
-QWidget *ListBox::MakeWidget(QWidget *parent) {
-  auto *w = new QListWidget(parent);
+QWidget* ListBox::MakeWidget(QWidget* parent) {
+  auto* w = new QListWidget(parent);
   QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) { SelectFromUser(row); });
   QObject::connect(w, &QListWidget::itemDoubleClicked, [this] {
-    if (enabled_ && DblClick)
-      DblClick();
+    if (enabled_ && DblClick) DblClick();
   });
   return w;
 }
 
 void ListBox::Sync() {
-  auto *w = qobject_cast<QListWidget *>(widget_.data());
-  if (!w)
-    return;
+  auto* w = qobject_cast<QListWidget*>(widget_.data());
+  if (!w) return;
   const QSignalBlocker block(w);
   if (w->count() != ListCount()) {
     w->clear();
-    for (const Item &i : items_)
-      w->addItem(i.text);
+    for (const Item& i : items_) w->addItem(i.text);
   } else {
     for (int i = 0; i < ListCount(); ++i)
-      if (w->item(i)->text() != items_[i].text)
-        w->item(i)->setText(items_[i].text);
+      if (w->item(i)->text() != items_[i].text) w->item(i)->setText(items_[i].text);
   }
   w->setCurrentRow(listIndex_);
 }
@@ -261,11 +251,10 @@ void ListBox::Sync() {
 // ComboBox
 
 void ComboBox::SelectionChanged() {
-  if (ListIndex() >= 0)
-    text_ = List(ListIndex());
+  if (ListIndex() >= 0) text_ = List(ListIndex());
 }
 
-void ComboBox::SetText(const QString &text) {
+void ComboBox::SetText(const QString& text) {
   if (style_ == 2) {
     for (int i = 0; i < ListCount(); ++i)
       if (List(i) == text) {
@@ -274,47 +263,40 @@ void ComboBox::SetText(const QString &text) {
       }
     return;
   }
-  if (text == text_)
-    return;
+  if (text == text_) return;
   text_ = text;
   Sync();
-  if (Change)
-    Change();
+  if (Change) Change();
 }
 
-QWidget *ComboBox::MakeWidget(QWidget *parent) {
-  auto *w = new QComboBox(parent);
+QWidget* ComboBox::MakeWidget(QWidget* parent) {
+  auto* w = new QComboBox(parent);
   w->setEditable(style_ != 2);
   QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { SelectFromUser(i); });
   if (style_ != 2)
-    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString &t) {
-      if (t == text_)
-        return;
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString& t) {
+      if (t == text_) return;
       text_ = t;
-      if (Change)
-        Change();
+      if (Change) Change();
     });
   return w;
 }
 
 void ComboBox::Sync() {
-  auto *w = qobject_cast<QComboBox *>(widget_.data());
-  if (!w)
-    return;
+  auto* w = qobject_cast<QComboBox*>(widget_.data());
+  if (!w) return;
   const QSignalBlocker block(w);
   w->clear();
-  for (int i = 0; i < ListCount(); ++i)
-    w->addItem(List(i));
+  for (int i = 0; i < ListCount(); ++i) w->addItem(List(i));
   w->setCurrentIndex(ListIndex());
-  if (w->isEditable())
-    w->setEditText(text_);
+  if (w->isEditable()) w->setEditText(text_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // ScrollBar
 
-ScrollBar::ScrollBar(Form *owner, bool horizontal) : Control(owner), horizontal_(horizontal) {
+ScrollBar::ScrollBar(Form* owner, bool horizontal) : Control(owner), horizontal_(horizontal) {
   if (horizontal)
     Move(0, 0, 1215, 255);
   else
@@ -340,12 +322,10 @@ void ScrollBar::SetMax(int v) {
 
 void ScrollBar::SetValue(int v) {
   v = Clamp(v);
-  if (v == value_)
-    return;
+  if (v == value_) return;
   value_ = v;
   Sync();
-  if (Change)
-    Change();
+  if (Change) Change();
 }
 
 void ScrollBar::SetSmallChange(int v) {
@@ -359,40 +339,34 @@ void ScrollBar::SetLargeChange(int v) {
 }
 
 void ScrollBar::UserSetValue(int v, bool dragging) {
-  if (!enabled_)
-    return;
+  if (!enabled_) return;
   v = Clamp(v);
   if (!dragging) {
     dragChanged_ = false;
     SetValue(v);
     return;
   }
-  if (v == value_)
-    return;
+  if (v == value_) return;
   value_ = v;
   dragChanged_ = true;
-  if (Scroll)
-    Scroll();
+  if (Scroll) Scroll();
 }
 
-QWidget *ScrollBar::MakeWidget(QWidget *parent) {
-  auto *w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
+QWidget* ScrollBar::MakeWidget(QWidget* parent) {
+  auto* w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
   QObject::connect(w, &QScrollBar::valueChanged,
                    [this, w](int v) { UserSetValue(v, w->isSliderDown()); });
   QObject::connect(w, &QScrollBar::sliderReleased, [this] {
-    if (!dragChanged_)
-      return;
+    if (!dragChanged_) return;
     dragChanged_ = false;
-    if (Change)
-      Change();
+    if (Change) Change();
   });
   return w;
 }
 
 void ScrollBar::Sync() {
-  auto *w = qobject_cast<QScrollBar *>(widget_.data());
-  if (!w)
-    return;
+  auto* w = qobject_cast<QScrollBar*>(widget_.data());
+  if (!w) return;
   const QSignalBlocker block(w);
   w->setRange(std::min(min_, max_), std::max(min_, max_));
   w->setInvertedAppearance(min_ > max_);
@@ -405,14 +379,12 @@ void ScrollBar::Sync() {
 // ---------------------------------------------------------------------------------------------
 // TextBox
 
-void TextBox::SetText(const QString &text) {
+void TextBox::SetText(const QString& text) {
   const QString t = maxLength_ > 0 ? text.left(maxLength_) : text;
-  if (t == text_)
-    return;
+  if (t == text_) return;
   text_ = t;
   Sync();
-  if (Change)
-    Change();
+  if (Change) Change();
 }
 
 void TextBox::SetLocked(bool on) {
@@ -420,75 +392,62 @@ void TextBox::SetLocked(bool on) {
   Sync();
 }
 
-void TextBox::FromUser(const QString &text) {
-  if (text == text_)
-    return;
+void TextBox::FromUser(const QString& text) {
+  if (text == text_) return;
   text_ = text;
-  if (Change)
-    Change();
+  if (Change) Change();
 }
 
-void TextBox::TypeText(const QString &text) {
+void TextBox::TypeText(const QString& text) {
   for (QChar ch : text) {
-    const int code = ch == QLatin1Char('\r') ? kKeyReturn : ch.toUpper().unicode();
+    const int code = ch == QLatin1Char('\r') ? int(kKeyReturn) : int(ch.toUpper().unicode());
     int ascii = ch == QLatin1Char('\r') ? 13 : ch.unicode();
-    if (!enabled_)
-      return;
+    if (!enabled_) return;
     int k = code;
     if (owner_) {
-      if (!owner_->SendKey(this, code, 0, ascii))
-        continue;
+      if (!owner_->SendKey(this, code, 0, ascii, &ascii)) continue;
     } else {
-      if (KeyDown)
-        KeyDown(k, 0);
-      if (k == 0)
-        continue;
-      if (KeyPress)
-        KeyPress(ascii);
-      if (ascii == 0)
-        continue;
+      if (KeyDown) KeyDown(k, 0);
+      if (k == 0) continue;
+      if (KeyPress) KeyPress(ascii);
+      if (ascii == 0) continue;
     }
-    if (ascii == 13 || locked_)
-      continue;
+    if (ascii == 13 || locked_) continue;
     if (ascii == 8) {
       SetText(text_.left(text_.size() - 1));
       continue;
     }
-    if (maxLength_ > 0 && text_.size() >= maxLength_)
-      continue;
-    SetText(text_ + ch);
+    if (maxLength_ > 0 && text_.size() >= maxLength_) continue;
+    SetText(text_ + QChar(ascii));
   }
 }
 
-QWidget *TextBox::MakeWidget(QWidget *parent) {
+QWidget* TextBox::MakeWidget(QWidget* parent) {
   if (multiLine_) {
-    auto *w = new QPlainTextEdit(parent);
+    auto* w = new QPlainTextEdit(parent);
     QObject::connect(w, &QPlainTextEdit::textChanged, [this, w] { FromUser(w->toPlainText()); });
     return w;
   }
-  auto *w = new QLineEdit(parent);
-  QObject::connect(w, &QLineEdit::textEdited, [this](const QString &t) { FromUser(t); });
+  auto* w = new QLineEdit(parent);
+  QObject::connect(w, &QLineEdit::textEdited, [this](const QString& t) { FromUser(t); });
   return w;
 }
 
 void TextBox::Sync() {
-  if (auto *w = qobject_cast<QLineEdit *>(widget_.data())) {
+  if (auto* w = qobject_cast<QLineEdit*>(widget_.data())) {
     const QSignalBlocker block(w);
-    if (w->text() != text_)
-      w->setText(text_);
+    if (w->text() != text_) w->setText(text_);
     w->setReadOnly(locked_);
     w->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
-  } else if (auto *p = qobject_cast<QPlainTextEdit *>(widget_.data())) {
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_.data())) {
     const QSignalBlocker block(p);
-    if (p->toPlainText() != ShownText(text_))
-      p->setPlainText(ShownText(text_));
+    if (p->toPlainText() != ShownText(text_)) p->setPlainText(ShownText(text_));
     p->setReadOnly(locked_);
   }
 }
 
 void TextBox::ApplyColours() {
-  if (!widget_ || !coloursSet_)
-    return;
+  if (!widget_ || !coloursSet_) return;
   QPalette p = widget_->palette();
   p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(backColor_)));
   p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(foreColor_)));
@@ -498,7 +457,7 @@ void TextBox::ApplyColours() {
 // ---------------------------------------------------------------------------------------------
 // Label
 
-void Label::SetCaption(const QString &text) {
+void Label::SetCaption(const QString& text) {
   caption_ = text;
   Sync();
 }
@@ -521,33 +480,30 @@ void Label::SetBackStyle(int s) {
 
 namespace {
 class ClickLabel : public QLabel {
-public:
-  ClickLabel(QWidget *parent, std::function<void()> click)
+ public:
+  ClickLabel(QWidget* parent, std::function<void()> click)
       : QLabel(parent), click_(std::move(click)) {}
 
-protected:
-  void mouseReleaseEvent(QMouseEvent *e) override {
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
     QLabel::mouseReleaseEvent(e);
-    if (click_)
-      click_();
+    if (click_) click_();
   }
 
-private:
+ private:
   std::function<void()> click_;
 };
-} // namespace
+}  // namespace
 
-QWidget *Label::MakeWidget(QWidget *parent) {
+QWidget* Label::MakeWidget(QWidget* parent) {
   return new ClickLabel(parent, [this] {
-    if (enabled_ && Click)
-      Click();
+    if (enabled_ && Click) Click();
   });
 }
 
 void Label::Sync() {
-  auto *w = qobject_cast<QLabel *>(widget_.data());
-  if (!w)
-    return;
+  auto* w = qobject_cast<QLabel*>(widget_.data());
+  if (!w) return;
   w->setText(ShownText(caption_));
   w->setWordWrap(wordWrap_);
   w->setAlignment(Qt::AlignTop | (alignment_ == 1   ? Qt::Alignment(Qt::AlignRight)
@@ -560,8 +516,7 @@ void Label::Sync() {
 }
 
 void Label::ApplyColours() {
-  if (!widget_)
-    return;
+  if (!widget_) return;
   QPalette p = widget_->palette();
   if (coloursSet_) {
     p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(backColor_)));
@@ -574,16 +529,15 @@ void Label::ApplyColours() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-void Frame::SetCaption(const QString &text) {
+void Frame::SetCaption(const QString& text) {
   caption_ = text;
   Sync();
 }
 
-QWidget *Frame::MakeWidget(QWidget *parent) { return new QGroupBox(parent); }
+QWidget* Frame::MakeWidget(QWidget* parent) { return new QGroupBox(parent); }
 
 void Frame::Sync() {
-  if (auto *g = qobject_cast<QGroupBox *>(widget_.data()))
-    g->setTitle(ShownText(caption_));
+  if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) g->setTitle(ShownText(caption_));
 }
 
-} // namespace platform
+}  // namespace platform

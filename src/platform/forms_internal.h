@@ -12,8 +12,8 @@ Qt::CursorShape CursorFor(int pointer);
 // The toolkit's shift mask, key code and character code of a Qt key event.
 int ShiftOf(Qt::KeyboardModifiers m);
 int KeyCodeOf(int qtKey);
-int KeyAsciiOf(int keyCode, const QString &text);
+int KeyAsciiOf(int keyCode, const QString& text);
 // The toolkit's button mask of Qt mouse buttons.
 int ButtonOf(Qt::MouseButtons b);
 
-} // namespace platform::detail
+}  // namespace platform::detail

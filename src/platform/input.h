@@ -31,12 +31,12 @@ void SetCursorPos(int x, int y);
 QPoint CursorPos();
 // A point of a control (in pixels inside it) in screen pixels, computed from the form's and the
 // control's twips geometry.
-QPoint ClientToScreen(const Control &control, QPoint client);
+QPoint ClientToScreen(const Control& control, QPoint client);
 
 // A left-button press and release delivered straight to the picture box at (x, y) pixels, as
 // the user's click there (MouseDown, MouseUp, Click); the pointer is put there first.
-void SendLeftDown(PictureBox &target, int x, int y);
-void SendLeftUp(PictureBox &target, int x, int y);
-void SendLeftClick(PictureBox &target, int x, int y);
+void SendLeftDown(PictureBox& target, int x, int y);
+void SendLeftUp(PictureBox& target, int x, int y);
+void SendLeftClick(PictureBox& target, int x, int y);
 
-} // namespace platform
+}  // namespace platform

@@ -54,9 +54,10 @@ struct LhaEntry {
 // Packs the files (stored under their names only, in the order given) into a
 // new archive that replaces the old one only after it was written whole.
 LhaStatus LhaPack(const QString& archive, const QStringList& files);
-// Packs every ordinary file of a folder (sorted by name; the archive itself is
-// left out).
-LhaStatus LhaPackFolder(const QString& archive, const QString& folder);
+// Packs every ordinary file of a folder (sorted by name), leaving out the archive itself and
+// the names in leaveOut (case ignored).
+LhaStatus LhaPackFolder(const QString& archive, const QString& folder,
+                        const QStringList& leaveOut = {});
 // Extracts every file of the archive into destFolder (see above). An entry
 // whose name (its last part, case ignored) is one of refusedNames refuses the
 // whole archive.

@@ -10,6 +10,10 @@
 
 namespace platform::lha {
 
+// Huffman code lengths of at most 16 bits for the symbols with a count (0 for the others, and
+// for all when fewer than two symbols are used: such a table is written as its one symbol).
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq);
+
 // -lh5-: LZSS over an 8 KiB window (matches of 3..256) with static Huffman
 // blocks.
 QByteArray CompressLh5(const QByteArray& data);

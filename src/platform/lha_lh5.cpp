@@ -54,7 +54,8 @@ struct Token {
   uint16_t offset;  // distance - 1 for a match
 };
 
-// Huffman code lengths of at most kMaxCodeLength bits for the used symbols.
+}  // namespace
+
 std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
   const int n = static_cast<int>(freq.size());
   std::vector<uint8_t> len(n, 0);
@@ -113,6 +114,8 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
     for (int c = 0; c < count[d]; ++c) len[used[k++]] = static_cast<uint8_t>(d);
   return len;
 }
+
+namespace {
 
 // Canonical codes: shorter codes first, equal lengths in symbol order.
 std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {

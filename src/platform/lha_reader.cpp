@@ -42,9 +42,6 @@ class Archive {
 
   bool open() const { return reader_ != nullptr; }
   LHAReader* reader() const { return reader_; }
-  // After the last header: true when the archive ended where its end mark is,
-  // not at a header that could not be read.
-  bool EndedCleanly() const { return std::ftell(file_) >= size_ - 1; }
   long size() const { return size_; }
 
  private:
@@ -55,6 +52,47 @@ class Archive {
 };
 
 uint32_t Le16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
+// Follows the chain of headers by their sizes alone and counts the entries up to the end mark
+// (or the end of the file). -1 when the chain runs into anything else: liblhasa stops quietly
+// at a header it cannot read, and the entries after it would be lost without a word.
+int CountHeaders(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const qint64 size = f.size();
+  qint64 pos = 0;
+  int count = 0;
+  while (pos < size) {
+    uint8_t h[28] = {};
+    if (!f.seek(pos)) return -1;
+    const qint64 got = f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (got < 1) return -1;
+    if (h[0] == 0) return count;  // the end mark
+    if (got < 22) return -1;
+    const qint64 packed = Le32(h + 7);
+    qint64 next = 0;
+    switch (h[20]) {
+      case 0:
+      case 1:  // the packed size of level 1 includes its extended headers
+        next = pos + 2 + h[0] + packed;
+        break;
+      case 2:
+        next = pos + Le16(h) + packed;
+        break;
+      case 3:
+        if (got < 28) return -1;
+        next = pos + Le32(h + 24) + packed;
+        break;
+      default:
+        return -1;
+    }
+    if (next <= pos || next > size) return -1;
+    pos = next;
+    ++count;
+  }
+  return count;
+}
 
 // The entry's name as the header holds it, before liblhasa tidies it up (it
 // rewrites separators and ".." parts, which would hide what the archive really
@@ -67,6 +105,8 @@ bool RawName(const LHAFileHeader* h, QByteArray& name) {
   if (h->header_level == 0 || h->header_level == 1) {
     if (n < 22 || 22 + size_t(raw[21]) > n) return false;
     name = QByteArray(reinterpret_cast<const char*>(raw + 22), raw[21]);
+    // A level-1 folder part sits in an extended header; liblhasa's reading of it is used.
+    if (h->header_level == 1 && h->path) name.prepend(h->path);
     return true;
   }
   if (h->header_level != 2 || n < 26) return false;
@@ -208,7 +248,8 @@ LhaStatus Walk(const QString& archive, F each) {
   }
   if (count == 0 && a.size() > 1)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
-  if (!a.EndedCleanly()) return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
+  if (CountHeaders(real) != count)
+    return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
 }
 
@@ -237,6 +278,10 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     return Fail(kLhaBadPath, destFolder, QStringLiteral("展開先のフォルダがありません"));
   // The staging folder is a hidden folder inside the target, so that committing
   // is a rename on one file system and listings of the target never show it.
+  // Staging folders left by an extraction that never finished go first.
+  for (const QString& stale : QDir(dest).entryList(
+           {QStringLiteral(".unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(dest + QLatin1Char('/') + stale).removeRecursively();
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
@@ -265,20 +310,20 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     return LhaStatus{};
   });
   if (!s.ok()) return s;
-  // Everything extracted with good CRCs: move the files into the target,
-  // replacing files of the same name in any case.
+  // Everything extracted with good CRCs: move the files into the target, replacing files of
+  // the same name in any case. Conflicts with folders are found before anything is moved.
   QHash<QString, QString> existing;  // case-folded name -> name in the target
   for (const QString& name :
        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
   for (const QString& leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
-    if (!old.isEmpty()) {
-      const QFileInfo oldInfo(dest + QLatin1Char('/') + old);
-      if (oldInfo.isDir())
-        return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
-      if (old != leaf) QFile::remove(oldInfo.absoluteFilePath());
-    }
+    if (!old.isEmpty() && QFileInfo(dest + QLatin1Char('/') + old).isDir())
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
+  }
+  for (const QString& leaf : staged) {
+    const QString old = existing.value(leaf.toCaseFolded());
+    if (!old.isEmpty() && old != leaf) QFile::remove(dest + QLatin1Char('/') + old);
     const QString from = staging.path() + QLatin1Char('/') + leaf;
     if (std::rename(QFile::encodeName(from).constData(),
                     QFile::encodeName(dest + QLatin1Char('/') + leaf).constData()) != 0)

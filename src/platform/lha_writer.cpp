@@ -141,7 +141,8 @@ LhaStatus LhaPack(const QString& archive, const QStringList& files) {
           QString::number(storedNames.size()) + QStringLiteral(" 個のファイルを書庫に入れました")};
 }
 
-LhaStatus LhaPackFolder(const QString& archive, const QString& folder) {
+LhaStatus LhaPackFolder(const QString& archive, const QString& folder,
+                        const QStringList& leaveOut) {
   const QString real = RealPath(folder);
   if (!QFileInfo(real).isDir())
     return {kLhaBadPath, QStringLiteral("フォルダがありません: ") + folder};
@@ -149,7 +150,8 @@ LhaStatus LhaPackFolder(const QString& archive, const QString& folder) {
   QStringList files;
   for (const QString& name : ListFiles(real + QStringLiteral("/*"))) {
     const QString path = real + QLatin1Char('/') + name;
-    if (QFileInfo(path).absoluteFilePath() != self) files << path;
+    if (QFileInfo(path).absoluteFilePath() != self && !leaveOut.contains(name, Qt::CaseInsensitive))
+      files << path;
   }
   return LhaPack(archive, files);
 }

@@ -114,7 +114,13 @@ bool Save(const Record& record) {
 }
 
 bool SetRaw(const QString& hive, const QString& key, const QString& name, const QString& data) {
-  if (name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n'))) return false;
+  // A name must read back as a name: no '=', no line break, not starting as a section or a
+  // comment would.
+  if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')) ||
+      name.contains(QLatin1Char('\r')) || name.startsWith(QLatin1Char('[')) ||
+      name.startsWith(QLatin1Char(';')) || key.contains(QLatin1Char('\n')) ||
+      key.contains(QLatin1Char('\r')))
+    return false;
   Record record;
   if (!Load(record)) return false;
   const QString header = SectionName(hive, key);

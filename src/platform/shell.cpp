@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -31,6 +32,11 @@ bool ShellOpen(const QString& target) {
   if (target.trimmed().isEmpty()) return false;
   const QUrl url = ToUrl(target.trimmed());
   if (Recorder()) return Recorder()(url);
+  // A headless run (the tests) never starts a desktop program: the request is only recorded.
+  if (DialogSeam::Headless()) {
+    RequestLog().push_back(url);
+    return true;
+  }
   return QDesktopServices::openUrl(url);
 }
 

@@ -16,8 +16,8 @@ bool ShellOpen(const QString& target);
 // The user's desktop folder (the home folder when the desktop has none).
 QString DesktopFolder();
 
-// The seam: while a recorder is set, requests go to it instead of the desktop
-// (tests).
+// The seam: while a recorder is set, requests go to it instead of the desktop; in a headless
+// run (DialogSeam::Headless) they are only recorded.
 class ShellSeam {
  public:
   static void SetRecorder(std::function<bool(const QUrl&)> recorder);

@@ -12,12 +12,12 @@ namespace {
 TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
   DialogSeam::ScriptReply(kYes);
   DialogSeam::ScriptText(QStringLiteral("/models/a.tmo"));
-  DialogSeam::ScriptText(QString()); // the user cancels
+  DialogSeam::ScriptText(QString());  // the user cancels
   DialogSeam::ScriptColour(RGB(1, 2, 3));
   DialogSeam::ScriptColour(-1);
   EXPECT_EQ(MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo + kQuestion), kYes);
   QString folder;
-  SetFileDialogFolderHook([&](const QString &f) { folder = f; });
+  SetFileDialogFolderHook([&](const QString& f) { folder = f; });
   EXPECT_EQ(
       ShowOpenDialog(QStringLiteral("開く"), QStringLiteral("模型|*.tmo"), QStringLiteral("/x")),
       QStringLiteral("/models/a.tmo"));
@@ -32,11 +32,10 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
   EXPECT_FALSE(ShowColorDialog(colour));
   EXPECT_EQ(colour, RGB(1, 2, 3)) << "a cancelled dialog leaves the colour";
 
-  const auto &shown = DialogSeam::Shown();
+  const auto& shown = DialogSeam::Shown();
   ASSERT_EQ(shown.size(), 5u);
-  const char *kinds[] = {"msgbox", "open", "save", "colour", "colour"};
-  for (size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ(shown[i].kind, QLatin1String(kinds[i]));
+  const char* kinds[] = {"msgbox", "open", "save", "colour", "colour"};
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].kind, QLatin1String(kinds[i]));
   EXPECT_EQ(shown[1].folder, QStringLiteral("/x"));
   EXPECT_EQ(shown[1].filter, QStringLiteral("模型|*.tmo"));
   EXPECT_EQ(DialogSeam::Unanswered(), 0);
@@ -67,4 +66,4 @@ TEST(Dialogs, ClipboardHoldsAPicture) {
   EXPECT_FALSE(ClipboardHasPicture());
 }
 
-} // namespace
+}  // namespace

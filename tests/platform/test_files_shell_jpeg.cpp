@@ -26,6 +26,10 @@ TEST(Shell, RequestsGoThroughTheSeam) {
   EXPECT_EQ(ShellSeam::Requests()[0], QUrl(QStringLiteral("https://example.com/kirevo/?page=1")));
   EXPECT_EQ(ShellSeam::Requests()[1], QUrl::fromLocalFile(dir + QStringLiteral("/Movie.html")));
   ShellSeam::Clear();
+  // Without a recorder, a headless run still starts nothing and keeps the request.
+  EXPECT_TRUE(ShellOpen(QStringLiteral("https://example.com/movie")));
+  ASSERT_EQ(ShellSeam::Requests().size(), 1u);
+  ShellSeam::Clear();
   EXPECT_TRUE(QDir::isAbsolutePath(DesktopFolder()));
 }
 

@@ -2,6 +2,8 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +16,7 @@ using namespace platform;
 namespace {
 
 class NameDialog : public Form {
-public:
+ public:
   CommandButton Command1{this};
   TextBox Text1{this};
   CheckBox Check1{this};
@@ -48,11 +50,11 @@ public:
     SetCaption(QStringLiteral("名前"));
     Command1.SetCaption(QStringLiteral("OK"));
   }
-  void Form_QueryUnload(int &cancel, int) override { cancel = cancelUnload; }
-  void Form_Unload(int &) override { ++unloads; }
+  void Form_QueryUnload(int& cancel, int) override { cancel = cancelUnload; }
+  void Form_Unload(int&) override { ++unloads; }
   void Form_Activate() override { ++activates; }
   void Form_Deactivate() override { ++deactivates; }
-  void Form_KeyDown(int &keyCode, int) override {
+  void Form_KeyDown(int& keyCode, int) override {
     ++keyDowns;
     lastKey = keyCode;
   }
@@ -73,7 +75,7 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
 
   struct Step {
     std::function<void()> set;
-    int *counter;
+    int* counter;
     int expected;
   };
   const Step steps[] = {
@@ -91,11 +93,31 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
       {[&] { f.Text1.SetText("x"); }, &texts, 1},
   };
   int i = 0;
-  for (const Step &s : steps) {
+  for (const Step& s : steps) {
     s.set();
     EXPECT_EQ(*s.counter, s.expected) << "step " << i++;
   }
   EXPECT_EQ(f.bar1.Value(), 10) << "a value above Max is kept at Max";
+}
+
+TEST(Forms, ComboBoxTextFollowsTheList) {
+  NameDialog f;
+  int clicks = 0, changes = 0;
+  f.Combo1.Click = [&] { ++clicks; };
+  f.Combo1.Change = [&] { ++changes; };
+  for (const char* t : {"Auto", "1", "2"}) f.Combo1.AddItem(QString::fromLatin1(t));
+  f.Combo1.SetItemData(2, 2);
+  f.Combo1.SetListIndex(0);
+  EXPECT_EQ(f.Combo1.Text(), QStringLiteral("Auto"));
+  f.Combo1.SetText(QStringLiteral("free text"));  // style 0: an editable text
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(clicks, 1);
+  f.Combo1.SetStyle(2);
+  f.Combo1.SetText(QStringLiteral("2"));  // style 2: picks the entry
+  EXPECT_EQ(f.Combo1.ListIndex(), 2);
+  EXPECT_EQ(f.Combo1.ItemData(f.Combo1.ListIndex()), 2);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(changes, 1);
 }
 
 TEST(Forms, OptionButtonsAreExclusivePerContainer) {
@@ -131,14 +153,30 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
   f.Command1.SetEnabled(false);
   f.Command1.PerformClick();
   EXPECT_EQ(clicks, 1) << "a disabled button does not click";
-  f.bar1.SetValue(3); // the widget follows without a second Change
+  f.bar1.SetValue(3);  // the widget follows without a second Change
   EXPECT_EQ(changes, 1);
+  auto* bar = qobject_cast<QScrollBar*>(f.bar1.Widget());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 3);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(f.bar1.Value(), 4);
+  EXPECT_EQ(changes, 2);
+  int listClicks = 0;
+  f.List1.Click = [&] { ++listClicks; };
+  f.List1.AddItem(QStringLiteral("a"));
+  f.List1.AddItem(QStringLiteral("b"));
+  auto* list = qobject_cast<QListWidget*>(f.List1.Widget());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  list->setCurrentRow(1);
+  EXPECT_EQ(f.List1.ListIndex(), 1);
+  EXPECT_EQ(listClicks, 1);
   testsupport::GrabToPng(f.Window(), QStringLiteral("forms_name_dialog"));
   f.Unload();
 }
 
 TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
-  auto &first = The<NameDialog>();
+  auto& first = The<NameDialog>();
   EXPECT_EQ(first.loads, 1);
   first.Check1.SetValue(1);
   first.List1.AddItem(QStringLiteral("x"));
@@ -146,7 +184,7 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   EXPECT_TRUE(first.Unload(kCloseBox));
   EXPECT_EQ(first.unloads, 1);
   EXPECT_FALSE(IsLoaded<NameDialog>());
-  auto &again = The<NameDialog>();
+  auto& again = The<NameDialog>();
   EXPECT_EQ(again.loads, 1);
   EXPECT_EQ(again.Check1.Value(), 0);
   EXPECT_EQ(again.List1.ListCount(), 0);
@@ -158,8 +196,18 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   again.Unload();
 }
 
+TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
+  The<NameDialog>().Check1.SetValue(1);
+  DialogSeam::ScriptModal([](Form& form) { form.Unload(); });
+  The<NameDialog>().Show(1);
+  EXPECT_FALSE(IsLoaded<NameDialog>());
+  EXPECT_EQ(The<NameDialog>().Check1.Value(), 0);
+  EXPECT_EQ(The<NameDialog>().loads, 1);
+  The<NameDialog>().Unload();
+}
+
 TEST(Forms, CloseBoxUnloads) {
-  auto &f = The<NameDialog>();
+  auto& f = The<NameDialog>();
   f.Show();
   ASSERT_NE(f.Window(), nullptr);
   f.Window()->close();
@@ -167,12 +215,12 @@ TEST(Forms, CloseBoxUnloads) {
 }
 
 TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
-  { // the seam's scripted action answers the window
+  {  // the seam's scripted action answers the window
     NameDialog f;
     bool ran = false;
-    DialogSeam::ScriptModal([&](Form &form) {
+    DialogSeam::ScriptModal([&](Form& form) {
       ran = true;
-      static_cast<NameDialog &>(form).Command1.PerformClick();
+      static_cast<NameDialog&>(form).Command1.PerformClick();
     });
     f.Show(1);
     EXPECT_TRUE(ran);
@@ -181,14 +229,14 @@ TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(f.Loaded());
   }
-  { // the window's own timer unloads it
+  {  // the window's own timer unloads it
     NameDialog f;
     f.Timer1.SetInterval(5);
     f.Timer1.Tick = [&] { f.Unload(); };
     f.Show(1);
     EXPECT_FALSE(f.Loaded());
   }
-  { // nobody answers: the run goes on and the test is told
+  {  // nobody answers: the run goes on and the test is told
     NameDialog f;
     DialogSeam::SetModalTimeoutMs(50);
     f.Show(1);
@@ -236,19 +284,29 @@ TEST(Forms, KeysReachFormAndControls) {
   NameDialog f;
   f.Load();
   int boxKeys = 0;
-  f.Text1.KeyPress = [&](int &a) {
+  f.Text1.KeyPress = [&](int& a) {
     ++boxKeys;
-    if (a == 13)
-      a = 0;
+    if (a == 13) a = 0;
+    if (a == 'b') a = 'B';  // a handler may replace the character
   };
   f.Text1.TypeText(QStringLiteral("ab\r"));
-  EXPECT_EQ(f.Text1.Text(), QStringLiteral("ab"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("aB"));
   EXPECT_EQ(boxKeys, 3);
   EXPECT_EQ(f.keyDowns, 0) << "without KeyPreview the form's handler is not asked";
   f.SetKeyPreview(true);
   f.Text1.TypeText(QStringLiteral("c"));
   EXPECT_EQ(f.keyDowns, 1);
   f.Show();
+  int changes = 0;
+  f.Text1.Change = [&] { ++changes; };
+  f.Text1.SetText(QString());
+  changes = 0;
+  f.Text1.Widget()->setFocus();
+  QTest::keyClicks(f.Text1.Widget(), QStringLiteral("xy"));
+  QTest::keyClick(f.Text1.Widget(), Qt::Key_Return);
+  QTest::keyClicks(f.Text1.Widget(), QStringLiteral("b"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("xyB")) << "typed on the real widget";
+  EXPECT_EQ(changes, 3);
   QTest::keyClick(f.Window(), Qt::Key_Escape);
   EXPECT_EQ(f.lastKey, kKeyEscape);
   f.Unload();
@@ -262,6 +320,10 @@ TEST(Forms, GeometryIsComputedInTwips) {
   f.Show();
   EXPECT_EQ(f.Command1.Widget()->width(), 80);
   EXPECT_EQ(f.Width(), 6200) << "never read back from the window";
+  EXPECT_EQ(ScreenWidthTwips(), 1920 * 15) << "offscreen";
+  SetScreenPixels(1024, 768);
+  EXPECT_EQ(ScreenHeightTwips(), 768 * 15);
+  SetScreenPixels(0, 0);
   f.SetMousePointer(kHourglass);
   EXPECT_EQ(f.MousePointer(), 11);
   f.Unload();
@@ -282,4 +344,47 @@ TEST(Forms, MenusClickTickAndRespectEnabled) {
   f.Unload();
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+// A window that keeps its height at 1.61 times its width, at least 1680 twips wide.
+class ProportionalWindow : public Form {
+ public:
+  int resizes = 0;
+  ControlArray<CommandButton> tex{this, 3};
+  ProportionalWindow() { Move(0, 0, 3960, 5745); }
+  void Form_Resize() override {
+    ++resizes;
+    const int w = std::max(1680, Width());
+    Move(Left(), Top(), w, static_cast<int>(std::nearbyint(1.61 * w)));
+  }
+};
+
+TEST(Forms, ResizeRunsOnFirstShowAndAfterTheUsersDrag) {
+  ProportionalWindow f;
+  f.Show();
+  EXPECT_GE(f.resizes, 1);
+  EXPECT_EQ(f.Height(), 6376) << "the first showing ran the rule";
+  f.UserResize(1000, 5000);
+  EXPECT_EQ(f.Width(), 1680);
+  EXPECT_EQ(f.Height(), 2705);
+  // A drag on the real window frame arrives the same way.
+  f.Window()->resize(200, 300);
+  DoEvents();
+  EXPECT_EQ(f.Width(), (200 + 2 * Form::kBorderPixels) * kTwipsPerPixel);
+  EXPECT_EQ(f.Height(), 5023);  // 1.61 x 3120, rounded
+  f.Unload();
+}
+
+TEST(Forms, ControlArraysShareTheOwner) {
+  ProportionalWindow f;
+  std::vector<int> clicked;
+  for (int i = 0; i < f.tex.Count(); ++i) f.tex[i].Click = [&, i] { clicked.push_back(i); };
+  f.tex[2].PerformClick();
+  f.tex[0].PerformClick();
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  EXPECT_EQ(f.Controls().size(), 3u);
+}
+
+}  // namespace

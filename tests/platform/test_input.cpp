@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 class CanvasForm : public Form {
-public:
+ public:
   PictureBox Picture4{this};
   Menu file{this, QStringLiteral("ファイル(&F)")};
   CanvasForm() {
@@ -41,7 +41,7 @@ TEST(Input, MouseHookSwallowsMovesButNotButtons) {
   f.Picture4.MouseMove = [&](int, int, float, float) { ++moves; };
   f.Picture4.MouseDown = [&](int, int, float, float) { ++downs; };
   f.Show();
-  QWidget *w = f.Picture4.Widget();
+  QWidget* w = f.Picture4.Widget();
   QTest::mouseMove(w, QPoint(10, 10));
   const int before = moves;
   EXPECT_GT(before, 0);
@@ -71,7 +71,7 @@ TEST(Input, SynthesisedClicksReachThePictureAtItsPixels) {
   };
   f.Picture4.MouseUp = [&](int, int, float, float) { ++ups; };
   f.Picture4.Click = [&] { ++clicks; };
-  const int hook = HookMouseMoves(); // the hook does not stop synthesised buttons
+  const int hook = HookMouseMoves();  // the hook does not stop synthesised buttons
   for (QPoint p : {QPoint(162, 62), QPoint(62, 62), QPoint(62, 162)})
     SendLeftClick(f.Picture4, p.x(), p.y());
   UnhookMouseMoves(hook);
@@ -88,4 +88,4 @@ TEST(Input, SynthesisedClicksReachThePictureAtItsPixels) {
   EXPECT_EQ(downs.size(), 3u) << "a disabled picture takes no clicks";
 }
 
-} // namespace
+}  // namespace

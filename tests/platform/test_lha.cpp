@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -13,22 +14,14 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
 using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Runs the lhasa tool in a folder; returns its exit code, output in `out`.
 int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
@@ -68,6 +61,21 @@ QByteArray Words(int n, quint32 seed) {
   return b;
 }
 
+// Bytes 0..24 with counts 1, 1, 2, 3, 5, ... in a shuffled order: very uneven code lengths.
+QByteArray Skewed() {
+  QByteArray b;
+  int f0 = 1, f1 = 1;
+  for (int sym = 0; sym < 25; ++sym) {
+    b += QByteArray(f0, char(sym));
+    const int next = f0 + f1;
+    f0 = f1;
+    f1 = next;
+  }
+  QRandomGenerator g(4);
+  for (int i = b.size() - 1; i > 0; --i) std::swap(b[i], b[int(g.bounded(i + 1))]);
+  return b;
+}
+
 QByteArray Archive(const std::vector<lha::RawEntry>& entries) {
   QByteArray a;
   for (const auto& e : entries) a += lha::EncodeEntry(e);
@@ -90,6 +98,43 @@ TEST(LhaCrc, ArcCheckValue) {
   EXPECT_EQ(LhaCrc16("", 0), 0);
 }
 
+// Counts in Fibonacci proportions would give codes of up to 29 bits: they are limited to 16,
+// the code stays complete, and a more frequent symbol never gets a longer code.
+TEST(LhaHuffman, CodeLengthsAreLimitedAndComplete) {
+  const struct {
+    int symbols;
+    bool fibonacci;
+  } cases[] = {{30, true}, {19, true}, {510, false}, {2, false}};
+  for (const auto& c : cases) {
+    std::vector<uint32_t> freq(c.symbols + 3, 0);  // three unused symbols at the end
+    uint32_t f0 = 1, f1 = 1;
+    for (int s = 0; s < c.symbols; ++s) {
+      freq[s] = c.fibonacci ? f0 : uint32_t(1 + (s * 37) % 101);
+      const uint32_t next = f0 + f1;
+      f0 = f1;
+      f1 = next;
+    }
+    const std::vector<uint8_t> len = lha::CodeLengths(freq);
+    double kraft = 0;
+    for (size_t s = 0; s < freq.size(); ++s) {
+      if (!freq[s]) {
+        EXPECT_EQ(len[s], 0);
+        continue;
+      }
+      ASSERT_GE(len[s], 1);
+      EXPECT_LE(len[s], 16);
+      kraft += std::ldexp(1.0, -len[s]);
+      for (size_t t = 0; t < freq.size(); ++t) {
+        if (freq[t] > freq[s]) {
+          EXPECT_LE(len[t], len[s]);
+        }
+      }
+    }
+    EXPECT_DOUBLE_EQ(kraft, 1.0) << c.symbols;
+  }
+  EXPECT_EQ(lha::CodeLengths({0, 5, 0}), (std::vector<uint8_t>{0, 0, 0}));
+}
+
 // Every kind of content packs, lists, tests and extracts the same with our
 // reader and with the lhasa tool, and the method is -lh5- exactly when
 // compressing helps.
@@ -109,6 +154,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
       {"far.bin", RandomBytes(8191, 9).repeated(6), "-lh5-"},
       {"runs.bin", QByteArray(1000, 'a') + RandomBytes(50, 1) + QByteArray(700, 'b'), "-lh5-"},
       {"mixed.bin", Words(20000, 5) + RandomBytes(20000, 6) + Words(20000, 8), "-lh5-"},
+      {"skewed.bin", Skewed(), "-lh5-"},
   };
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
   QDir().mkpath(dir + QStringLiteral("/src"));
@@ -306,6 +352,15 @@ TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   EXPECT_TRUE(s.ok()) << s.message.toStdString();
 }
 
+TEST(LhaExtract, AcceptsBytesAfterTheEndMark) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tail"));
+  WriteBytes(dir + QStringLiteral("/t.lzh"),
+             Archive({Entry("a.tmo", "a")}) + QByteArray(64, '\x1a'));
+  QDir().mkpath(dir + QStringLiteral("/out"));
+  EXPECT_TRUE(LhaExtract(dir + QStringLiteral("/t.lzh"), dir + QStringLiteral("/out")).ok());
+  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/out/a.tmo")));
+}
+
 TEST(LhaExtract, RefusesWhatIsNoArchive) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
   const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
@@ -316,6 +371,9 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
       {"text.lzh", "this is no archive at all"},
       {"cut.lzh", good.left(good.size() / 2)},
       {"missing.lzh", QByteArray()},
+      // The second header's size is broken: the first entry alone must not pass for the archive.
+      {"header.lzh", good.left(lha::EncodeEntry(Entry("a.tmo", Words(4000, 1))).size()) +
+                         QByteArray("\x05\x00-lh5-", 7) + good.mid(good.size() - 30)},
   };
   QDir().mkpath(dir + QStringLiteral("/out"));
   for (const auto& c : cases) {

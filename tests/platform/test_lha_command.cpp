@@ -9,17 +9,14 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
 using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
 
 QStringList Names(const QString& archive) {
   std::vector<LhaEntry> entries;
@@ -37,7 +34,9 @@ QStringList Files(const QString& folder) {
 class UnlhaTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::ScratchDir(QStringLiteral("unlha"));
+    dir_ = testsupport::ScratchDir(
+        QStringLiteral("unlha_") +
+        QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()));
     QDir().mkpath(dir_ + QStringLiteral("/temp/sub"));
     QDir().mkpath(dir_ + QStringLiteral("/original"));
     WriteBytes(dir_ + QStringLiteral("/temp/a.tmo"), QByteArray(3000, 'm'));
@@ -119,6 +118,21 @@ TEST_F(UnlhaTest, RefusesCommandsItDoesNotKnow) {
       (QStringList{QStringLiteral(".hidden"), QStringLiteral("a.tmo"), QStringLiteral("b.ttx"),
                    QStringLiteral("kaitou.lzh"), QStringLiteral("sub")}));
   EXPECT_TRUE(Files(dir_ + QStringLiteral("/original")).isEmpty());
+}
+
+TEST_F(UnlhaTest, TypedPackingLeavesOutNamedFiles) {
+  WriteBytes(dir_ + QStringLiteral("/temp/kaitou.lzh"), "old package");
+  WriteBytes(dir_ + QStringLiteral("/temp/_tmp_frame_.bmp"), "frame");
+  const QString archive = dir_ + QStringLiteral("/temp/new+1.lzh");
+  ASSERT_TRUE(LhaPackFolder(archive, dir_ + QStringLiteral("/TEMP"),
+                            {QStringLiteral("KAITOU.LZH"), QStringLiteral("_tmp_frame_.bmp")})
+                  .ok());
+  EXPECT_EQ(Names(archive), (QStringList{QStringLiteral("a.tmo"), QStringLiteral("b.ttx")}));
+  // Packed again into the same folder, the archive does not take itself in.
+  ASSERT_TRUE(
+      LhaPackFolder(archive, dir_ + QStringLiteral("/temp"), {QStringLiteral("kaitou.lzh")}).ok());
+  EXPECT_EQ(Names(archive), (QStringList{QStringLiteral("_tmp_frame_.bmp"), QStringLiteral("a.tmo"),
+                                         QStringLiteral("b.ttx")}));
 }
 
 TEST_F(UnlhaTest, QuotedWordsAreAlwaysPaths) {

@@ -15,7 +15,7 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 
 class CanvasForm : public Form {
-public:
+ public:
   PictureBox Picture4{this};
   CanvasForm() {
     Move(0, 0, 6000, 6000);
@@ -55,7 +55,7 @@ TEST(Picture, ReadsOutsideAreNotWhiteAndWritesOutsideAreDropped) {
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {20, 0}, {0, 10}, {1000, 1000}}) {
     EXPECT_EQ(b.GetPixel(x, y), kNoColour) << x << "," << y;
     EXPECT_NE(b.GetPixel(x, y), kWhite);
-    b.SetPixel(x, y, 0); // no effect, no crash
+    b.SetPixel(x, y, 0);  // no effect, no crash
   }
   b.Line(-50, 5, 70, 5, 0);
   EXPECT_EQ(b.GetPixel(0, 5), 0);
@@ -86,7 +86,7 @@ TEST(Picture, DrawModesCombineThePen) {
       {kXorPen, 0x0000FF, 0x0000FF, 0x000000},  {kInvert, 0x000000, 0x123456, 0xEDCBA9},
       {kMaskPen, 0x0F0F0F, 0xFF00FF, 0x0F000F},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Bitmap b(4, 4, c.under);
     b.SetDrawMode(c.mode);
     b.PSet(1, 1, c.pen);
@@ -113,10 +113,39 @@ TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
     }
 }
 
+TEST(Picture, FillRulesDecideTheInsideOfACrossingOutline) {
+  // A pentagram: its centre is crossed twice (outside by the alternate rule), wound twice
+  // (inside by the winding rule); a point of a tip is inside by both.
+  const std::vector<QPoint> star{{50, 5}, {76, 85}, {8, 35}, {92, 35}, {24, 85}};
+  for (bool winding : {false, true}) {
+    Bitmap b(100, 100, kWhite);
+    b.SetFillStyle(kFillSolid);
+    b.SetFillColor(RGB(0, 0, 255));
+    b.SetDrawStyle(kStyleTransparent);
+    b.Polygon(star, winding);
+    EXPECT_EQ(b.GetPixel(50, 50), winding ? RGB(0, 0, 255) : kWhite) << winding;
+    EXPECT_EQ(b.GetPixel(50, 20), RGB(0, 0, 255)) << winding;
+    EXPECT_EQ(b.GetPixel(5, 90), kWhite) << winding;
+  }
+}
+
+TEST(Picture, CircleOutlineAndFill) {
+  Bitmap b(30, 30, kWhite);
+  b.Circle(15, 15, 8, 0);
+  EXPECT_EQ(b.GetPixel(23, 15), 0);
+  EXPECT_EQ(b.GetPixel(15, 7), 0);
+  EXPECT_EQ(b.GetPixel(15, 15), kWhite);
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(0, 255, 0));
+  b.Circle(15, 15, 8, 0);
+  EXPECT_EQ(b.GetPixel(15, 15), RGB(0, 255, 0));
+  EXPECT_EQ(b.GetPixel(2, 2), kWhite);
+}
+
 TEST(Picture, FloodFillStaysInsideAClosedOutline) {
   Bitmap b(60, 60, kWhite);
   const std::vector<QPoint> diamond{{30, 5}, {55, 30}, {30, 55}, {5, 30}};
-  b.Polygon(diamond); // outline only, diagonal edges
+  b.Polygon(diamond);  // outline only, diagonal edges
   b.SetFillStyle(kFillSolid);
   b.SetFillColor(RGB(0, 0, 255));
   EXPECT_TRUE(b.FloodFill(30, 30, 0, FloodMode::Border));
@@ -143,7 +172,7 @@ TEST(Picture, BlitsCombineRgbExactly) {
       {kSrcAnd, 0x0F0F00, 0x30F0F0, 0x000000},  {kSrcAnd, 0xFFFFFF, 0x30F0F1, 0x30F0F1},
       {kSrcAnd, 0x7F80FE, 0xC3C3C3, 0x4380C2},  {kSrcInvert, 0xFF00FF, 0x0F0F0F, 0xF00FF0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Bitmap src(4, 4, c.src), dst(6, 6, c.dst);
     BitBlt(dst, 1, 1, 4, 4, src, 0, 0, c.rop);
     EXPECT_EQ(dst.GetPixel(2, 2), c.expected) << std::hex << c.rop;
@@ -233,7 +262,7 @@ TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
   QTest::mouseClick(f.Picture4.Widget(), Qt::RightButton, {}, QPoint(2 + 40, 2 + 30));
   EXPECT_EQ(seen, (std::vector<std::string>{"down 2 40,30", "up", "click"}));
   QStringList dropped;
-  f.Picture4.OLEDragDrop = [&](const QStringList &files, int, int, float, float) {
+  f.Picture4.OLEDragDrop = [&](const QStringList& files, int, int, float, float) {
     dropped = files;
   };
   f.Picture4.DeliverDrop({QStringLiteral("/tmp/a.tmo")}, 1, 0, 3, 3);
@@ -244,4 +273,4 @@ TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
   f.Unload();
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,9 @@ const QString kCu = QString::fromLatin1(kHKeyCurrentUser);
 class RegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    file_ = testsupport::ScratchDir(QStringLiteral("registry")) +
+    file_ = testsupport::ScratchDir(
+                QStringLiteral("registry_") +
+                QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name())) +
             QStringLiteral("/kirevo/registry.ini");
     SetRegistryFile(file_);
   }
@@ -77,6 +79,12 @@ TEST_F(RegistryTest, ValuesRoundTrip) {
         << t.toStdString();
   }
   EXPECT_FALSE(RegGetDword(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")));
+  // Names that would not read back as names are refused.
+  for (const char* bad : {"", "a=b", "[a", ";a", "a\nb"})
+    EXPECT_FALSE(RegSetString(kLm, QStringLiteral("SoftWare\\test"), QLatin1String(bad),
+                              QStringLiteral("x]")))
+        << bad;
+  EXPECT_EQ(RegGetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")), texts[5]);
 }
 
 TEST_F(RegistryTest, AnUnwritableFileFailsQuietly) {
