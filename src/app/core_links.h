@@ -16,7 +16,6 @@ struct CoreLinksType {
   std::function<void()> clearEditCanvas;       // clears the main window's canvas picture
   std::function<void(int)> refreshEditCanvas;  // redraws the canvas
   std::function<void()> clearPreviewWindow;    // clears the quick-preview window's picture
-  std::function<void(const QString&)> setWorkingFolder;  // the files layer's working folder
 };
 CoreLinksType& CoreLinks();
 

@@ -5,7 +5,9 @@
 #include "app/model_store.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "app/startup_windows.h"
 #include "app/window_links.h"
+#include "editor/geometry_state.h"
 #include "platform/basic.h"
 
 int16_t GuideEnabled = 0;
@@ -13,7 +15,6 @@ int16_t StatusCode = 0;
 int16_t ProgressTotal = 0;
 int16_t ProgressDone = 0;
 uint8_t ClearAnswer = 0;
-int16_t DrawnOutlineLength = 0;
 int16_t PatternOffsetX = 0, PatternOffsetY = 0;
 int16_t DebugDisplay = 0;
 int16_t BusyPointer = 0;
@@ -132,6 +133,7 @@ void SetBusyState(int p) {
   BusyPointer = static_cast<int16_t>(pointer);
   const bool busy = p == 11;
   ApplyBusyToWindows(pointer, busy);
+  ApplyBusyToToolWindows(pointer);
   if (busy) {
     ShowGuide(42);
     LetEventsRun();

@@ -9,8 +9,7 @@ extern int16_t GuideEnabled;   // 0 until start-up enables the guide line
 extern int16_t StatusCode;     // 99: the next guide text focuses the main window
 extern int16_t ProgressTotal;  // progress of guide 42; 0 none, 9999 the Escape hint
 extern int16_t ProgressDone;
-extern uint8_t ClearAnswer;         // blink state of guide 42
-extern int16_t DrawnOutlineLength;  // 16-bit values (two per point) of the outline drawn
+extern uint8_t ClearAnswer;                     // blink state of guide 42
 extern int16_t PatternOffsetX, PatternOffsetY;  // shown by guide 2525
 extern int16_t DebugDisplay;                    // 1 adds the debug line to the model summary
 extern int16_t BusyPointer;  // the pointer of the guarded windows: 11 busy, 0 default

@@ -8,6 +8,7 @@
 #include "app/file_names.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
+#include "app/model_file.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/temp_folder.h"
@@ -42,6 +43,14 @@ QuitDecision DecideQuit(QuitSave answer, bool saved) {
 }
 
 namespace {
+// Runs the model save command; true when the model was saved. The command clears the
+// changed flag when it saves, so without a more exact report that flag tells.
+bool SaveForQuit() {
+  if (CoreLinks().saveModelFile) return CoreLinks().saveModelFile();
+  SaveModelFile();
+  return ModelChanged == 0;
+}
+
 QuitSave AskToSave() {
   if (SolidList().ListCount() == 0) ModelChanged = 0;
   if (ModelChanged == 0) return QuitSave::NotAsked;
@@ -72,7 +81,7 @@ void QuitProgram() {
     ShowGuide(-1);
     DisplayMode = 1;
     CallLink(CoreLinks().applyEditModePen);
-    saved = CoreLinks().saveModelFile && CoreLinks().saveModelFile();
+    saved = SaveForQuit();
   }
   SuppressRedraw = 0;
   if (!DecideQuit(answer, saved).ends) {

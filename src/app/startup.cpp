@@ -5,6 +5,7 @@
 #include "app/file_names.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
@@ -13,6 +14,7 @@
 #include "app/temp_folder.h"
 #include "app/window_links.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace {
 // The sky and ground colours of the model view's colour schemes, one row per scheme.
@@ -90,7 +92,7 @@ void InitApplication() {
   PatternPageSynced = 0;
   NetOutputPath.clear();
   SaveNetsToFile = 0;
-  CallLink(CoreLinks().setWorkingFolder, AppPath);
+  platform::SetWorkingFolder(AppPath);
 
   ResetStartSettings();
   FillColourPresets();
@@ -132,12 +134,25 @@ void LoadMainWindow() {
   CallLink(CoreLinks().applyEditModePen);
 }
 
+namespace {
+// The core's own procedures behind the hooks of the file commands.
+void ConnectFileCommands() {
+  FileHooksType& hooks = FileHooks();
+  hooks.checkFileExists = CheckFileExists;
+  hooks.getBaseName = GetBaseName;
+  hooks.confirmOverwrite = ConfirmOverwrite;
+  hooks.resetDrawState = ResetDrawState;
+  hooks.focusMainWindow = FocusMainWindow;
+}
+}  // namespace
+
 bool Main(const QString& commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
+  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;

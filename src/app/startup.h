@@ -34,16 +34,13 @@ bool IsRealInstallation(const QString& appPath);
 // Writes "PATH" and "VER" of the installation record when `appPath` is a real
 // installation; every failure is swallowed. Returns whether the record was written.
 bool WriteInstallationRecord(const QString& appPath);
-// Where the record is kept; tests point it at a scratch file.
-void SetInstallationStoreForTests(const QString& path);
 
-// The desktop's theme value ("apps use the light theme"): 0 dark, otherwise light; nullopt
-// when it cannot be read.
+// The theme value "AppsUseLightTheme" of the user's record: 0 dark, otherwise light;
+// nullopt when it cannot be read.
 std::optional<unsigned> ReadThemeValue();
 
-// The folder the program runs from; tests point it at a fixture installation.
+// The folder the program runs from (the files layer's installation folder).
 QString ProgramFolder();
-void SetProgramFolderForTests(const QString& folder);
 
 // The entry procedure. Returns true when the event loop is to run, false when the program
 // ended during start-up.

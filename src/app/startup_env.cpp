@@ -3,20 +3,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLockFile>
-#include <QPalette>
-#include <QScreen>
-#include <QSettings>
-#include <QStandardPaths>
 #include <memory>
 
-#include "app/file_names.h"
 #include "app/startup.h"
 #include "platform/basic.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
 
 namespace {
-QString g_programFolderOverride;
 QString g_lockPathOverride;
 std::unique_ptr<QLockFile> g_instanceLock;
 }  // namespace
@@ -28,13 +24,11 @@ ScreenMetrics NormaliseScreen(ScreenMetrics s) {
 }
 
 ScreenMetrics ReadScreen() {
-  // The program works in a fixed 15 twips a pixel; the screen's size is read in pixels.
   ScreenMetrics s;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    s.widthTwips = screen->geometry().width() * s.twipsPerPixelX;
-    s.heightTwips = screen->geometry().height() * s.twipsPerPixelY;
-  }
+  s.twipsPerPixelX = platform::ScreenTwipsPerPixelX();
+  s.twipsPerPixelY = platform::ScreenTwipsPerPixelY();
+  s.widthTwips = platform::ScreenWidthTwips();
+  s.heightTwips = platform::ScreenHeightTwips();
   return NormaliseScreen(s);
 }
 
@@ -73,52 +67,28 @@ void ReleaseSingleInstance() { g_instanceLock.reset(); }
 
 void SetInstanceLockForTests(const QString& lockPath) { g_lockPathOverride = lockPath; }
 
-QString ProgramFolder() {
-  if (!g_programFolderOverride.isEmpty()) return g_programFolderOverride;
-  return QCoreApplication::applicationDirPath();
-}
-
-void SetProgramFolderForTests(const QString& folder) { g_programFolderOverride = folder; }
+QString ProgramFolder() { return platform::InstallFolder(); }
 
 bool IsRealInstallation(const QString& appPath) {
   if (appPath.isEmpty()) return false;
   const QFileInfo program(appPath + QStringLiteral("/kirevo2"));
-  const QFileInfo patterns(ResolvePathCase(appPath + QStringLiteral("/moyou")));
+  const QFileInfo patterns(platform::RealPath(appPath + QStringLiteral("/moyou")));
   return program.isFile() && patterns.isDir();
 }
 
 std::optional<unsigned> ReadThemeValue() {
-  // The desktop's palette tells light from dark: a dark window background means the dark
-  // theme.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
-  const QColor window = QGuiApplication::palette().color(QPalette::Window);
-  return window.lightness() < 128 ? 0u : 1u;
+  return platform::RegGetDword(
+      QString::fromLatin1(platform::kHKeyCurrentUser),
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+      QStringLiteral("AppsUseLightTheme"));
 }
-
-namespace {
-QString g_recordStoreOverride;
-
-QString RecordStorePath() {
-  if (!g_recordStoreOverride.isEmpty()) return g_recordStoreOverride;
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/korvell/vendra.ini");
-}
-}  // namespace
-
-void SetInstallationStoreForTests(const QString& path) { g_recordStoreOverride = path; }
 
 bool WriteInstallationRecord(const QString& appPath) {
   // Only a program run from its installation records itself: a build folder or a copy
   // without its pattern folder must not send the updater there.
   if (!IsRealInstallation(appPath)) return false;
   try {
-    QSettings store(RecordStorePath(), QSettings::IniFormat);
-    store.beginGroup(QStringLiteral("SoftWare/korvell/vendra"));
-    store.setValue(QStringLiteral("PATH"), QDir::toNativeSeparators(appPath));
-    store.setValue(QStringLiteral("VER"), QStringLiteral("4"));
-    store.endGroup();
-    store.sync();
-    return store.status() == QSettings::NoError;
+    return platform::WriteInstallationRecord(appPath, QStringLiteral("4"));
   } catch (...) {
     return false;
   }

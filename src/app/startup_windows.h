@@ -25,5 +25,7 @@ void SetMainDialogFolder(const QString& folder);
 void SetGuideLabelFontSize(int points);
 void ShowLibraryButtons();
 void LoadLibraryWindow();
+// The pointer of the net window, its page and the pattern preview while busy (when loaded).
+void ApplyBusyToToolWindows(int pointer);
 // The dark colours of the main window, the name dialog and the shape dialogs.
 void ApplyDarkColours();

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-void ShowGuideLabelText(const QString&) {}
+void ShowGuideLabelText(const QString &) {}
 
 void FocusMainWindow() {}
 

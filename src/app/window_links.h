@@ -4,7 +4,7 @@
 #include <QString>
 
 // Shows the guide label's text in the main window's label (when the window exists).
-void ShowGuideLabelText(const QString& text);
+void ShowGuideLabelText(const QString &text);
 // Gives the main window the focus.
 void FocusMainWindow();
 // Enables the main and model windows and the model window's buttons, sets the pointer of

@@ -13,6 +13,13 @@ using platform::DialogSeam;
 
 namespace {
 
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
 void Touch(const QString& path, QFile::Permissions perms = {}) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -24,7 +31,7 @@ void Touch(const QString& path, QFile::Permissions perms = {}) {
 class CheckFileExistsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::ScratchDir(QStringLiteral("check_file_exists"));
+    dir = TestScratch();
     Touch(dir + QStringLiteral("/model.tmo"));
     Touch(dir + QStringLiteral("/readonly.tob"), QFile::ReadOwner);
     Touch(dir + QStringLiteral("/ leading blank.ttx"));
@@ -55,7 +62,7 @@ TEST_F(CheckFileExistsTest, Results) {
       {".hidden.tmo", -1},  // hidden files count as missing
       {"folder.tmo", -1},   // so do folders
       {"only_hidden/*.tmo", -1},
-      {"link.toa", -1},  // and links
+      {"link.toa", 0},  // a link to a file names that file
       {"no_such_folder/model.tmo", -1},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "app/model_store.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "editor/geometry_state.h"
 
 namespace {
 

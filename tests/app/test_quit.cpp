@@ -4,6 +4,8 @@
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/guide_line.h"
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/shared_state.h"
@@ -14,6 +16,13 @@
 using platform::DialogSeam;
 
 namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
 
 class QuitTest : public ::testing::Test {
  protected:
@@ -29,7 +38,7 @@ class QuitTest : public ::testing::Test {
       EXPECT_EQ(DisplayMode, 1);
       return saveSucceeds;
     };
-    AppPath = testsupport::ScratchDir(QStringLiteral("quit"));
+    AppPath = TestScratch();
     GuideEnabled = 1;
   }
   void TearDown() override {
@@ -125,15 +134,23 @@ TEST_F(QuitTest, NoToTheQuitQuestionKeepsTheProgram) {
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
 }
 
-TEST_F(QuitTest, WithoutASaveCommandAChangedModelIsNeverDropped) {
-  AddSolid();
-  ModelChanged = 1;
+TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
   CoreLinks().saveModelFile = nullptr;
-  DialogSeam::ScriptReply(platform::kYes);
-  DialogSeam::ScriptReply(platform::kYes);
-  QuitProgram();
-  EXPECT_EQ(QuitCancelled, 1);
-  EXPECT_EQ(ends, 0);
+  for (bool packageSaves : {false, true}) {
+    DialogSeam::Reset();
+    AddSolid();
+    ModelChanged = 1;
+    ends = 0;
+    FileHooks().saveModelPackage = [&] {
+      if (packageSaves) ModelChanged = 0;
+    };
+    DialogSeam::ScriptReply(platform::kYes);
+    DialogSeam::ScriptReply(platform::kYes);
+    QuitProgram();
+    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
+    EXPECT_EQ(ends, packageSaves ? 1 : 0);
+  }
+  ResetFileHooks();
 }
 
 }  // namespace

@@ -8,9 +8,17 @@
 
 #include "app/startup.h"
 #include "app/temp_folder.h"
+#include "platform/files.h"
 #include "support/grab.h"
 
 namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -73,8 +81,7 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
 }
 
 TEST(StartupInstanceTest, SecondInstanceIsRefused) {
-  const QString lock =
-      testsupport::ScratchDir(QStringLiteral("instance")) + QStringLiteral("/k.lock");
+  const QString lock = TestScratch() + QStringLiteral("/k.lock");
   ASSERT_TRUE(AcquireSingleInstance(lock));
   // A second program sees the lock taken (QLockFile refuses a second lock in one process
   // as it would in another).
@@ -87,7 +94,7 @@ TEST(StartupInstanceTest, SecondInstanceIsRefused) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app = testsupport::ScratchDir(QStringLiteral("temp_folder"));
+    app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
@@ -109,9 +116,18 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   Write(app + QStringLiteral("/outside.txt"), "keep");
   QFile::link(app + QStringLiteral("/outside.txt"), temp + QStringLiteral("link.bmp"));
 
+  // A file marked as a system file stays too, where the file system keeps the mark.
+  Write(temp + QStringLiteral("marked.sys"), "s");
+  const bool marked =
+      platform::SetAttributes(temp + QStringLiteral("marked.sys"), platform::kAttrSystem);
+  if (!marked) QFile::remove(temp + QStringLiteral("marked.sys"));
+
   EXPECT_EQ(ResetTempFolder(app), 5);  // the four files and the system list copied in first
-  EXPECT_EQ(Entries(temp), (QStringList{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
-                                        QStringLiteral("link.bmp"), QStringLiteral("sub")}));
+  QStringList left{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
+                   QStringLiteral("link.bmp")};
+  if (marked) left << QStringLiteral("marked.sys");
+  left << QStringLiteral("sub");
+  EXPECT_EQ(Entries(temp), left);
   EXPECT_EQ(Read(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
   EXPECT_EQ(Read(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
   EXPECT_EQ(Read(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
@@ -137,7 +153,7 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
 }
 
 TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
-  const QString app = testsupport::ScratchDir(QStringLiteral("installation"));
+  const QString app = TestScratch();
   EXPECT_FALSE(IsRealInstallation(app));
   QDir(app).mkpath(QStringLiteral("Moyou"));
   EXPECT_FALSE(IsRealInstallation(app));

@@ -2,24 +2,43 @@
 // installation record and the whole entry procedure.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/guide_line.h"
+#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
+#include "editor/atsusa.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "nets/confwin.h"
+#include "nets/tmenu.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
 #include "support/grab.h"
+#include "view/anime.h"
 
 using platform::DialogSeam;
 
 namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -31,14 +50,15 @@ class StartupInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = CoreLinks();
-    app = testsupport::ScratchDir(QStringLiteral("startup_init"));
+    savedRegistry_ = platform::RegistryFile();
+    app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
-    store = app + QStringLiteral("/../startup_record.ini");
+    store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
-    SetProgramFolderForTests(app);
-    SetInstallationStoreForTests(store);
+    platform::SetInstallFolder(app);
+    platform::SetRegistryFile(store);
     ProgramEnded = false;
     ends = 0;
     ProgramEndHandler() = [this](int) { ++ends; };
@@ -47,21 +67,23 @@ class StartupInitTest : public ::testing::Test {
   void TearDown() override {
     CoreLinks() = saved_;
     ProgramEndHandler() = nullptr;
-    SetProgramFolderForTests(QString());
-    SetInstallationStoreForTests(QString());
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
     ProgramEnded = false;
     GuideEnabled = 0;
     ResetModelStore();
   }
   QString RecordValue(const QString& name) {
-    QSettings s(store, QSettings::IniFormat);
-    return s.value(QStringLiteral("SoftWare/korvell/vendra/") + name).toString();
+    return platform::RegGetString(QString::fromLatin1(platform::kHKeyLocalMachine),
+                                  QString::fromLatin1(platform::kInstallKey), name)
+        .value_or(QString());
   }
   QString app, store, loadedList;
   int ends = 0;
 
  private:
   CoreLinksType saved_;
+  QString savedRegistry_;
 };
 
 TEST_F(StartupInitTest, SystemListPresentOrNot) {
@@ -100,7 +122,7 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
 }
 
 TEST_F(StartupInitTest, AFailedCheckOfTheSystemListEndsLikeAMissingOne) {
-  SetProgramFolderForTests(app + QChar(0) + QStringLiteral("x"));
+  platform::SetInstallFolder(app + QChar(0) + QStringLiteral("x"));
   InitApplication();
   EXPECT_EQ(ends, 1);
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
@@ -141,15 +163,23 @@ TEST_F(StartupInitTest, StartValues) {
   for (int p = 0; p < 6; ++p) EXPECT_EQ((*presets[p])[4], scheme4[p]) << p;
   EXPECT_EQ(ColourPreset3[2], 230);
   EXPECT_EQ(ColourPreset6[5], 118);
-  if (DarkTheme == 0) {
-    EXPECT_EQ(BackColour, Rgb(242, 255, 255));
-    EXPECT_EQ(ColourScheme, 0);
-    EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
-  }
+  EXPECT_EQ(DarkTheme, 0);  // the scratch record holds no theme value: light
+  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(ColourScheme, 0);
+  EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
 }
 
-TEST_F(StartupInitTest, DarkThemeColours) {
-  ApplyDarkTheme();
+TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
+  const QString key =
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
+  const QString hkcu = QString::fromLatin1(platform::kHKeyCurrentUser);
+  EXPECT_FALSE(IsDarkTheme());  // no value: the light theme
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 1);
+  EXPECT_FALSE(IsDarkTheme());
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 0);
+  EXPECT_TRUE(IsDarkTheme());
+  EXPECT_EQ(DarkTheme, 1);
+  InitApplication();
   EXPECT_EQ(BackColour, Rgb(0, 0, 0));
   EXPECT_EQ(ColourScheme, 4);
   EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
@@ -169,9 +199,11 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   QString opened;
   CoreLinks().openPathByType = [&](const QString& p) { opened = p; };
   Write(app + QStringLiteral("/temp/left.tmo"), "x");
-  SetInstanceLockForTests(app + QStringLiteral("/../startup.lock"));
+  SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
 
+  platform::SetScreenPixels(1024, 768);
   ASSERT_TRUE(Main(QStringLiteral("\"/home/u/my model.tmo\"")));
+  platform::SetScreenPixels(0, 0);
   EXPECT_EQ(opened, QStringLiteral("\"/home/u/my model.tmo\""));  // passed unchanged
   EXPECT_EQ(GuideEnabled, 1);
   EXPECT_EQ(PrintQualityWidth, 13100);
@@ -186,6 +218,20 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
             QStringList{QStringLiteral("dontdel.bmp")});
   EXPECT_TRUE(DialogSeam::Shown().empty());
 
+  // The tool windows around the main window, placed from its spot on a 1024 x 768 screen
+  // (left 740, top 15, 6200 x 7720 twips).
+  const int right = 740 + 6200;
+  EXPECT_EQ(TheAtsusa().Left(), right);
+  EXPECT_EQ(TheAtsusa().Top(), 15);
+  EXPECT_EQ(Thesize().Top(), 15 + TheAtsusa().Height());
+  EXPECT_EQ(TheHINERI().Top(), Thesize().Top() + Thesize().Height());
+  EXPECT_EQ(Thettest().Left(), right);
+  EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
+  EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
+  EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
+  EXPECT_FALSE(TheTMENU().Visible());
+  EXPECT_FALSE(TheANIME().Visible());
+
   // A second start while this one runs.
   EXPECT_FALSE(Main(QString()));
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
@@ -193,6 +239,7 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(DialogSeam::Shown()[0].style, platform::kExclamation);
   ReleaseSingleInstance();
   SetInstanceLockForTests(QString());
+  ResetFileHooks();
 }
 
 }  // namespace
