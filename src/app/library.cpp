@@ -37,13 +37,13 @@ bool g_movingScroll = false;
 
 void LetEvents() { PackageHooks().letEventsRun(); }
 
-void ShowPaging(VIEW &v, bool on) {
+void ShowPaging(VIEW& v, bool on) {
   v.Command1.SetVisible(on);
   v.Command2.SetVisible(on);
   v.HScroll1.SetVisible(on);
 }
 
-QString InLibrary(const QString &name) { return LibraryFolder + QLatin1Char('/') + name; }
+QString InLibrary(const QString& name) { return LibraryFolder + QLatin1Char('/') + name; }
 
 void ApplyPen() { FileHooks().applyEditModePen(); }
 
@@ -95,7 +95,7 @@ VIEW::VIEW() {
 
   Combo3.AddItem(QStringLiteral("すべて表示"));
   Combo3.SetItemData(Combo3.NewIndex(), -1);
-  for (const GenreItem &g : kGenres) {
+  for (const GenreItem& g : kGenres) {
     Combo3.AddItem(QString::fromUtf16(g.text));
     Combo3.SetItemData(Combo3.NewIndex(), g.code);
   }
@@ -202,7 +202,7 @@ void VIEW::Command7_Click() {
 
 void VIEW::Command5_Click() {
   if (LibraryPageDrawing == 1) return;
-  PackageHooksType &ph = PackageHooks();
+  PackageHooksType& ph = PackageHooks();
   LibraryDeleteMode = 0;
   Hide();
   LetEvents();
@@ -237,7 +237,7 @@ void VIEW::pr_Click(int index) {
   // The stem names the package, the model file and the thumbnail, all in the
   // listed folder.
   const QString stem = InLibrary(name.left(name.size() - 4));
-  FileHooksType &h = FileHooks();
+  FileHooksType& h = FileHooks();
 
   if (LibraryDeleteMode == kDeleteArmed) {
     LibraryDeleteMode = 0;
@@ -259,7 +259,7 @@ void VIEW::pr_Click(int index) {
     return;
   }
 
-  PackageHooksType &ph = PackageHooks();
+  PackageHooksType& ph = PackageHooks();
   ph.enableAnimationPlay(false);
   ph.clearAnimation();
   LetEvents();
@@ -275,15 +275,13 @@ void VIEW::pr_Click(int index) {
   PatternListEdited = 0;
 }
 
-void VIEW::CMB3max(platform::ComboBox &, int) {
+void VIEW::CMB3max(platform::ComboBox&, int) {
   // The toolkit's drop-down lists already show ten items, more than the nine
   // genres.
 }
 
-VIEW &TheVIEW() { return platform::The<VIEW>(); }
-
-int16_t ScanModelLibrary(const QString &key, const QString &second) {
-  VIEW &v = TheVIEW();
+int16_t ScanModelLibrary(const QString& key, const QString& second) {
+  VIEW& v = TheVIEW();
   if (!key.isEmpty() && !second.isEmpty())
     LibraryFolder = AppPath + QStringLiteral("/newmodel");
   else if (key != QLatin1String("original"))
@@ -317,7 +315,7 @@ int16_t ScanModelLibrary(const QString &key, const QString &second) {
 }
 
 int16_t ShowLibraryPage(int16_t page) {
-  VIEW &v = TheVIEW();
+  VIEW& v = TheVIEW();
   g_movingScroll = true;
   v.HScroll1.SetMax(LibraryLastPage);
   v.HScroll1.SetValue(page);
@@ -327,7 +325,7 @@ int16_t ShowLibraryPage(int16_t page) {
   const int count = static_cast<int>(ModelLibraryFiles.size());
   const bool present = page == 0 ? count >= 1 : count >= first;
   LetEvents();
-  for (auto &box : v.pr) box->Cls();
+  for (auto& box : v.pr) box->Cls();
 
   int16_t result = -1;
   if (present) {
@@ -369,8 +367,8 @@ int16_t ShowLibraryPage(int16_t page) {
 
 void ShowModelLibrary() {
   if (JobRunning == 1) return;
-  FileHooksType &h = FileHooks();
-  PackageHooksType &ph = PackageHooks();
+  FileHooksType& h = FileHooks();
+  PackageHooksType& ph = PackageHooks();
   SaveUndoSnapshot();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
@@ -382,7 +380,7 @@ void ShowModelLibrary() {
   LibraryCancelled = 0;
   ModalShown = 1;
   ModalWait = 1;
-  VIEW &v = TheVIEW();
+  VIEW& v = TheVIEW();
   v.Show(1);
   v.Hide();
   JobRunning = 1;

@@ -8,42 +8,42 @@
 
 namespace {
 
-QString InFolder(const QString &folder, const QString &name) {
+QString InFolder(const QString& folder, const QString& name) {
   if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
   return folder + QLatin1Char('/') + name;
 }
 
-void OpenModel(const QString &path) {
+void OpenModel(const QString& path) {
   int16_t mode = 99;
   QString p = path;
   LoadModelFile(mode, p);
 }
 
-void OpenSolid(const QString &path) {
+void OpenSolid(const QString& path) {
   int16_t mode = 1;
   QString p = path;
   LoadSolidFile(mode, p);
 }
 
-void OpenAnimation(const QString &path) {
-  PackageHooksType &ph = PackageHooks();
+void OpenAnimation(const QString& path) {
+  PackageHooksType& ph = PackageHooks();
   ph.loadAnimationFile(path);
   ph.enableAnimationPlay(true);
   AnimationFlags.Present = 1;
 }
 
-bool IsSystemListName(const QString &name) {
+bool IsSystemListName(const QString& name) {
   return name == QLatin1String("SYSTEM.ttx") || name == QLatin1String("system.ttx");
 }
 
 // One file of each kind from a folder: the first model, animation, solid (while
 // a slot is free) and pattern list other than the system list.
-void OpenFolder(const QString &folder) {
-  PackageHooksType &ph = PackageHooks();
+void OpenFolder(const QString& folder) {
+  PackageHooksType& ph = PackageHooks();
   ph.showSystemPatternList();
   ph.resetPatternListToSystem();
 
-  const auto list = [&](const char *pattern) {
+  const auto list = [&](const char* pattern) {
     return platform::ListFiles(InFolder(folder, QLatin1String(pattern)));
   };
   const QStringList models = list("*.tmo");
@@ -61,24 +61,24 @@ void OpenFolder(const QString &folder) {
 
 }  // namespace
 
-bool IsFolderPath(const QString &path) {
+bool IsFolderPath(const QString& path) {
   return path.size() < 4 || path[path.size() - 4] != QLatin1Char('.');
 }
 
-QString UnquotedPath(const QString &path) {
+QString UnquotedPath(const QString& path) {
   if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) &&
       path.count(QLatin1Char('"')) == 2)
     return path.mid(1, path.size() - 2);
   return path;
 }
 
-void OpenPathByType(const QString &given) {
+void OpenPathByType(const QString& given) {
   const QString path = UnquotedPath(given);
   if (IsFolderPath(path)) {
     OpenFolder(path);
     return;
   }
-  PackageHooksType &ph = PackageHooks();
+  PackageHooksType& ph = PackageHooks();
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("ttx")) {
     ph.openPatternList(path);

@@ -22,8 +22,8 @@ PackageHooksType Defaults() {
     CallLink(CoreLinks().showPatternPage);
   };
   h.resetPatternListToSystem = [] {};
-  h.openPatternList = [](const QString &) {};
-  h.loadAnimationFile = [](const QString &) {};
+  h.openPatternList = [](const QString&) {};
+  h.loadAnimationFile = [](const QString&) {};
   h.clearAnimation = [] {};
   h.enableAnimationPlay = [](bool) {};
   h.showModelInfo = [] { ShowModelInfo(); };
@@ -33,7 +33,7 @@ PackageHooksType Defaults() {
 
 }  // namespace
 
-PackageHooksType &PackageHooks() {
+PackageHooksType& PackageHooks() {
   static PackageHooksType hooks = Defaults();
   return hooks;
 }

@@ -29,11 +29,11 @@ struct PackageHooksType {
   // the reset to the system list, and opening a list by its path.
   std::function<void()> showSystemPatternList;
   std::function<void()> resetPatternListToSystem;
-  std::function<void(const QString &)> openPatternList;
+  std::function<void(const QString&)> openPatternList;
 
   // The animation: reading an animation file, clearing the animation, and the
   // model window's play command and button.
-  std::function<void(const QString &)> loadAnimationFile;
+  std::function<void(const QString&)> loadAnimationFile;
   std::function<void()> clearAnimation;
   std::function<void(bool)> enableAnimationPlay;
 
@@ -44,6 +44,6 @@ struct PackageHooksType {
 };
 
 // The hooks, filled with their defaults on first use.
-PackageHooksType &PackageHooks();
+PackageHooksType& PackageHooks();
 // Puts every hook back to its default.
 void ResetPackageHooks();

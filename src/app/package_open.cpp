@@ -18,24 +18,24 @@ namespace {
 
 constexpr int kGuideCancelled = 12;
 
-QString TempFile(const QString &name) {
+QString TempFile(const QString& name) {
   QString folder = TempFolder;
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
     folder += QLatin1Char('/');
   return folder + name;
 }
 
-void ShowArchiverError(const QString &message) {
+void ShowArchiverError(const QString& message) {
   platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
                    platform::kCritical | platform::kOkOnly);
 }
 
 // Moves every file of `from` into `to`, replacing a file of the same name in
 // any case.
-bool MoveFilesInto(const QString &from, const QString &to) {
+bool MoveFilesInto(const QString& from, const QString& to) {
   const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    for (const QString &old : existing)
+  for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& old : existing)
       if (old != name && old.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(to + '/' + old);
     if (std::rename(QFile::encodeName(from + '/' + name).constData(),
                     QFile::encodeName(to + '/' + name).constData()) != 0)
@@ -46,14 +46,14 @@ bool MoveFilesInto(const QString &from, const QString &to) {
 
 }  // namespace
 
-bool EmptyTempFolderOf(const QStringList &patterns) {
+bool EmptyTempFolderOf(const QStringList& patterns) {
   bool ok = true;
-  for (const QString &pattern : patterns)
+  for (const QString& pattern : patterns)
     if (platform::DeleteFiles(TempFile(pattern)) < 0) ok = false;
   return ok;
 }
 
-bool ExtractModelArchive(const QString &path) {
+bool ExtractModelArchive(const QString& path) {
   const QString archive = platform::RealPath(path);
   const QString temp = platform::RealPath(TempFolder);
   // Everything goes into a fresh hidden folder inside the temporary folder
@@ -85,14 +85,14 @@ bool ExtractModelArchive(const QString &path) {
   return true;
 }
 
-void OpenModelPackage(const QString &path) {
+void OpenModelPackage(const QString& path) {
   if (ExtractModelArchive(path)) OpenPathByType(TempFolder);
 }
 
-void OpenDroppedFiles(const QStringList &paths) {
+void OpenDroppedFiles(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString workingFolder = platform::WorkingFolder();
-  PackageHooksType &ph = PackageHooks();
+  PackageHooksType& ph = PackageHooks();
   ph.letEventsRun();
   QString path = paths.first();
   // A library thumbnail opens the package of the same stem.

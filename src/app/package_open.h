@@ -7,7 +7,7 @@
 
 // Empties the temporary folder of the files matching each pattern ("*.tmo",
 // ...). False when a file could not be removed.
-bool EmptyTempFolderOf(const QStringList &patterns);
+bool EmptyTempFolderOf(const QStringList& patterns);
 
 // Extracts the package at `path` (relative paths against the working folder)
 // into the temporary folder. The archive goes into a fresh staging folder
@@ -16,13 +16,13 @@ bool EmptyTempFolderOf(const QStringList &patterns);
 // content and the animation cleared. A failure shows the archiver's message and
 // leaves the temporary folder, the pattern list and the model as they were.
 // True on success.
-bool ExtractModelArchive(const QString &path);
+bool ExtractModelArchive(const QString& path);
 
 // Opens a package: extracts it and opens the temporary folder (nothing more on
 // failure).
-void OpenModelPackage(const QString &path);
+void OpenModelPackage(const QString& path);
 
 // Files dropped on the main window's canvas or the model view: the first path
 // is opened; a library thumbnail with its package beside it, or a package,
 // opens the package.
-void OpenDroppedFiles(const QStringList &paths);
+void OpenDroppedFiles(const QStringList& paths);

@@ -30,7 +30,7 @@ constexpr int kGuideCancelled = 12;
 constexpr int kGuideSaved = 45;
 constexpr int kMaxPicturePath = 256;
 
-QString TempFile(const QString &name) {
+QString TempFile(const QString& name) {
   QString folder = TempFolder;
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
     folder += QLatin1Char('/');
@@ -38,7 +38,7 @@ QString TempFile(const QString &name) {
 }
 
 // A file name without folder and without its last extension.
-QString PictureBaseName(const QString &path) {
+QString PictureBaseName(const QString& path) {
   QString name = path;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
@@ -48,7 +48,7 @@ QString PictureBaseName(const QString &path) {
 
 // Only real pictures travel in a package: a list may name any file, and the
 // package is shared.
-bool DecodesAsPicture(const QString &path) {
+bool DecodesAsPicture(const QString& path) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
@@ -56,13 +56,13 @@ bool DecodesAsPicture(const QString &path) {
   return !reader.read().isNull();
 }
 
-bool SamePath(const QString &a, const QString &b) {
+bool SamePath(const QString& a, const QString& b) {
   const QFileInfo fa(a), fb(b);
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 // A temporary name beside `target` that folder listings do not show.
-QString TemporaryBeside(const QString &target) {
+QString TemporaryBeside(const QString& target) {
   const QFileInfo info(target);
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
@@ -73,7 +73,7 @@ bool AnyPartPresent() {
   return false;
 }
 
-void ShowSaveError(const QString &message) {
+void ShowSaveError(const QString& message) {
   FileHooks().showGuide(kGuideCancelled);
   platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
                    platform::kCritical | platform::kOkOnly);
@@ -81,7 +81,7 @@ void ShowSaveError(const QString &message) {
 
 }  // namespace
 
-QString PackageStem(const QString &chosenName) {
+QString PackageStem(const QString& chosenName) {
   QString name = chosenName;
   if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
   if (name.size() >= 6 && name[name.size() - 6] == QLatin1Char('+'))
@@ -89,11 +89,11 @@ QString PackageStem(const QString &chosenName) {
   return name.left(name.size() - 4);
 }
 
-QString PackageFileName(const QString &stem, int genre, const QString &ending) {
+QString PackageFileName(const QString& stem, int genre, const QString& ending) {
   return stem + QLatin1Char('+') + QString::number(genre, 16).toUpper() + ending;
 }
 
-QString PatternEntryPicturePath(const QString &entry) {
+QString PatternEntryPicturePath(const QString& entry) {
   int start = -1;
   const int colon = entry.left(9).indexOf(QLatin1Char(':'));
   if (colon >= 1) {
@@ -109,7 +109,7 @@ QString PatternEntryPicturePath(const QString &entry) {
   return entry.mid(start, std::min(end - start, kMaxPicturePath));
 }
 
-GatherResult GatherPackageFiles(const QString &modelName) {
+GatherResult GatherPackageFiles(const QString& modelName) {
   GatherResult result;
   // The model file, written straight into the temporary folder.
   if (platform::DeleteFiles(TempFile(QStringLiteral("*.tmo"))) < 0) {
@@ -130,7 +130,7 @@ GatherResult GatherPackageFiles(const QString &modelName) {
   }
   QByteArray list;
   for (int e = 0; e < kPatternEntries; ++e) {
-    const QString &entry = PatternList[e];
+    const QString& entry = PatternList[e];
     if (entry.isEmpty()) continue;
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
@@ -156,10 +156,10 @@ GatherResult GatherPackageFiles(const QString &modelName) {
   return result;
 }
 
-QStringList PackageFileList(const QString &exclude) {
+QStringList PackageFileList(const QString& exclude) {
   const QString excluded = exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
   QStringList files;
-  for (const QString &name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
+  for (const QString& name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
     if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0) continue;
     if (!GifFrameFile.isEmpty() && name.compare(GifFrameFile, Qt::CaseInsensitive) == 0) continue;
     const QString path = platform::RealPath(TempFile(name));
@@ -169,7 +169,7 @@ QStringList PackageFileList(const QString &exclude) {
   return files;
 }
 
-QString PackAndVerify(const QString &archive, const QStringList &files) {
+QString PackAndVerify(const QString& archive, const QStringList& files) {
   const platform::LhaStatus packed = platform::LhaPack(archive, files);
   if (!packed.ok())
     return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
@@ -182,7 +182,7 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
     QFile f(files[i]);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読めません: ") + files[i];
     const QByteArray bytes = f.readAll();
-    const platform::LhaEntry &e = entries[i];
+    const platform::LhaEntry& e = entries[i];
     if (e.name != QFileInfo(files[i]).fileName() || e.size != bytes.size() ||
         e.crc != platform::LhaCrc16(bytes.constData(), bytes.size()))
       return QStringLiteral("書庫の中身が合いません: ") + e.name;
@@ -192,7 +192,7 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
   return {};
 }
 
-ThumbnailResult SaveViewJpeg(const QString &path, QString *error) {
+ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
   if (!AnyPartPresent()) {
     FileHooks().showMessage(kMessageNoPart);
     return ThumbnailResult::kNoPart;
@@ -207,8 +207,8 @@ ThumbnailResult SaveViewJpeg(const QString &path, QString *error) {
 
 bool SaveModelPackage() {
   if (JobRunning == 1) return false;
-  FileHooksType &h = FileHooks();
-  PackageHooksType &ph = PackageHooks();
+  FileHooksType& h = FileHooks();
+  PackageHooksType& ph = PackageHooks();
   h.endFineDeformIfOn();
   h.resetDrawState();
   if (SolidList().ListCount() == 0) {
@@ -259,7 +259,7 @@ bool SaveModelPackage() {
 
   const QString thumbnailPart = TemporaryBeside(thumbnail);
   const QString archivePart = TemporaryBeside(archive);
-  const auto fail = [&](const QString &message) {
+  const auto fail = [&](const QString& message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
     ShowSaveError(message);

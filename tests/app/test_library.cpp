@@ -21,7 +21,7 @@ class LibraryTest : public pkgtest::PackageTest {
     if (platform::IsLoaded<VIEW>()) TheVIEW().Unload();
     PackageTest::TearDown();
   }
-  void Thumbnails(const QString &folder, int n, const char *genre = "3") {
+  void Thumbnails(const QString& folder, int n, const char* genre = "3") {
     for (int i = 0; i < n; ++i)
       Write(QStringLiteral("inst/%1/m%2+%3.jpg")
                 .arg(folder)
@@ -32,13 +32,13 @@ class LibraryTest : public pkgtest::PackageTest {
   // Thumbnail boxes showing a picture (a cleared box shows its back colour).
   int BoxesDrawn() {
     int n = 0;
-    for (auto &box : TheVIEW().pr)
+    for (auto& box : TheVIEW().pr)
       if (box->GetPixel(10, 10) != box->BackColor()) ++n;
     return n;
   }
   // A model and its package in the supplied folder, as the save side writes
   // them.
-  void SupplyPackage(const QString &stem) {
+  void SupplyPackage(const QString& stem) {
     MakeModel(QStringLiteral("Lib"));
     QByteArray image;
     BuildModelImage(true, image);
@@ -60,8 +60,8 @@ TEST_F(LibraryTest, PagesOfEighteen) {
     bool paging;
     int page;
     int drawn;
-    const char *label1;
-    const char *label4;
+    const char* label1;
+    const char* label4;
   } cases[] = {
       {0, -1, 0, false, 0, 0, "モデルはありません", ""},
       {18, 0, 0, false, 0, 18, "現在1ページ目を表示", "全部で1ページあります"},
@@ -70,12 +70,12 @@ TEST_F(LibraryTest, PagesOfEighteen) {
       {1100, 0, 61, true, 61, 2, "現在62ページ目を表示", "全部で62ページあります"},
       {1100, 0, 61, true, 62, 0, "モデルはありません", ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.thumbnails << " thumbnails, page " << c.page);
     QDir(Inst(QStringLiteral("model"))).removeRecursively();
     QDir().mkpath(Inst(QStringLiteral("model")));
     Thumbnails(QStringLiteral("model"), c.thumbnails);
-    VIEW &v = TheVIEW();
+    VIEW& v = TheVIEW();
     EXPECT_EQ(ScanModelLibrary(QString(), QString()), c.scan);
     EXPECT_EQ(LibraryLastPage, c.lastPage);
     EXPECT_EQ(v.Command1.Visible(), c.paging);
@@ -92,7 +92,7 @@ TEST_F(LibraryTest, PagesOfEighteen) {
 
 TEST_F(LibraryTest, PagingButtonsAndScrollBarMoveTheSamePage) {
   Thumbnails(QStringLiteral("model"), 40);
-  VIEW &v = TheVIEW();
+  VIEW& v = TheVIEW();
   ScanModelLibrary(QString(), QString());
   ShowLibraryPage(0);
   v.Command2.PerformClick();
@@ -112,7 +112,7 @@ TEST_F(LibraryTest, GenresAndFolders) {
   Thumbnails(QStringLiteral("model"), 2, "8");
   Thumbnails(QStringLiteral("model"), 3, "3");
   Write(QStringLiteral("inst/model/other+8.jpg.bak"), jpeg);
-  VIEW &v = TheVIEW();
+  VIEW& v = TheVIEW();
   v.Combo3.SetListIndex(7);  // 建物
   EXPECT_EQ(v.Combo3.ItemData(7), 8);
   EXPECT_EQ(ModelLibraryFiles, (QStringList{"m0000+8.jpg", "m0001+8.jpg"}));
@@ -140,7 +140,7 @@ TEST_F(LibraryTest, GenresAndFolders) {
 }
 
 TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
-  for (const char *ext : {".jpg", ".lzh", ".tmo"})
+  for (const char* ext : {".jpg", ".lzh", ".tmo"})
     Write(QStringLiteral("inst/original/my.robo+3") + ext, "x");
   Write(QStringLiteral("inst/original/my+3.jpg"), jpeg);
   Write(QStringLiteral("inst/original/my.robo+3.jpg"), jpeg);
@@ -148,7 +148,7 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
   ModelName = QStringLiteral("loaded");
   ModelText1 = QStringLiteral("title");
   LibraryFolderKey = QStringLiteral("original");
-  VIEW &v = TheVIEW();
+  VIEW& v = TheVIEW();
   ScanModelLibrary(LibraryFolderKey, QString());
   ASSERT_EQ(ModelLibraryFiles, (QStringList{"my+3.jpg", "my.robo+3.jpg"}));
 
@@ -187,14 +187,14 @@ TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
 
   const struct {
     int box;
-    const char *name;
-    const char *solid;
+    const char* name;
+    const char* solid;
   } cases[] = {{0, "robo", "Lib"}, {1, "zplain+3", "Plain"}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     ModelName.clear();
-    platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    platform::DialogSeam::ScriptModal([&](platform::Form&) {
       platform::SetWorkingFolder(Path(QString()));
       TheVIEW().pr_Click(c.box);
     });
@@ -213,7 +213,7 @@ TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {
   MakeModel();
   DisplayMode = 2;
   const mftest::StoreCopy before = mftest::StoreCopy::Take();
-  platform::DialogSeam::ScriptModal([](platform::Form &) { TheVIEW().Command3.PerformClick(); });
+  platform::DialogSeam::ScriptModal([](platform::Form&) { TheVIEW().Command3.PerformClick(); });
   ShowModelLibrary();
   EXPECT_EQ(guides.back(), 12);
   EXPECT_EQ(LibraryCancelled, 0);

@@ -33,13 +33,13 @@ class OpenByTypeTest : public pkgtest::PackageTest {
 
 TEST(OpenByTypeRules, FolderTestAndQuotes) {
   const struct {
-    const char *path;
+    const char* path;
     bool folder;
   } cases[] = {
       {"/home/u/models", true}, {"temp/", true},   {"/m/a.tmo", false}, {"/m/a.TOA", false},
       {"/m/pic.jpeg", true},    {"/m/x.lh", true}, {"ab", true},        {"", true},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(IsFolderPath(QString::fromUtf8(c.path)), c.folder) << c.path;
 
   EXPECT_EQ(UnquotedPath(QStringLiteral("\"/m/a b.tmo\"")), QStringLiteral("/m/a b.tmo"));
@@ -57,8 +57,8 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
   Write(QStringLiteral("f/robo+3.lzh"), "archive");
   Write(QStringLiteral("f/robo+3.jpg"), "thumbnail");
   const struct {
-    const char *name;
-    const char *outcome;
+    const char* name;
+    const char* outcome;
   } cases[] = {
       {"robo.tmo", "reset list, info | robo 1"},
       {"Robo.TMO", "reset list, info | Robo 1"},  // extension compared in lower case
@@ -69,7 +69,7 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
       {"robo+3.jpg", "info |  0"},
       {"missing.tmo", "reset list, info |  0"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     ModelName.clear();
@@ -85,10 +85,10 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
 
 TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
   const struct {
-    const char *what;
-    std::vector<const char *> files;
+    const char* what;
+    std::vector<const char*> files;
     bool slotsFull;
-    const char *outcome;
+    const char* outcome;
   } cases[] = {
       {"one of each",
        {"b.tmo", "a.tmo", "walk.toa", "cube.tob", "system.ttx", "user.ttx"},
@@ -111,12 +111,12 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
        "system list, reset list, info |  0"},
       {"empty folder", {}, false, "system list, reset list, info |  0"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = Path(QStringLiteral("d"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    for (const char *name : c.files) {
+    for (const char* name : c.files) {
       const QByteArray n(name);
       Write(QStringLiteral("d/") + QLatin1String(name), n.endsWith(".tmo")   ? modelBytes
                                                         : n.endsWith(".tob") ? solidBytes
@@ -135,7 +135,7 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
 
 TEST_F(OpenByTypeTest, QuotedAndSeparatorEndedFolders) {
   Write(QStringLiteral("d/a.tmo"), modelBytes);
-  for (const QString &given :
+  for (const QString& given :
        {QStringLiteral("\"") + Path(QStringLiteral("d")) + QStringLiteral("\""),
         Path(QStringLiteral("d")) + QStringLiteral("/"),
         QStringLiteral("\"") + Path(QStringLiteral("d/a.tmo")) + QStringLiteral("\"")}) {
@@ -161,9 +161,9 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
   Write(QStringLiteral("f/box.tmo"), modelBytes);
 
   const struct {
-    const char *what;
+    const char* what;
     QStringList dropped;
-    const char *outcome;
+    const char* outcome;
     bool tempEmptied;
   } cases[] = {
       {"thumbnail with its package",
@@ -183,15 +183,15 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
        true},
       {"no file list", {}, " |  0", false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetModelStore();
     ModelName.clear();
     log.clear();
-    for (const char *name : {"mine.bmp", "mine.ttx", "mine.tmo"})
+    for (const char* name : {"mine.bmp", "mine.ttx", "mine.tmo"})
       Write(QStringLiteral("inst/temp/") + name, "mine");
     QStringList paths;
-    for (const QString &p : c.dropped) paths << Path(p);
+    for (const QString& p : c.dropped) paths << Path(p);
     OpenDroppedFiles(paths);
     EXPECT_EQ(Outcome(), c.outcome);
     EXPECT_EQ(QFile::exists(Temp(QStringLiteral("mine.bmp"))), !c.tempEmptied);

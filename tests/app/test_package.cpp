@@ -15,7 +15,7 @@ using pkgtest::PackageTest;
 
 namespace {
 
-int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nullptr) {
+int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
   QProcess p;
   p.setWorkingDirectory(folder);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -26,17 +26,17 @@ int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nul
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QStringList EntryNames(const QString &archive) {
+QStringList EntryNames(const QString& archive) {
   std::vector<platform::LhaEntry> entries;
   platform::LhaList(archive, entries);
   QStringList names;
-  for (const auto &e : entries) names << e.name;
+  for (const auto& e : entries) names << e.name;
   return names;
 }
 
-int BoxesWith(const QString &prefix) {
+int BoxesWith(const QString& prefix) {
   int n = 0;
-  for (const auto &b : platform::DialogSeam::Shown())
+  for (const auto& b : platform::DialogSeam::Shown())
     if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix)) ++n;
   return n;
 }
@@ -45,8 +45,8 @@ int BoxesWith(const QString &prefix) {
 
 TEST(PackageNames, StemAndFileNames) {
   const struct {
-    const char *chosen;
-    const char *stem;
+    const char* chosen;
+    const char* stem;
   } cases[] = {
       {"/lib/new.jpg", "/lib/new"},
       {"/lib/a+b.jpg", "/lib/a"},  // sixth from the end is "+": genre digit dropped
@@ -56,7 +56,7 @@ TEST(PackageNames, StemAndFileNames) {
       {"/lib/typed+5", "/lib/typed"},
       {"/lib/ab+.jpg", "/lib/ab+"},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(PackageStem(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stem)) << c.chosen;
 
   EXPECT_EQ(PackageFileName(QStringLiteral("/lib/robo"), 3, QStringLiteral(".lzh")),
@@ -67,8 +67,8 @@ TEST(PackageNames, StemAndFileNames) {
 
 TEST(PackageNames, PicturePathsOfPatternEntries) {
   const struct {
-    const char *entry;
-    const char *picture;
+    const char* entry;
+    const char* picture;
   } cases[] = {
       {"3,C:\\pics\\wood.bmp,1,0", "C:\\pics\\wood.bmp"},
       {"12,/home/u/stone.jpg,0", "/home/u/stone.jpg"},
@@ -76,15 +76,15 @@ TEST(PackageNames, PicturePathsOfPatternEntries) {
       {"5,moyou2.bmp,1", ""},          // relative to the pattern folder: no copy
       {"123456789,C:\\late.bmp", ""},  // the ":" comes too late
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)), QString::fromUtf8(c.picture))
         << c.entry;
 }
 
 class PackageSaveTest : public PackageTest {
  protected:
-  QString Original(const QString &name) const { return Inst(QStringLiteral("original/") + name); }
-  bool Save(const QString &chosen) {
+  QString Original(const QString& name) const { return Inst(QStringLiteral("original/") + name); }
+  bool Save(const QString& chosen) {
     platform::DialogSeam::ScriptText(chosen);
     return SaveModelPackage();
   }
@@ -127,7 +127,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   std::vector<platform::LhaEntry> entries;
   ASSERT_TRUE(platform::LhaList(archive, entries).ok());
   QStringList names;
-  for (const auto &e : entries) {
+  for (const auto& e : entries) {
     names << e.name;
     QFile f(Temp(e.name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.name.toStdString();
@@ -152,7 +152,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   QDir().mkpath(Path(QStringLiteral("byTool")));
   EXPECT_EQ(RunLha({QStringLiteral("xq"), archive}, Path(QStringLiteral("byTool")), &out), 0)
       << out.toStdString();
-  for (const QString &name : names)
+  for (const QString& name : names)
     EXPECT_EQ(ReadFile(QStringLiteral("byTool/") + name),
               ReadFile(QStringLiteral("inst/temp/") + name))
         << name.toStdString();
@@ -242,15 +242,15 @@ TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbna
 
 TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
   const struct {
-    const char *what;
+    const char* what;
     bool nullThumbnail;
     bool unstorableName;
-    const char *boxText;
+    const char* boxText;
   } cases[] = {
       {"thumbnail not drawn", true, false, "サムネイル"},
       {"archive not written", false, true, "このファイル名は書庫に入れられません"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetModelStore();
     MakeModel();
@@ -283,7 +283,7 @@ class PackageOpenTest : public PackageTest {};
 
 TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   using platform::lha::RawEntry;
-  const auto entry = [](const QByteArray &name, const QByteArray &data) {
+  const auto entry = [](const QByteArray& name, const QByteArray& data) {
     RawEntry e;
     e.name = name;
     e.data = data;
@@ -301,7 +301,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     many.push_back(entry("f" + QByteArray::number(i) + ".bmp", ""));
 
   const struct {
-    const char *what;
+    const char* what;
     std::vector<RawEntry> entries;
     QByteArray raw;  // used instead of the entries when not empty
   } cases[] = {
@@ -322,7 +322,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   Write(QStringLiteral("inst/temp/current.ttx"), "0,C:\\x\\wood.bmp,0");
   Write(QStringLiteral("inst/temp/wood.bmp"), pkgtest::PictureBytes("BMP"));
   const mftest::StoreCopy model = mftest::StoreCopy::Take();
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QByteArray bytes = c.raw;
     if (bytes.isEmpty()) {
@@ -330,7 +330,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
       // extracted.
       std::vector<RawEntry> entries = {entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
       entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-      for (const auto &e : entries) bytes += platform::lha::EncodeEntry(e);
+      for (const auto& e : entries) bytes += platform::lha::EncodeEntry(e);
       bytes.append(platform::lha::kEndOfArchive);
     }
     Write(QStringLiteral("pkg/h.lzh"), bytes);
@@ -359,7 +359,7 @@ TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
   Write(QStringLiteral("inst/temp/painted.jpg"), "kept");
   Write(QStringLiteral("inst/temp/Wood.BMP"), "old bitmap");
   QStringList files;
-  for (const char *name : {"a.tmo", "a.ttx", "wood.bmp"}) {
+  for (const char* name : {"a.tmo", "a.ttx", "wood.bmp"}) {
     Write(QStringLiteral("src/") + QLatin1String(name), QByteArray("new ") + name);
     files << Path(QStringLiteral("src/") + QLatin1String(name));
   }
