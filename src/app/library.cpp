@@ -27,7 +27,6 @@ constexpr int kGuideCancelled = 12;
 constexpr int kGuideProgress = 42;
 constexpr int kGuidePageDone = 2009;
 constexpr int kGuideDeleteMode = 4444;
-constexpr int kGuideModelOpened = 103;
 constexpr int16_t kDeleteArmed = -123;
 const QString kNoModels = QStringLiteral("モデルはありません");
 
@@ -202,29 +201,10 @@ void VIEW::Command7_Click() {
 
 void VIEW::Command5_Click() {
   if (LibraryPageDrawing == 1) return;
-  PackageHooksType& ph = PackageHooks();
   LibraryDeleteMode = 0;
   Hide();
   LetEvents();
-  const int16_t mode = DisplayMode;
-  DisplayMode = 1;
-  ApplyPen();
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
-  int16_t dialogMode = 0;
-  QString path = QStringLiteral(" ");
-  LoadModelFile(dialogMode, path);
-  ph.clearAnimation();
-  if (previewWasVisible) {
-    LetEvents();
-    ClearPreview();
-  }
-  DisplayMode = mode;
-  ApplyPen();
-  if (!ModelName.isEmpty()) FileHooks().showGuide(kGuideModelOpened);
-  if (!ModelText1.isEmpty())
-    ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
-                       QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));
+  OpenModelCommand();
 }
 
 void VIEW::pr_Click(int index) {

@@ -1,5 +1,7 @@
 #include "app/package_hooks.h"
 
+#include "app/package_thumbnail.h"
+
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/genre_dialog.h"
@@ -15,7 +17,7 @@ PackageHooksType Defaults() {
   h.previewVisible = [] { return false; };
   h.hidePreview = [] {};
   h.showPreview = [] {};
-  h.thumbnailPicture = [] { return QImage(); };
+  h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
   h.showSystemPatternList = [] {
     PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
     CallLink(CoreLinks().loadPatternList);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include "app/app_state.h"
+#include "app/model_file.h"
+#include "app/window_links.h"
 #include "app/model_file_hooks.h"
 #include "app/open_by_type.h"
 #include "app/package_hooks.h"
@@ -120,4 +122,28 @@ void OpenDroppedFiles(const QStringList& paths) {
   OpenPathByType(path);
   PatternEntryCheck = 0;
   platform::SetWorkingFolder(workingFolder);
+}
+
+void OpenModelCommand() {
+  FileHooksType& h = FileHooks();
+  PackageHooksType& ph = PackageHooks();
+  const int16_t mode = DisplayMode;
+  DisplayMode = 1;
+  h.applyEditModePen();
+  const bool previewWasVisible = ph.previewVisible();
+  if (previewWasVisible) ph.hidePreview();
+  int16_t dialogMode = 0;
+  QString path = QStringLiteral(" ");
+  LoadModelFile(dialogMode, path);
+  ph.clearAnimation();
+  if (previewWasVisible) {
+    ph.letEventsRun();
+    ClearPreview();
+  }
+  DisplayMode = mode;
+  h.applyEditModePen();
+  if (!ModelName.isEmpty()) h.showGuide(103);
+  if (!ModelText1.isEmpty())
+    ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
+                       QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));
 }

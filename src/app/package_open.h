@@ -26,3 +26,7 @@ void OpenModelPackage(const QString& path);
 // is opened; a library thumbnail with its package beside it, or a package,
 // opens the package.
 void OpenDroppedFiles(const QStringList& paths);
+
+// The main window's open command ("開く（モデル）"): a model file or package through the open
+// dialog, then the model's title in the guide label.
+void OpenModelCommand();

@@ -299,3 +299,14 @@ bool SaveModelPackage() {
   h.refreshEditCanvas(-1);
   return true;
 }
+
+void SaveModelCommand() {
+  FileHooksType& h = FileHooks();
+  h.showGuide(-1);
+  const int16_t mode = DisplayMode;
+  DisplayMode = 1;
+  h.applyEditModePen();
+  SaveModelFile();
+  DisplayMode = mode;
+  h.applyEditModePen();
+}

@@ -60,3 +60,7 @@ ThumbnailResult SaveViewJpeg(const QString& path, QString* error = nullptr);
 // the target folder and put in place only when everything succeeded. True when
 // the package was saved.
 bool SaveModelPackage();
+
+// The main window's save commands ("モデルの保存"): the package flow with the views drawn as
+// faces meanwhile.
+void SaveModelCommand();
