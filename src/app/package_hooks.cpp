@@ -1,7 +1,5 @@
 #include "app/package_hooks.h"
 
-#include "app/package_thumbnail.h"
-
 #include "app/app_state.h"
 #include "app/core_links.h"
 #include "app/genre_dialog.h"
@@ -17,7 +15,8 @@ PackageHooksType Defaults() {
   h.previewVisible = [] { return false; };
   h.hidePreview = [] {};
   h.showPreview = [] {};
-  h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
+  // Until the model window is wired in there is no view to take: the save reports it.
+  h.thumbnailPicture = [] { return QImage(); };
   h.showSystemPatternList = [] {
     PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
     CallLink(CoreLinks().loadPatternList);

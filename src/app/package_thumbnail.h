@@ -1,9 +1,0 @@
-// The model view drawn for a package's thumbnail.
-#pragma once
-
-#include <QImage>
-
-// Narrows the model window to the thumbnail's width, draws the view as faces with patterns,
-// takes the view picture and puts the window, the display mode and the view back. A null
-// picture when the program has no model view.
-QImage DrawThumbnailPicture();
