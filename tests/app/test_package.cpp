@@ -244,11 +244,13 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
   const struct {
     const char* what;
     bool nullThumbnail;
-    bool unstorableName;
+    const char* blocker;  // a file or folder put in the temporary folder first
     const char* boxText;
   } cases[] = {
-      {"thumbnail not drawn", true, false, "サムネイル"},
-      {"archive not written", false, true, "このファイル名は書庫に入れられません"},
+      {"thumbnail not drawn", true, "", "サムネイル"},
+      {"model file not written", false, "robo.tmo/", "モデルのファイルを書けません"},
+      {"pattern list not written", false, "robo.ttx/", "もようリストを書けません"},
+      {"archive not written", false, "😀.bmp", "このファイル名は書庫に入れられません"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,8 +258,13 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     MakeModel();
     Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
     Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
-    QFile::remove(Temp(QStringLiteral("😀.bmp")));
-    if (c.unstorableName) Write(QStringLiteral("inst/temp/😀.bmp"), pkgtest::PictureBytes("BMP"));
+    QDir(Inst(QStringLiteral("temp"))).removeRecursively();
+    QDir().mkpath(Inst(QStringLiteral("temp")));
+    const QString blocker = QString::fromUtf8(c.blocker);
+    if (blocker.endsWith(QLatin1Char('/')))
+      QDir().mkpath(Temp(blocker));
+    else if (!blocker.isEmpty())
+      Write(QStringLiteral("inst/temp/") + blocker, pkgtest::PictureBytes("BMP"));
     thumbnail = c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
     ModelChanged = 1;
     ModelName = QStringLiteral("before");
