@@ -149,6 +149,8 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   // The lhasa tool tests, lists and extracts it to the same bytes.
   QByteArray out;
   EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, Path(QString()), &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, Path(QString()), &out), 0) << out.toStdString();
+  for (const QString& name : names) EXPECT_TRUE(out.contains(name.toUtf8())) << name.toStdString();
   QDir().mkpath(Path(QStringLiteral("byTool")));
   EXPECT_EQ(RunLha({QStringLiteral("xq"), archive}, Path(QStringLiteral("byTool")), &out), 0)
       << out.toStdString();
