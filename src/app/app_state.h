@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "app/model_store.h"
+#include "app/shared_state.h"
+
+// Marks a definition that stands in for the one of the module that owns the value: the core
+// builds on its own, and the owner's definition takes its place when that module is built in.
+#define KIREVO_DEFAULT_DEFINITION __attribute__((weak))
 
 // A colour as the program keeps it: red + 256 * green + 65536 * blue.
 inline constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
@@ -14,11 +19,11 @@ inline constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 
 // Theme and colours.
 extern int16_t DarkTheme;     // 1 when the desktop uses a dark theme
 extern int32_t ThemeGrey;     // RGB(255,255,255); RGB(72,72,72) in the dark theme
-extern int32_t BackColour;    // background of the model view and of the canvas
 extern int16_t ColourScheme;  // colour scheme of the model view, 0..5
+// Sky red, green, blue and ground red, green, blue, indexed by colour scheme.
 extern CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPreset4,
-    ColourPreset5, ColourPreset6;  // sky r, g, b and ground r, g, b by colour scheme
-extern int32_t CanvasGrey, AltFaceColour, OutlinePenColour, CanvasAxisColour, GridColour;
+    ColourPreset5, ColourPreset6;
+extern int32_t CanvasGrey, CanvasAxisColour, GridColour;
 
 // Screen.
 extern int32_t TwipsPerPixelX, TwipsPerPixelY;
@@ -46,7 +51,6 @@ extern int16_t ModalShown, ModalWait, NetDxfExport, ModelDxfExport, BalanceTest;
 extern int16_t SectionOn, CoordinatesOn, ForcedRootFace, TabletPenWidth, TabletFillMode;
 extern int16_t LastPreviewFace, LibraryPage, LibraryPageDrawing, LibraryDeleteMode, ZoomHalf;
 extern QString LibraryFolderKey, NetOutputPath, FileStamp;
-extern std::vector<int16_t> ZBuffer;
 extern uint8_t NetViewCommand;  // 255 closes the net window's browse-and-print loop
 
 // Quit.

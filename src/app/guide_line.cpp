@@ -133,7 +133,7 @@ void SetBusyState(int p) {
   BusyPointer = static_cast<int16_t>(pointer);
   const bool busy = p == 11;
   ApplyBusyToWindows(pointer, busy);
-  ApplyBusyToToolWindows(pointer);
+  ApplyBusyToToolWindows(pointer, busy);
   if (busy) {
     ShowGuide(42);
     LetEventsRun();

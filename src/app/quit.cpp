@@ -94,3 +94,10 @@ void QuitProgram() {
   LetEventsRun();
   EndProgram(0);
 }
+
+void MainWindowActivated() { NetViewCommand = 255; }
+
+void MainWindowUnloading(int& cancel) {
+  QuitProgram();
+  if (QuitCancelled == 1) cancel = 1;
+}

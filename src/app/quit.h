@@ -7,6 +7,11 @@
 // QuitCancelled to 1 and returns (the program goes on).
 void QuitProgram();
 
+// The main window's handlers: its activation closes a running net browse loop; its close
+// box runs QuitProgram and is cancelled when the program stays.
+void MainWindowActivated();
+void MainWindowUnloading(int& cancel);
+
 // What the save question leads to: whether the save runs and whether the program then ends.
 enum class QuitSave { NotAsked, Yes, No, Cancel };
 struct QuitDecision {

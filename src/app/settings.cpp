@@ -3,28 +3,29 @@
 #include "app/app_state.h"
 #include "app/shared_state.h"
 
-uint8_t NetPatternsOff = 0;
-uint8_t NetColoursOff = 0;
-uint8_t GlueTabsOff = 0;
-uint8_t JointLabelsOff = 0;
 int16_t PaperSavingOff = 0;
 int16_t NetGuideTextOff = 0;
 uint8_t ContinuousPrint = 0;
-int32_t SaveNetsToFile = 0;
-int16_t FullMemoryMode = 0;
 int16_t FastPreview = 0;
 int16_t SmoothNets = 0;
-int16_t ShowShadow = 0;
-int32_t StrongFolds = 0;
 int16_t PrintFinishedPicture = 0;
 int16_t PrintQualityWidth = 0;
 int16_t GiantPrintFactor = 0;
 int16_t StrictPaperLayout = 0;
-int32_t ShadowColour = 0;
+
+// Owned by the net maker and the model view, which define them for real.
+KIREVO_DEFAULT_DEFINITION uint8_t NetPatternsOff = 0;
+KIREVO_DEFAULT_DEFINITION uint8_t GlueTabsOff = 0;
+KIREVO_DEFAULT_DEFINITION uint8_t JointLabelsOff = 0;
+KIREVO_DEFAULT_DEFINITION int32_t SaveNetsToFile = 0;
+KIREVO_DEFAULT_DEFINITION int32_t StrongFolds = 0;
+KIREVO_DEFAULT_DEFINITION int16_t ShowShadow = 0;
+KIREVO_DEFAULT_DEFINITION int32_t ShadowColour = 0;
 
 void ResetStartSettings() {
   // The inverted switches start at 0, so their features start switched on.
-  NetPatternsOff = NetColoursOff = GlueTabsOff = JointLabelsOff = 0;
+  NetPatternsOff = GlueTabsOff = JointLabelsOff = 0;
+  NetColoursOff = 0;
   PaperSavingOff = NetGuideTextOff = 0;
   FullMemoryMode = 0;
   PrintFinishedPicture = 0;

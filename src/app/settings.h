@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
+#include "app/shared_state.h"  // NetColoursOff, FullMemoryMode, ShowHorizon
+
 extern uint8_t NetPatternsOff;   // 1 = no patterns on nets
-extern uint8_t NetColoursOff;    // 1 = no face colours on nets
 extern uint8_t GlueTabsOff;      // 1 = no glue tabs
 extern uint8_t JointLabelsOff;   // 1 = no joint marks and labels
 extern int16_t PaperSavingOff;   // 0 = several nets per sheet, 1 = one net per page
 extern int16_t NetGuideTextOff;  // 1 = no captions on printed nets
 extern uint8_t ContinuousPrint;  // 1 = print all sheets without asking before each
 extern int32_t SaveNetsToFile;   // 1 = pages are saved as pictures instead of printed
-extern int16_t FullMemoryMode;   // 1 = full-memory drawing
 extern int16_t FastPreview;
 extern int16_t SmoothNets;   // 1 = printed nets are smoothed
 extern int16_t ShowShadow;   // (ShowHorizon is in shared_state.h)

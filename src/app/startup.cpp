@@ -15,6 +15,9 @@
 #include "app/window_links.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#if __has_include("view/view_state.h")
+#include "view/view_state.h"
+#endif
 
 namespace {
 // The sky and ground colours of the model view's colour schemes, one row per scheme.
@@ -173,7 +176,9 @@ bool Main(const QString& commandLine) {
 
   StatusCode = 99;
   FullMemoryMode = 1;
-  ZBuffer.assign(11, 0);
+#if __has_include("view/view_state.h")
+  ZBuffer.assign(11, 0);  // the model view's depth buffer, elements 0 to 10
+#endif
   ZoomHalf = 0;
   if (!commandLine.isEmpty()) CallLink(CoreLinks().openPathByType, commandLine);
   ShowGuide(0);

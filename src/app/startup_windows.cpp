@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/library_window.h"
+#include "app/quit.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
@@ -75,7 +76,7 @@ void SetDark(platform::Control& c) {
 
 void LoadMainWindowForm() {
 #ifdef KIREVO_HAS_MAIN_WINDOW
-  TheForm1();  // its own load handler runs first
+  TheForm1().programend.Click = [] { QuitProgram(); };  // its own load handler runs first
 #endif
   LoadMainWindow();
 }
@@ -95,8 +96,7 @@ void MoveMainWindow(int left, int top) {
 
 void NarrowModelWindowTo6000() {
 #ifdef KIREVO_HAS_MODEL_WINDOW
-  Model& model = ModelWindow();
-  model.Resize(6000, model.Height());
+  ModelWindow().SetWidth(6000);
 #endif
 }
 
@@ -104,9 +104,9 @@ void PlaceToolWindows(const ScreenMetrics& screen) {
   const Rect m = MainRect();
   const int right = m.left + m.width;
   const Rect net = NetWindowRect(m);
-  // The model window keeps its own place; it is loaded here so it exists from the start.
 #ifdef KIREVO_HAS_MODEL_WINDOW
-  ModelWindow();
+  Model& model = ModelWindow();
+  model.Move(right + 40, m.top, model.Width(), model.Height());
 #endif
   Atsusa& atsusa = TheAtsusa();
   atsusa.Move(right, m.top, atsusa.Width(), atsusa.Height());
@@ -191,7 +191,7 @@ void ApplyDarkColours() {
   SetDark(TheHINERI().Text2);
 }
 
-void ApplyBusyToToolWindows(int pointer) {
+void ApplyBusyToToolWindows(int pointer, bool disable) {
   // Only windows that are loaded show a pointer; the busy state never loads one.
 #ifdef KIREVO_HAS_NET_WINDOW
   if (platform::IsLoaded<ten1>()) {
@@ -200,4 +200,12 @@ void ApplyBusyToToolWindows(int pointer) {
   }
 #endif
   if (platform::IsLoaded<ttest>()) Thettest().SetMousePointer(pointer);
+#ifdef KIREVO_HAS_MODEL_WINDOW
+  if (Model* model = LoadedModelWindow()) {
+    model->SetEnabled(true);
+    model->SetMousePointer(pointer);
+    model->medit.SetMousePointer(pointer);
+    if (disable) model->SetEnabled(false);
+  }
+#endif
 }

@@ -25,7 +25,9 @@ void SetMainDialogFolder(const QString& folder);
 void SetGuideLabelFontSize(int points);
 void ShowLibraryButtons();
 void LoadLibraryWindow();
-// The pointer of the net window, its page and the pattern preview while busy (when loaded).
-void ApplyBusyToToolWindows(int pointer);
+// The busy state of the model window (enabled again, disabled when `disable`) and the pointer
+// of the model window, its view, the net window, its page and the pattern preview; only
+// windows that are loaded.
+void ApplyBusyToToolWindows(int pointer, bool disable);
 // The dark colours of the main window, the name dialog and the shape dialogs.
 void ApplyDarkColours();

@@ -10,6 +10,8 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "editor/geometry_state.h"
+#include "patterns/ttest.h"
+#include "view/model_window.h"
 
 namespace {
 
@@ -321,6 +323,27 @@ TEST_F(GuideTest, BusyGuardEndsTheBusyStateWhenTheWorkFails) {
   }
   EXPECT_TRUE(IsBusy());
   SetBusyState(0);
+}
+
+TEST_F(GuideTest, BusyStateGuardsTheModelWindowAndShowsThePointers) {
+  Model& model = ModelWindow();
+  Thettest();
+  try {
+    BusyGuard busy;
+    EXPECT_FALSE(model.Enabled());
+    EXPECT_EQ(model.MousePointer(), 11);
+    EXPECT_EQ(model.medit.MousePointer(), 11);
+    EXPECT_EQ(Thettest().MousePointer(), 11);
+    throw std::runtime_error("the guarded work failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(model.Enabled());
+  EXPECT_EQ(model.MousePointer(), 0);
+  EXPECT_EQ(model.medit.MousePointer(), 0);
+  EXPECT_EQ(Thettest().MousePointer(), 0);
+  SetBusyState(100);
+  EXPECT_TRUE(model.Enabled());
+  UnloadModelWindow();
 }
 
 TEST_F(GuideTest, ModelSummary) {

@@ -134,6 +134,19 @@ TEST_F(QuitTest, NoToTheQuitQuestionKeepsTheProgram) {
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
 }
 
+TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
+  for (auto [reply, cancelled] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, 1}}) {
+    DialogSeam::Reset();
+    DialogSeam::ScriptReply(reply);
+    int cancel = 0;
+    MainWindowUnloading(cancel);
+    EXPECT_EQ(cancel, cancelled);
+  }
+  NetViewCommand = 0;
+  MainWindowActivated();
+  EXPECT_EQ(NetViewCommand, 255);
+}
+
 TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
   CoreLinks().saveModelFile = nullptr;
   for (bool packageSaves : {false, true}) {

@@ -28,6 +28,7 @@
 #include "platform/registry.h"
 #include "support/grab.h"
 #include "view/anime.h"
+#include "view/model_window.h"
 
 using platform::DialogSeam;
 
@@ -210,7 +211,6 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(FullMemoryMode, 1);
   EXPECT_EQ(PrintFinishedPicture, 1);
   EXPECT_EQ(AnimFrameBound, 256);
-  EXPECT_EQ(ZBuffer.size(), 11u);
   EXPECT_EQ(TempFolder, app + QStringLiteral("/temp/"));
   EXPECT_TRUE(GuideLabel().contains(QStringLiteral("紙凪(かみなぎ)")) ||
               GuideLabel().contains(QStringLiteral("謹賀新年")));
@@ -229,6 +229,8 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
   EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
   EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
+  EXPECT_EQ(ModelWindow().Left(), right + 40);
+  EXPECT_EQ(ModelWindow().Top(), 15);
   EXPECT_FALSE(TheTMENU().Visible());
   EXPECT_FALSE(TheANIME().Visible());
 
