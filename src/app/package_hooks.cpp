@@ -4,6 +4,7 @@
 #include "app/core_links.h"
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
+#include "app/package_thumbnail.h"
 #include "app/shared_state.h"
 #include "app/window_links.h"
 
@@ -15,8 +16,7 @@ PackageHooksType Defaults() {
   h.previewVisible = [] { return false; };
   h.hidePreview = [] {};
   h.showPreview = [] {};
-  // Until the model window is wired in there is no view to take: the save reports it.
-  h.thumbnailPicture = [] { return QImage(); };
+  h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
   h.showSystemPatternList = [] {
     PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
     CallLink(CoreLinks().loadPatternList);

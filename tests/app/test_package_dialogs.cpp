@@ -4,6 +4,7 @@
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "test_package_support.h"
+#include "view/model_window.h"
 
 namespace {
 
@@ -58,6 +59,28 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
   EXPECT_EQ(pens, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(guides.back(), 103);
   EXPECT_TRUE(log.contains(QStringLiteral("clear animation")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, ThumbnailComesFromTheModelWindowWhichIsPutBack) {
+  ResetPackageHooks();
+  PackageHooks().chooseGenre = [] { return 4; };
+  MakeModel();
+  Model& window = ModelWindow();
+  const int width = window.Width(), height = window.Height();
+  DisplayMode = 1;
+  DialogSeam::ScriptText(Inst(QStringLiteral("original/walker.jpg")));
+  ASSERT_TRUE(SaveModelPackage());
+  const QImage thumb(Inst(QStringLiteral("original/walker+4.jpg")));
+  ASSERT_FALSE(thumb.isNull());
+  EXPECT_LT(thumb.width(), window.medit.Image().width());  // taken from the narrowed window
+  EXPECT_EQ(window.Width(), width);
+  EXPECT_EQ(window.Height(), height);
+  EXPECT_EQ(DisplayMode, 1);
+  UnloadModelWindow();
 }
 
 }  // namespace
