@@ -1,5 +1,5 @@
-// The genre dialog shown before a model is saved: the genre becomes the package
-// name's hexadecimal digit.
+// The genre dialog shown before a model is saved: the genre becomes the package name's hexadecimal
+// digit.
 #pragma once
 
 #include "platform/forms.h"
@@ -26,6 +26,5 @@ class Genre : public platform::Form {
 };
 
 Genre& TheGenre();
-// Shows the genre dialog modally; the chosen code (ModelGenre), or -1 when none
-// was chosen.
+// Shows the genre dialog modally; the chosen code (ModelGenre), or -1 when none was chosen.
 int ChooseGenre();

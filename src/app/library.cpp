@@ -30,8 +30,8 @@ constexpr int kGuideDeleteMode = 4444;
 constexpr int16_t kDeleteArmed = -123;
 const QString kNoModels = QStringLiteral("モデルはありません");
 
-// Set while ShowLibraryPage moves the scroll bar, so its Change handler does
-// not draw the page a second time.
+// Set while ShowLibraryPage moves the scroll bar, so its Change handler does not draw the page a
+// second time.
 bool g_movingScroll = false;
 
 void LetEvents() { PackageHooks().letEventsRun(); }
@@ -214,8 +214,7 @@ void VIEW::pr_Click(int index) {
   if (at < 0 || at >= ModelLibraryFiles.size()) return;
   const QString name = ModelLibraryFiles[at];
   if (name.isEmpty()) return;
-  // The stem names the package, the model file and the thumbnail, all in the
-  // listed folder.
+  // The stem names the package, the model file and the thumbnail, all in the listed folder.
   const QString stem = InLibrary(name.left(name.size() - 4));
   FileHooksType& h = FileHooks();
 
@@ -256,8 +255,7 @@ void VIEW::pr_Click(int index) {
 }
 
 void VIEW::CMB3max(platform::ComboBox&, int) {
-  // The toolkit's drop-down lists already show ten items, more than the nine
-  // genres.
+  // The toolkit's drop-down lists already show ten items, more than the nine genres.
 }
 
 int16_t ScanModelLibrary(const QString& key, const QString& second) {

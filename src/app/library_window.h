@@ -1,6 +1,6 @@
-// The model library window "Model View": 18 thumbnail boxes, the folder buttons, the genre
-// list "すべて表示" (no filter) and the genres of the genre dialog, paging, the year and month
-// lists of the new models.
+// The model library window "Model View": 18 thumbnail boxes, the folder buttons, the genre list
+// "すべて表示" (no filter) and the genres of the genre dialog, paging, the year and month lists of
+// the new models.
 #pragma once
 
 #include <array>
@@ -11,8 +11,6 @@
 
 inline constexpr int kLibraryPageSize = 18;
 
-// The genre list of the browser: "すべて表示" (no filter) and the genres of the
-// genre dialog.
 class VIEW : public platform::Form {
  public:
   VIEW();

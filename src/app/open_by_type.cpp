@@ -36,8 +36,8 @@ bool IsSystemListName(const QString& name) {
   return name == QLatin1String("SYSTEM.ttx") || name == QLatin1String("system.ttx");
 }
 
-// One file of each kind from a folder: the first model, animation, solid (while
-// a slot is free) and pattern list other than the system list.
+// One file of each kind from a folder: the first model, animation, solid (while a slot is free) and
+// pattern list other than the system list.
 void OpenFolder(const QString& folder) {
   PackageHooksType& ph = PackageHooks();
   ph.showSystemPatternList();
@@ -85,8 +85,7 @@ void OpenPathByType(const QString& given) {
   } else if (kind == QLatin1String("tob")) {
     OpenSolid(path);
   } else if (kind == QLatin1String("tmo")) {
-    // A model file on its own brings no pattern list: its faces refer to the
-    // system list.
+    // A model file on its own brings no pattern list: its faces refer to the system list.
     OpenModel(path);
     ph.resetPatternListToSystem();
   } else if (kind == QLatin1String("toa")) {

@@ -32,8 +32,7 @@ void ShowArchiverError(const QString& message) {
                    platform::kCritical | platform::kOkOnly);
 }
 
-// Moves every file of `from` into `to`, replacing a file of the same name in
-// any case.
+// Moves every file of `from` into `to`, replacing a file of the same name in any case.
 bool MoveFilesInto(const QString& from, const QString& to) {
   const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -58,9 +57,8 @@ bool EmptyTempFolderOf(const QStringList& patterns) {
 bool ExtractModelArchive(const QString& path) {
   const QString archive = platform::RealPath(path);
   const QString temp = platform::RealPath(TempFolder);
-  // Everything goes into a fresh hidden folder inside the temporary folder
-  // first, so that a broken or refused archive leaves the temporary folder as
-  // it was.
+  // Everything goes into a fresh hidden folder inside the temporary folder first, so that a broken
+  // or refused archive leaves the temporary folder as it was.
   QTemporaryDir staging(temp + QStringLiteral("/.package-XXXXXX"));
   if (!staging.isValid()) {
     ShowArchiverError(QStringLiteral("展開用のフォルダを作れません"));
@@ -112,8 +110,8 @@ void OpenDroppedFiles(const QStringList& paths) {
     path = TempFolder;
   } else {
     PatternEntryCheck = 1;
-    // A solid file or an animation joins the current model, whose pattern
-    // pictures live in the temporary folder: those drops leave it alone.
+    // A solid file or an animation joins the current model, whose pattern pictures live in the
+    // temporary folder: those drops leave it alone.
     if (kind != QLatin1String("tob") && kind != QLatin1String("toa"))
       EmptyTempFolderOf(
           {QStringLiteral("*.tmo"), QStringLiteral("*.ttx"), QStringLiteral("*.bmp")});

@@ -46,8 +46,7 @@ QString PictureBaseName(const QString& path) {
   return dot > 0 ? name.left(dot) : name;
 }
 
-// Only real pictures travel in a package: a list may name any file, and the
-// package is shared.
+// Only real pictures travel in a package: a list may name any file, and the package is shared.
 bool DecodesAsPicture(const QString& path) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
@@ -279,16 +278,14 @@ bool SaveModelPackage() {
   error = PackAndVerify(archivePart, PackageFileList(archive));
   if (!error.isEmpty()) return fail(error);
 
-  // Everything is written and checked: put the new files in place of the old
-  // ones.
+  // Everything is written and checked: put the new files in place of the old ones.
   if (!platform::RenameFile(archivePart, archive))
     return fail(QStringLiteral("書庫を置けません: ") + archive);
   if (thumb == ThumbnailResult::kWritten) {
     if (!platform::RenameFile(thumbnailPart, thumbnail))
       return fail(QStringLiteral("サムネイルを置けません: ") + thumbnail);
   } else if (platform::FileExists(thumbnail)) {
-    // No new thumbnail: the old one would show a model this package no longer
-    // holds.
+    // No new thumbnail: the old one would show a model this package no longer holds.
     platform::DeleteFile(thumbnail);
   }
 

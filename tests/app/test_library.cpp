@@ -1,5 +1,5 @@
-// The model library browser: paging, genre filter, folders, opening and
-// deleting by the thumbnail clicked.
+// The model library browser: paging, genre filter, folders, opening and deleting by the thumbnail
+// clicked.
 #include "app/library.h"
 #include "app/package_save.h"
 #include "platform/lha.h"
@@ -36,8 +36,7 @@ class LibraryTest : public pkgtest::PackageTest {
       if (box->GetPixel(10, 10) != box->BackColor()) ++n;
     return n;
   }
-  // A model and its package in the supplied folder, as the save side writes
-  // them.
+  // A model and its package in the supplied folder, as the save side writes them.
   void SupplyPackage(const QString& stem) {
     MakeModel(QStringLiteral("Lib"));
     QByteArray image;
@@ -120,8 +119,7 @@ TEST_F(LibraryTest, GenresAndFolders) {
   EXPECT_EQ(ModelLibraryFiles.size(), 5);
   EXPECT_TRUE(v.Command4.Visible());
 
-  // The user's folder reveals the delete button; the year and month lists list
-  // the new models.
+  // The user's folder reveals the delete button; the year and month lists list the new models.
   Thumbnails(QStringLiteral("original"), 1);
   EXPECT_FALSE(v.Command7.Visible());
   v.Command6.PerformClick();
@@ -152,8 +150,7 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
   ScanModelLibrary(LibraryFolderKey, QString());
   ASSERT_EQ(ModelLibraryFiles, (QStringList{"my+3.jpg", "my.robo+3.jpg"}));
 
-  // The working folder has moved on since the listing: the stem is found in the
-  // listed folder.
+  // The working folder has moved on since the listing: the stem is found in the listed folder.
   for (int reply : {platform::kNo, platform::kYes}) {
     platform::SetWorkingFolder(Path(QString()));
     v.Command7.PerformClick();

@@ -1,5 +1,5 @@
-// Opening by type: each extension, folders with one file of each kind, quoted
-// command-line paths, and files dropped on the canvas.
+// Opening by type: each extension, folders with one file of each kind, quoted command-line paths,
+// and files dropped on the canvas.
 #include "app/open_by_type.h"
 #include "app/package_open.h"
 #include "app/solid_file.h"

@@ -1,6 +1,5 @@
-// Model packages: the naming rule, a package written and read back (also by the
-// lhasa tool), the save flow's questions and failures, and hostile archives
-// that must change nothing.
+// Model packages: the naming rule, a package written and read back (also by the lhasa tool), the
+// save flow's questions and failures, and hostile archives that must change nothing.
 #include <QBuffer>
 #include <QProcess>
 
@@ -335,8 +334,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     SCOPED_TRACE(c.what);
     QByteArray bytes = c.raw;
     if (bytes.isEmpty()) {
-      // A good model file first, so the damage comes after something was
-      // extracted.
+      // A good model file first, so the damage comes after something was extracted.
       std::vector<RawEntry> entries = {entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
       entries.insert(entries.end(), c.entries.begin(), c.entries.end());
       for (const auto& e : entries) bytes += platform::lha::EncodeEntry(e);

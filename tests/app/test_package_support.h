@@ -1,7 +1,6 @@
-// Shared set-up of the package, open-by-type and library tests: a small
-// installation folder (temporary folder, library folders, system pattern list),
-// a one-solid model, and hooks that record what the package procedures ask of
-// the windows around them.
+// Shared set-up of the package, open-by-type and library tests: a small installation folder
+// (temporary folder, library folders, system pattern list), a one-solid model, and hooks that
+// record what the package procedures ask of the windows around them.
 #pragma once
 
 #include <QBuffer>
