@@ -6,6 +6,7 @@ int32_t CanvasGrey = 0, CanvasAxisColour = 0, GridColour = 0;
 
 int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
 
+CheckedArray<QString, kPatternEntries> PatternList;
 QString PatternListPath;
 QString PatternListFolder;
 int16_t PatternPage = 0, PatternPageSynced = 0, PatternListChanged = 0, PatternListEdited = 0;

@@ -28,7 +28,9 @@ extern int32_t CanvasGrey, CanvasAxisColour, GridColour;
 // Screen.
 extern int32_t TwipsPerPixelX, TwipsPerPixelY;
 
-// Pattern list.
+// Pattern list: entries 0..510, each the whole line of a pattern list file, empty = free.
+inline constexpr int kPatternEntries = 511;
+extern CheckedArray<QString, kPatternEntries> PatternList;
 extern QString PatternListPath;    // the loaded pattern list
 extern QString PatternListFolder;  // its folder with the separator, or empty
 extern int16_t PatternPage, PatternPageSynced, PatternListChanged, PatternListEdited;
