@@ -63,6 +63,9 @@ struct EditorHooks {
 
 EditorHooks& Hooks();
 
+// Connects the name dialog's trial net to the unfolder (when it is part of the build).
+void LinkNetTrial();
+
 // Calls a hook when it is set.
 template <typename F, typename... A>
 inline auto CallHook(const F& hook, A&&... args) {

@@ -195,6 +195,7 @@ void ReopenNameDialog() {
 }
 
 int16_t TestSolidUnfold() {
+  if (!Hooks().UnfoldTrial) return 0;  // no unfolder in this build: nothing to warn about
   BusyGuard busy;
   const int slot = CurrentSolid;
   PrepareSolidOf(slot);

@@ -228,3 +228,21 @@ TEST_F(NameDialogTest, SteppedPlacementStaysInsideTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the net maker built in, a triangle prism unfolds cleanly from its first side face, so
+// naming it shows no warning.
+TEST_F(NameDialogTest, TrialNetOnTheUnfolder) {
+#if __has_include("nets/unfold.h")
+  LinkNetTrial();
+  Name(QStringLiteral("Tri"), true);
+  ASSERT_EQ(SolidList().ListCount(), 1);
+  EXPECT_EQ(BoxesWith(LookUpMessage(302).boxText), 0);
+  EXPECT_EQ(BusyPointer, 0);
+#else
+  GTEST_SKIP() << "the unfolder is not part of this build";
+#endif
+}
+
+}  // namespace
