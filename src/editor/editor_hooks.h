@@ -21,7 +21,6 @@ struct EditorHooks {
   std::function<void(bool ticked)> SetFrameLinesTick;  // the model window's frame-lines item
   std::function<void(int16_t skip)> SetSkipPatterns;
   std::function<void()> StopAnimation;
-  std::function<void()> ClearPreview;
   std::function<void()> HidePreview;
   // Renderer passes on the canvas (target 4).
   std::function<void(int16_t pass, int16_t target)> RenderFaces;
@@ -65,6 +64,8 @@ EditorHooks& Hooks();
 
 // Connects the name dialog's trial net to the unfolder (when it is part of the build).
 void LinkNetTrial();
+// Connects the hooks of the tool windows (pattern windows, shape dialogs, print windows).
+void LinkToolWindows();
 
 // Calls a hook when it is set.
 template <typename F, typename... A>

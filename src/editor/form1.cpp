@@ -31,6 +31,7 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
   LinkNetTrial();
+  LinkToolWindows();
   Hooks().ToolWindows[kNameDialogFlag] = {
       [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
       [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};

@@ -179,7 +179,7 @@ void ShowNameDialogForNewSolid() {
   if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Hide();
   if (ModalWait == 1) platform::DoEvents();
   JobRunning = 0;
-  CallHook(Hooks().ClearPreview);
+  ClearPreview();
   platform::DoEvents();
 }
 
