@@ -33,11 +33,6 @@ void RebuildDrawnPrismInto(int slot) {
   CopySolidColumn(0, slot);
 }
 
-void PlaceDialog(MOJIIN& d, int width, int height, int gap) {
-  Form1& main = TheForm1();
-  d.Move(main.Left(), main.Top() + main.Height() - height - gap, width, height);
-}
-
 }  // namespace
 
 QString FirstCharacters(const QString& text, int count) {
@@ -66,6 +61,11 @@ MOJIIN::MOJIIN() {
 }
 
 MOJIIN& TheMOJIIN() { return platform::The<MOJIIN>(); }
+
+void PlaceNameDialog(MOJIIN& d) {
+  const Form1& main = TheForm1();
+  d.Move(main.Left(), main.Top() + main.Height() - 1280 - 48, 2740, 1280);
+}
 
 void MOJIIN::Form_Load() {
   const Form1& main = TheForm1();
@@ -170,7 +170,7 @@ void ShowNameDialogForNewSolid() {
   d.Command1.SetCaption(QStringLiteral("ＯＫ"));
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
   d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
-  PlaceDialog(d, 2740, 1280, 48);
+  PlaceNameDialog(d);
   CallHook(Hooks().HidePreview);
   ModalShown = 1;
   ModalWait = 1;

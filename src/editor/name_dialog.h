@@ -30,6 +30,9 @@ class MOJIIN : public platform::Form {
 };
 
 MOJIIN& TheMOJIIN();
+// The openers' size and place: 2740 x 1280 twips at the main window's left edge, just above its
+// bottom edge.
+void PlaceNameDialog(MOJIIN& d);
 
 // Opens the name dialog for the prism waiting in the work slot (and again on a canvas click
 // while it waits).

@@ -82,8 +82,7 @@ void RenameSelectedSolid() {
   d.Label1.SetCaption(QStringLiteral("入力後に改行(Enter)を"));
   d.Command1.SetCaption(QStringLiteral("中止"));
   d.Text1.SetText(list.Text());
-  const Form1& main = TheForm1();
-  d.Move(main.Left(), main.Top() + main.Height() - 1280 - 48, 2740, 1280);
+  PlaceNameDialog(d);
   ModalShown = 1;
   ModalWait = 1;
   d.Show(1);

@@ -92,8 +92,15 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
   EXPECT_FALSE(drawing.isEmpty());
 
   platform::DialogSeam::ScriptReply(platform::kYes);
-  AnswerNameDialog(QStringLiteral("Box"));
+  QString dialog;
+  platform::DialogSeam::ScriptModal([&dialog](platform::Form& f) {
+    dialog = testsupport::GrabToPng(f.Window(), QStringLiteral("name_dialog"));
+    TheMOJIIN().Text1.SetText(QStringLiteral("Box"));
+    int key = 13;
+    TheMOJIIN().Text1_KeyPress(key);
+  });
   Down(66, 50);
+  EXPECT_FALSE(dialog.isEmpty());
   ASSERT_EQ(SolidList().ListCount(), 1);
   const QString named = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_named"));
   EXPECT_FALSE(named.isEmpty());
