@@ -1,11 +1,14 @@
 // The program's entry procedure.
 #include <QApplication>
+#include <QFont>
 #include <QStringList>
 
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The windows are laid out in twips for the toolkit's 9-point default font.
+  app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   // The program ends only through its quit procedure, never because a window closed.
   app.setQuitOnLastWindowClosed(false);
   // The command line is one path: the arguments as the shell split them, joined again.

@@ -52,16 +52,51 @@ void CommandButton::PerformClick() {
   if (enabled_ && Click) Click();
 }
 
+namespace {
+// A push button whose caption wraps inside the button, as the program's long captions
+// ("新規作成(何か作ろう)" on a 65-pixel button) expect; a plain push button would cut them off.
+class WrappingButton : public QPushButton {
+ public:
+  explicit WrappingButton(QWidget* parent) : QPushButton(parent), label_(new QLabel(this)) {
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label_->setContentsMargins(1, 1, 1, 1);
+  }
+  void SetCaption(const QString& text) {
+    label_->setText(text);
+    setAccessibleName(text);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPushButton::resizeEvent(e);
+    label_->setGeometry(rect());
+  }
+  void changeEvent(QEvent* e) override {
+    QPushButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange ||
+        e->type() == QEvent::PaletteChange) {
+      label_->setEnabled(isEnabled());
+      label_->setFont(font());
+    }
+  }
+
+ private:
+  QLabel* label_;
+};
+}  // namespace
+
 QWidget* CommandButton::MakeWidget(QWidget* parent) {
-  auto* b = new QPushButton(parent);
+  auto* b = new WrappingButton(parent);
   QObject::connect(b, &QPushButton::clicked, [this] { PerformClick(); });
   return b;
 }
 
 void CommandButton::Sync() {
-  auto* b = qobject_cast<QPushButton*>(widget_.data());
+  auto* b = dynamic_cast<WrappingButton*>(widget_.data());
   if (!b) return;
-  b->setText(ShownText(caption_));
+  b->SetCaption(ShownText(caption_));
   if (picture_) {
     b->setIcon(QIcon(QPixmap::fromImage(*picture_)));
     b->setIconSize(picture_->size());
