@@ -1,0 +1,238 @@
+#include "nets/placement.h"
+
+#include <QPoint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/model_store.h"
+#include "nets/net_dxf_sink.h"
+#include "nets/net_state.h"
+#include "nets/unfold.h"
+#include "nets/unfold_geometry.h"
+#include "nets/unfold_hooks.h"
+#include "platform/basic.h"
+
+namespace {
+
+constexpr int32_t kPlainFaceColour = RgbColour(190, 205, 205);
+constexpr int32_t kDarkFoldColour = RgbColour(90, 90, 90);
+
+int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+
+bool Near(int x1, int y1, int x2, int y2) {
+  return std::abs(x1 - x2) < 3 && std::abs(y1 - y2) < 3;
+}
+
+void AppendSegmentPoint(int x, int y) {
+  OverlapSegments[OverlapSegmentCount] = static_cast<int16_t>(x);
+  OverlapSegments[OverlapSegmentCount + 1] = static_cast<int16_t>(y);
+  OverlapSegmentCount += 2;
+}
+
+// True when edge A-B crosses a stored segment that it does not touch.
+bool EdgeCrossesNet(int ax, int ay, int bx, int by, int segmentEnd) {
+  for (int i = 0; i + 3 < segmentEnd; i += 2) {
+    const int px = OverlapSegments.Get(i), py = OverlapSegments.Get(i + 1);
+    const int qx = OverlapSegments.Get(i + 2), qy = OverlapSegments.Get(i + 3);
+    if (px == kCornerListEnd || qx == kCornerListEnd) continue;
+    if (Near(px, py, ax, ay) || Near(qx, qy, bx, by) || Near(px, py, bx, by) ||
+        Near(qx, qy, ax, ay))
+      continue;
+    if (NetSegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WritingNetDxf(int mode) { return NetDxfExport == 1 && mode == 2 && NetBatchMode == 2; }
+
+float NetOutputX(int x) { return static_cast<float>(NetOrigin.X) + static_cast<float>(x) * NetScale; }
+float NetOutputY(int y) { return static_cast<float>(NetOrigin.Y) + static_cast<float>(y) * NetScale; }
+
+void WidenNetBounds(long long x, long long y) {
+  const int16_t x16 = NetInt16(static_cast<double>(x));
+  const int16_t y16 = NetInt16(static_cast<double>(y));
+  if (x16 < NetBounds.MinX) NetBounds.MinX = x16;
+  if (x16 > NetBounds.MaxX) NetBounds.MaxX = x16;
+  if (y16 < NetBounds.MinY) NetBounds.MinY = y16;
+  if (y16 > NetBounds.MaxY) NetBounds.MaxY = y16;
+}
+
+void ResetPlacementLists() {
+  OverlapSegments.Clear();
+  OverlapSegmentCount = 0;
+  FaceSegmentStart = 0;
+  CornerPointCount = 0;
+  QuadCornerCount = 0;
+  CornerPointsX.Clear();
+  CornerPointsY.Clear();
+  QuadCornersX.Clear();
+  QuadCornersY.Clear();
+  CornerPointsX[0] = kListEnd;
+  QuadCornersX[0] = kListEnd;
+}
+
+bool SetNetFaceStyle(int face, int mode) {
+  CurrentSolid = 0;
+  int pattern = GetFaceAttr(face, 3);
+  const int16_t attr1 = GetFaceAttr(face, 1);
+  const int16_t attr2 = GetFaceAttr(face, 2);
+  if (NetPatternsOff == 1) pattern = 0;
+
+  int32_t fill = kPlainFaceColour;
+  if (attr1 != 0 || attr2 != 0) {
+    const int a1 = platform::AsUnsigned16(attr1);
+    fill = RgbColour(attr2 & 255, a1 & 255, (a1 & 65280) / 256);
+  }
+  if (NetColoursOff == 1) fill = RgbColour(255, 255, 255);
+
+  bool patternDrawn = false;
+  if (pattern != 0 && (mode == 1 || mode == 2) && UnfoldHooks().DrawFacePattern) {
+    // Preparing the pattern flattens the face again into the same list.
+    const std::vector<int16_t> savedFaces = FlatFaces.Vector();
+    const int32_t savedPos = FlatFacesPos;
+    PatternTarget = 1;
+    int32_t patternLineColour = 0;
+    patternDrawn = UnfoldHooks().DrawFacePattern(face, patternLineColour);
+    FlatFaces.Vector() = savedFaces;
+    FlatFacesPos = savedPos;
+    if (patternDrawn && fill == kPlainFaceColour) fill = patternLineColour;
+  }
+
+  NetSurface& picture = NetPicture();
+  picture.SetFillColor(fill);
+  const int r = R(8.0 * RedOf(fill) / 25), g = R(8.0 * GreenOf(fill) / 25),
+            b = R(8.0 * BlueOf(fill) / 25);
+  const bool dark = r < 30 && g < 30 && b < 30;
+  picture.SetForeColor(dark ? kDarkFoldColour : RgbColour(r, g, b));
+  if (!dark) {
+    StrongFoldColour = RgbColour(R(1.35 * r), R(1.35 * g), R(1.35 * b));
+  } else {
+    int k = 1;
+    while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60) ++k;
+    StrongFoldColour = RgbColour(r + 10 * k, g + 10 * k, b + 10 * k);
+  }
+  return patternDrawn;
+}
+
+int PlaceFace(int mode, bool patternDrawn, int start) {
+  if (TabPass == 1) return 0;
+  FaceSegmentStart = OverlapSegmentCount;
+  const int savedCorners = CornerPointCount;
+  const int savedQuads = QuadCornerCount;
+
+  // The face's corners, the closing copy of corner 0 last.
+  std::vector<int> xs, ys;
+  for (int pos = start; NetCoords.Get(pos) != kCornerListEnd; pos += 3) {
+    xs.push_back(NetCoords.Get(pos + 1));
+    ys.push_back(NetCoords.Get(pos + 2));
+  }
+  const int n = static_cast<int>(xs.size()) - 1;  // distinct corners
+  if (n < 1) return 0;
+  std::vector<int> tx(xs.size()), ty(ys.size());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    tx[i] = NetInt16(static_cast<double>(xs[i]) + NetOrigin.X);
+    ty[i] = NetInt16(static_cast<double>(ys[i]) + NetOrigin.Y);
+  }
+
+  int result = 0;
+  for (int k = 0; k < n; ++k) {
+    if (EdgeCrossesNet(tx[k], ty[k], tx[k + 1], ty[k + 1], OverlapSegmentCount)) {
+      result = -1;
+      break;
+    }
+  }
+
+  // Corners 1 .. last, then 0: the drawing polygon, the pattern corners, the segment and
+  // corner lists.
+  std::vector<QPoint> polygon;
+  NetFaceCornerX[0] = NetOutputX(xs[0]);
+  NetFaceCornerY[0] = NetOutputY(ys[0]);
+  TexPolyX[0] = R(NetFaceCornerX.Get(0));
+  TexPolyY[0] = R(NetFaceCornerY.Get(0));
+  int entry = 1;
+  for (int step = 1; step <= n; ++step) {
+    const int c = step < n ? step : 0;
+    const float ox = NetOutputX(xs[c]);
+    const float oy = NetOutputY(ys[c]);
+    polygon.emplace_back(R(ox), R(oy));
+    NetFaceCornerX[entry] = ox;
+    NetFaceCornerY[entry] = oy;
+    TexPolyX[entry] = R(ox);
+    TexPolyY[entry] = R(oy);
+    ++entry;
+    AppendSegmentPoint(tx[c], ty[c]);
+    CornerPointsX[CornerPointCount] = static_cast<int16_t>(tx[c]);
+    CornerPointsY[CornerPointCount] = static_cast<int16_t>(ty[c]);
+    ++CornerPointCount;
+    QuadCornersX[QuadCornerCount] = static_cast<int16_t>(tx[c]);
+    QuadCornersY[QuadCornerCount] = static_cast<int16_t>(ty[c]);
+    ++QuadCornerCount;
+  }
+  if (n == 4)
+    CornerPointCount = savedCorners;
+  else
+    QuadCornerCount = savedQuads;
+  CornerPointsX[CornerPointCount] = kListEnd;
+  QuadCornersX[QuadCornerCount] = kListEnd;
+
+  const bool dxf = WritingNetDxf(mode);
+  NetSurface& picture = NetPicture();
+  if (!dxf) {
+    if (CaptionSpotPass == 1) picture.Polygon(polygon);
+    if (mode != 0 && PrintPassA != 1) picture.Polygon(polygon);
+  } else {
+    const int m = static_cast<int>(polygon.size());
+    for (int k = 0; k < m; ++k) {
+      const QPoint& p = polygon[static_cast<size_t>(k)];
+      const QPoint& q = polygon[static_cast<size_t>((k + 1) % m)];
+      WriteDxfLineEntity(QStringLiteral("BASE"), 7, platform::NumText(p.x()),
+                         platform::NumText(p.y()), platform::NumText(q.x()),
+                         platform::NumText(q.y()));
+    }
+  }
+
+  // Close the face's segments: corner 1 again, then the end of the face.
+  AppendSegmentPoint(tx[n >= 2 ? 1 : 0], ty[n >= 2 ? 1 : 0]);
+  OverlapSegments[OverlapSegmentCount] = kCornerListEnd;
+  OverlapSegmentCount += 2;
+  NetFaceCornerX[entry] = kCornerListEnd;
+  TexPolyX[entry] = kCornerListEnd;
+
+  for (const QPoint& p : polygon) WidenNetBounds(p.x(), p.y());
+
+  if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0) return result;
+  NetHooks& hooks = UnfoldHooks();
+  if (hooks.MapPatternOntoNetFace) hooks.MapPatternOntoNetFace();
+  if (PatternTarget == 1 && hooks.ClearScratchPicture) hooks.ClearScratchPicture();
+  if (StrongFolds == 1) {
+    const int32_t foldColour = picture.ForeColor();
+    picture.SetFillSolid(false);
+    picture.SetLineDotted(true);
+    picture.SetForeColor(StrongFoldColour);
+    picture.Polygon(polygon);
+    picture.SetForeColor(foldColour);
+    picture.SetFillSolid(true);
+    picture.SetLineDotted(false);
+  }
+  return result;
+}
+
+void TestNetContainment() {
+  std::vector<int16_t> qx(4), qy(4);
+  for (int g = 0; g + 4 <= QuadCornerCount; g += 4) {
+    for (int i = 0; i < 4; ++i) {
+      qx[static_cast<size_t>(i)] = QuadCornersX.Get(g + i);
+      qy[static_cast<size_t>(i)] = QuadCornersY.Get(g + i);
+    }
+    for (int p = 0; p < CornerPointCount; ++p) {
+      int nearCorner = 0;
+      const int w = NetWindingAngle(qx, qy, CornerPointsX.Get(p), CornerPointsY.Get(p), nearCorner);
+      if (w != 0 && nearCorner == 0) {
+        NetOverlap = 255;
+        return;
+      }
+    }
+  }
+}
