@@ -53,6 +53,8 @@ class RecordingSurface : public NetSurface {
     lines.push_back({x1, y1, x2, y2, c});
   }
   void Refresh() override { ++refreshes; }
+  bool Dotted() const { return dotted_; }
+  bool FillSolid() const { return fillSolid_; }
   struct Stroke {
     int x1, y1, x2, y2;
     int32_t colour;
