@@ -27,6 +27,33 @@ int TabDirection(int x1, int y1, int x2, int y2) {
 
 int Wrap(int phi) { return phi > 359 ? phi - 360 : phi; }
 
+// Single-precision sine and cosine of whole degrees, as CosDeg and SinDeg give them; the tabs
+// of a net need a few hundred of them.
+struct WholeDegreeTrig {
+  static constexpr int kLow = -720, kHigh = 720;
+  float cosines[kHigh - kLow + 1], sines[kHigh - kLow + 1];
+  WholeDegreeTrig() {
+    for (int d = kLow; d <= kHigh; ++d) {
+      cosines[d - kLow] = platform::CosDeg(d);
+      sines[d - kLow] = platform::SinDeg(d);
+    }
+  }
+  static const WholeDegreeTrig& Get() {
+    static const WholeDegreeTrig table;
+    return table;
+  }
+};
+float Cos(int d) {
+  return d >= WholeDegreeTrig::kLow && d <= WholeDegreeTrig::kHigh
+             ? WholeDegreeTrig::Get().cosines[d - WholeDegreeTrig::kLow]
+             : platform::CosDeg(d);
+}
+float Sin(int d) {
+  return d >= WholeDegreeTrig::kLow && d <= WholeDegreeTrig::kHigh
+             ? WholeDegreeTrig::Get().sines[d - WholeDegreeTrig::kLow]
+             : platform::SinDeg(d);
+}
+
 int32_t StrokeColour(int j) { return j == 0 ? RgbColour(105, 205, 255) : RgbColour(220, 240, 255); }
 
 // A line three pixels wide: for j = -1, 0, +1 the line moved down by j, then moved right by j.
@@ -57,8 +84,8 @@ void DrawGlueTab(int mode) {
 
   int theta = TabDirection(x1, y1, x2, y2);
   if (tab.inset != 0) {
-    const int insetX = R(tab.inset * platform::CosDeg(theta));
-    const int insetY = R(tab.inset * platform::SinDeg(theta));
+    const int insetX = R(tab.inset * Cos(theta));
+    const int insetY = R(tab.inset * Sin(theta));
     x1 += insetX;
     y1 += insetY;
     x2 -= insetX;
@@ -67,13 +94,13 @@ void DrawGlueTab(int mode) {
   }
 
   const int phi1 = Wrap(theta + 90 - tab.sideAngle);
-  RotCos = platform::CosDeg(phi1);
-  RotSin = platform::SinDeg(phi1);
+  RotCos = Cos(phi1);
+  RotSin = Sin(phi1);
   const int e1x = R((x1 + R(tab.sideLength * RotCos)) * s);
   const int e1y = R((y1 + R(tab.sideLength * RotSin)) * s);
   const int phi2 = Wrap(theta + 90 + tab.sideAngle);
-  RotCos = platform::CosDeg(phi2);
-  RotSin = platform::SinDeg(phi2);
+  RotCos = Cos(phi2);
+  RotSin = Sin(phi2);
   const int e2x = R((x2 + R(tab.sideLength * RotCos)) * s);
   const int e2y = R((y2 + R(tab.sideLength * RotSin)) * s);
 

@@ -1,5 +1,7 @@
 #include "nets/net_state.h"
 
+#include "nets/placement.h"
+
 NetList<int16_t> FlatFaces;
 int32_t FlatFacesPos = 0;
 NetList<int16_t> FlatFaceSource;
@@ -60,14 +62,7 @@ void ResetNetState() {
   TabPass = PrintPassA = PrintPassB = CaptionSpotPass = NetDxfExport = NetBatchMode = 0;
   NetPatternsOff = NetColoursOff = GlueTabsOff = JointLabelsOff = 0;
   StrongFolds = 1;
-  OverlapSegments.Clear();
-  OverlapSegmentCount = FaceSegmentStart = 0;
-  CornerPointsX.Clear();
-  CornerPointsY.Clear();
-  CornerPointCount = 0;
-  QuadCornersX.Clear();
-  QuadCornersY.Clear();
-  QuadCornerCount = 0;
+  ResetPlacementLists();
   NetFaceCornerX.Clear();
   NetFaceCornerY.Clear();
   TexPolyX.Clear();

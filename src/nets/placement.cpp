@@ -1,6 +1,8 @@
 #include "nets/placement.h"
 
 #include <QPoint>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace {
 constexpr int32_t kPlainFaceColour = RgbColour(190, 205, 205);
 constexpr int32_t kDarkFoldColour = RgbColour(90, 90, 90);
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool Near(int x1, int y1, int x2, int y2) {
   return std::abs(x1 - x2) < 3 && std::abs(y1 - y2) < 3;
@@ -29,16 +31,33 @@ void AppendSegmentPoint(int x, int y) {
   OverlapSegmentCount += 2;
 }
 
+// The stored segments of each placed face with the face's box, so that an edge is tested only
+// against faces whose box it reaches.
+struct FaceSegments {
+  int start, end;
+  int minX, minY, maxX, maxY;
+};
+std::vector<FaceSegments> g_faceSegments;
+
 // True when edge A-B crosses a stored segment that it does not touch.
-bool EdgeCrossesNet(int ax, int ay, int bx, int by, int segmentEnd) {
-  for (int i = 0; i + 3 < segmentEnd; i += 2) {
-    const int px = OverlapSegments.Get(i), py = OverlapSegments.Get(i + 1);
-    const int qx = OverlapSegments.Get(i + 2), qy = OverlapSegments.Get(i + 3);
-    if (px == kCornerListEnd || qx == kCornerListEnd) continue;
-    if (Near(px, py, ax, ay) || Near(qx, qy, bx, by) || Near(px, py, bx, by) ||
-        Near(qx, qy, ax, ay))
-      continue;
-    if (NetSegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
+bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
+  const int eMinX = std::min(ax, bx), eMaxX = std::max(ax, bx);
+  const int eMinY = std::min(ay, by), eMaxY = std::max(ay, by);
+  const int16_t* seg = OverlapSegments.Vector().data();
+  for (const FaceSegments& f : g_faceSegments) {
+    if (f.maxX < eMinX || eMaxX < f.minX || f.maxY < eMinY || eMaxY < f.minY) continue;
+    for (int i = f.start; i + 3 < f.end; i += 2) {
+      const int px = seg[i], py = seg[i + 1], qx = seg[i + 2], qy = seg[i + 3];
+      if (px == kCornerListEnd || qx == kCornerListEnd) continue;
+      // Segments whose boxes lie apart cannot cross; most pairs end here.
+      if (std::max(px, qx) < eMinX || eMaxX < std::min(px, qx) || std::max(py, qy) < eMinY ||
+          eMaxY < std::min(py, qy))
+        continue;
+      if (Near(px, py, ax, ay) || Near(qx, qy, bx, by) || Near(px, py, bx, by) ||
+          Near(qx, qy, ax, ay))
+        continue;
+      if (NetSegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
+    }
   }
   return false;
 }
@@ -51,8 +70,8 @@ float NetOutputX(int x) { return static_cast<float>(NetOrigin.X) + static_cast<f
 float NetOutputY(int y) { return static_cast<float>(NetOrigin.Y) + static_cast<float>(y) * NetScale; }
 
 void WidenNetBounds(long long x, long long y) {
-  const int16_t x16 = NetInt16(static_cast<double>(x));
-  const int16_t y16 = NetInt16(static_cast<double>(y));
+  const int16_t x16 = NetInt16(x);
+  const int16_t y16 = NetInt16(y);
   if (x16 < NetBounds.MinX) NetBounds.MinX = x16;
   if (x16 > NetBounds.MaxX) NetBounds.MaxX = x16;
   if (y16 < NetBounds.MinY) NetBounds.MinY = y16;
@@ -60,6 +79,7 @@ void WidenNetBounds(long long x, long long y) {
 }
 
 void ResetPlacementLists() {
+  g_faceSegments.clear();
   OverlapSegments.Clear();
   OverlapSegmentCount = 0;
   FaceSegmentStart = 0;
@@ -123,22 +143,27 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   const int savedQuads = QuadCornerCount;
 
   // The face's corners, the closing copy of corner 0 last.
-  std::vector<int> xs, ys;
+  static std::vector<int> xs, ys, tx, ty;
+  static std::vector<QPoint> polygon;
+  xs.clear();
+  ys.clear();
+  polygon.clear();
   for (int pos = start; NetCoords.Get(pos) != kCornerListEnd; pos += 3) {
     xs.push_back(NetCoords.Get(pos + 1));
     ys.push_back(NetCoords.Get(pos + 2));
   }
   const int n = static_cast<int>(xs.size()) - 1;  // distinct corners
   if (n < 1) return 0;
-  std::vector<int> tx(xs.size()), ty(ys.size());
+  tx.resize(xs.size());
+  ty.resize(ys.size());
   for (size_t i = 0; i < xs.size(); ++i) {
-    tx[i] = NetInt16(static_cast<double>(xs[i]) + NetOrigin.X);
-    ty[i] = NetInt16(static_cast<double>(ys[i]) + NetOrigin.Y);
+    tx[i] = NetInt16(xs[i] + NetOrigin.X);
+    ty[i] = NetInt16(ys[i] + NetOrigin.Y);
   }
 
   int result = 0;
   for (int k = 0; k < n; ++k) {
-    if (EdgeCrossesNet(tx[k], ty[k], tx[k + 1], ty[k + 1], OverlapSegmentCount)) {
+    if (EdgeCrossesNet(tx[k], ty[k], tx[k + 1], ty[k + 1])) {
       result = -1;
       break;
     }
@@ -146,7 +171,6 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
 
   // Corners 1 .. last, then 0: the drawing polygon, the pattern corners, the segment and
   // corner lists.
-  std::vector<QPoint> polygon;
   NetFaceCornerX[0] = NetOutputX(xs[0]);
   NetFaceCornerY[0] = NetOutputY(ys[0]);
   TexPolyX[0] = R(NetFaceCornerX.Get(0));
@@ -197,6 +221,14 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   AppendSegmentPoint(tx[n >= 2 ? 1 : 0], ty[n >= 2 ? 1 : 0]);
   OverlapSegments[OverlapSegmentCount] = kCornerListEnd;
   OverlapSegmentCount += 2;
+  FaceSegments box{FaceSegmentStart, OverlapSegmentCount, tx[0], ty[0], tx[0], ty[0]};
+  for (int c = 1; c < n; ++c) {
+    box.minX = std::min(box.minX, tx[c]);
+    box.maxX = std::max(box.maxX, tx[c]);
+    box.minY = std::min(box.minY, ty[c]);
+    box.maxY = std::max(box.maxY, ty[c]);
+  }
+  g_faceSegments.push_back(box);
   NetFaceCornerX[entry] = kCornerListEnd;
   TexPolyX[entry] = kCornerListEnd;
 
@@ -219,16 +251,38 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   return result;
 }
 
+// True when the winding test of (x, y) against a quad with the box (minX, minY)-(maxX, maxY)
+// must give 0 with no corner near: the point lies at least 3 units outside the box, and so
+// far out that no edge of the quad spans as much as 178 degrees seen from it, so the
+// whole-degree steps of the test add up to the quad's winding number about the point, which
+// is 0 outside it.
+static bool SurelyOutside(int x, int y, int minX, int minY, int maxX, int maxY) {
+  const int gapX = std::max(minX - x, x - maxX);
+  const int gapY = std::max(minY - y, y - maxY);
+  const int reachX = std::max(std::abs(x - minX), std::abs(x - maxX));
+  const int reachY = std::max(std::abs(y - minY), std::abs(y - maxY));
+  // tan(89 degrees) is above 57: an edge seen under less than 89 degrees either side of the
+  // axis towards it spans less than 178 degrees.
+  return (gapX >= 3 && reachY < 50 * gapX) || (gapY >= 3 && reachX < 50 * gapY);
+}
+
 void TestNetContainment() {
   std::vector<int16_t> qx(4), qy(4);
   for (int g = 0; g + 4 <= QuadCornerCount; g += 4) {
+    int minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
     for (int i = 0; i < 4; ++i) {
       qx[static_cast<size_t>(i)] = QuadCornersX.Get(g + i);
       qy[static_cast<size_t>(i)] = QuadCornersY.Get(g + i);
+      minX = std::min<int>(minX, qx[static_cast<size_t>(i)]);
+      maxX = std::max<int>(maxX, qx[static_cast<size_t>(i)]);
+      minY = std::min<int>(minY, qy[static_cast<size_t>(i)]);
+      maxY = std::max<int>(maxY, qy[static_cast<size_t>(i)]);
     }
     for (int p = 0; p < CornerPointCount; ++p) {
+      const int x = CornerPointsX.Get(p), y = CornerPointsY.Get(p);
+      if (SurelyOutside(x, y, minX, minY, maxX, maxY)) continue;
       int nearCorner = 0;
-      const int w = NetWindingAngle(qx, qy, CornerPointsX.Get(p), CornerPointsY.Get(p), nearCorner);
+      const int w = NetWindingAngle(qx, qy, x, y, nearCorner);
       if (w != 0 && nearCorner == 0) {
         NetOverlap = 255;
         return;

@@ -1,5 +1,6 @@
 #include "nets/unfold.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/model_store.h"
@@ -17,6 +18,49 @@ namespace {
 constexpr int kMaxNetVertex = 999;
 constexpr int kJointParentColumn = 200;
 
+// Directed edges (from, to) with a value each, kept in the order they were added, found by
+// hashing instead of a walk over the whole list.
+class EdgeIndex {
+ public:
+  void Clear() {
+    head_.assign(kBuckets, -1);
+    tail_.assign(kBuckets, -1);
+    entries_.clear();
+  }
+  void Add(int from, int to, int value) {
+    if (head_.empty()) Clear();
+    const int b = Bucket(from, to);
+    entries_.push_back({from, to, value, -1});
+    const int i = static_cast<int>(entries_.size()) - 1;
+    if (tail_[b] < 0)
+      head_[b] = i;
+    else
+      entries_[static_cast<size_t>(tail_[b])].next = i;
+    tail_[b] = i;
+  }
+  // Calls f(value) for the entries of (from, to) in the order they were added, until f
+  // returns true.
+  template <typename F>
+  void Find(int from, int to, F&& f) const {
+    for (int i = head_.empty() ? -1 : head_[Bucket(from, to)]; i >= 0;
+         i = entries_[static_cast<size_t>(i)].next) {
+      const Entry& e = entries_[static_cast<size_t>(i)];
+      if (e.from == from && e.to == to && f(e.value)) return;
+    }
+  }
+
+ private:
+  static constexpr int kBuckets = 1024;
+  static int Bucket(int from, int to) { return (from * 31 + to) & (kBuckets - 1); }
+  struct Entry {
+    int from, to, value, next;
+  };
+  std::vector<int> head_, tail_;
+  std::vector<Entry> entries_;
+};
+
+EdgeIndex g_faceEdges;    // edges of the flattened faces: value = face * 1024 + edge index
+EdgeIndex g_queuedEdges;  // edge pairs in the queue: value = element of the pair
 int g_pendingEnd = 0;            // element of PendingEdges holding the end mark
 std::vector<char> g_placed;      // by flattened index: 1 = in the net
 int g_placedCount = 0;
@@ -46,7 +90,7 @@ bool BuildFaceStart() {
       pos += 3;
     }
     const int start = FaceStart.Get(face);
-    if (triples < 4 || FlatFaces.Get(pos - 3) != FlatFaces.Get(start)) return false;
+    if (triples < 4 || triples > kMaxFlatCorners + 1 || FlatFaces.Get(pos - 3) != FlatFaces.Get(start)) return false;
     pos += 1;
   }
   if (face == 0 || face + 1 > 32767) return false;
@@ -190,9 +234,9 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
 }  // namespace
 
 int16_t NetInt16(double v) {
-  const auto r = platform::ToInt16(v);
-  if (!r) throw NetRangeError("net coordinate out of range");
-  return *r;
+  const double r = std::nearbyint(v);
+  if (!(r >= -32768 && r <= 32767)) throw NetRangeError("net coordinate out of range");
+  return static_cast<int16_t>(r);
 }
 
 void QueueFaceEdges(int face) {
@@ -211,6 +255,7 @@ void QueueFaceEdges(int face) {
   while (FlatFaces.Get(pos + 3) != kCornerListEnd) {
     PendingEdges[q] = FlatFaces.Get(pos);
     PendingEdges[q + 1] = FlatFaces.Get(pos + 3);
+    g_queuedEdges.Add(PendingEdges.Get(q), PendingEdges.Get(q + 1), q);
     q += 2;
     pos += 3;
   }
@@ -219,17 +264,15 @@ void QueueFaceEdges(int face) {
 }
 
 void CancelEdgePair(int a, int b) {
-  for (int q = 0; q < g_pendingEnd; q += 2) {
-    const int first = PendingEdges.Get(q);
-    if (first == kPendingFaceHead) continue;
-    if (first == b && PendingEdges.Get(q + 1) == a) {
-      PendingEdges[q] = kCornerListEnd;
-      PendingEdges[q + 1] = kCornerListEnd;
-      ProcResult = 0;
-      return;
-    }
-  }
+  // The first pair of the queue, in queue order, that still reads (b, a).
   ProcResult = -1;
+  g_queuedEdges.Find(b, a, [&](int q) {
+    if (PendingEdges.Get(q) != b || PendingEdges.Get(q + 1) != a) return false;
+    PendingEdges[q] = kCornerListEnd;
+    PendingEdges[q + 1] = kCornerListEnd;
+    ProcResult = 0;
+    return true;
+  });
 }
 
 void IsFacePlaced(int face) {
@@ -238,20 +281,17 @@ void IsFacePlaced(int face) {
 }
 
 void FindNeighbourFace(int a, int b) {
-  const int faces = FaceStart.Get(0) - 1;
-  for (int f = 1; f <= faces; ++f) {
-    if (g_placed[f]) continue;
-    int pos = FaceStart.Get(f);
-    for (int k = 0; FlatFaces.Get(pos + 3) != kCornerListEnd; ++k, pos += 3) {
-      if (FlatFaces.Get(pos) == b && FlatFaces.Get(pos + 3) == a) {
-        NeighbourFace = static_cast<int16_t>(f);
-        NeighbourEdgeIndex = static_cast<int16_t>(k);
-        ProcResult = 0;
-        return;
-      }
-    }
-  }
+  // The index holds the edges face by face in ascending order, each face's in corner order,
+  // so the first unplaced owner found is the one a walk over the faces would find.
   ProcResult = -1;
+  g_faceEdges.Find(b, a, [&](int value) {
+    const int f = value / 1024;
+    if (g_placed[static_cast<size_t>(f)]) return false;
+    NeighbourFace = static_cast<int16_t>(f);
+    NeighbourEdgeIndex = static_cast<int16_t>(value % 1024);
+    ProcResult = 0;
+    return true;
+  });
 }
 
 void RotateFace(int start) {
@@ -260,8 +300,8 @@ void RotateFace(int start) {
   int pos = start;
   while (FlatFaces.Get(pos) != kCornerListEnd) {
     // 32-fold fixed point, as 16-bit values.
-    const int16_t x32 = NetInt16(32.0 * FlatFaces.Get(pos + 1));
-    const int16_t y32 = NetInt16(32.0 * FlatFaces.Get(pos + 2));
+    const int16_t x32 = NetInt16(32 * FlatFaces.Get(pos + 1));
+    const int16_t y32 = NetInt16(32 * FlatFaces.Get(pos + 2));
     const float xr = RotCos * static_cast<float>(x32) - RotSin * static_cast<float>(y32);
     const float yr = RotSin * static_cast<float>(x32) + RotCos * static_cast<float>(y32);
     const int16_t bigX = NetInt16(xr);
@@ -301,6 +341,13 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
     return;
   }
   g_placed.assign(static_cast<size_t>(g_faceCount) + 1, 0);
+  g_queuedEdges.Clear();
+  g_faceEdges.Clear();
+  for (int f = 1; f <= g_faceCount; ++f) {
+    int pos = FaceStart.Get(f);
+    for (int k = 0; FlatFaces.Get(pos + 3) != kCornerListEnd; ++k, pos += 3)
+      g_faceEdges.Add(FlatFaces.Get(pos), FlatFaces.Get(pos + 3), f * 1024 + k);
+  }
   try {
     LayOut(faceLimit, mode, solidSlot, part);
     if (NetOverlap == 0) TestNetContainment();

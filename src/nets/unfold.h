@@ -37,3 +37,11 @@ class NetRangeError : public std::range_error {
 };
 // A rounded coordinate as a 16-bit value, or NetRangeError.
 int16_t NetInt16(double v);
+inline int16_t NetInt16(int v) {
+  if (v < -32768 || v > 32767) throw NetRangeError("net coordinate out of range");
+  return static_cast<int16_t>(v);
+}
+inline int16_t NetInt16(long long v) {
+  if (v < -32768 || v > 32767) throw NetRangeError("net coordinate out of range");
+  return static_cast<int16_t>(v);
+}
