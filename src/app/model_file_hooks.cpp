@@ -1,0 +1,93 @@
+#include "app/model_file_hooks.h"
+
+#include <QFileInfo>
+
+#include "app/messages.h"
+#include "app/model_file_status.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+int DefaultCheckFileExists(const QString& path) {
+  if (path.isEmpty()) return -2;
+  const QFileInfo info(path);
+  return info.isFile() && !info.isHidden() ? 0 : -1;
+}
+
+// The file's name without folder and without its last extension; empty when the last part
+// of the path has no extension. A bare name is cut at its first ".".
+QString DefaultGetBaseName(const QString& path) {
+  const int sep = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  if (sep < 0) {
+    const int dot = path.indexOf(u'.');
+    return dot < 0 ? path : path.left(dot);
+  }
+  const QString last = path.mid(sep + 1);
+  const int dot = last.lastIndexOf(u'.');
+  return dot < 0 ? QString() : last.left(dot);
+}
+
+int DefaultConfirmOverwrite() {
+  FileHooks().showMessage(12);
+  const int reply =
+      platform::MsgBox(QStringLiteral("上書きしてよろしいですか？"),
+                       platform::kYesNo | platform::kQuestion, QStringLiteral("紙凪"));
+  return reply == platform::kYes ? 0 : -1;
+}
+
+// Until the platform's file dialogs are wired in, the dialog is answered through the seam:
+// a scripted path is the user's choice, no script is a Cancel.
+std::optional<QString> DefaultFileDialog(const FileDialogRequest& request) {
+  platform::DialogSeam::Record(
+      {request.save ? QStringLiteral("save") : QStringLiteral("open"), request.title, {}, 0});
+  QString text;
+  if (platform::DialogSeam::TakeText(text)) return text;
+  if (platform::DialogSeam::Headless()) platform::DialogSeam::RecordUnanswered();
+  return std::nullopt;
+}
+
+FileHooksType Defaults() {
+  FileHooksType h;
+  h.showMessage = [](int code) { ShowMessage(code); };
+  h.showGuide = [](int code) { ShowGuide(code); };
+  h.checkFileExists = DefaultCheckFileExists;
+  h.getBaseName = DefaultGetBaseName;
+  h.confirmOverwrite = DefaultConfirmOverwrite;
+  h.fileDialog = DefaultFileDialog;
+  h.endFineDeformIfOn = [] {};
+  h.hideToolWindows = [] {};
+  h.resetDrawState = [] {};
+  h.clearPreviewSelection = [] {};
+  h.refreshEditCanvas = [](int) {};
+  h.setCanvasBusy = [](bool) {};
+  h.focusMainWindow = [] {};
+  h.previewAngles = [] { return std::array<int16_t, 3>{0, 0, 0}; };
+  h.setPreviewAngles = [](const std::array<int16_t, 3>&) {};
+  h.applyEditModePen = [] {};
+  h.stopAnimation = [] {};
+  h.clearZoomHalf = [] {};
+  h.clearPartViewTables = [] {};
+  h.modelWindowVisible = [] { return false; };
+  h.showModelWindow = [] {};
+  h.drawModelView = [] {};
+  h.refreshModelPicture = [] {};
+  h.libraryShownModally = [] { return false; };
+  h.clearJoinAfterUndo = [] {};
+  h.openModelPackage = [](const QString&) {};
+  h.saveModelPackage = [] {};
+  return h;
+}
+
+}  // namespace
+
+FileHooksType& FileHooks() {
+  static FileHooksType hooks = Defaults();
+  return hooks;
+}
+
+void ResetFileHooks() { FileHooks() = Defaults(); }
+
+void ReportFileStatus(const FileStatus& status) {
+  if (status.message != 0) FileHooks().showMessage(status.message);
+  if (status.guide != 0) FileHooks().showGuide(status.guide);
+}

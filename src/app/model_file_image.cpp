@@ -1,0 +1,355 @@
+#include "app/model_file_image.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "app/model_file.h"
+#include "platform/forms.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr uint8_t kPartsEnd = 0xFF;
+constexpr uint8_t kSolidMark = 0x99;
+constexpr uint8_t kEndMark = 0x77;
+constexpr uint8_t kTextMark = 0x88;
+constexpr int kPartRecordBytes = 2 + 2 * kPartStoredRows;  // 42
+constexpr int kSolidHeadBytes = 2 + kNameFieldBytes;       // 34
+constexpr int kNameBytesUsable = kNameFieldBytes - 1;      // the last byte stays 0
+constexpr int kNameMaxChars = 30;
+constexpr int kTitleMaxChars = 129;
+constexpr int kDescriptionMaxChars = 1025;
+
+bool IsRun(const uint8_t* p, uint8_t b) { return p[0] == b && p[1] == b && p[2] == b && p[3] == b; }
+bool IsMarkByte(uint8_t b) { return b == kSolidMark || b == kEndMark; }
+bool IsMarker(const uint8_t* p) {
+  return IsMarkByte(p[0]) && IsMarkByte(p[1]) && IsMarkByte(p[2]) && IsMarkByte(p[3]);
+}
+void PutRun(QByteArray& out, uint8_t b) {
+  for (int i = 0; i < 4; ++i) out.append(static_cast<char>(b));
+}
+
+// Reads a trailer text from `pos` up to the "www" that ends it, character by character (a
+// lead byte and the byte after it are one character). Only the first `maxChars` characters
+// are kept; the rest of an overlong text is passed over so the next text still starts at
+// its own marker. Leaves `pos` after the four marker bytes.
+QString ReadTrailerText(const uint8_t* d, int n, int& pos, int maxChars) {
+  QByteArray bytes;
+  int chars = 0;
+  while (pos < n) {
+    if (pos + 3 <= n && d[pos] == kEndMark && d[pos + 1] == kEndMark && d[pos + 2] == kEndMark)
+      break;
+    const int len = platform::IsSjisLeadByte(d[pos]) && pos + 1 < n ? 2 : 1;
+    if (chars < maxChars) bytes.append(reinterpret_cast<const char*>(d + pos), len);
+    ++chars;
+    pos += len;
+  }
+  pos = std::min(n, pos + 4);
+  return platform::FromSjis(bytes);
+}
+
+// Mends the joins of a parsed model: parts whose solid is not in the image are dropped; a
+// part joined to its own solid, to a solid that no part uses, or around a ring of parents
+// becomes a free part. Returns the number of joins mended.
+int MendJoins(ParsedModel& model, int& partsFreed) {
+  std::set<int> usedSlots;
+  for (const auto& s : model.solids) usedSlots.insert(s.slot);
+  std::vector<ParsedPart> kept;
+  partsFreed = 0;
+  for (const auto& p : model.parts) {
+    const int slot = p.rows[kPartSolid];
+    if (slot == 0) continue;  // a record of a free part number describes nothing
+    if (!usedSlots.count(slot)) {
+      ++partsFreed;
+      continue;
+    }
+    kept.push_back(p);
+  }
+  model.parts = std::move(kept);
+
+  std::map<int, int> partOfSlot;  // solid slot -> index into model.parts (first user)
+  for (int i = 0; i < static_cast<int>(model.parts.size()); ++i)
+    partOfSlot.emplace(model.parts[i].rows[kPartSolid], i);
+
+  int repairs = 0;
+  for (auto& p : model.parts) {
+    int16_t& parent = p.rows[kPartParent];
+    if (parent == 0) continue;
+    if (parent == p.rows[kPartSolid] || !partOfSlot.count(parent)) {
+      parent = 0;
+      ++repairs;
+    }
+  }
+  // A longer ring of parents: walk up from each part; coming back to it breaks its own link.
+  const int count = static_cast<int>(model.parts.size());
+  for (int start = 0; start < count; ++start) {
+    int cur = start;
+    for (int step = 0; step < count; ++step) {
+      const int parent = model.parts[cur].rows[kPartParent];
+      if (parent == 0) break;
+      cur = partOfSlot.at(parent);
+      if (cur == start) {
+        model.parts[start].rows[kPartParent] = 0;
+        ++repairs;
+        break;
+      }
+    }
+  }
+  return repairs;
+}
+
+}  // namespace
+
+void PutValue(QByteArray& out, int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  out.append(static_cast<char>(u >> 8));
+  out.append(static_cast<char>(u & 0xFF));
+}
+
+std::array<uint8_t, kNameFieldBytes> EncodeNameField(const QString& name) {
+  std::array<uint8_t, kNameFieldBytes> field{};
+  int used = 0;
+  int chars = 0;
+  const QList<uint> codes = name.toUcs4();
+  for (uint code : codes) {
+    if (chars == kNameMaxChars || code == 0 || code == u' ') break;
+    const QByteArray sj =
+        platform::ToSjis(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+    if (sj.size() == 1) {
+      if (used + 1 > kNameBytesUsable) break;
+      field[used++] = static_cast<uint8_t>(sj[0]);
+    } else if (sj.size() == 2) {
+      // A two-byte character is stored as its lead byte, 0, its trail byte.
+      if (used + 3 > kNameBytesUsable) break;
+      field[used++] = static_cast<uint8_t>(sj[0]);
+      field[used++] = 0;
+      field[used++] = static_cast<uint8_t>(sj[1]);
+    } else {
+      break;
+    }
+    ++chars;
+  }
+  return field;
+}
+
+QString DecodeNameField(const uint8_t* field) {
+  QByteArray bytes;
+  int i = 0;
+  while (i < kNameBytesUsable) {
+    const uint8_t b = field[i];
+    if (b == 0 || b == u' ') break;
+    if (platform::IsSjisLeadByte(b)) {
+      if (i + 2 >= kNameFieldBytes) break;
+      bytes.append(static_cast<char>(b));
+      bytes.append(static_cast<char>(field[i + 2]));
+      i += 3;
+    } else {
+      bytes.append(static_cast<char>(b));
+      ++i;
+    }
+  }
+  return platform::FromSjis(bytes);
+}
+
+SolidCheck CheckSolidRows(const SolidColumnRows& rows, int rowsRead) {
+  SolidCheck result;
+  const int v = rows[kRowVertexCapacity];
+  if (v < 1 || FaceRecordStart(v) > kLastSolidRow) {
+    result.code = FileCode::kBadVertexList;
+    return result;
+  }
+  // The vertex list ends with 30583 in the x row of triple v at the latest.
+  int vertices = -1;
+  for (int k = 0; k <= v; ++k) {
+    if (rows[kRowFirstVertex + 3 * k] == kListEnd) {
+      vertices = k;
+      break;
+    }
+  }
+  if (vertices < 0) {
+    result.code = FileCode::kBadVertexList;
+    return result;
+  }
+  int p = FaceRecordStart(v);
+  for (;;) {
+    if (p > kLastSolidRow) {
+      result.code = FileCode::kFaceListUnended;
+      return result;
+    }
+    const int c = rows[p];
+    if (c == kFaceListEnd) break;
+    if (c < 3) {
+      result.code = FileCode::kBadFace;
+      return result;
+    }
+    // The record and the count row after it must lie within row 799.
+    if (p + FaceRecordLength(c) > kLastSolidRow) {
+      result.code = FileCode::kFaceListUnended;
+      return result;
+    }
+    for (int i = 1; i <= c; ++i) {
+      const int corner = rows[p + i];
+      if (corner < 1 || corner > vertices) {
+        result.code = FileCode::kBadFace;
+        return result;
+      }
+    }
+    p += FaceRecordLength(c);
+  }
+  if (p >= rowsRead) {
+    result.code = FileCode::kFaceListUnended;
+    return result;
+  }
+  result.endRow = p;
+  result.lastRow = std::min(p + 2, kLastSlotRow);
+  return result;
+}
+
+SolidColumnRows SolidColumn(int slot) {
+  SolidColumnRows rows{};
+  for (int r = 0; r < kSlotValueRows; ++r) rows[r] = SolidTable(slot, r);
+  return rows;
+}
+
+FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
+  out = {};
+  if (n < 4 || std::memcmp(d, "TMOD", 4) != 0) return RefusedFile(FileCode::kNotModel);
+  int pos = 4;
+
+  // Part records up to the 0xFF.
+  std::set<int> partNumbers;
+  for (;;) {
+    if (pos >= n) return RefusedFile(FileCode::kTruncated);
+    if (d[pos] == kPartsEnd) {
+      ++pos;
+      break;
+    }
+    if (pos + kPartRecordBytes > n) return RefusedFile(FileCode::kTruncated);
+    const int number = d[pos];
+    if (number >= kModelParts) return RefusedFile(FileCode::kBadPart);
+    if (!partNumbers.insert(number).second) return RefusedFile(FileCode::kDuplicatePart);
+    ParsedPart part;
+    part.number = number;
+    for (int r = 0; r < kPartStoredRows; ++r) part.rows[r] = GetValue(d + pos + 2 + 2 * r);
+    out.parts.push_back(part);
+    pos += kPartRecordBytes;
+  }
+  std::sort(out.parts.begin(), out.parts.end(),
+            [](const ParsedPart& a, const ParsedPart& b) { return a.number < b.number; });
+
+  // Solid entries up to the end mark. The marker may stand a few bytes further on.
+  std::set<int> usedSlots;
+  for (;;) {
+    int mark = -1;
+    bool end = false;
+    for (int k = 0; k <= 10; ++k) {
+      if (pos + k + 4 > n) return RefusedFile(FileCode::kTruncated);
+      if (IsRun(d + pos + k, kEndMark)) {
+        mark = pos + k;
+        end = true;
+        break;
+      }
+      if (IsRun(d + pos + k, kSolidMark)) {
+        mark = pos + k;
+        break;
+      }
+    }
+    if (mark < 0) return RefusedFile(FileCode::kMissingEndMark);
+    if (end) {
+      pos = mark + 4;
+      break;
+    }
+    const int rec = mark + 4;
+    if (rec + kSolidHeadBytes > n) return RefusedFile(FileCode::kTruncated);
+    const int slot = d[rec];
+    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1))
+      return RefusedFile(FileCode::kBadSlot);
+    if (!usedSlots.insert(slot).second) return RefusedFile(FileCode::kDuplicateSlot);
+    // The values run up to the next marker, which stands on a value boundary.
+    int next = rec + kSolidHeadBytes + 4;
+    for (;; next += 2) {
+      if (next + 4 > n) return RefusedFile(FileCode::kMissingEndMark);
+      if (IsMarker(d + next)) break;
+    }
+    const int values = (next - rec - kSolidHeadBytes) / 2;
+    if (values > kSlotValueRows) return RefusedFile(FileCode::kOverlongRecord);
+    ParsedSolid solid;
+    solid.slot = slot;
+    solid.name = DecodeNameField(d + rec + 2);
+    SolidColumnRows column{};
+    for (int i = 0; i < values; ++i) column[i] = GetValue(d + rec + kSolidHeadBytes + 2 * i);
+    const SolidCheck check = CheckSolidRows(column, values);
+    if (check.code != FileCode::kOk) return RefusedFile(check.code);
+    solid.rows.assign(column.begin(), column.begin() + values);
+    out.solids.push_back(std::move(solid));
+    pos = next;
+  }
+  out.imageEnd = pos;
+
+  FileStatus status;
+  status.repairs = MendJoins(out, status.partsFreed);
+  return status;
+}
+
+void ReadTextTrailer(const uint8_t* d, int n, int from, QString& text1, QString& text2) {
+  text1.clear();
+  text2.clear();
+  for (int i = std::max(from, 0); i <= n - 5; ++i) {
+    if (!IsRun(d + i, kTextMark)) continue;
+    int pos = i + 4;
+    text1 = ReadTrailerText(d, n, pos, kTitleMaxChars);
+    text2 = ReadTrailerText(d, n, pos, kDescriptionMaxChars);
+    return;
+  }
+}
+
+int BuildModelImage(bool withTrailer, QByteArray& out) {
+  out.clear();
+  out.append("TMOD", 4);
+  for (int p = 0; p < kModelParts; ++p) {
+    if (PartsTable(p, kPartSolid) == 0) continue;
+    out.append(static_cast<char>(p));
+    out.append('\0');
+    for (int r = 0; r < kPartStoredRows; ++r) PutValue(out, PartsTable(p, r));
+  }
+  out.append(static_cast<char>(kPartsEnd));
+
+  int skipped = 0;
+  std::set<int> written;
+  platform::ListBox& list = SolidList();
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const int slot = list.ItemData(i);
+    // Only what the reader takes back: usedSlots 1..127, each once.
+    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) || written.count(slot))
+      continue;
+    if (SolidTable(slot, kRowVertexCapacity) == 0) continue;
+    const SolidColumnRows rows = SolidColumn(slot);
+    const SolidCheck check = CheckSolidRows(rows);
+    if (check.code != FileCode::kOk) {
+      ++skipped;
+      continue;
+    }
+    written.insert(slot);
+    PutRun(out, kSolidMark);
+    out.append(static_cast<char>(slot));
+    out.append('\0');
+    const auto field = EncodeNameField(list.List(i));
+    out.append(reinterpret_cast<const char*>(field.data()), kNameFieldBytes);
+    for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
+  }
+  PutRun(out, kEndMark);
+
+  if (withTrailer) {
+    PutRun(out, kTextMark);
+    out.append(platform::ToSjis(ModelText1));
+    PutRun(out, kEndMark);
+    out.append(platform::ToSjis(ModelText2));
+    PutRun(out, kEndMark);
+    const auto genre = static_cast<uint16_t>(ModelGenre);
+    out.append(static_cast<char>(genre & 0xFF));  // the genre alone is low byte first
+    out.append(static_cast<char>(genre >> 8));
+    PutRun(out, kEndMark);
+  }
+  return skipped;
+}

@@ -1,0 +1,67 @@
+// The byte layout shared by the model file, the undo image and the solid file: 16-bit values
+// high byte first, the name field, the solid checks, and the model image's writer and parser.
+// Parsing goes into a staging copy (ParsedModel); nothing here touches the tables except the
+// writer, which only reads them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/model_file_status.h"
+#include "app/model_store.h"
+
+inline constexpr int kMaxModelFileBytes = 65535;  // the longest model file that is read
+inline constexpr int kNameFieldBytes = 32;        // record bytes 2..33; the last stays 0
+inline constexpr int kSlotValueRows = 801;        // rows 0..800 of a slot
+inline constexpr int kLastSlotRow = 800;
+
+// A solid slot's rows as one array (row r at index r).
+using SolidColumnRows = std::array<int16_t, kSlotValueRows>;
+
+void PutValue(QByteArray& out, int16_t v);  // high byte first
+inline int16_t GetValue(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1]));
+}
+
+// The 32-byte name field of a solid record and its reading.
+std::array<uint8_t, kNameFieldBytes> EncodeNameField(const QString& name);
+QString DecodeNameField(const uint8_t* field);
+
+// The check every solid passes before it is read into a slot or written to a file.
+struct SolidCheck {
+  FileCode code = FileCode::kOk;
+  int endRow = -1;   // the row holding the 255 that ends the face records
+  int lastRow = -1;  // the last row stored: endRow + 2, never past row 800
+};
+// `rowsRead` rows of `rows` came from the file; the face records must end among them.
+SolidCheck CheckSolidRows(const SolidColumnRows& rows, int rowsRead = kSlotValueRows);
+SolidColumnRows SolidColumn(int slot);
+
+struct ParsedPart {
+  int number = 0;
+  std::array<int16_t, kPartStoredRows> rows{};
+};
+struct ParsedSolid {
+  int slot = 0;
+  QString name;
+  std::vector<int16_t> rows;  // rows 0, 1, 2, ... of the slot
+};
+struct ParsedModel {
+  std::vector<ParsedPart> parts;    // ascending part numbers, each with a solid in `solids`
+  std::vector<ParsedSolid> solids;  // in file order
+  int imageEnd = 0;                 // the byte after the image's end mark
+};
+
+// Parses and checks a model image. On success `out` holds it with broken joins already
+// mended (status.repairs of them) and parts whose solid is missing dropped
+// (status.partsFreed); on failure the status says why and `out` is to be ignored.
+FileStatus ParseModelImage(const uint8_t* data, int size, ParsedModel& out);
+// The two texts of the trailer behind the image (empty when it has none).
+void ReadTextTrailer(const uint8_t* data, int size, int from, QString& text1, QString& text2);
+
+// Writes the image of the current model (with the text trailer when asked). Returns how many
+// solids could not be written because their rows do not make a valid solid.
+int BuildModelImage(bool withTrailer, QByteArray& out);

@@ -1,0 +1,32 @@
+#include "app/model_file_io.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) {
+  out.clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return MakeFileStatus(FileCode::kReadFailed, 0, 12);
+  // Read one byte more than allowed so a longer file is told apart without reading it all.
+  out = file.read(maxBytes + 1);
+  if (file.error() != QFileDevice::NoError) {
+    out.clear();
+    return MakeFileStatus(FileCode::kReadFailed, 0, 12);
+  }
+  if (out.size() > maxBytes) {
+    out.clear();
+    return RefusedFile(FileCode::kTooLarge);
+  }
+  return {};
+}
+
+FileStatus WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+  }
+  if (!file.commit()) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+  return {};
+}

@@ -1,0 +1,147 @@
+#include "app/model_import.h"
+
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
+#include "app/model_file_image.h"
+#include "app/model_file_io.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "app/undo.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+
+namespace {
+
+const QString kImportFilter = QStringLiteral(
+    "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
+    "すべてのファイル (*.*)|*.*");
+constexpr int kMaxImportBytes = 65000;
+constexpr int kGuideChooseModel = 52;
+constexpr int kGuideAborted = 10;
+constexpr int kGuideCancelled = 12;
+constexpr int kMessageNotFound = 10;
+constexpr int kMessageRepaired = 23;
+
+}  // namespace
+
+ImportOffsets ComputeImportOffsets() {
+  int usedParts = 0;
+  int highestPart = -1;
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) > 0) {
+      ++usedParts;
+      highestPart = p;
+    }
+  int slotsWithData = 0;
+  for (int s = 0; s < kSolidSlots; ++s)
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      if (SolidTable(s, r) > 0) {
+        ++slotsWithData;
+        break;
+      }
+  int d = std::max(std::max(usedParts, slotsWithData) - 1, 0);
+  platform::ListBox& list = SolidList();
+  for (int i = 0; i < list.ListCount(); ++i) d = std::max(d, list.ItemData(i));
+  // Part numbers need not be dense: the imported parts go after the highest one in use, so
+  // none of them lands on a used part.
+  return {d, std::max(d, highestPart + 1)};
+}
+
+FileStatus ImportModelFrom(const QString& path) {
+  FileHooksType& h = FileHooks();
+  if (path.endsWith(QStringLiteral("lzh"))) {
+    platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
+    return MakeFileStatus(FileCode::kPackageNotSupported);
+  }
+  QByteArray bytes;
+  FileStatus status = ReadWholeFile(path, kMaxImportBytes, bytes);
+  if (!status.ok()) return status;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  ParsedModel model;
+  status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
+  if (!status.ok()) return status;
+
+  // A readable file names the model and brings its texts, also when the merge is refused.
+  ModelName = h.getBaseName(path);
+  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
+
+  const ImportOffsets off = ComputeImportOffsets();
+  const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);
+  bool fits = true;
+  for (const ParsedSolid& s : model.solids) fits = fits && s.slot + off.slotOffset <= maxSlot;
+  for (const ParsedPart& p : model.parts) {
+    fits = fits && p.number + off.partOffset < kModelParts;
+    fits = fits && p.rows[kPartSolid] + off.slotOffset <= maxSlot;
+    fits = fits && (p.rows[kPartParent] == 0 || p.rows[kPartParent] + off.slotOffset <= maxSlot);
+  }
+  if (!fits) {
+    // Nothing has been written, so the model is as it was; the snapshot taken for the
+    // import is used up as if it had been read back.
+    h.showGuide(kGuideAborted);
+    UndoBuffer[0] = 0;
+    h.showGuide(kGuideCancelled);
+    h.refreshEditCanvas(-1);
+    return MakeFileStatus(FileCode::kImportOutOfRange);
+  }
+
+  h.setCanvasBusy(true);
+  for (const ParsedPart& p : model.parts) {
+    const int target = p.number + off.partOffset;
+    for (int r = 0; r < kPartStoredRows; ++r) PartsTable(target, r) = p.rows[r];
+    PartsTable(target, kPartSolid) = static_cast<int16_t>(p.rows[kPartSolid] + off.slotOffset);
+    if (p.rows[kPartParent] != 0)
+      PartsTable(target, kPartParent) = static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
+  }
+  platform::ListBox& list = SolidList();
+  for (const ParsedSolid& s : model.solids) {
+    const int slot = s.slot + off.slotOffset;
+    for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) SolidTable(slot, r) = s.rows[r];
+    list.AddItem(s.name);
+    const int index = list.NewIndex();
+    list.SetItemData(index, slot);
+    SlotListIndex[slot] = static_cast<int16_t>(index + 1);
+    list.SetListIndex(index);
+  }
+  for (int i = 0; i < status.repairs; ++i) h.showMessage(kMessageRepaired);
+  h.setCanvasBusy(false);
+  // The merged model is a new one that has not been saved.
+  ModelChanged = 1;
+  SelectedPart = 0;
+  h.showModelWindow();
+  h.refreshModelPicture();
+  h.drawModelView();
+  h.refreshEditCanvas(-1);
+  h.showGuide(-1);
+  return status;
+}
+
+FileStatus ImportModelFile(QString& path) {
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
+  h.endFineDeformIfOn();
+  h.hideToolWindows();
+  h.resetDrawState();
+  SaveUndoSnapshot();
+  h.showGuide(kGuideChooseModel);
+  const auto chosen =
+      h.fileDialog({false, QStringLiteral("モデルを開く"), kImportFilter, QString()});
+  if (!chosen) {
+    h.showGuide(kGuideCancelled);
+    h.refreshEditCanvas(-1);
+    return MakeFileStatus(FileCode::kCancelled);
+  }
+  path = *chosen;
+  const int exists = h.checkFileExists(path);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
+  if (exists == -1) {
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
+    ReportFileStatus(status);
+    return status;
+  }
+  const FileStatus status = ImportModelFrom(path);
+  if (!status.ok()) {
+    ReportFileStatus(status);
+    if (status.code == FileCode::kReadFailed) h.refreshEditCanvas(-1);
+  }
+  return status;
+}

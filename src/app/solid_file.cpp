@@ -1,0 +1,199 @@
+#include "app/solid_file.h"
+
+#include "app/model_file_hooks.h"
+#include "app/model_file_image.h"
+#include "app/model_file_io.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "platform/forms.h"
+
+namespace {
+
+const QString kSolidFilter =
+    QStringLiteral("立体のファイル (*.tob)|*.tob|すべてのファイル (*.*)|*.*");
+constexpr int kGuideCancelled = 12;
+constexpr int kGuideSaveSolid = 65;
+constexpr int kGuideSolidSaved = 46;
+constexpr int kGuideLoadSolid = 53;
+constexpr int kMessageNoFreeSlot = 2;
+constexpr int kMessageSelectSolid = 7;
+constexpr int kMessageSystemError = 9;
+constexpr int kMessageNotFound = 10;
+constexpr int kMessageNoSolid = 11;
+constexpr int kNewPartX = 160;
+constexpr int kNewPartY = 160;
+constexpr int kNewPartStepY = 12;
+
+// Puts the solid of `slot` into the model: selects the part that already uses the slot, or
+// places a new part at (160, 160 - 12 x part number, 0).
+FileStatus PlaceReadSolid() {
+  FileHooksType& h = FileHooks();
+  platform::ListBox& list = SolidList();
+  const int index = list.ListIndex();
+  if (index < 0 || list.ItemData(index) <= 0)
+    return MakeFileStatus(FileCode::kNothingSelected, kMessageSelectSolid);
+  const int slot = list.ItemData(index);
+  FileStatus status;
+  int user = -1;
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) == slot) {
+      user = p;
+      break;
+    }
+  if (user >= 0) {
+    SelectedPart = static_cast<int16_t>(user + 1);
+  } else {
+    const int p = FirstFreePart();
+    if (p < 0) return MakeFileStatus(FileCode::kNoFreePart, kMessageSystemError);
+    PartsTable(p, kPartSolid) = static_cast<int16_t>(slot);
+    for (int r = 1; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
+    PartsTable(p, kPartX) = kNewPartX;
+    PartsTable(p, kPartY) = static_cast<int16_t>(kNewPartY - kNewPartStepY * p);
+    SelectedPart = static_cast<int16_t>(p + 1);
+    h.showGuide(-1);
+    h.focusMainWindow();
+  }
+  h.showModelWindow();
+  h.drawModelView();
+  h.showGuide(-1);
+  return status;
+}
+
+}  // namespace
+
+FileStatus BuildSolidFile(int slot, QByteArray& out) {
+  out.clear();
+  const SolidColumnRows rows = SolidColumn(slot);
+  const SolidCheck check = CheckSolidRows(rows);
+  if (check.code != FileCode::kOk) return MakeFileStatus(check.code, kMessageSystemError);
+  for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
+  out.append('\0');
+  return {};
+}
+
+FileStatus WriteSolidFile(int slot, const QString& path) {
+  QByteArray bytes;
+  const FileStatus status = BuildSolidFile(slot, bytes);
+  if (!status.ok()) return status;
+  return WriteWholeFile(path, bytes);
+}
+
+FileStatus ReadSolidFile(const QString& path) {
+  const int slot = FirstFreeSolidSlot();
+  if (slot == 0) return MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+  QByteArray bytes;
+  // A file longer than the writer's longest would reach past the slot's last row.
+  FileStatus status = ReadWholeFile(path, kMaxSolidFileBytes, bytes);
+  if (!status.ok()) return status;
+
+  // Every even byte position up to and including the length starts a value; bytes past the
+  // end count as 0. The values land on the slot's rows, the rows after them keep theirs.
+  SolidColumnRows column = SolidColumn(slot);
+  const int size = static_cast<int>(bytes.size());
+  const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
+  const int values = std::min(size / 2 + 1, kSlotValueRows);
+  for (int i = 0; i < values; ++i) {
+    const int hi = 2 * i < size ? d[2 * i] : 0;
+    const int lo = 2 * i + 1 < size ? d[2 * i + 1] : 0;
+    column[i] = static_cast<int16_t>(static_cast<uint16_t>((hi << 8) | lo));
+  }
+  const SolidCheck check = CheckSolidRows(column, values);
+  if (check.code != FileCode::kOk) return RefusedFile(check.code);
+
+  FileHooksType& h = FileHooks();
+  for (int r = 0; r < values; ++r) SolidTable(slot, r) = column[r];
+  QString name = h.getBaseName(path);
+  if (name.isEmpty()) {
+    // A file without an extension has no base name; its whole name names the solid then.
+    const int sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    name = path.mid(sep + 1);
+  }
+  platform::ListBox& list = SolidList();
+  list.AddItem(name);
+  const int index = list.NewIndex();
+  list.SetItemData(index, slot);
+  SlotListIndex[slot] = static_cast<int16_t>(index + 1);
+  list.SetListIndex(index);
+  ModelChanged = 1;
+  return PlaceReadSolid();
+}
+
+FileStatus SaveSolidCommand() {
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
+  h.endFineDeformIfOn();
+  h.resetDrawState();
+  h.showGuide(kGuideSaveSolid);
+  platform::ListBox& list = SolidList();
+  const int index = list.ListIndex();
+  if (index < 0) {
+    const FileStatus status = MakeFileStatus(FileCode::kNothingSelected, kMessageNoSolid);
+    ReportFileStatus(status);
+    return status;
+  }
+  const auto chosen =
+      h.fileDialog({true, QStringLiteral("立体の保存"), kSolidFilter, list.List(index)});
+  if (!chosen || chosen->isEmpty()) {
+    h.showGuide(kGuideCancelled);
+    h.refreshEditCanvas(-1);
+    return MakeFileStatus(FileCode::kCancelled);
+  }
+  if (h.checkFileExists(*chosen) != -1) {
+    const int answer = h.confirmOverwrite();
+    h.showGuide(-1);
+    if (answer == -1) {
+      h.showGuide(kGuideCancelled);
+      return MakeFileStatus(FileCode::kKeptOldFile);
+    }
+  }
+  // The old file is replaced only once the new one is written whole.
+  const FileStatus status = WriteSolidFile(list.ItemData(index), *chosen);
+  if (!status.ok()) {
+    ReportFileStatus(status);
+    h.refreshEditCanvas(-1);
+    return status;
+  }
+  h.showGuide(kGuideSolidSaved);
+  h.refreshEditCanvas(-1);
+  return status;
+}
+
+FileStatus LoadSolidFile(int16_t& mode, QString& path) {
+  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
+  FileHooksType& h = FileHooks();
+  h.endFineDeformIfOn();
+  h.hideToolWindows();
+  h.resetDrawState();
+  if (FirstFreeSolidSlot() == 0) {
+    const FileStatus status = MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+    ReportFileStatus(status);
+    return status;
+  }
+  if (mode == 0) {
+    h.showGuide(kGuideLoadSolid);
+    const auto chosen = h.fileDialog({false, QStringLiteral("立体の読み込み"), kSolidFilter, {}});
+    if (!chosen) {
+      h.refreshEditCanvas(0);
+      h.focusMainWindow();
+      h.showGuide(kGuideCancelled);
+      return MakeFileStatus(FileCode::kCancelled);
+    }
+    path = *chosen;
+  }
+  const int exists = h.checkFileExists(path);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
+  if (exists == -1) {
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
+    ReportFileStatus(status);
+    return status;
+  }
+  const FileStatus status = ReadSolidFile(path);
+  if (status.code == FileCode::kReadFailed) {
+    h.refreshEditCanvas(0);
+    h.focusMainWindow();
+    h.showGuide(kGuideCancelled);
+  } else {
+    ReportFileStatus(status);
+  }
+  return status;
+}

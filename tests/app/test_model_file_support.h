@@ -1,0 +1,171 @@
+// Shared set-up of the model and solid file tests: a clean store, hooks that record the
+// messages and guide texts shown, small hand-built solids and a copy of the whole store to
+// compare against.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "app/undo.h"
+#include "platform/forms.h"
+
+namespace mftest {
+
+// Big-endian bytes from a list of 16-bit values.
+inline QByteArray Be(const std::vector<int>& values) {
+  QByteArray out;
+  for (int v : values) {
+    const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+    out.append(static_cast<char>(u >> 8));
+    out.append(static_cast<char>(u & 0xFF));
+  }
+  return out;
+}
+inline QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+inline QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
+
+// Rows 0..163 of a square prism (outline of 4 points, depth 10), as the prism builder lays it
+// out: V = 10, 8 vertices, end mark at row 74, faces from row 83, 255 at row 161.
+inline std::vector<int> SquarePrismRows() {
+  std::vector<int> r(164, 0);
+  r[6] = 10;
+  r[9] = 6;
+  const int v[8][3] = {{-20, 20, -10}, {20, 20, -10}, {20, -20, -10}, {-20, -20, -10},
+                       {-20, 20, 10},  {20, 20, 10},  {20, -20, 10},  {-20, -20, 10}};
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 3; ++i) r[50 + 3 * k + i] = v[k][i];
+  r[74] = 30583;
+  const int faces[6][4] = {{1, 2, 3, 4}, {1, 5, 6, 2}, {2, 6, 7, 3},
+                           {3, 7, 8, 4}, {4, 8, 5, 1}, {6, 5, 8, 7}};
+  for (int f = 0; f < 6; ++f) {
+    const int p = 83 + 13 * f;
+    r[p] = 4;
+    for (int i = 0; i < 4; ++i) r[p + 1 + i] = faces[f][i];
+  }
+  r[161] = 255;
+  return r;
+}
+
+// Rows 0..800 of the largest solid a slot holds: 8 quads and 51 triangles after the square
+// prism's vertices, so the 255 stands at row 799.
+inline std::vector<int> FullSlotRows() {
+  std::vector<int> r = SquarePrismRows();
+  r.resize(801, 0);
+  int p = 83;
+  for (int f = 0; f < 59; ++f) {
+    const int c = f < 8 ? 4 : 3;
+    for (int i = 0; i < 9 + c; ++i) r[p + i] = 0;
+    r[p] = c;
+    for (int i = 1; i <= c; ++i) r[p + i] = i;
+    p += c + 9;
+  }
+  r[p] = 255;  // p == 799
+  return r;
+}
+
+inline void PutSolid(int slot, const std::vector<int>& rows) {
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    SolidTable(slot, r) = static_cast<int16_t>(rows[r]);
+}
+// Registers a solid in `slot` under `name` at the end of the solid list.
+inline void AddSolid(int slot, const QString& name, const std::vector<int>& rows) {
+  PutSolid(slot, rows);
+  platform::ListBox& list = SolidList();
+  list.AddItem(name);
+  list.SetItemData(list.NewIndex(), slot);
+  SlotListIndex[slot] = static_cast<int16_t>(list.NewIndex() + 1);
+}
+inline void AddPart(int part, int slot, int x, int y, int parent = 0) {
+  PartsTable(part, kPartSolid) = static_cast<int16_t>(slot);
+  PartsTable(part, kPartX) = static_cast<int16_t>(x);
+  PartsTable(part, kPartY) = static_cast<int16_t>(y);
+  PartsTable(part, kPartParent) = static_cast<int16_t>(parent);
+}
+
+// Everything a refused file must leave as it was.
+struct StoreCopy {
+  std::vector<int16_t> solids, parts, slotIndex;
+  std::vector<QString> names;
+  std::vector<int> data;
+  int listIndex = -1;
+  QString modelName, text1, text2;
+  int16_t changed = 0;
+
+  static StoreCopy Take() {
+    StoreCopy c;
+    c.solids.assign(SolidTable.Data(), SolidTable.Data() + kSolidSlots * kSolidRows);
+    c.parts.assign(PartsTable.Data(), PartsTable.Data() + kPartSlots * kPartRows);
+    for (int s = 0; s < kSolidSlots; ++s) c.slotIndex.push_back(SlotListIndex[s]);
+    platform::ListBox& list = SolidList();
+    for (int i = 0; i < list.ListCount(); ++i) {
+      c.names.push_back(list.List(i));
+      c.data.push_back(list.ItemData(i));
+    }
+    c.listIndex = list.ListIndex();
+    c.modelName = ModelName;
+    c.text1 = ModelText1;
+    c.text2 = ModelText2;
+    c.changed = ModelChanged;
+    return c;
+  }
+  bool operator==(const StoreCopy&) const = default;
+};
+
+class FileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetModelStore();
+    ResetFileHooks();
+    UndoBuffer.fill(0);
+    UseUndoBuffer = 0;
+    JobRunning = 0;
+    ModelChanged = 0;
+    ModelName.clear();
+    ModelText1.clear();
+    ModelText2.clear();
+    ModelGenre = 0;
+    ViewAzimuth = ViewElevation = DisplayMode = 0;
+    FileHooks().showMessage = [this](int code) { messages.push_back(code); };
+    FileHooks().showGuide = [this](int code) { guides.push_back(code); };
+    FileHooks().previewAngles = [this] { return preview; };
+    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3>& a) { preview = a; };
+    FileHooks().modelWindowVisible = [this] { return modelWindowVisible; };
+    FileHooks().showModelWindow = [this] {
+      modelWindowVisible = true;
+      ++modelWindowShown;
+    };
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override { ResetFileHooks(); }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void WriteFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray ReadFile(const QString& name) const {
+    QFile f(Path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int Count(const std::vector<int>& v, int code) const {
+    return static_cast<int>(std::count(v.begin(), v.end(), code));
+  }
+
+  QTemporaryDir dir;
+  std::vector<int> messages, guides;
+  std::array<int16_t, 3> preview{0, 0, 0};
+  bool modelWindowVisible = false;
+  int modelWindowShown = 0;
+};
+
+}  // namespace mftest
