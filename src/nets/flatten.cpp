@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/model_store.h"
+#include "editor/geometry_state.h"
 #include "nets/net_state.h"
 #include "platform/basic.h"
 
@@ -146,4 +147,15 @@ int FlattenCornerRun(const int16_t* run, int available) {
   FlatFaces[FlatFacesPos] = kCornerListEnd;
   FlatFacesPos += 1;
   return pos;
+}
+
+void FlattenFace() {
+  if (PointListPos < 0 || PointListPos >= kVertexListSize) {
+    // Nothing to read: an empty face, which the unfolder refuses.
+    FlatFaces[FlatFacesPos] = kCornerListEnd;
+    FlatFacesPos += 1;
+    FlatFaceSign = 1;
+    return;
+  }
+  PointListPos += FlattenCornerRun(VertexList + PointListPos, kVertexListSize - PointListPos);
 }

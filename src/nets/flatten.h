@@ -14,3 +14,6 @@ inline constexpr int16_t kUnplaceableCorner = -1;
 // at FlatFacesPos: (vertex, x, y) per corner, the first corner again at (0, 0), then 9999.
 // Sets FlatFaceSign. Returns the offset of the end mark from `run` (where reading stopped).
 int FlattenCornerRun(const int16_t* run, int available);
+// Flattens the corner run that GetFaceVertexList left in VertexList at PointListPos and leaves
+// PointListPos on its end mark.
+void FlattenFace();

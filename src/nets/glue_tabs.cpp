@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/model_store.h"
+#include "editor/plane_geometry.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
-#include "nets/unfold_geometry.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
 
@@ -22,7 +22,7 @@ struct TabClass {
 
 // The edge's direction on the output with y down, measured from +x towards +y.
 int TabDirection(int x1, int y1, int x2, int y2) {
-  return R(360.0f - NetDirectionAngle(x1, y1, x2, y2));
+  return R(360.0f - DirectionAngle(x1, y1, x2, y2));
 }
 
 int Wrap(int phi) { return phi > 359 ? phi - 360 : phi; }

@@ -26,6 +26,7 @@ int16_t NetDxfExport = 0, NetBatchMode = 0;
 
 uint8_t NetPatternsOff = 0, NetColoursOff = 0, GlueTabsOff = 0, JointLabelsOff = 0;
 int32_t StrongFolds = 1;
+int32_t SaveNetsToFile = 0;
 
 NetList<int16_t> OverlapSegments;
 int32_t OverlapSegmentCount = 0, FaceSegmentStart = 0;
@@ -62,6 +63,7 @@ void ResetNetState() {
   TabPass = PrintPassA = PrintPassB = CaptionSpotPass = NetDxfExport = NetBatchMode = 0;
   NetPatternsOff = NetColoursOff = GlueTabsOff = JointLabelsOff = 0;
   StrongFolds = 1;
+  SaveNetsToFile = 0;
   ResetPlacementLists();
   NetFaceCornerX.Clear();
   NetFaceCornerY.Clear();

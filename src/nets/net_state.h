@@ -52,6 +52,7 @@ extern int16_t NetBatchMode;     // 0 single nets, 1 batch measuring, 2 batch dr
 // Net settings (the settings window stores them).
 extern uint8_t NetPatternsOff, NetColoursOff, GlueTabsOff, JointLabelsOff;
 extern int32_t StrongFolds;
+extern int32_t SaveNetsToFile;  // 1 = nets are saved as pictures instead of printed
 
 // Overlap and containment lists of the net being laid out, in test coordinates.
 extern NetList<int16_t> OverlapSegments;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "app/model_store.h"
+#include "editor/geometry_state.h"
+#include "editor/plane_geometry.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
-#include "nets/unfold_geometry.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
 
@@ -56,7 +57,7 @@ bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
       if (Near(px, py, ax, ay) || Near(qx, qy, bx, by) || Near(px, py, bx, by) ||
           Near(qx, qy, ax, ay))
         continue;
-      if (NetSegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
+      if (SegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
     }
   }
   return false;
@@ -267,23 +268,23 @@ static bool SurelyOutside(int x, int y, int minX, int minY, int maxX, int maxY) 
 }
 
 void TestNetContainment() {
-  std::vector<int16_t> qx(4), qy(4);
   for (int g = 0; g + 4 <= QuadCornerCount; g += 4) {
+    // The quad goes to the winding test through WorkList.
     int minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
     for (int i = 0; i < 4; ++i) {
-      qx[static_cast<size_t>(i)] = QuadCornersX.Get(g + i);
-      qy[static_cast<size_t>(i)] = QuadCornersY.Get(g + i);
-      minX = std::min<int>(minX, qx[static_cast<size_t>(i)]);
-      maxX = std::max<int>(maxX, qx[static_cast<size_t>(i)]);
-      minY = std::min<int>(minY, qy[static_cast<size_t>(i)]);
-      maxY = std::max<int>(maxY, qy[static_cast<size_t>(i)]);
+      const int x = QuadCornersX.Get(g + i), y = QuadCornersY.Get(g + i);
+      WorkList[2 * i] = static_cast<int16_t>(x);
+      WorkList[2 * i + 1] = static_cast<int16_t>(y);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
+    WorkList[8] = kListEnd;
     for (int p = 0; p < CornerPointCount; ++p) {
       const int x = CornerPointsX.Get(p), y = CornerPointsY.Get(p);
       if (SurelyOutside(x, y, minX, minY, maxX, maxY)) continue;
-      int nearCorner = 0;
-      const int w = NetWindingAngle(qx, qy, x, y, nearCorner);
-      if (w != 0 && nearCorner == 0) {
+      if (WindingAngle(x, y) != 0 && NearCorner == 0) {
         NetOverlap = 255;
         return;
       }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/model_store.h"
+#include "editor/plane_geometry.h"
 #include "nets/flatten.h"
 #include "nets/glue_tabs.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
-#include "nets/unfold_geometry.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
 
@@ -196,11 +196,11 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
     const int ya = NetCoords.Get(fStart + 3 * CurrentEdgeIndex + 2);
     const int xb = NetCoords.Get(fStart + 3 * (CurrentEdgeIndex + 1) + 1);
     const int yb = NetCoords.Get(fStart + 3 * (CurrentEdgeIndex + 1) + 2);
-    float netAngle = NetDirectionAngle(xa, ya, xb, yb);
+    float netAngle = DirectionAngle(xa, ya, xb, yb);
     const int nStart = FaceStart.Get(n);
     const int kb = nStart + 3 * NeighbourEdgeIndex;  // corner of vertex b
     const int ka = kb + 3;                           // corner of vertex a
-    NeighbourEdgeAngle = NetDirectionAngle(FlatFaces.Get(ka + 1), FlatFaces.Get(ka + 2),
+    NeighbourEdgeAngle = DirectionAngle(FlatFaces.Get(ka + 1), FlatFaces.Get(ka + 2),
                                            FlatFaces.Get(kb + 1), FlatFaces.Get(kb + 2));
     if (netAngle > 180) netAngle -= 360;
     if (NeighbourEdgeAngle > 180) NeighbourEdgeAngle -= 360;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/model_store.h"
+#include "editor/geometry_state.h"
+#include "editor/point_lists.h"
 #include "nets/flatten.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
@@ -85,11 +87,15 @@ int FlattenForRoot(int root) {
   FlatFacesPos = 0;
   FlatFaces.Clear();
   FlatFaceSource.Clear();
+  CurrentSolid = 0;
   for (size_t k = 0; k < order.size(); ++k) {
-    std::vector<int16_t> run = CornerRun(order[k]);
+    PointListPos = 0;
+    GetFaceVertexList(order[k]);
+    // The back cap is flattened mirrored in y.
     if (order[k] == faces - 1)
-      for (size_t i = 1; i + 1 < run.size(); i += 4) run[i] = static_cast<int16_t>(-run[i]);
-    FlattenCornerRun(run.data(), static_cast<int>(run.size()));
+      for (int i = 0; VertexList[i] != kListEnd; i += 4) VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);
+    PointListPos = 0;
+    FlattenFace();
     FlatFaceSource[static_cast<int>(k) + 1] = static_cast<int16_t>(order[k]);
   }
   FlatFaces[FlatFacesPos] = kListEnd;

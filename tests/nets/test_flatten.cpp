@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/model_store.h"
+#include "editor/geometry_state.h"
+#include "editor/point_lists.h"
+#include "editor/solid_build.h"
 #include "nets/flatten.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
@@ -130,20 +133,26 @@ TEST(FlattenFace, UnsafeInputGivesAFaceTheUnfolderRefuses) {
 TEST(FlattenFace, TwistedSolidKeepsItsEdgeLengths) {
   ResetNetState();
   netfix::BuildPrism(1, netfix::RegularOutline(6, 50), 30);
-  // Turn the front cap by 20 degrees about x and the back cap by -20, as the twist does.
   const int n = 6;
-  for (int v = 0; v < 2 * n; ++v) {
-    const double a = (v < n ? 20 : -20) * 0.01745328888888889;
-    const int r = kRowFirstVertex + 3 * v;
-    const double y = SolidTable(0, r + 1), z = SolidTable(0, r + 2);
-    SolidTable(0, r + 1) = static_cast<int16_t>(std::nearbyint(std::cos(a) * y - std::sin(a) * z));
-    SolidTable(0, r + 2) = static_cast<int16_t>(std::nearbyint(std::sin(a) * y + std::cos(a) * z));
-  }
+  // Twist 20 degrees about x and -15 about y, size 120 %.
+  SolidTable(1, kRowTwistX) = 20;
+  SolidTable(1, kRowTwistY) = -15;
+  SolidTable(1, kRowSize) = 20;
+  CurrentSolid = 1;
+  RotAngleX = 20;
+  RotAngleY = -15;
+  PrepareSolidGeometry();
+  CurrentSolid = 0;
+  ASSERT_NE(SolidTable(0, kRowFirstVertex + 2), -30);  // the front cap is no longer flat in z
   for (int face = 0; face < n + 2; ++face) {
     SCOPED_TRACE(face);
     FlatFacesPos = 0;
-    const std::vector<int16_t> run = netfix::CornerRun(face);
-    FlattenCornerRun(run.data(), static_cast<int>(run.size()));
+    PointListPos = 0;
+    GetFaceVertexList(face);
+    const std::vector<int16_t> run(VertexList, VertexList + PointListPos + 1);
+    PointListPos = 0;
+    FlattenFace();
+    EXPECT_EQ(PointListPos, static_cast<int>(run.size()) - 1);
     const int corners = static_cast<int>(run.size() - 1) / 4;
     for (int k = 0; k + 1 < corners; ++k) {
       const double dx3 = run[4 * k + 4] - run[4 * k], dy3 = run[4 * k + 5] - run[4 * k + 1],
