@@ -15,7 +15,7 @@
 namespace {
 
 class UnfoldDrawing : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetNetState();
@@ -36,7 +36,7 @@ TEST_F(UnfoldDrawing, JointMarksOfAPartNetFollowTheirFaces) {
   PartsTable(7, kPartParentFace) = 2;
   PartsTable(7, kPartOwnFace) = 4;
   QStringList calls;
-  NetHooks& h = UnfoldHooks();
+  NetHooks &h = UnfoldHooks();
   h.RasterNetFace = [&](int, int start) { calls << QStringLiteral("raster %1").arg(start); };
   h.JointMarkHook = [&](int col, int) { calls << QStringLiteral("hook %1").arg(col); };
   h.DrawJointMark = [&](int col, int, int part, int face) {
@@ -87,4 +87,4 @@ TEST_F(UnfoldDrawing, DrawnNetShowsFacesOverTabs) {
   EXPECT_GT(tabPixels, 100);
 }
 
-}  // namespace
+} // namespace
