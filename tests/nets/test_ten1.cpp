@@ -159,10 +159,10 @@ TEST_F(NetWindow, CloseRemembersPlaceAndSizeForTheNextLoad) {
   EXPECT_EQ(again.Left(), 300);
   EXPECT_EQ(again.Top(), 450);
   EXPECT_EQ(again.Width(), width);
+  EXPECT_EQ(again.Height(), height);
   EXPECT_TRUE(again.Command1.Enabled());
   again.Unload(platform::kCloseBox);
   EXPECT_EQ(NetViewCommand, 255);
-  (void)height;
 }
 
 // Draws the net of the prism in slot 0 from its first side face into the window, fitted to the
