@@ -9,6 +9,7 @@
 #include "nets/placement.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ float Sin(int d) {
              : platform::SinDeg(d);
 }
 
-int32_t StrokeColour(int j) { return j == 0 ? RgbColour(105, 205, 255) : RgbColour(220, 240, 255); }
+int32_t StrokeColour(int j) {
+  return j == 0 ? platform::RGB(105, 205, 255) : platform::RGB(220, 240, 255);
+}
 
 // A line three pixels wide: for j = -1, 0, +1 the line moved down by j, then moved right by j.
 void DrawStroke(NetSurface &picture, int x1, int y1, int x2, int y2) {

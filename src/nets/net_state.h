@@ -6,12 +6,6 @@
 
 #include "nets/net_list.h"
 
-// A colour as the program keeps it: red + 256 green + 65536 blue.
-inline constexpr int32_t RgbColour(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-inline constexpr int RedOf(int32_t c) { return c & 255; }
-inline constexpr int GreenOf(int32_t c) { return (c >> 8) & 255; }
-inline constexpr int BlueOf(int32_t c) { return (c >> 16) & 255; }
-
 // Flattened faces: per face (vertex index, x, y) triples from its first corner to the first
 // corner again, then 9999; 30583 after the last face.
 extern NetList<int16_t> FlatFaces;

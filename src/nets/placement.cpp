@@ -14,11 +14,12 @@
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 
 namespace {
 
-constexpr int32_t kPlainFaceColour = RgbColour(190, 205, 205);
-constexpr int32_t kDarkFoldColour = RgbColour(90, 90, 90);
+constexpr int32_t kPlainFaceColour = platform::RGB(190, 205, 205);
+constexpr int32_t kDarkFoldColour = platform::RGB(90, 90, 90);
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -114,10 +115,10 @@ bool SetNetFaceStyle(int face, int mode) {
   int32_t fill = kPlainFaceColour;
   if (attr1 != 0 || attr2 != 0) {
     const int a1 = platform::AsUnsigned16(attr1);
-    fill = RgbColour(attr2 & 255, a1 & 255, (a1 & 65280) / 256);
+    fill = platform::RGB(attr2 & 255, a1 & 255, (a1 & 65280) / 256);
   }
   if (NetColoursOff == 1)
-    fill = RgbColour(255, 255, 255);
+    fill = platform::RGB(255, 255, 255);
 
   bool patternDrawn = false;
   if (pattern != 0 && (mode == 1 || mode == 2) && UnfoldHooks().DrawFacePattern) {
@@ -135,17 +136,17 @@ bool SetNetFaceStyle(int face, int mode) {
 
   NetSurface &picture = NetPicture();
   picture.SetFillColor(fill);
-  const int r = R(8.0 * RedOf(fill) / 25), g = R(8.0 * GreenOf(fill) / 25),
-            b = R(8.0 * BlueOf(fill) / 25);
+  const int r = R(8.0 * platform::RedOf(fill) / 25), g = R(8.0 * platform::GreenOf(fill) / 25),
+            b = R(8.0 * platform::BlueOf(fill) / 25);
   const bool dark = r < 30 && g < 30 && b < 30;
-  picture.SetForeColor(dark ? kDarkFoldColour : RgbColour(r, g, b));
+  picture.SetForeColor(dark ? kDarkFoldColour : platform::RGB(r, g, b));
   if (!dark) {
-    StrongFoldColour = RgbColour(R(1.35 * r), R(1.35 * g), R(1.35 * b));
+    StrongFoldColour = platform::RGB(R(1.35 * r), R(1.35 * g), R(1.35 * b));
   } else {
     int k = 1;
     while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60)
       ++k;
-    StrongFoldColour = RgbColour(r + 10 * k, g + 10 * k, b + 10 * k);
+    StrongFoldColour = platform::RGB(r + 10 * k, g + 10 * k, b + 10 * k);
   }
   return patternDrawn;
 }

@@ -4,9 +4,12 @@
 #include <QPolygon>
 
 #include "nets/net_state.h"
+#include "platform/forms.h"
 
 namespace {
-QColor ToQColor(int32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(int32_t c) {
+  return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c));
+}
 
 NetSurface *g_netPicture = nullptr;
 } // namespace

@@ -9,6 +9,7 @@
 #include "nets/net_dxf_sink.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ TEST_F(GlueTabs, SizeClassFollowsTheEdgeLength) {
     const auto &centre = picture.surface.lines[12 + 2];
     EXPECT_EQ((std::vector<int>{centre.x1, centre.y1, centre.x2, centre.y2}),
               (std::vector<int>{c.outer.x1, c.outer.y1, c.outer.x2, c.outer.y2}));
-    EXPECT_EQ(centre.colour, RgbColour(105, 205, 255));
-    EXPECT_EQ(picture.surface.lines[12].colour, RgbColour(220, 240, 255));
+    EXPECT_EQ(centre.colour, platform::RGB(105, 205, 255));
+    EXPECT_EQ(picture.surface.lines[12].colour, platform::RGB(220, 240, 255));
     EXPECT_EQ(picture.surface.lines[12].y1, c.outer.y1 - 1);
     EXPECT_EQ(picture.surface.lines[13].x1, c.outer.x1 - 1);
     EXPECT_EQ(NetBounds.MaxY, c.outer.y1);

@@ -10,6 +10,7 @@
 #include "nets/net_state.h"
 #include "nets/placement.h"
 #include "nets/unfold_hooks.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -111,18 +112,18 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
     int32_t fill, fold, strong;
   };
   const std::vector<Case> cases = {
-      {"no colour", 0, 0, 0, false, -1, RgbColour(190, 205, 205), RgbColour(61, 66, 66),
-       RgbColour(82, 89, 89)},
-      {"colours off", 0, 200, 0, true, -1, RgbColour(255, 255, 255), RgbColour(82, 82, 82),
-       RgbColour(111, 111, 111)},
-      {"own colour", 100 + 256 * 50, 200, 0, false, -1, RgbColour(200, 100, 50),
-       RgbColour(64, 32, 16), RgbColour(86, 43, 22)},
+      {"no colour", 0, 0, 0, false, -1, platform::RGB(190, 205, 205), platform::RGB(61, 66, 66),
+       platform::RGB(82, 89, 89)},
+      {"colours off", 0, 200, 0, true, -1, platform::RGB(255, 255, 255), platform::RGB(82, 82, 82),
+       platform::RGB(111, 111, 111)},
+      {"own colour", 100 + 256 * 50, 200, 0, false, -1, platform::RGB(200, 100, 50),
+       platform::RGB(64, 32, 16), platform::RGB(86, 43, 22)},
       {"blue above 127 is stored as a negative word", 10 + 256 * 200 - 65536, 8, 0, false, -1,
-       RgbColour(8, 10, 200), RgbColour(3, 3, 64), RgbColour(4, 4, 86)},
-      {"patterned face without a colour is black", 0, 0, 1, false, 0, RgbColour(0, 0, 0),
-       RgbColour(90, 90, 90), RgbColour(70, 70, 70)},
-      {"or the pattern's line colour", 0, 0, 1, false, RgbColour(0, 0, 200), RgbColour(0, 0, 200),
-       RgbColour(0, 0, 64), RgbColour(0, 0, 86)},
+       platform::RGB(8, 10, 200), platform::RGB(3, 3, 64), platform::RGB(4, 4, 86)},
+      {"patterned face without a colour is black", 0, 0, 1, false, 0, platform::RGB(0, 0, 0),
+       platform::RGB(90, 90, 90), platform::RGB(70, 70, 70)},
+      {"or the pattern's line colour", 0, 0, 1, false, platform::RGB(0, 0, 200),
+       platform::RGB(0, 0, 200), platform::RGB(0, 0, 64), platform::RGB(0, 0, 86)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

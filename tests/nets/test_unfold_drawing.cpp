@@ -10,6 +10,7 @@
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
+#include "platform/forms.h"
 #include "support/grab.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(UnfoldDrawing, DrawnNetShowsFacesOverTabs) {
   const int faces = netfix::FlattenForRoot(1);
   NetScale = 1.5f;
   NetOrigin = {110, 140};
-  surface.SetFillColor(RgbColour(190, 205, 205));
+  surface.SetFillColor(platform::RGB(190, 205, 205));
   TabPass = 1;
   UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
   TabPass = 0;
