@@ -5,22 +5,14 @@
 #include <QFile>
 
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
 using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A folder of model files in mixed case, with a hidden, a system-marked and a folder entry.
 class FilesTest : public testing::Test {

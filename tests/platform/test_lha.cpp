@@ -14,22 +14,14 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
 using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Runs the lhasa tool in a folder; returns its exit code, output in `out`.
 int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {

@@ -9,17 +9,14 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
 using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
 
 QStringList Names(const QString& archive) {
   std::vector<LhaEntry> entries;
