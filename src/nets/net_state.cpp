@@ -22,11 +22,7 @@ NetBoundsType NetBounds;
 uint8_t NetOverlap = 0;
 
 int16_t TabPass = 0, PrintPassA = 0, PrintPassB = 0, CaptionSpotPass = 0;
-int16_t NetDxfExport = 0, NetBatchMode = 0;
-
-uint8_t NetPatternsOff = 0, GlueTabsOff = 0, JointLabelsOff = 0;
-int32_t StrongFolds = 1;
-int32_t SaveNetsToFile = 0;
+int16_t NetBatchMode = 0;
 
 NetList<int16_t> OverlapSegments;
 int32_t OverlapSegmentCount = 0, FaceSegmentStart = 0;
@@ -40,9 +36,8 @@ int32_t StrongFoldColour = 0;
 
 int16_t PatternTarget = 0;
 
-uint8_t NetViewCommand = 0;
-int16_t ForcedRootFace = 0;
-
+// Also puts the net settings and the net window's values that the tests rely on to their start
+// values.
 void ResetNetState() {
   FlatFaces.Clear();
   FlatFacesPos = 0;

@@ -1,9 +1,11 @@
 // Module-wide state of the net maker: the flattened faces, the net being laid out, the pass
-// flags the drivers set, the net settings and the net window's command code.
+// flags the drivers set and the lists of the overlap and containment tests.
 #pragma once
 
 #include <cstdint>
 
+#include "app/app_state.h"
+#include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/net_list.h"
 
@@ -41,14 +43,11 @@ extern int16_t TabPass;         // 1 = only glue tabs are drawn
 extern int16_t PrintPassA;      // 1 = leave the fills, draw the rest
 extern int16_t PrintPassB;      // 1 = fills only
 extern int16_t CaptionSpotPass; // 1 = measuring pass that paints plain faces
-extern int16_t NetDxfExport;    // 1 while the net DXF export runs
-extern int16_t NetBatchMode;    // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
+// NetDxfExport (1 while the net DXF export runs) is in app/app_state.h.
+extern int16_t NetBatchMode; // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
 
-// Net settings (the settings window stores them).
-// NetColoursOff is in app/shared_state.h.
-extern uint8_t NetPatternsOff, GlueTabsOff, JointLabelsOff;
-extern int32_t StrongFolds;
-extern int32_t SaveNetsToFile; // 1 = nets are saved as pictures instead of printed
+// The net settings (NetPatternsOff, NetColoursOff, GlueTabsOff, JointLabelsOff, StrongFolds,
+// SaveNetsToFile) are in app/settings.h.
 
 // Overlap and containment lists of the net being laid out, in test coordinates.
 extern NetList<int16_t> OverlapSegments;
@@ -66,10 +65,7 @@ extern int32_t StrongFoldColour;
 // model window, 9876 painting tool.
 extern int16_t PatternTarget;
 
-// The net window's command for the browse loop: 0 none, 1 next, 2 previous, 3 print,
-// 7 root-face choice changed, 255 close.
-extern uint8_t NetViewCommand;
-extern int16_t ForcedRootFace; // 0 = search; n = start at the n-th side face
+// NetViewCommand and ForcedRootFace, set by the net window, are in app/app_state.h.
 
 // Puts the flags, settings and lists of the net maker back to their start values.
 void ResetNetState();
