@@ -1,0 +1,58 @@
+#include "nets/unfold_hooks.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include "nets/net_state.h"
+#include "platform/forms.h"
+
+namespace {
+QColor ToQColor(int32_t c) {
+  return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c));
+}
+
+NetSurface *g_netPicture = nullptr;
+} // namespace
+
+void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
+  if (!image_ || image_->isNull() || points.empty())
+    return;
+  QPainter p(image_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(ToQColor(fore_), 1, dotted_ ? Qt::DotLine : Qt::SolidLine));
+  p.setBrush(fillSolid_ ? QBrush(ToQColor(fill_)) : QBrush(Qt::NoBrush));
+  p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
+}
+
+void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
+  if (!image_ || image_->isNull())
+    return;
+  QPainter p(image_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(ToQColor(colour), 1));
+  p.drawLine(x1, y1, x2, y2);
+}
+
+QImage &BuiltInNetImage() {
+  // The net window's first size: 3960 x 5745 twips less its frame, at 15 twips a pixel.
+  static QImage image = [] {
+    QImage im(264, 383, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    return im;
+  }();
+  return image;
+}
+
+NetSurface &NetPicture() {
+  if (g_netPicture)
+    return *g_netPicture;
+  static NetImageSurface builtIn(&BuiltInNetImage());
+  return builtIn;
+}
+
+void SetNetPicture(NetSurface *surface) { g_netPicture = surface; }
+
+NetHooks &UnfoldHooks() {
+  static NetHooks hooks;
+  return hooks;
+}
