@@ -8,6 +8,7 @@
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -38,15 +39,15 @@ int DefaultConfirmOverwrite() {
   return reply == platform::kYes ? 0 : -1;
 }
 
-// Until the platform's file dialogs are wired in, the dialog is answered through the seam:
-// a scripted path is the user's choice, no script is a Cancel.
+// The common file dialog, starting in the working folder (tests answer it through the seam).
 std::optional<QString> DefaultFileDialog(const FileDialogRequest& request) {
-  platform::DialogSeam::Record(
-      {request.save ? QStringLiteral("save") : QStringLiteral("open"), request.title, {}, 0});
-  QString text;
-  if (platform::DialogSeam::TakeText(text)) return text;
-  if (platform::DialogSeam::Headless()) platform::DialogSeam::RecordUnanswered();
-  return std::nullopt;
+  const QString folder = platform::WorkingFolder();
+  const QString chosen =
+      request.save
+          ? platform::ShowSaveDialog(request.title, request.filter, folder, request.fileName)
+          : platform::ShowOpenDialog(request.title, request.filter, folder);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
 }
 
 FileHooksType Defaults() {

@@ -134,6 +134,7 @@ Form1::Form1() : olist(SolidList()) {
     if (lastCanvasButton_ == platform::kLeftButton) CanvasClick();
   };
   Picture4.DblClick = [] { CanvasDblClick(); };
+  ConnectFileCommands();
 }
 
 Form1& TheForm1() { return platform::The<Form1>(); }

@@ -93,6 +93,8 @@ class Form1 : public platform::Form {
   void ConnectViews() { LinkEditorToModelView(canvasTarget_); }
 
   void Command1_Click();
+  // The file commands: saving and opening models, solids, import, undo, the library, drops.
+  void ConnectFileCommands();
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Click() override;

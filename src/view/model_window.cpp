@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/package_open.h"
 #include "app/shared_state.h"
 #include "view/model_view.h"
 #include "view/view_state.h"
@@ -34,6 +35,11 @@ Model::~Model() {
 
 void Model::Form_Load() {
   medit.SetBackColor(BackColour);
+  // Files dropped on the view open as they do on the main window's canvas.
+  medit.SetOLEDropEnabled(true);
+  medit.OLEDragDrop = [](const QStringList &files, int, int, float, float) {
+    OpenDroppedFiles(files);
+  };
   SetModelViewPicture(&view_);
 }
 

@@ -1,0 +1,55 @@
+// The main window's file commands: each runs the file module's own procedure, which traps its
+// failures and tells the user itself.
+#include "app/library.h"
+#include "app/model_file.h"
+#include "app/model_import.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "app/solid_file.h"
+#include "app/undo.h"
+#include "editor/canvas.h"
+#include "editor/form1.h"
+#include "view/model_view.h"
+
+namespace {
+
+// Undo as both undo commands share it; the button also redraws both views.
+void UndoCommand(bool redrawViews) {
+  LoadUndoSnapshot();
+  TheForm1().SetFocus();
+  if (redrawViews) {
+    DrawModelView();
+    RefreshEditCanvas(-1);
+  }
+}
+
+}  // namespace
+
+void Form1::ConnectFileCommands() {
+  model_save.Click = [] { SaveModelCommand(); };
+  Command15.Click = [] { SaveModelCommand(); };
+  model_load.Click = [] { OpenModelCommand(); };
+  me1.Click = [] { ShowModelLibrary(); };
+  obj_load.Click = [] {
+    int16_t mode = 0;
+    QString path;
+    LoadSolidFile(mode, path);
+  };
+  obj_save.Click = [] { SaveSolidCommand(); };
+  import.Click = [] {
+    QString path;
+    ImportModelFile(path);
+  };
+  go_undo.Click = [] { UndoCommand(false); };
+  Command10.Click = [] { UndoCommand(true); };
+  // Opening the edit menu: undo is offered only while a snapshot is held.
+  edit.Click = [this] {
+    go_undo.SetEnabled(HasUndoSnapshot());
+    obj_copy.SetEnabled(true);
+    obj_kill.SetEnabled(true);
+  };
+  Picture4.SetOLEDropEnabled(true);
+  Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
+    OpenDroppedFiles(files);
+  };
+}

@@ -1,0 +1,62 @@
+// The main window's file commands reach the file module: undo from the edit menu and the
+// undo button, and files dropped on the canvas.
+#include <gtest/gtest.h>
+
+#include "app/solid_file.h"
+#include "app/undo.h"
+#include "support/grab.h"
+#include "test_canvas_fixture.h"
+
+namespace {
+
+class MainWindowFilesTest : public EditorTest {
+ protected:
+  void AddSolid(const QString& name) {
+    NewShape();
+    ClickAll(kTriangle);
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    AnswerNameDialog(name);
+    ClickAt(114, 50);
+  }
+};
+
+TEST_F(MainWindowFilesTest, EditMenuOffersUndoOnlyWithASnapshotAndUndoBringsBackTheSolid) {
+  AddSolid(QStringLiteral("Box"));
+  UndoBuffer[0] = 0;
+  form->edit.PerformClick();
+  EXPECT_FALSE(form->go_undo.Enabled());
+
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  form->obj_kill.PerformClick();  // deleting takes the snapshot first
+  ASSERT_EQ(SolidList().ListCount(), 0);
+  form->edit.PerformClick();
+  EXPECT_TRUE(form->go_undo.Enabled());
+
+  form->go_undo.PerformClick();
+  ASSERT_EQ(SolidList().ListCount(), 1);
+  EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
+  EXPECT_NE(SlotListIndex[1], 0);
+  form->edit.PerformClick();
+  EXPECT_FALSE(form->go_undo.Enabled());  // one level only
+}
+
+TEST_F(MainWindowFilesTest, UndoButtonWithoutASnapshotChangesNothing) {
+  AddSolid(QStringLiteral("Box"));
+  UndoBuffer[0] = 0;
+  form->Command10.PerformClick();
+  EXPECT_EQ(SolidList().ListCount(), 1);
+}
+
+TEST_F(MainWindowFilesTest, SolidFileDroppedOnTheCanvasIsPlacedInTheModel) {
+  AddSolid(QStringLiteral("Drop"));
+  const QString dir = testsupport::ScratchDir(QStringLiteral("canvas_drop"));
+  const QString path = dir + QStringLiteral("/drop.tob");
+  ASSERT_TRUE(WriteSolidFile(1, path).ok());
+  ASSERT_TRUE(form->Picture4.OLEDropEnabled());
+  form->Picture4.OLEDragDrop({path}, 1, 0, 10, 10);
+  ASSERT_EQ(SolidList().ListCount(), 2);
+  EXPECT_EQ(SolidList().ItemData(1), 2);
+  EXPECT_EQ(PartsTable(1, kPartSolid), 2);
+}
+
+}  // namespace
