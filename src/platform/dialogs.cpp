@@ -10,20 +10,47 @@ namespace {
 bool g_headless = false;
 std::deque<int> g_replies;
 std::deque<QString> g_texts;
+std::deque<int> g_colours;
 std::vector<ShownBox> g_shown;
 int g_unanswered = 0;
+std::deque<std::function<void(Form&)>> g_modal;
+int g_modalTimeoutMs = 2000;
+std::vector<QString> g_windows;
 }  // namespace
+
+const std::vector<QString>& DialogSeam::WindowsShown() { return g_windows; }
+void DialogSeam::RecordWindow(const QString& what) { g_windows.push_back(what); }
+
+void DialogSeam::ScriptModal(std::function<void(Form&)> action) { g_modal.push_back(std::move(action)); }
+void DialogSeam::SetModalTimeoutMs(int ms) { g_modalTimeoutMs = ms; }
+int DialogSeam::ModalTimeoutMs() { return g_modalTimeoutMs; }
+bool DialogSeam::TakeModalAction(std::function<void(Form&)>& action) {
+  if (g_modal.empty()) return false;
+  action = std::move(g_modal.front());
+  g_modal.pop_front();
+  return true;
+}
 
 void DialogSeam::SetHeadless(bool on) { g_headless = on; }
 bool DialogSeam::Headless() { return g_headless; }
 void DialogSeam::ScriptReply(int reply) { g_replies.push_back(reply); }
 void DialogSeam::ScriptText(const QString& text) { g_texts.push_back(text); }
+void DialogSeam::ScriptColour(int colour) { g_colours.push_back(colour); }
+bool DialogSeam::TakeColour(int& colour) {
+  if (g_colours.empty()) return false;
+  colour = g_colours.front();
+  g_colours.pop_front();
+  return true;
+}
 const std::vector<ShownBox>& DialogSeam::Shown() { return g_shown; }
 int DialogSeam::Unanswered() { return g_unanswered; }
 void DialogSeam::Reset() {
   g_replies.clear();
   g_texts.clear();
+  g_colours.clear();
   g_shown.clear();
+  g_modal.clear();
+  g_windows.clear();
   g_unanswered = 0;
 }
 bool DialogSeam::TakeReply(int& reply) {

@@ -1,11 +1,15 @@
 // Message boxes and common dialogs, behind one seam that a test can answer in advance.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform {
+
+class Form;
 
 // Button sets and icons of a message box (combinable as the toolkit's style value).
 enum MsgBoxStyle : int {
@@ -35,7 +39,30 @@ struct ShownBox {
   QString prompt;  // the text (or the dialog's title)
   QString title;
   int style = 0;
+  QString folder;  // file dialogs: the folder they start in
+  QString filter;  // file dialogs: the filter as passed
 };
+
+// The common file dialogs. The filter is in the toolkit's form, pairs of a description and
+// patterns separated by "|" ("模型 (*.tmo)|*.tmo|すべて (*.*)|*.*", patterns split by ";").
+// They return the chosen path, or the empty text when the user cancels. The save dialog does
+// not ask about overwriting: the program's writers ask themselves.
+QString ShowOpenDialog(const QString& title, const QString& filter, const QString& folder,
+                       int filterIndex = 1);
+QString ShowSaveDialog(const QString& title, const QString& filter, const QString& folder,
+                       const QString& fileName = QString(), int filterIndex = 1);
+// Called with the folder of every path a file dialog returns (the program keeps its working
+// folder there).
+void SetFileDialogFolderHook(std::function<void(const QString& folder)> hook);
+// The colour dialog: true and the chosen colour (red + 256 green + 65536 blue), or false when
+// cancelled (colour unchanged).
+bool ShowColorDialog(int& colour);
+
+// The clipboard's picture. Headless, a private clipboard of this program is used.
+void ClipboardClear();
+bool ClipboardSetPicture(const QImage& picture);
+bool ClipboardHasPicture();
+QImage ClipboardPicture();  // null when there is none
 
 class DialogSeam {
  public:
@@ -45,7 +72,19 @@ class DialogSeam {
   static void SetHeadless(bool on);
   static bool Headless();
   static void ScriptReply(int reply);
-  static void ScriptText(const QString& text);  // for file dialogs: the chosen path
+  static void ScriptText(const QString& text);  // for file dialogs: the chosen path ("" cancels)
+  static void ScriptColour(int colour);         // for the colour dialog (-1 cancels)
+  // For modal windows: the next modal Show runs this inside its loop (it answers the window,
+  // e.g. sets a text and clicks OK, which hides or unloads it and so ends the loop).
+  static void ScriptModal(std::function<void(Form&)> action);
+  // Headless, a modal window with no scripted action closes after this long (the test's own
+  // timers may end it before) and counts as unanswered.
+  static void SetModalTimeoutMs(int ms);
+  static int ModalTimeoutMs();
+  // Captions of the windows shown modal and of popup menus opened, in order ("form:名前",
+  // "popup:..."); kept apart from Shown(), which lists boxes and dialogs only.
+  static const std::vector<QString>& WindowsShown();
+  static void RecordWindow(const QString& what);
   static const std::vector<ShownBox>& Shown();
   static int Unanswered();
   static void Reset();
@@ -53,6 +92,8 @@ class DialogSeam {
   // Used by the dialog implementations.
   static bool TakeReply(int& reply);
   static bool TakeText(QString& text);
+  static bool TakeColour(int& colour);
+  static bool TakeModalAction(std::function<void(Form&)>& action);
   static void Record(const ShownBox& box);
   static void RecordUnanswered();
 };

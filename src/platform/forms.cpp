@@ -1,67 +1,830 @@
+// Forms: loading, showing (modal and modeless), hiding, unloading, activation, geometry, keys,
+// menus and the timer. The controls themselves are in forms_controls.cpp.
 #include "platform/forms.h"
 
-#include <stdexcept>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dialogs.h"
+#include "platform/forms_internal.h"
+#include "platform/input.h"
 
 namespace platform {
 
-namespace {
-void CheckIndex(int index, int count) {
-  if (index < 0 || index >= count) throw std::out_of_range("list index out of range");
+unsigned ToQRgb(int colour) {
+  return 0xFF000000u | (unsigned(RedOf(colour)) << 16) | (unsigned(GreenOf(colour)) << 8) |
+         unsigned(BlueOf(colour));
 }
-}  // namespace
+int FromQRgb(unsigned rgb) { return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
-void ListBox::AddItem(const QString& text, int index) {
-  if (index < 0 || index > ListCount()) index = ListCount();
-  items_.insert(items_.begin() + index, Item{text, 0});
-  newIndex_ = index;
-  if (listIndex_ >= index) ++listIndex_;
-  Notify();
+int TwipsToPixels(int twips) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(twips) / kTwipsPerPixel));
 }
 
-void ListBox::RemoveItem(int index) {
-  CheckIndex(index, ListCount());
-  items_.erase(items_.begin() + index);
-  if (listIndex_ == index)
-    listIndex_ = -1;
-  else if (listIndex_ > index)
-    --listIndex_;
-  Notify();
+void DoEvents() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void ListBox::Clear() {
-  items_.clear();
-  listIndex_ = -1;
-  newIndex_ = -1;
-  Notify();
+namespace detail {
+
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+Qt::CursorShape CursorFor(int pointer) {
+  switch (pointer) {
+    case kCrossPointer:
+      return Qt::CrossCursor;
+    case kIBeamPointer:
+      return Qt::IBeamCursor;
+    case kSizeAllPointer:
+      return Qt::SizeAllCursor;
+    case kHourglass:
+      return Qt::WaitCursor;
+    case kNoDropPointer:
+      return Qt::ForbiddenCursor;
+    case kHandPointer:
+      return Qt::PointingHandCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
 }
 
-QString ListBox::List(int index) const {
-  if (index < 0 || index >= ListCount()) return {};
-  return items_[index].text;
+int ShiftOf(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= kShiftMask;
+  if (m & Qt::ControlModifier) s |= kCtrlMask;
+  if (m & Qt::AltModifier) s |= kAltMask;
+  return s;
 }
 
-void ListBox::SetList(int index, const QString& text) {
-  CheckIndex(index, ListCount());
-  items_[index].text = text;
-  Notify();
+int ButtonOf(Qt::MouseButtons b) {
+  int m = 0;
+  if (b & Qt::LeftButton) m |= kLeftButton;
+  if (b & Qt::RightButton) m |= kRightButton;
+  if (b & Qt::MiddleButton) m |= kMiddleButton;
+  return m;
 }
 
-int ListBox::ItemData(int index) const {
-  CheckIndex(index, ListCount());
-  return items_[index].data;
+int KeyCodeOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same numbers
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kKeyF1 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return kKeyBack;
+    case Qt::Key_Tab:
+      return kKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kKeyReturn;
+    case Qt::Key_Shift:
+      return kKeyShift;
+    case Qt::Key_Control:
+      return kKeyControl;
+    case Qt::Key_Alt:
+      return kKeyMenu;
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Space:
+      return kKeySpace;
+    case Qt::Key_PageUp:
+      return kKeyPageUp;
+    case Qt::Key_PageDown:
+      return kKeyPageDown;
+    case Qt::Key_End:
+      return kKeyEnd;
+    case Qt::Key_Home:
+      return kKeyHome;
+    case Qt::Key_Left:
+      return kKeyLeft;
+    case Qt::Key_Up:
+      return kKeyUp;
+    case Qt::Key_Right:
+      return kKeyRight;
+    case Qt::Key_Down:
+      return kKeyDown;
+    case Qt::Key_Insert:
+      return kKeyInsert;
+    case Qt::Key_Delete:
+      return kKeyDelete;
+    default:
+      return 0;
+  }
 }
 
-void ListBox::SetItemData(int index, int data) {
-  CheckIndex(index, ListCount());
-  items_[index].data = data;
+int KeyAsciiOf(int keyCode, const QString& text) {
+  if (keyCode == kKeyReturn) return 13;
+  if (keyCode == kKeyEscape) return 27;
+  if (keyCode == kKeyBack) return 8;
+  if (keyCode == kKeyTab) return 9;
+  if (text.isEmpty()) return 0;
+  const QChar c = text.at(0);
+  return c.isPrint() ? c.unicode() : 0;
 }
 
-void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw std::out_of_range("list index out of range");
-  if (index == listIndex_) return;
-  listIndex_ = index;
-  Notify();
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// The window of a form and the filter that turns its widgets' events into the form's events.
+
+class FormWindow : public QMainWindow {
+ public:
+  explicit FormWindow(Form* form) : form_(form) {}
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (form_) form_->CloseBox();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    if (form_ && centralWidget())
+      form_->WindowResizedByUser(centralWidget()->width(), centralWidget()->height());
+  }
+  void changeEvent(QEvent* e) override {
+    if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow()) form_->Activate();
+    if (form_ && e->type() == QEvent::WindowStateChange) {
+      const auto s = windowState();
+      form_->WindowStateFromUser(s & Qt::WindowMinimized   ? kMinimized
+                                 : s & Qt::WindowMaximized ? kMaximized
+                                                           : kNormal);
+    }
+    QMainWindow::changeEvent(e);
+  }
+
+ private:
+  Form* form_;
+};
+
+class FormEventFilter : public QObject {
+ public:
+  explicit FormEventFilter(Form* form) : form_(form) {}
+  Form* form_;
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!form_) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool onClient = form_->window_ && w == form_->window_->centralWidget();
+    if (onClient && e->type() == QEvent::MouseButtonPress) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      form_->Form_MouseDown(detail::ButtonOf(me->button()), detail::ShiftOf(me->modifiers()),
+                            float(me->position().x() * kTwipsPerPixel),
+                            float(me->position().y() * kTwipsPerPixel));
+      return false;
+    }
+    if (onClient && e->type() == QEvent::MouseButtonDblClick) {
+      form_->Form_DblClick();
+      return false;
+    }
+    if (onClient && e->type() == QEvent::MouseButtonRelease) {
+      form_->Form_Click();
+      return false;
+    }
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+      return QObject::eventFilter(watched, e);
+    Control* target = nullptr;
+    for (QWidget* p = w; p && !target; p = p->parentWidget())
+      for (Control* c : form_->controls_)
+        if (c->widget_ == p) target = c;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const int code = detail::KeyCodeOf(ke->key());
+    const int shift = detail::ShiftOf(ke->modifiers());
+    if (e->type() == QEvent::KeyRelease) {
+      int k = code;
+      if (form_->keyPreview_ || !target) form_->Form_KeyUp(k, shift);
+      if (k && target && target->KeyUp) target->KeyUp(k, shift);
+      return k == 0;
+    }
+    // Only the widget that has the key runs the handlers (its parents see it propagate).
+    if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
+        w->isAncestorOf(QApplication::focusWidget()))
+      return false;
+    return !form_->SendKey(target, code, shift, detail::KeyAsciiOf(code, ke->text()));
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Control
+
+Control::Control(Form* owner) : owner_(owner) {
+  if (owner_) owner_->Register(this);
+}
+
+Control::~Control() {
+  if (owner_) owner_->Unregister(this);
+  if (widget_ && QCoreApplication::instance()) delete widget_.data();
+}
+
+QWidget* Control::Widget() const { return widget_.data(); }
+
+void Control::Move(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  ApplyGeometry();
+  Moved();
+}
+
+void Control::ApplyGeometry() {
+  if (!widget_) return;
+  widget_->setGeometry(TwipsToPixels(left_), TwipsToPixels(top_), TwipsToPixels(width_),
+                       TwipsToPixels(height_));
+}
+
+void Control::SetEnabled(bool on) {
+  enabled_ = on;
+  if (widget_) widget_->setEnabled(on);
+}
+
+void Control::SetVisible(bool on) {
+  visible_ = on;
+  if (widget_ && widgetFollowsVisible_) widget_->setVisible(on);
+}
+
+void Control::SetBackColor(int colour) {
+  backColor_ = colour;
+  coloursSet_ = true;
+  ApplyColours();
+}
+
+void Control::SetForeColor(int colour) {
+  foreColor_ = colour;
+  coloursSet_ = true;
+  ApplyColours();
+}
+
+void Control::ApplyColours() {
+  if (!widget_ || !coloursSet_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(backColor_)));
+  p.setColor(QPalette::Button, QColor::fromRgb(ToQRgb(backColor_)));
+  p.setColor(QPalette::WindowText, QColor::fromRgb(ToQRgb(foreColor_)));
+  p.setColor(QPalette::ButtonText, QColor::fromRgb(ToQRgb(foreColor_)));
+  widget_->setPalette(p);
+  widget_->setAutoFillBackground(true);
+}
+
+void Control::SetMousePointer(int pointer) {
+  mousePointer_ = pointer;
+  if (widget_) widget_->setCursor(detail::CursorFor(pointer));
+}
+
+void Control::SetToolTipText(const QString& text) {
+  toolTip_ = text;
+  if (widget_) widget_->setToolTip(text);
+}
+
+void Control::SetFocus() {
+  if (owner_) owner_->SetFocus();
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::SendKey(int keyCode, int shift, int keyAscii) {
+  if (owner_) return owner_->SendKey(this, keyCode, shift, keyAscii);
+  int k = keyCode;
+  if (KeyDown) KeyDown(k, shift);
+  if (k == 0) return false;
+  int a = keyAscii;
+  if (a && KeyPress) KeyPress(a);
+  return a != 0 || keyAscii == 0;
+}
+
+void Control::Bind(QWidget* parent) {
+  if (widget_) return;
+  widget_ = MakeWidget(parent);
+  if (!widget_) return;
+  ApplyGeometry();
+  widget_->setEnabled(enabled_);
+  if (mousePointer_) widget_->setCursor(detail::CursorFor(mousePointer_));
+  if (!toolTip_.isEmpty()) widget_->setToolTip(toolTip_);
+  ApplyColours();
+  Sync();
+  if (owner_ && owner_->filter_) {
+    widget_->installEventFilter(owner_->filter_);
+    for (QWidget* child : widget_->findChildren<QWidget*>())
+      child->installEventFilter(owner_->filter_);
+  }
+  if (widgetFollowsVisible_) widget_->setVisible(visible_);
+}
+
+void Control::Unbind() {
+  if (!widget_) return;
+  QWidget* w = widget_;
+  widget_ = nullptr;
+  w->disconnect();
+  w->hide();
+  w->deleteLater();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer
+
+Timer::Timer(Form* owner) : owner_(owner) {
+  if (owner_) owner_->timers_.push_back(this);
+}
+
+Timer::~Timer() {
+  if (owner_) {
+    auto& t = owner_->timers_;
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+  }
+  if (timer_ && QCoreApplication::instance()) delete timer_;
+}
+
+void Timer::SetInterval(int ms) {
+  interval_ = std::max(0, ms);
+  Update();
+}
+
+void Timer::SetEnabled(bool on) {
+  enabled_ = on;
+  Update();
+}
+
+void Timer::Update() {
+  const bool run = enabled_ && interval_ > 0 && (!owner_ || owner_->Loaded());
+  if (!run) {
+    if (timer_) timer_->stop();
+    return;
+  }
+  if (!QCoreApplication::instance()) return;
+  if (!timer_) {
+    timer_ = new QTimer;
+    QObject::connect(timer_, &QTimer::timeout, [this] { Fire(); });
+  }
+  // Setting the interval or enabling restarts the count, as the toolkit's timer does.
+  timer_->start(interval_);
+}
+
+void Timer::Fire() {
+  if (running_ || !Tick) return;
+  running_ = true;
+  Tick();
+  running_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu
+
+Menu::Menu(Form* owner, const QString& caption, const QString& shortcut)
+    : owner_(owner), parent_(nullptr), caption_(caption), shortcut_(shortcut) {
+  if (owner_) owner_->menus_.push_back(this);
+}
+
+Menu::Menu(Menu* parent, const QString& caption, const QString& shortcut)
+    : owner_(parent ? parent->owner_ : nullptr),
+      parent_(parent),
+      caption_(caption),
+      shortcut_(shortcut) {
+  if (parent_) parent_->items_.push_back(this);
+}
+
+Menu::~Menu() {
+  if (parent_) {
+    auto& v = parent_->items_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  } else if (owner_) {
+    auto& v = owner_->menus_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  for (Menu* m : items_) m->parent_ = nullptr;
+}
+
+void Menu::SetCaption(const QString& text) {
+  caption_ = text;
+  SyncAction();
+}
+void Menu::SetChecked(bool on) {
+  checked_ = on;
+  SyncAction();
+}
+void Menu::SetEnabled(bool on) {
+  enabled_ = on;
+  SyncAction();
+}
+void Menu::SetVisible(bool on) {
+  visible_ = on;
+  SyncAction();
+}
+
+void Menu::PerformClick() {
+  for (Menu* m = this; m; m = m->parent_)
+    if (!m->enabled_) return;
   if (Click) Click();
+}
+
+void Menu::SyncAction() {
+  QAction* a = nullptr;
+  if (auto* m = qobject_cast<QMenu*>(action_.data()))
+    a = m->menuAction();
+  else
+    a = qobject_cast<QAction*>(action_.data());
+  if (!a) return;
+  a->setText(caption_);
+  a->setEnabled(enabled_);
+  a->setVisible(visible_);
+  a->setCheckable(checked_ || a->isCheckable());
+  a->setChecked(checked_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form
+
+namespace {
+Form* g_active = nullptr;
+}
+
+Form::Form() = default;
+
+Form::~Form() {
+  if (g_active == this) g_active = nullptr;
+  for (Control* c : controls_) {
+    c->Unbind();
+    c->owner_ = nullptr;
+  }
+  for (Timer* t : timers_) t->owner_ = nullptr;
+  for (Menu* m : menus_) m->owner_ = nullptr;
+  if (window_ && QCoreApplication::instance()) {
+    QMainWindow* w = window_;
+    DropWindow();
+    delete w;
+  }
+}
+
+void Form::DropWindow() {
+  if (filter_) static_cast<FormEventFilter*>(filter_)->form_ = nullptr;
+  filter_ = nullptr;
+  if (window_) static_cast<FormWindow*>(window_.data())->Detach();
+  window_ = nullptr;
+}
+
+void Form::Register(Control* c) { controls_.push_back(c); }
+
+void Form::Unregister(Control* c) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  adopted_.erase(std::remove(adopted_.begin(), adopted_.end(), c), adopted_.end());
+}
+
+void Form::Adopt(Control& control) {
+  if (control.owner_ == this) return;
+  control.owner_ = this;
+  controls_.push_back(&control);
+  adopted_.push_back(&control);
+}
+
+void Form::Load() {
+  if (loaded_ || loading_) return;
+  InstallInputFilter();
+  loading_ = true;
+  loaded_ = true;
+  for (Timer* t : timers_) t->Update();
+  Form_Load();
+  loading_ = false;
+}
+
+bool Form::HasMenus() const {
+  for (Menu* m : menus_)
+    if (m->visible_) return true;
+  return false;
+}
+
+int Form::ScaleWidth() const {
+  const int twips = std::max(0, width_ - 2 * kBorderPixels * kTwipsPerPixel);
+  return scaleMode_ == 3 ? TwipsToPixels(twips) : twips;
+}
+
+int Form::ScaleHeight() const {
+  const int px = 2 * kBorderPixels + kCaptionPixels + (HasMenus() ? kMenuBarPixels : 0);
+  const int twips = std::max(0, height_ - px * kTwipsPerPixel);
+  return scaleMode_ == 3 ? TwipsToPixels(twips) : twips;
+}
+
+int Form::ClientWidthPx() const {
+  return TwipsToPixels(std::max(0, width_ - 2 * kBorderPixels * kTwipsPerPixel));
+}
+
+int Form::ClientHeightPx() const {
+  const int px = 2 * kBorderPixels + kCaptionPixels + (HasMenus() ? kMenuBarPixels : 0);
+  return TwipsToPixels(std::max(0, height_ - px * kTwipsPerPixel));
+}
+
+void Form::SetBorderStyle(int style) {
+  borderStyle_ = style;
+  ApplyWindowGeometry();
+}
+
+void Form::UserResize(int widthTwips, int heightTwips) {
+  if (widthTwips == width_ && heightTwips == height_) return;
+  width_ = std::max(0, widthTwips);
+  height_ = std::max(0, heightTwips);
+  if (loaded_) Form_Resize();
+  ApplyWindowGeometry();
+}
+
+void Form::WindowResizedByUser(int clientWidthPx, int clientHeightPx) {
+  if (applyingGeometry_ || borderStyle_ != 2 || !window_) return;
+  if (clientWidthPx == ClientWidthPx() && clientHeightPx == ClientHeightPx()) return;
+  const int extraH = 2 * kBorderPixels + kCaptionPixels + (HasMenus() ? kMenuBarPixels : 0);
+  UserResize(PixelsToTwips(clientWidthPx + 2 * kBorderPixels),
+             PixelsToTwips(clientHeightPx + extraH));
+}
+
+QWidget* Form::Window() const { return window_; }
+
+void Form::EnsureWindow() {
+  if (window_ || !detail::HaveWidgets()) return;
+  auto* w = new FormWindow(this);
+  window_ = w;
+  // The filter lives with the window; DropWindow cuts it off from the form.
+  filter_ = new FormEventFilter(this);
+  filter_->setParent(w);
+  w->installEventFilter(filter_);
+  auto* central = new QWidget(w);
+  central->installEventFilter(filter_);
+  central->setFocusPolicy(Qt::StrongFocus);
+  w->setCentralWidget(central);
+  w->setWindowTitle(caption_);
+  BuildMenus();
+  std::vector<Control*> done;
+  for (Control* c : controls_) BindControl(c, done);
+  // Frames go behind the controls placed on them.
+  for (Control* c : controls_)
+    if (dynamic_cast<Frame*>(c) && c->widget_) c->widget_->lower();
+  ApplyWindowGeometry();
+  SetBackColor(backColor_);
+  SetEnabled(enabled_);
+  SetMousePointer(mousePointer_);
+}
+
+void Form::BindControl(Control* c, std::vector<Control*>& done) {
+  if (std::find(done.begin(), done.end(), c) != done.end()) return;
+  done.push_back(c);
+  QWidget* parent = window_->centralWidget();
+  if (c->container_ && c->container_->owner_ == this) {
+    BindControl(c->container_, done);
+    if (c->container_->widget_) parent = c->container_->widget_;
+  }
+  c->Bind(parent);
+}
+
+void Form::BuildMenus() {
+  if (!window_ || menus_.empty()) return;
+  QMenuBar* bar = window_->menuBar();
+  std::function<void(Menu*, QMenu*)> fill = [&](Menu* m, QMenu* into) {
+    if (m->caption_ == QLatin1String("-")) {
+      QAction* sep = into->addSeparator();
+      sep->setVisible(m->visible_);
+      m->action_ = sep;
+      return;
+    }
+    if (!m->items_.empty()) {
+      QMenu* sub = into->addMenu(m->caption_);
+      m->action_ = sub;
+      for (Menu* child : m->items_) fill(child, sub);
+    } else {
+      QAction* a = into->addAction(m->caption_);
+      if (!m->shortcut_.isEmpty()) a->setShortcut(QKeySequence(m->shortcut_));
+      m->action_ = a;
+      QObject::connect(a, &QAction::triggered, [m] { m->PerformClick(); });
+    }
+    m->SyncAction();
+  };
+  for (Menu* top : menus_) {
+    auto* menu = new QMenu(top->caption_, bar);
+    top->action_ = menu;
+    bar->addMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, [top] {
+      if (top->Click) top->Click();
+    });
+    for (Menu* child : top->items_) fill(child, menu);
+    top->SyncAction();
+  }
+}
+
+void Form::ApplyWindowGeometry() {
+  if (!window_) return;
+  applyingGeometry_ = true;
+  const int menuPx = HasMenus() && window_->menuBar() ? window_->menuBar()->sizeHint().height() : 0;
+  const QSize size(ClientWidthPx(), ClientHeightPx() + menuPx);
+  if (borderStyle_ == 2) {
+    window_->setMinimumSize(1, 1);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->resize(size);
+  } else {
+    window_->setFixedSize(size);
+  }
+  window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
+  applyingGeometry_ = false;
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  const bool resized = width != width_ || height != height_;
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  ApplyWindowGeometry();
+  if (resized && loaded_) Form_Resize();
+}
+
+void Form::SetCaption(const QString& text) {
+  caption_ = text;
+  if (window_) window_->setWindowTitle(text);
+}
+
+void Form::SetBackColor(int colour) {
+  backColor_ = colour;
+  if (!window_) return;
+  QWidget* c = window_->centralWidget();
+  QPalette p = c->palette();
+  p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(colour)));
+  c->setPalette(p);
+  c->setAutoFillBackground(true);
+}
+
+void Form::SetEnabled(bool on) {
+  enabled_ = on;
+  if (window_) window_->centralWidget()->setEnabled(on);
+}
+
+void Form::SetMousePointer(int pointer) {
+  mousePointer_ = pointer;
+  if (window_) window_->setCursor(detail::CursorFor(pointer));
+}
+
+void Form::SetWindowState(int state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  if (window_)
+    window_->setWindowState(state == kMinimized   ? Qt::WindowMinimized
+                            : state == kMaximized ? Qt::WindowMaximized
+                                                  : Qt::WindowNoState);
+  if (loaded_) Form_Resize();
+}
+
+void Form::WindowStateFromUser(int state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  if (loaded_) Form_Resize();
+}
+
+Form* Form::ActiveForm() { return g_active; }
+bool Form::Active() const { return g_active == this; }
+
+void Form::Activate() {
+  if (g_active == this || !loaded_) return;
+  Form* before = g_active;
+  g_active = this;
+  if (before) before->Form_Deactivate();
+  if (g_active == this) Form_Activate();
+}
+
+void Form::Deactivate() {
+  if (g_active != this) return;
+  g_active = nullptr;
+  Form_Deactivate();
+}
+
+void Form::SetFocus() {
+  if (!visible_) return;
+  if (window_) window_->activateWindow();
+  Activate();
+}
+
+void Form::Show(int modal) {
+  Load();
+  if (!loaded_) return;  // the load handler unloaded it
+  EnsureWindow();
+  const bool wasVisible = visible_;
+  visible_ = true;
+  if (window_) {
+    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  }
+  if (!resizedInThisLoad_) {
+    // The first showing of a load runs the resize handler, as the window gets its size.
+    resizedInThisLoad_ = true;
+    Form_Resize();
+  }
+  if (!wasVisible || modal) Activate();
+  if (!modal || !visible_) return;
+
+  DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
+  QEventLoop loop;
+  modalQuits_.push_back([&loop] { loop.quit(); });
+  ++modalDepth_;
+  std::function<void(Form&)> action;
+  QTimer watchdog;
+  if (DialogSeam::TakeModalAction(action)) {
+    QTimer::singleShot(0, &loop, [this, action] { action(*this); });
+  } else if (DialogSeam::Headless()) {
+    // A modal window nobody will answer: give the test's own timers a while, then close it
+    // and count it as unanswered instead of hanging the run.
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+      DialogSeam::RecordUnanswered();
+      Hide();
+    });
+    watchdog.start(DialogSeam::ModalTimeoutMs());
+  }
+  if (visible_) loop.exec();
+  --modalDepth_;
+  modalQuits_.pop_back();
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (window_) window_->hide();
+  Deactivate();
+  if (!modalQuits_.empty()) modalQuits_.back()();
+}
+
+void Form::CloseBox() { Unload(kCloseBox); }
+
+bool Form::Unload(int mode) {
+  if (!loaded_) return true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, mode);
+  if (cancel) return false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  if (visible_) {
+    visible_ = false;
+    if (window_) window_->hide();
+  }
+  if (g_active == this) g_active = nullptr;
+  loaded_ = false;
+  resizedInThisLoad_ = false;
+  for (Timer* t : timers_) t->Update();
+  for (Control* c : controls_) c->Unbind();
+  for (Menu* m : menus_) m->action_ = nullptr;
+  if (window_) {
+    QMainWindow* w = window_;
+    DropWindow();
+    w->deleteLater();
+  }
+  for (Control* c : controls_)
+    if (std::find(adopted_.begin(), adopted_.end(), c) == adopted_.end()) c->Reset();
+  for (auto it = modalQuits_.rbegin(); it != modalQuits_.rend(); ++it) (*it)();
+  if (AfterUnload) {
+    auto after = AfterUnload;
+    after();
+  }
+  return true;
+}
+
+void Form::PopupMenu(Menu& menu) {
+  DialogSeam::RecordWindow(QStringLiteral("popup:") + menu.caption_);
+  if (DialogSeam::Headless() || !window_) return;
+  QMenu popup;
+  std::function<void(Menu*, QMenu*)> fill = [&](Menu* m, QMenu* into) {
+    if (!m->visible_) return;
+    if (m->caption_ == QLatin1String("-")) {
+      into->addSeparator();
+    } else if (!m->items_.empty()) {
+      QMenu* sub = into->addMenu(m->caption_);
+      for (Menu* c : m->items_) fill(c, sub);
+    } else {
+      QAction* a = into->addAction(m->caption_);
+      a->setEnabled(m->enabled_);
+      a->setCheckable(m->checked_);
+      a->setChecked(m->checked_);
+      QObject::connect(a, &QAction::triggered, [m] { m->PerformClick(); });
+    }
+  };
+  for (Menu* c : menu.items_) fill(c, &popup);
+  popup.exec(QCursor::pos());
+}
+
+bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii) {
+  int k = keyCode;
+  const bool toForm = keyPreview_ || !target;
+  if (toForm) Form_KeyDown(k, shift);
+  if (k && target && target->KeyDown) target->KeyDown(k, shift);
+  if (k == 0) return false;
+  if (keyAscii == 0) return true;
+  int a = keyAscii;
+  if (toForm) Form_KeyPress(a);
+  if (a && target && target->KeyPress) target->KeyPress(a);
+  return a != 0;
 }
 
 }  // namespace platform

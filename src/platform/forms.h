@@ -1,20 +1,240 @@
 // Forms and controls with the semantics the program expects of its window toolkit.
 // Controls hold their state themselves and work without a widget; a form binds widgets to
 // them when it is shown, so the program's logic runs the same headless and on screen.
+//
+// A window of the program derives from Form; its controls are members constructed with the
+// form as owner (`CommandButton Command1{this};`), its handlers are member functions named
+// Control_Event that the constructor connects (`Command1.Click = [this] { Command1_Click(); };`).
+// Each window is reached through one accessor, FormHolder<T> (see the end of this file).
+//
+// Geometry is in twips (15 a pixel), computed and never read back from the real window.
+// Colours are the toolkit's colour values: red + 256 * green + 65536 * blue (see RGB).
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QWidget;
+class QTimer;
+class QMainWindow;
+class QEvent;
+class QImage;
 
 namespace platform {
 
-// A list box (also the list part of a combo box): entries with texts and item data, and a
-// selected entry. Setting ListIndex from code fires Click when the value changes, as the
-// user's click does.
-class ListBox {
+constexpr int kTwipsPerPixel = 15;
+
+// The toolkit's colour value: red + 256 * green + 65536 * blue.
+constexpr int RGB(int r, int g, int b) { return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16); }
+constexpr int RedOf(int colour) { return colour & 255; }
+constexpr int GreenOf(int colour) { return (colour >> 8) & 255; }
+constexpr int BlueOf(int colour) { return (colour >> 16) & 255; }
+// Conversions to and from Qt's 0xAARRGGBB (alpha always opaque).
+unsigned ToQRgb(int colour);
+int FromQRgb(unsigned rgb);
+
+// Twips to whole pixels (rounded to nearest, halves to even) and back.
+int TwipsToPixels(int twips);
+constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+enum MousePointerShape : int {
+  kDefaultPointer = 0,
+  kArrowPointer = 1,
+  kCrossPointer = 2,
+  kIBeamPointer = 3,
+  kSizeAllPointer = 5,
+  kHourglass = 11,
+  kNoDropPointer = 12,
+  kHandPointer = 99,
+};
+enum MouseButtonMask : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+enum ShiftMask : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+// Key codes of the key events (the toolkit's virtual-key numbers).
+enum KeyCode : int {
+  kKeyBack = 8,
+  kKeyTab = 9,
+  kKeyReturn = 13,
+  kKeyShift = 16,
+  kKeyControl = 17,
+  kKeyMenu = 18,
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyPageUp = 33,
+  kKeyPageDown = 34,
+  kKeyEnd = 35,
+  kKeyHome = 36,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyInsert = 45,
+  kKeyDelete = 46,
+  kKeyF1 = 112,
+  kKeyF2 = 113,
+  kKeyF12 = 123,
+};
+// Why a form is being unloaded (the QueryUnload handler's unloadMode).
+enum UnloadMode : int { kCloseBox = 0, kFromCode = 1, kAppClosing = 2 };
+enum WindowStateValue : int { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+
+// Lets pending window events, timers and posted work run, then returns (also offscreen).
+void DoEvents();
+
+class Form;
+class Frame;
+
+// What every control has: position and size in twips, colours, enabled/visible, the mouse
+// pointer, keyboard and focus events, and an optional widget bound while its form is shown.
+class Control {
  public:
+  explicit Control(Form* owner = nullptr);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int twips) { Move(twips, top_, width_, height_); }
+  void SetTop(int twips) { Move(left_, twips, width_, height_); }
+  void SetWidth(int twips) { Move(left_, top_, twips, height_); }
+  void SetHeight(int twips) { Move(left_, top_, width_, twips); }
+  void Move(int left, int top, int width, int height);
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool on);
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int colour);
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int colour);
+  int MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int pointer);
+  QString ToolTipText() const { return toolTip_; }
+  void SetToolTipText(const QString& text);
+  void SetFocus();
+
+  // The control that holds this one (a frame or a picture box); positions are relative to it.
+  Control* Container() const { return container_; }
+  void SetContainer(Control* container) { container_ = container; }
+  Form* Owner() const { return owner_; }
+  // The bound widget while the form is shown on screen, otherwise null.
+  QWidget* Widget() const;
+
+  std::function<void(int& keyCode, int shift)> KeyDown;
+  std::function<void(int& keyCode, int shift)> KeyUp;
+  std::function<void(int& keyAscii)> KeyPress;
+  std::function<void()> GotFocus;
+  std::function<void()> LostFocus;
+
+  // Runs the key events of this control as a key press would (KeyDown, then KeyPress when the
+  // key makes a character). Returns false when a handler swallowed the key (set it to 0).
+  bool SendKey(int keyCode, int shift = 0, int keyAscii = 0);
+
+ protected:
+  friend class Form;
+  friend class FormEventFilter;
+  // Makes the widget for this control under parent; the base class then applies geometry,
+  // colours, enabled and visible, and Sync pushes the control's own state.
+  virtual QWidget* MakeWidget(QWidget* parent) = 0;
+  virtual void Sync() {}
+  virtual void ApplyColours();
+  // Called when the form unloads: the control's state goes back to what it was built with.
+  virtual void Reset() {}
+  // Called after Move changed the position or size.
+  virtual void Moved() {}
+  void Bind(QWidget* parent);
+  void Unbind();
+  void ApplyGeometry();
+  bool widgetFollowsVisible_ = true;
+
+  Form* owner_ = nullptr;
+  Control* container_ = nullptr;
+  QPointer<QWidget> widget_;
+  int left_ = 0, top_ = 0, width_ = 1215, height_ = 495;
+  bool enabled_ = true, visible_ = true;
+  int backColor_ = 0xF0F0F0, foreColor_ = 0;
+  int mousePointer_ = 0;
+  QString toolTip_;
+  bool coloursSet_ = false;
+};
+
+// A push button. Click runs on the user's click and on PerformClick.
+class CommandButton : public Control {
+ public:
+  using Control::Control;
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  // A picture shown on the button (a null image removes it).
+  void SetPicture(const QImage& picture);
+  // Clicks the button as the user would: runs Click when the button is enabled.
+  void PerformClick();
   std::function<void()> Click;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+  void ApplyColours() override;
+
+ private:
+  QString caption_;
+  std::shared_ptr<QImage> picture_;
+};
+
+// A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
+// the value changes, as the user's click does.
+class CheckBox : public Control {
+ public:
+  using Control::Control;
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  int Value() const { return value_; }
+  void SetValue(int value);
+  std::function<void()> Click;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+
+ private:
+  QString caption_;
+  int value_ = 0;
+};
+
+// An option button; the option buttons of one container (a frame, or the form itself) are
+// exclusive. Setting Value to true from code runs Click when it was false; the button that
+// goes off runs nothing.
+class OptionButton : public Control {
+ public:
+  using Control::Control;
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  bool Value() const { return value_; }
+  void SetValue(bool on);
+  std::function<void()> Click;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+
+ private:
+  QString caption_;
+  bool value_ = false;
+};
+
+// A list box: entries with texts and item data, and a selected entry. Setting ListIndex from
+// code fires Click when the value changes, as the user's click does.
+class ListBox : public Control {
+ public:
+  explicit ListBox(Form* owner = nullptr) : Control(owner) {}
+  std::function<void()> Click;
+  std::function<void()> DblClick;
 
   void AddItem(const QString& text, int index = -1);
   void RemoveItem(int index);
@@ -33,17 +253,411 @@ class ListBox {
   // Called whenever the entries or the selection change, so a bound widget can follow.
   std::function<void()> Changed;
 
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+  virtual void SelectionChanged() {}
+  void Notify();
+  void SelectFromUser(int index);
+
  private:
   struct Item {
     QString text;
     int data = 0;
   };
-  void Notify() {
-    if (Changed) Changed();
-  }
   std::vector<Item> items_;
   int listIndex_ = -1;
   int newIndex_ = -1;
 };
+
+// A combo box: a list with a text. Style 0 has an editable text (Change runs when it changes);
+// style 2 is a drop-down list whose text is the selected entry.
+class ComboBox : public ListBox {
+ public:
+  using ListBox::ListBox;
+  int Style() const { return style_; }
+  void SetStyle(int style) { style_ = style; }
+  QString Text() const { return text_; }
+  // Style 2: selects the entry with that text (runs Click on a change); style 0: sets the
+  // text (runs Change on a change).
+  void SetText(const QString& text);
+  std::function<void()> Change;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+  void SelectionChanged() override;
+
+ private:
+  int style_ = 0;
+  QString text_;
+};
+
+// A scroll bar. Change runs when Value changes, from code or by the user; Scroll runs while
+// the user drags the thumb. Values are kept inside Min..Max (Min may be above Max).
+class ScrollBar : public Control {
+ public:
+  explicit ScrollBar(Form* owner = nullptr, bool horizontal = true);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Value() const { return value_; }
+  int SmallChange() const { return small_; }
+  int LargeChange() const { return large_; }
+  void SetMin(int v);
+  void SetMax(int v);
+  void SetValue(int v);
+  void SetSmallChange(int v);
+  void SetLargeChange(int v);
+  std::function<void()> Change;
+  std::function<void()> Scroll;
+  // The user's value (a click or drag on the widget); also what tests use to play the user.
+  void UserSetValue(int v, bool dragging = false);
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+
+ private:
+  int Clamp(int v) const;
+  bool horizontal_;
+  bool dragChanged_ = false;
+  int min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
+};
+
+// A text box. Change runs whenever Text changes (from code or by typing); KeyPress runs for
+// typed characters and Enter (13); a handler that sets keyAscii to 0 swallows the key.
+class TextBox : public Control {
+ public:
+  using Control::Control;
+  QString Text() const { return text_; }
+  void SetText(const QString& text);
+  bool Locked() const { return locked_; }
+  void SetLocked(bool on);
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool on) { multiLine_ = on; }
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int n) { maxLength_ = n; }
+  std::function<void()> Change;
+  // Types text as the user would: each character runs KeyPress (which may change or swallow
+  // it), then the text grows and Change runs.
+  void TypeText(const QString& text);
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+  void ApplyColours() override;
+
+ private:
+  void FromUser(const QString& text);
+  QString text_;
+  bool locked_ = false, multiLine_ = false;
+  int maxLength_ = 0;
+};
+
+// A text label. Line breaks in the caption ("\r\n", "\n\r" or "\n") break lines.
+class Label : public Control {
+ public:
+  explicit Label(Form* owner = nullptr) : Control(owner) { SetWordWrap(true); }
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  int Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+  void SetAlignment(int a);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool on) { wordWrap_ = on; }
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double points);
+  bool FontBold() const { return fontBold_; }
+  void SetFontBold(bool on);
+  int BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+  void SetBackStyle(int s);
+  std::function<void()> Click;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+  void ApplyColours() override;
+
+ private:
+  QString caption_;
+  int alignment_ = 0, backStyle_ = 1;
+  bool wordWrap_ = true, fontBold_ = false;
+  double fontSize_ = 9;
+};
+
+// A frame: a captioned box that groups controls (their Container) and their option buttons.
+class Frame : public Control {
+ public:
+  using Control::Control;
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void Sync() override;
+
+ private:
+  QString caption_;
+};
+
+// The form's timer. Tick runs every Interval milliseconds while Enabled, Interval > 0 and its
+// form is loaded, driven by the event loop (DoEvents lets it run). A tick that comes while the
+// handler still runs is dropped.
+class Timer {
+ public:
+  explicit Timer(Form* owner = nullptr);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  int Interval() const { return interval_; }
+  void SetInterval(int ms);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  std::function<void()> Tick;
+
+ private:
+  friend class Form;
+  void Update();
+  void Fire();
+  Form* owner_;
+  QTimer* timer_ = nullptr;
+  int interval_ = 0;
+  bool enabled_ = true, running_ = false;
+};
+
+// A menu item. A caption of "-" is a separator. Items with children are submenus; a top-level
+// menu's Click runs when it opens. Checked shows a tick.
+class Menu {
+ public:
+  Menu(Form* owner, const QString& caption, const QString& shortcut = QString());
+  Menu(Menu* parent, const QString& caption, const QString& shortcut = QString());
+  ~Menu();
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool on);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool on);
+  QString Shortcut() const { return shortcut_; }
+  Menu* Parent() const { return parent_; }
+  const std::vector<Menu*>& Items() const { return items_; }
+  // Chooses the item as the user would: runs Click when the item and its menus are enabled.
+  void PerformClick();
+  std::function<void()> Click;
+
+ private:
+  friend class Form;
+  void SyncAction();
+  Form* owner_;
+  Menu* parent_;
+  QString caption_, shortcut_;
+  bool checked_ = false, enabled_ = true, visible_ = true;
+  std::vector<Menu*> items_;
+  QPointer<QObject> action_;  // QAction or QMenu while shown
+};
+
+// A window. Load runs Form_Load once per load; Show makes it visible, modal (a nested loop
+// until it is hidden or unloaded) or modeless; Unload (also its close box) asks
+// Form_QueryUnload and Form_Unload, then drops the window, and the next use loads it fresh
+// when the window is reached through its FormHolder.
+class Form {
+ public:
+  Form();
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  void Load();
+  bool Loaded() const { return loaded_; }
+  // modal = 1 shows the window modal: Show returns when it is hidden or unloaded.
+  void Show(int modal = 0);
+  void Hide();
+  // Returns false when a handler cancelled the unload.
+  bool Unload(int mode = kFromCode);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool on) { on ? Show() : Hide(); }
+  bool Modal() const { return modalDepth_ > 0; }
+  // Makes this the active window (runs Deactivate on the one before and Activate here).
+  void SetFocus();
+  bool Active() const;
+  static Form* ActiveForm();
+
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int colour);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  int MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int pointer);
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool on) { keyPreview_ = on; }
+  int WindowState() const { return windowState_; }
+  void SetWindowState(int state);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int twips) { Move(twips, top_, width_, height_); }
+  void SetTop(int twips) { Move(left_, twips, width_, height_); }
+  void SetWidth(int twips) { Move(left_, top_, twips, height_); }
+  void SetHeight(int twips) { Move(left_, top_, width_, twips); }
+  void Move(int left, int top, int width, int height);
+  // The inside of the window in twips: Width less the borders, Height less the borders, the
+  // title bar and (when the form has menus) the menu bar.
+  int ScaleWidth() const;
+  int ScaleHeight() const;
+  // The unit of ScaleWidth/ScaleHeight: 1 twips (the default), 3 pixels.
+  int ScaleMode() const { return scaleMode_; }
+  void SetScaleMode(int mode) { scaleMode_ = mode; }
+  // 2 (the default): the user can resize the window; every other value: fixed size.
+  int BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int style);
+  // A size the user gave the window by dragging its frame: the form takes it and runs
+  // Form_Resize, as after the user's drag (tests use it to play the user).
+  void UserResize(int widthTwips, int heightTwips);
+  static constexpr int kBorderPixels = 4, kCaptionPixels = 22, kMenuBarPixels = 20;
+  // True when the form has a visible menu (its window then has a menu bar).
+  bool HasMenus() const;
+  // The inside of the window in pixels.
+  int ClientWidthPx() const;
+  int ClientHeightPx() const;
+
+  // Shows a menu as a popup at the pointer (on screen only; headless it is recorded and
+  // returns at once: tests choose items with Menu::PerformClick).
+  void PopupMenu(Menu& menu);
+
+  // Runs the form's key events as a key press on this window would: Form_KeyDown and
+  // Form_KeyPress, or with KeyPreview on first the form's and then the control's.
+  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0);
+
+  // The real window while the form is shown or has been shown in this load, otherwise null.
+  QWidget* Window() const;
+  // Registers a control that lives elsewhere (e.g. a list owned by the model store) as one of
+  // this form's controls; it is shown in the window but its state survives an unload.
+  void Adopt(Control& control);
+  const std::vector<Control*>& Controls() const { return controls_; }
+
+  // Handlers; a window overrides those it uses.
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
+  virtual void Form_Unload(int& cancel) { (void)cancel; }
+  virtual void Form_KeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void Form_KeyUp(int& keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
+  virtual void Form_Resize() {}
+  virtual void Form_Click() {}
+  virtual void Form_DblClick() {}
+  virtual void Form_MouseDown(int button, int shift, float x, float y) {
+    (void)button, (void)shift, (void)x, (void)y;
+  }
+
+  // Used by FormHolder: what to do once the form has unloaded (drop the instance).
+  std::function<void()> AfterUnload;
+
+ private:
+  friend class Control;
+  friend class Timer;
+  friend class Menu;
+  friend class FormWindow;
+  friend class FormEventFilter;
+  void Register(Control* c);
+  void Unregister(Control* c);
+  void EnsureWindow();
+  void DropWindow();
+  void BindControl(Control* c, std::vector<Control*>& done);
+  void BuildMenus();
+  void ApplyWindowGeometry();
+  void Activate();
+  void Deactivate();
+  void CloseBox();
+  void WindowStateFromUser(int state);
+  void WindowResizedByUser(int clientWidthPx, int clientHeightPx);
+
+  std::vector<Control*> controls_;
+  std::vector<Control*> adopted_;
+  std::vector<Timer*> timers_;
+  std::vector<Menu*> menus_;
+  QPointer<QMainWindow> window_;
+  QObject* filter_ = nullptr;
+  QString caption_;
+  int backColor_ = 0xF0F0F0;
+  bool enabled_ = true, keyPreview_ = false, loaded_ = false, visible_ = false;
+  bool loading_ = false;
+  int mousePointer_ = 0, windowState_ = 0, scaleMode_ = 1, borderStyle_ = 2;
+  bool applyingGeometry_ = false, resizedInThisLoad_ = false;
+  int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
+  int modalDepth_ = 0;
+  std::vector<std::function<void()>> modalQuits_;
+};
+
+// The one accessor of a window: Get() returns the loaded instance (constructing and loading
+// it on first use, and again after an unload). A window class declares its accessor as
+//     Form1& TheForm1();   // defined as { return platform::The<Form1>(); }
+// or callers use platform::The<Form1>() directly.
+template <class T>
+class FormHolder {
+ public:
+  T& Get() {
+    if (!instance_) {
+      instance_ = std::make_unique<T>();
+      instance_->AfterUnload = [this] { Release(); };
+    }
+    if (!instance_->Loaded()) instance_->Load();
+    return *instance_;
+  }
+  T* operator->() { return &Get(); }
+  // True while an instance is loaded (does not load one).
+  bool IsLoaded() const { return instance_ && instance_->Loaded(); }
+  // The instance without loading it (null when there is none).
+  T* Peek() const { return instance_.get(); }
+
+ private:
+  // The unloaded instance may still be running one of its own handlers (Unload called from
+  // inside it), so it is kept until the next unload of this window instead of destroyed here.
+  void Release() {
+    instance_->AfterUnload = nullptr;
+    dead_ = std::move(instance_);
+  }
+  std::unique_ptr<T> instance_;
+  std::unique_ptr<T> dead_;
+};
+
+// A control array: count controls of one kind with the same owner, reached by index
+// (`ControlArray<PictureBox> tex{this, 9};`, handlers take the index:
+// `tex[i].Click = [this, i] { tex_Click(i); };`).
+template <class T>
+class ControlArray {
+ public:
+  ControlArray(Form* owner, int count) {
+    for (int i = 0; i < count; ++i) items_.push_back(std::make_unique<T>(owner));
+  }
+  T& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
+  const T& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
+  int Count() const { return static_cast<int>(items_.size()); }
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+template <class T>
+FormHolder<T>& Holder() {
+  static FormHolder<T> holder;
+  return holder;
+}
+template <class T>
+T& The() {
+  return Holder<T>().Get();
+}
+template <class T>
+bool IsLoaded() {
+  return Holder<T>().IsLoaded();
+}
 
 }  // namespace platform

@@ -1,0 +1,133 @@
+// The common file and colour dialogs and the clipboard's picture, behind the dialog seam.
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+
+namespace platform {
+
+namespace {
+
+std::function<void(const QString&)> g_folderHook;
+QImage g_privateClipboard;
+bool g_privateHasPicture = false;
+
+bool OnScreen() {
+  return !DialogSeam::Headless() && qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// "Desc|*.a;*.b|All|*.*" -> "Desc (*.a *.b);;All (*.*)" (a description that already names its
+// patterns in brackets keeps them).
+QStringList QtFilters(const QString& filter) {
+  QStringList out;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    QString desc = parts[i].trimmed();
+    if (desc.endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')))
+      desc = desc.left(desc.lastIndexOf(QLatin1Char('('))).trimmed();
+    out << QStringLiteral("%1 (%2)").arg(desc, patterns.trimmed());
+  }
+  if (out.isEmpty()) out << QStringLiteral("* (*)");
+  return out;
+}
+
+QString FileDialog(const QString& kind, const QString& title, const QString& filter,
+                   const QString& folder, const QString& fileName, int filterIndex) {
+  ShownBox box{kind, title, title, 0, folder, filter};
+  DialogSeam::Record(box);
+  QString path;
+  if (!DialogSeam::TakeText(path)) {
+    if (!OnScreen()) {
+      DialogSeam::RecordUnanswered();
+      return {};
+    }
+    QFileDialog dlg(nullptr, title, folder);
+    const QStringList filters = QtFilters(filter);
+    dlg.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+      dlg.selectNameFilter(filters[filterIndex - 1]);
+    if (kind == QLatin1String("save")) {
+      dlg.setAcceptMode(QFileDialog::AcceptSave);
+      dlg.setOption(QFileDialog::DontConfirmOverwrite);
+      dlg.setFileMode(QFileDialog::AnyFile);
+      if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    } else {
+      dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    path = dlg.selectedFiles().first();
+  }
+  if (!path.isEmpty() && g_folderHook) g_folderHook(QFileInfo(path).absolutePath());
+  return path;
+}
+
+}  // namespace
+
+QString ShowOpenDialog(const QString& title, const QString& filter, const QString& folder,
+                       int filterIndex) {
+  return FileDialog(QStringLiteral("open"), title, filter, folder, QString(), filterIndex);
+}
+
+QString ShowSaveDialog(const QString& title, const QString& filter, const QString& folder,
+                       const QString& fileName, int filterIndex) {
+  return FileDialog(QStringLiteral("save"), title, filter, folder, fileName, filterIndex);
+}
+
+void SetFileDialogFolderHook(std::function<void(const QString&)> hook) {
+  g_folderHook = std::move(hook);
+}
+
+bool ShowColorDialog(int& colour) {
+  DialogSeam::Record({QStringLiteral("colour"), QString(), QString(), colour});
+  int chosen = 0;
+  if (!DialogSeam::TakeColour(chosen)) {
+    if (!OnScreen()) {
+      DialogSeam::RecordUnanswered();
+      return false;
+    }
+    const QColor c = QColorDialog::getColor(QColor::fromRgb(ToQRgb(colour)));
+    if (!c.isValid()) return false;
+    chosen = RGB(c.red(), c.green(), c.blue());
+  }
+  if (chosen < 0) return false;
+  colour = chosen & 0xFFFFFF;
+  return true;
+}
+
+void ClipboardClear() {
+  g_privateClipboard = QImage();
+  g_privateHasPicture = false;
+  if (OnScreen()) QGuiApplication::clipboard()->clear();
+}
+
+bool ClipboardSetPicture(const QImage& picture) {
+  if (picture.isNull()) return false;
+  if (!OnScreen()) {
+    g_privateClipboard = picture.convertToFormat(QImage::Format_RGB32);
+    g_privateHasPicture = true;
+    return true;
+  }
+  QGuiApplication::clipboard()->setImage(picture.convertToFormat(QImage::Format_RGB32));
+  return true;
+}
+
+bool ClipboardHasPicture() {
+  if (!OnScreen()) return g_privateHasPicture;
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  return d && d->hasImage();
+}
+
+QImage ClipboardPicture() {
+  if (!OnScreen()) return g_privateHasPicture ? g_privateClipboard : QImage();
+  const QImage img = QGuiApplication::clipboard()->image();
+  return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace platform

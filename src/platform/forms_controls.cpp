@@ -1,0 +1,543 @@
+// The controls of the forms: state kept here, widgets made and followed while the form is shown.
+// A value set from code runs the control's handler exactly when the user's action would: once,
+// synchronously, and only when the value changes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <stdexcept>
+
+#include "platform/forms.h"
+
+namespace platform {
+
+namespace {
+void CheckIndex(int index, int count) {
+  if (index < 0 || index >= count) throw std::out_of_range("list index out of range");
+}
+
+// Line breaks of captions as the program writes them ("\r\n" or "\n\r") become plain breaks.
+QString ShownText(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CommandButton
+
+void CommandButton::SetCaption(const QString& text) {
+  caption_ = text;
+  Sync();
+}
+
+void CommandButton::SetPicture(const QImage& picture) {
+  picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
+  Sync();
+}
+
+void CommandButton::PerformClick() {
+  if (enabled_ && Click) Click();
+}
+
+QWidget* CommandButton::MakeWidget(QWidget* parent) {
+  auto* b = new QPushButton(parent);
+  QObject::connect(b, &QPushButton::clicked, [this] { PerformClick(); });
+  return b;
+}
+
+void CommandButton::Sync() {
+  auto* b = qobject_cast<QPushButton*>(widget_.data());
+  if (!b) return;
+  b->setText(ShownText(caption_));
+  if (picture_) {
+    b->setIcon(QIcon(QPixmap::fromImage(*picture_)));
+    b->setIconSize(picture_->size());
+  } else {
+    b->setIcon(QIcon());
+  }
+}
+
+void CommandButton::ApplyColours() { Control::ApplyColours(); }
+
+// ---------------------------------------------------------------------------------------------
+// CheckBox
+
+void CheckBox::SetCaption(const QString& text) {
+  caption_ = text;
+  Sync();
+}
+
+void CheckBox::SetValue(int value) {
+  if (value < 0 || value > 2) throw std::out_of_range("check box value out of range");
+  if (value == value_) return;
+  value_ = value;
+  Sync();
+  if (Click) Click();
+}
+
+QWidget* CheckBox::MakeWidget(QWidget* parent) {
+  auto* b = new QCheckBox(parent);
+  // The user's click toggles between unchecked and checked.
+  QObject::connect(b, &QCheckBox::clicked, [this](bool on) {
+    if (enabled_) SetValue(on ? 1 : 0);
+  });
+  return b;
+}
+
+void CheckBox::Sync() {
+  auto* b = qobject_cast<QCheckBox*>(widget_.data());
+  if (!b) return;
+  const QSignalBlocker block(b);
+  b->setText(ShownText(caption_));
+  b->setTristate(value_ == 2);
+  b->setCheckState(value_ == 2 ? Qt::PartiallyChecked : value_ ? Qt::Checked : Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------------------------------------
+// OptionButton
+
+void OptionButton::SetCaption(const QString& text) {
+  caption_ = text;
+  Sync();
+}
+
+void OptionButton::SetValue(bool on) {
+  if (on == value_) return;
+  value_ = on;
+  if (on && owner_) {
+    for (Control* c : owner_->Controls()) {
+      auto* other = dynamic_cast<OptionButton*>(c);
+      if (other && other != this && other->container_ == container_ && other->value_) {
+        other->value_ = false;
+        other->Sync();
+      }
+    }
+  }
+  Sync();
+  if (on && Click) Click();
+}
+
+QWidget* OptionButton::MakeWidget(QWidget* parent) {
+  auto* b = new QRadioButton(parent);
+  // Exclusivity is kept by SetValue, over all buttons of the container.
+  b->setAutoExclusive(false);
+  QObject::connect(b, &QRadioButton::clicked, [this] {
+    if (!enabled_) return;
+    if (value_) {
+      Sync();  // clicking the chosen button keeps it chosen
+      if (Click) Click();
+    } else {
+      SetValue(true);
+    }
+  });
+  return b;
+}
+
+void OptionButton::Sync() {
+  auto* b = qobject_cast<QRadioButton*>(widget_.data());
+  if (!b) return;
+  const QSignalBlocker block(b);
+  b->setText(ShownText(caption_));
+  b->setChecked(value_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ListBox
+
+void ListBox::Notify() {
+  Sync();
+  if (Changed) Changed();
+}
+
+void ListBox::AddItem(const QString& text, int index) {
+  if (index < 0 || index > ListCount()) index = ListCount();
+  items_.insert(items_.begin() + index, Item{text, 0});
+  newIndex_ = index;
+  if (listIndex_ >= index) ++listIndex_;
+  Notify();
+}
+
+void ListBox::RemoveItem(int index) {
+  CheckIndex(index, ListCount());
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
+  Notify();
+}
+
+void ListBox::Clear() {
+  items_.clear();
+  listIndex_ = -1;
+  newIndex_ = -1;
+  SelectionChanged();
+  Notify();
+}
+
+QString ListBox::List(int index) const {
+  if (index < 0 || index >= ListCount()) return {};
+  return items_[index].text;
+}
+
+void ListBox::SetList(int index, const QString& text) {
+  CheckIndex(index, ListCount());
+  items_[index].text = text;
+  if (index == listIndex_) SelectionChanged();
+  Notify();
+}
+
+int ListBox::ItemData(int index) const {
+  CheckIndex(index, ListCount());
+  return items_[index].data;
+}
+
+void ListBox::SetItemData(int index, int data) {
+  CheckIndex(index, ListCount());
+  items_[index].data = data;
+}
+
+void ListBox::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount()) throw std::out_of_range("list index out of range");
+  if (index == listIndex_) return;
+  listIndex_ = index;
+  SelectionChanged();
+  Notify();
+  if (Click) Click();
+}
+
+void ListBox::SelectFromUser(int index) {
+  if (!enabled_ || index < -1 || index >= ListCount()) return;
+  SetListIndex(index);
+}
+
+QWidget* ListBox::MakeWidget(QWidget* parent) {
+  auto* w = new QListWidget(parent);
+  QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) { SelectFromUser(row); });
+  QObject::connect(w, &QListWidget::itemDoubleClicked, [this] {
+    if (enabled_ && DblClick) DblClick();
+  });
+  return w;
+}
+
+void ListBox::Sync() {
+  auto* w = qobject_cast<QListWidget*>(widget_.data());
+  if (!w) return;
+  const QSignalBlocker block(w);
+  if (w->count() != ListCount()) {
+    w->clear();
+    for (const Item& i : items_) w->addItem(i.text);
+  } else {
+    for (int i = 0; i < ListCount(); ++i)
+      if (w->item(i)->text() != items_[i].text) w->item(i)->setText(items_[i].text);
+  }
+  w->setCurrentRow(listIndex_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ComboBox
+
+void ComboBox::SelectionChanged() {
+  if (ListIndex() >= 0) text_ = List(ListIndex());
+}
+
+void ComboBox::SetText(const QString& text) {
+  if (style_ == 2) {
+    for (int i = 0; i < ListCount(); ++i)
+      if (List(i) == text) {
+        SetListIndex(i);
+        return;
+      }
+    return;
+  }
+  if (text == text_) return;
+  text_ = text;
+  Sync();
+  if (Change) Change();
+}
+
+QWidget* ComboBox::MakeWidget(QWidget* parent) {
+  auto* w = new QComboBox(parent);
+  w->setEditable(style_ != 2);
+  QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
+                   [this](int i) { SelectFromUser(i); });
+  if (style_ != 2)
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString& t) {
+      if (t == text_) return;
+      text_ = t;
+      if (Change) Change();
+    });
+  return w;
+}
+
+void ComboBox::Sync() {
+  auto* w = qobject_cast<QComboBox*>(widget_.data());
+  if (!w) return;
+  const QSignalBlocker block(w);
+  w->clear();
+  for (int i = 0; i < ListCount(); ++i) w->addItem(List(i));
+  w->setCurrentIndex(ListIndex());
+  if (w->isEditable()) w->setEditText(text_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScrollBar
+
+ScrollBar::ScrollBar(Form* owner, bool horizontal) : Control(owner), horizontal_(horizontal) {
+  if (horizontal)
+    Move(0, 0, 1215, 255);
+  else
+    Move(0, 0, 255, 1215);
+}
+
+int ScrollBar::Clamp(int v) const {
+  const int lo = std::min(min_, max_), hi = std::max(min_, max_);
+  return std::clamp(v, lo, hi);
+}
+
+void ScrollBar::SetMin(int v) {
+  min_ = v;
+  Sync();
+  SetValue(value_);
+}
+
+void ScrollBar::SetMax(int v) {
+  max_ = v;
+  Sync();
+  SetValue(value_);
+}
+
+void ScrollBar::SetValue(int v) {
+  v = Clamp(v);
+  if (v == value_) return;
+  value_ = v;
+  Sync();
+  if (Change) Change();
+}
+
+void ScrollBar::SetSmallChange(int v) {
+  small_ = std::max(1, v);
+  Sync();
+}
+
+void ScrollBar::SetLargeChange(int v) {
+  large_ = std::max(1, v);
+  Sync();
+}
+
+void ScrollBar::UserSetValue(int v, bool dragging) {
+  if (!enabled_) return;
+  v = Clamp(v);
+  if (!dragging) {
+    dragChanged_ = false;
+    SetValue(v);
+    return;
+  }
+  if (v == value_) return;
+  value_ = v;
+  dragChanged_ = true;
+  if (Scroll) Scroll();
+}
+
+QWidget* ScrollBar::MakeWidget(QWidget* parent) {
+  auto* w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
+  QObject::connect(w, &QScrollBar::valueChanged,
+                   [this, w](int v) { UserSetValue(v, w->isSliderDown()); });
+  QObject::connect(w, &QScrollBar::sliderReleased, [this] {
+    if (!dragChanged_) return;
+    dragChanged_ = false;
+    if (Change) Change();
+  });
+  return w;
+}
+
+void ScrollBar::Sync() {
+  auto* w = qobject_cast<QScrollBar*>(widget_.data());
+  if (!w) return;
+  const QSignalBlocker block(w);
+  w->setRange(std::min(min_, max_), std::max(min_, max_));
+  w->setInvertedAppearance(min_ > max_);
+  w->setInvertedControls(min_ > max_);
+  w->setSingleStep(small_);
+  w->setPageStep(large_);
+  w->setValue(value_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TextBox
+
+void TextBox::SetText(const QString& text) {
+  const QString t = maxLength_ > 0 ? text.left(maxLength_) : text;
+  if (t == text_) return;
+  text_ = t;
+  Sync();
+  if (Change) Change();
+}
+
+void TextBox::SetLocked(bool on) {
+  locked_ = on;
+  Sync();
+}
+
+void TextBox::FromUser(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  if (Change) Change();
+}
+
+void TextBox::TypeText(const QString& text) {
+  for (QChar ch : text) {
+    const int code = ch == QLatin1Char('\r') ? kKeyReturn : ch.toUpper().unicode();
+    int ascii = ch == QLatin1Char('\r') ? 13 : ch.unicode();
+    if (!enabled_) return;
+    int k = code;
+    if (owner_) {
+      if (!owner_->SendKey(this, code, 0, ascii)) continue;
+    } else {
+      if (KeyDown) KeyDown(k, 0);
+      if (k == 0) continue;
+      if (KeyPress) KeyPress(ascii);
+      if (ascii == 0) continue;
+    }
+    if (ascii == 13 || locked_) continue;
+    if (ascii == 8) {
+      SetText(text_.left(text_.size() - 1));
+      continue;
+    }
+    if (maxLength_ > 0 && text_.size() >= maxLength_) continue;
+    SetText(text_ + ch);
+  }
+}
+
+QWidget* TextBox::MakeWidget(QWidget* parent) {
+  if (multiLine_) {
+    auto* w = new QPlainTextEdit(parent);
+    QObject::connect(w, &QPlainTextEdit::textChanged, [this, w] { FromUser(w->toPlainText()); });
+    return w;
+  }
+  auto* w = new QLineEdit(parent);
+  QObject::connect(w, &QLineEdit::textEdited, [this](const QString& t) { FromUser(t); });
+  return w;
+}
+
+void TextBox::Sync() {
+  if (auto* w = qobject_cast<QLineEdit*>(widget_.data())) {
+    const QSignalBlocker block(w);
+    if (w->text() != text_) w->setText(text_);
+    w->setReadOnly(locked_);
+    w->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+    const QSignalBlocker block(p);
+    if (p->toPlainText() != ShownText(text_)) p->setPlainText(ShownText(text_));
+    p->setReadOnly(locked_);
+  }
+}
+
+void TextBox::ApplyColours() {
+  if (!widget_ || !coloursSet_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(backColor_)));
+  p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(foreColor_)));
+  widget_->setPalette(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label
+
+void Label::SetCaption(const QString& text) {
+  caption_ = text;
+  Sync();
+}
+void Label::SetAlignment(int a) {
+  alignment_ = a;
+  Sync();
+}
+void Label::SetFontSize(double points) {
+  fontSize_ = points;
+  Sync();
+}
+void Label::SetFontBold(bool on) {
+  fontBold_ = on;
+  Sync();
+}
+void Label::SetBackStyle(int s) {
+  backStyle_ = s;
+  ApplyColours();
+}
+
+namespace {
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(QWidget* parent, std::function<void()> click)
+      : QLabel(parent), click_(std::move(click)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QLabel::mouseReleaseEvent(e);
+    if (click_) click_();
+  }
+
+ private:
+  std::function<void()> click_;
+};
+}  // namespace
+
+QWidget* Label::MakeWidget(QWidget* parent) {
+  return new ClickLabel(parent, [this] {
+    if (enabled_ && Click) Click();
+  });
+}
+
+void Label::Sync() {
+  auto* w = qobject_cast<QLabel*>(widget_.data());
+  if (!w) return;
+  w->setText(ShownText(caption_));
+  w->setWordWrap(wordWrap_);
+  w->setAlignment(Qt::AlignTop | (alignment_ == 1   ? Qt::Alignment(Qt::AlignRight)
+                                  : alignment_ == 2 ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft));
+  QFont f = w->font();
+  f.setPixelSize(static_cast<int>(std::nearbyint(fontSize_ * 96.0 / 72.0)));
+  f.setBold(fontBold_);
+  w->setFont(f);
+}
+
+void Label::ApplyColours() {
+  if (!widget_) return;
+  QPalette p = widget_->palette();
+  if (coloursSet_) {
+    p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(backColor_)));
+    p.setColor(QPalette::WindowText, QColor::fromRgb(ToQRgb(foreColor_)));
+  }
+  widget_->setPalette(p);
+  widget_->setAutoFillBackground(backStyle_ == 1 && coloursSet_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Frame::SetCaption(const QString& text) {
+  caption_ = text;
+  Sync();
+}
+
+QWidget* Frame::MakeWidget(QWidget* parent) { return new QGroupBox(parent); }
+
+void Frame::Sync() {
+  if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) g->setTitle(ShownText(caption_));
+}
+
+}  // namespace platform

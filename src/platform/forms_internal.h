@@ -1,0 +1,19 @@
+// Helpers shared by the form, control and picture implementations (not for the program).
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+namespace platform::detail {
+
+// True when widgets can be made (a QApplication runs).
+bool HaveWidgets();
+Qt::CursorShape CursorFor(int pointer);
+// The toolkit's shift mask, key code and character code of a Qt key event.
+int ShiftOf(Qt::KeyboardModifiers m);
+int KeyCodeOf(int qtKey);
+int KeyAsciiOf(int keyCode, const QString& text);
+// The toolkit's button mask of Qt mouse buttons.
+int ButtonOf(Qt::MouseButtons b);
+
+}  // namespace platform::detail

@@ -1,0 +1,42 @@
+// Input the program takes beyond its window events: the Escape latch that long loops poll, a
+// hook that swallows the user's mouse moves while the program plays clicks itself, the
+// pointer's position and synthesised left-button clicks.
+#pragma once
+
+#include <QPoint>
+
+namespace platform {
+
+class Control;
+class PictureBox;
+
+// Installs the application-wide filter behind the Escape latch and the mouse hook (once; the
+// forms install it when the first window loads).
+void InstallInputFilter();
+
+// True when Escape was pressed in one of this program's windows since the last call; the
+// latch is cleared by reading it. The system keyboard is never polled.
+bool EscapePressed();
+void ClearEscapeLatch();
+
+// While at least one hook is installed, mouse moves in this program's windows are dropped
+// (buttons pass). Returns the hook's handle (never 0); removing an unknown handle or 0 does
+// nothing.
+int HookMouseMoves();
+void UnhookMouseMoves(int handle);
+bool MouseMovesHooked();
+
+// The pointer's position in screen pixels, kept as a value (the real pointer is not moved).
+void SetCursorPos(int x, int y);
+QPoint CursorPos();
+// A point of a control (in pixels inside it) in screen pixels, computed from the form's and the
+// control's twips geometry.
+QPoint ClientToScreen(const Control& control, QPoint client);
+
+// A left-button press and release delivered straight to the picture box at (x, y) pixels, as
+// the user's click there (MouseDown, MouseUp, Click); the pointer is put there first.
+void SendLeftDown(PictureBox& target, int x, int y);
+void SendLeftUp(PictureBox& target, int x, int y);
+void SendLeftClick(PictureBox& target, int x, int y);
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+// Drawing surfaces: picture boxes and off-screen bitmaps. Each keeps a persistent QImage (RGB32)
+// that holds what is drawn until it is cleared; a picture box's widget only shows that image.
+// Nothing is antialiased. Coordinates are pixels; writes outside the image are dropped and a
+// read outside it returns kNoColour (which is not white).
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/forms.h"
+
+namespace platform {
+
+constexpr int kNoColour = -1;  // what a pixel read outside the picture returns
+
+// How lines and fills combine with the picture (the toolkit's DrawMode values).
+enum DrawModeValue : int {
+  kBlackness = 1,
+  kNotMergePen = 2,
+  kMaskNotPen = 3,
+  kNotCopyPen = 4,
+  kMaskPenNot = 5,
+  kInvert = 6,
+  kXorPen = 7,
+  kNotMaskPen = 8,
+  kMaskPen = 9,
+  kNotXorPen = 10,
+  kNop = 11,
+  kMergeNotPen = 12,
+  kCopyPen = 13,
+  kMergePenNot = 14,
+  kMergePen = 15,
+  kWhiteness = 16,
+};
+enum FillStyleValue : int { kFillSolid = 0, kFillTransparent = 1 };
+enum DrawStyleValue : int {
+  kStyleSolid = 0,
+  kStyleDash = 1,
+  kStyleDot = 2,
+  kStyleDashDot = 3,
+  kStyleDashDotDot = 4,
+  kStyleTransparent = 5,
+  kStyleInsideSolid = 6,
+};
+enum class LineKind { Line, Box, FilledBox };
+// Flood fill: to a border colour, or over the region of one colour.
+enum class FloodMode { Border, Surface };
+// Raster operations of the block transfers.
+enum RasterOp : unsigned {
+  kSrcCopy = 0x00CC0020,
+  kSrcPaint = 0x00EE0086,
+  kSrcAnd = 0x008800C6,
+  kSrcInvert = 0x00660046,
+  kSrcErase = 0x00440328,
+  kNotSrcCopy = 0x00330008,
+  kMergePaint = 0x00BB0226,
+  kDstInvert = 0x00550009,
+  kBlacknessOp = 0x00000042,
+  kWhitenessOp = 0x00FF0062,
+};
+enum class StretchMode { ColorOnColor, Halftone };
+
+// A drawing surface with the toolkit's drawing state and methods.
+class Surface {
+ public:
+  Surface(int width, int height, int backColour = 0xFFFFFF);
+  virtual ~Surface() = default;
+
+  // The persistent image (RGB32). Drawing through Image() directly skips the repaint; call
+  // Refresh afterwards.
+  QImage& Image() { return image_; }
+  const QImage& Image() const { return image_; }
+  int ScaleWidth() const { return image_.width(); }
+  int ScaleHeight() const { return image_.height(); }
+  // Changes the size in pixels; what is drawn stays, new area gets the back colour.
+  void ResizeImage(int width, int height);
+
+  int SurfaceBackColor() const { return back_; }
+  void SetSurfaceBackColor(int colour) { back_ = colour; }
+  int DrawForeColor() const { return fore_; }
+  void SetDrawForeColor(int colour) { fore_ = colour; }
+  int FillColor() const { return fillColour_; }
+  void SetFillColor(int colour) { fillColour_ = colour; }
+  int FillStyle() const { return fillStyle_; }
+  void SetFillStyle(int style) { fillStyle_ = style; }
+  int DrawWidth() const { return drawWidth_; }
+  void SetDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+  int DrawStyle() const { return drawStyle_; }
+  void SetDrawStyle(int s) { drawStyle_ = s; }
+  int DrawMode() const { return drawMode_; }
+  void SetDrawMode(int m) { drawMode_ = m; }
+  QString FontName() const { return fontName_; }
+  void SetFontName(const QString& name) { fontName_ = name; }
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double points) { fontSize_ = points; }
+  bool FontBold() const { return fontBold_; }
+  void SetFontBold(bool on) { fontBold_ = on; }
+  float CurrentX() const { return curX_; }
+  float CurrentY() const { return curY_; }
+  void SetCurrentX(float x) { curX_ = x; }
+  void SetCurrentY(float y) { curY_ = y; }
+
+  // Clears to the back colour (and the background picture, when one is set); CurrentX/Y := 0.
+  void Cls();
+  // A line from (x1, y1) to (x2, y2) in colour (kNoColour = ForeColor). As the toolkit's line,
+  // a one-pixel line leaves out its end point; CurrentX/Y become the end point. Box draws the
+  // rectangle with both corners inside it (filled with FillColor when FillStyle is solid);
+  // FilledBox fills it with the line colour.
+  void Line(float x1, float y1, float x2, float y2, int colour = kNoColour,
+            LineKind kind = LineKind::Line);
+  // A line from CurrentX/Y.
+  void LineTo(float x2, float y2, int colour = kNoColour, LineKind kind = LineKind::Line);
+  void PSet(float x, float y, int colour = kNoColour);
+  int Point(float x, float y) const;
+  void Circle(float x, float y, float radius, int colour = kNoColour);
+  // A closed polygon: filled with FillColor when FillStyle is solid (alternate rule: a point is
+  // inside when a ray crosses the outline an odd number of times; or winding), then outlined
+  // with the pen (ForeColor, DrawWidth, DrawStyle; none with the transparent style).
+  void Polygon(const std::vector<QPoint>& points, bool winding = false);
+  void Polygon(const QPoint* points, int count, bool winding = false);
+  void Polyline(const std::vector<QPoint>& points);
+  // Single pixels, unaffected by DrawMode. GetPixel outside returns kNoColour.
+  void SetPixel(int x, int y, int colour);
+  int GetPixel(int x, int y) const;
+  // Fills from (x, y) with the fill colour (FillStyle solid; transparent fills nothing): Border
+  // fills every 4-connected pixel that is not `colour`; Surface fills the 4-connected region
+  // of pixels that are `colour`. Returns false when nothing could be filled.
+  bool FloodFill(int x, int y, int colour, FloodMode mode = FloodMode::Border);
+  // Text at CurrentX/Y in the current font and ForeColor, transparent background. Print moves
+  // to the start of the next line (CurrentX := 0); PrintOn leaves CurrentX after the text.
+  void Print(const QString& text);
+  void PrintOn(const QString& text);
+  int TextWidth(const QString& text) const;
+  int TextHeight(const QString& text = QStringLiteral("Ag")) const;
+
+  // The background picture: drawn at (0, 0) now and by every Cls; a null image removes it.
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+
+  // Called after every change of the image (a picture box repaints its widget).
+  virtual void Changed() {}
+
+ protected:
+  void Plot(int x, int y, unsigned colour);  // with DrawMode
+  void PlotSpan(int x0, int x1, int y, unsigned colour);
+  void PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool lastPoint);
+  void FillRect(int x1, int y1, int x2, int y2, unsigned colour);
+  void ApplyMask(const QImage& mask, int ox, int oy, unsigned colour);
+  QFont MakeFont() const;
+
+  QImage image_;
+  QImage picture_;
+  int back_ = 0xFFFFFF, fore_ = 0, fillColour_ = 0, fillStyle_ = kFillTransparent;
+  int drawWidth_ = 1, drawStyle_ = kStyleSolid, drawMode_ = kCopyPen;
+  QString fontName_ = QStringLiteral("IPAGothic");
+  double fontSize_ = 9;
+  bool fontBold_ = false;
+  float curX_ = 0, curY_ = 0;
+  int stylePhase_ = 0;
+};
+
+// An off-screen bitmap (a memory device context with its bitmap).
+class Bitmap : public Surface {
+ public:
+  Bitmap(int width, int height, int backColour = 0xFFFFFF) : Surface(width, height, backColour) {}
+  explicit Bitmap(const QImage& image);
+};
+
+// A picture box: a control whose persistent image is shown by its widget. Its size in twips
+// sets the image size: the inside is Width/15 less 2 pixels of border on each side when
+// BorderStyle is 1 (the default), Width/15 with BorderStyle 0.
+class PictureBox : public Control, public Surface {
+ public:
+  explicit PictureBox(Form* owner = nullptr);
+
+  int BackColor() const { return SurfaceBackColor(); }
+  // Sets the back colour and clears the picture to it, as the toolkit does.
+  void SetBackColor(int colour);
+  int ForeColor() const { return DrawForeColor(); }
+  void SetForeColor(int colour) { SetDrawForeColor(colour); }
+  int BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int style);
+  bool AutoRedraw() const { return autoRedraw_; }
+  void SetAutoRedraw(bool on) { autoRedraw_ = on; }
+  // The drawn picture as a picture (the toolkit's Image property).
+  QImage ImageCopy() const { return image_.copy(); }
+  // Repaints the widget now (the image itself never changes by repainting).
+  void Refresh();
+  void Changed() override;
+
+  // Mouse events: button mask, shift mask, x and y in pixels.
+  std::function<void(int button, int shift, float x, float y)> MouseDown;
+  std::function<void(int button, int shift, float x, float y)> MouseMove;
+  std::function<void(int button, int shift, float x, float y)> MouseUp;
+  std::function<void()> Click;
+  std::function<void()> DblClick;
+  // Runs when the widget paints and AutoRedraw is off (draw into the image there).
+  std::function<void()> Paint;
+  // Files dropped on the picture from the desktop (OLEDropMode on): the paths, button, shift, x, y.
+  std::function<void(const QStringList& files, int button, int shift, float x, float y)>
+      OLEDragDrop;
+  bool OLEDropEnabled() const { return oleDrop_; }
+  void SetOLEDropEnabled(bool on);
+
+  // Delivers mouse events as the user's mouse would (also used by the input layer's
+  // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click.
+  void DeliverMouse(int kind, int button, int shift, float x, float y);
+  void DeliverDrop(const QStringList& files, int button, int shift, float x, float y);
+
+ protected:
+  QWidget* MakeWidget(QWidget* parent) override;
+  void ApplyColours() override {}
+  void Sync() override;
+  void Moved() override;
+  void OnResize();
+
+ private:
+  friend class PictureWidget;
+  int BorderPixels() const { return borderStyle_ ? 2 : 0; }
+  int borderStyle_ = 1;
+  bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false;
+  int lastW_ = -1, lastH_ = -1;
+};
+
+// Block transfers between surfaces: the rectangle (sx, sy, w, h) of src onto (x, y) of dst,
+// combined by the raster operation on red, green and blue; clipped to both surfaces.
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+            unsigned rop = kSrcCopy);
+// Stretching: (sx, sy, sw, sh) of src onto (x, y, w, h) of dst. Halftone averages the source
+// pixels each target pixel covers; ColorOnColor picks the nearest. Negative sizes mirror.
+void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+                int sw, int sh, unsigned rop = kSrcCopy, StretchMode mode = StretchMode::Halftone);
+// Draws an image onto a surface, stretched to (x, y, w, h) (w or h 0 = the image's own size).
+void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w = 0, int h = 0,
+                  unsigned rop = kSrcCopy);
+
+// Loading and saving pictures. LoadPicture returns a null image when the file is missing or
+// not a picture. The writers write beside the target and rename, and return false on failure.
+QImage LoadPicture(const QString& path);
+bool SavePictureBmp(const QImage& image, const QString& path);
+bool SavePictureJpeg(const QImage& image, const QString& path, int quality);
+
+// The font family used for a font name of the program (the Windows Japanese font names map to
+// the IPA fonts).
+QString FontFamilyFor(const QString& name);
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+// The picture box control: its persistent image shown by a widget, mouse events and file drops;
+// and loading and saving pictures.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/forms_internal.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(PictureBox* box, QWidget* parent) : QWidget(parent), box_(box) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!box_->autoRedraw_ && box_->Paint) box_->Paint();
+    QPainter p(this);
+    const int b = box_->BorderPixels();
+    if (b) {
+      p.fillRect(rect(), QColor(160, 160, 160));
+      p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(105, 105, 105));
+    }
+    p.drawImage(b, b, box_->Image());
+  }
+  void mousePressEvent(QMouseEvent* e) override { Send(0, e, detail::ButtonOf(e->button())); }
+  void mouseMoveEvent(QMouseEvent* e) override { Send(1, e, detail::ButtonOf(e->buttons())); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Send(2, e, detail::ButtonOf(e->button())); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (box_->Enabled() && box_->DblClick) box_->DblClick();
+    Send(0, e, detail::ButtonOf(e->button()));
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (box_->oleDrop_ && e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    QStringList files;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) files << u.toLocalFile();
+    const int b = box_->BorderPixels();
+    box_->DeliverDrop(files, detail::ButtonOf(e->buttons()), detail::ShiftOf(e->modifiers()),
+                      float(e->position().x() - b), float(e->position().y() - b));
+    e->acceptProposedAction();
+  }
+
+ private:
+  void Send(int kind, QMouseEvent* e, int button) {
+    const int b = box_->BorderPixels();
+    box_->DeliverMouse(kind, button, detail::ShiftOf(e->modifiers()), float(e->position().x() - b),
+                       float(e->position().y() - b));
+  }
+  PictureBox* box_;
+};
+
+PictureBox::PictureBox(Form* owner) : Control(owner), Surface(77, 29, 0xF0F0F0) { OnResize(); }
+
+void PictureBox::SetBackColor(int colour) {
+  SetSurfaceBackColor(colour);
+  Cls();
+}
+
+void PictureBox::SetBorderStyle(int style) {
+  borderStyle_ = style;
+  OnResize();
+}
+
+void PictureBox::OnResize() {
+  const int w = TwipsToPixels(Width()) - 2 * BorderPixels();
+  const int h = TwipsToPixels(Height()) - 2 * BorderPixels();
+  ResizeImage(w, h);
+}
+
+void PictureBox::Moved() { OnResize(); }
+
+void PictureBox::SetOLEDropEnabled(bool on) {
+  oleDrop_ = on;
+  if (widget_) widget_->setAcceptDrops(on);
+}
+
+void PictureBox::Changed() {
+  if (widget_) widget_->update();
+}
+
+void PictureBox::Refresh() {
+  if (widget_) widget_->repaint();
+}
+
+void PictureBox::DeliverMouse(int kind, int button, int shift, float x, float y) {
+  if (!Enabled()) return;
+  if (kind == 0) {
+    pressed_ = true;
+    if (MouseDown) MouseDown(button, shift, x, y);
+  } else if (kind == 1) {
+    if (MouseMove) MouseMove(button, shift, x, y);
+  } else {
+    const bool click = pressed_;
+    pressed_ = false;
+    if (MouseUp) MouseUp(button, shift, x, y);
+    if (click && Click) Click();
+  }
+}
+
+void PictureBox::DeliverDrop(const QStringList& files, int button, int shift, float x, float y) {
+  if (!Enabled() || !oleDrop_ || files.isEmpty()) return;
+  if (OLEDragDrop) OLEDragDrop(files, button, shift, x, y);
+}
+
+QWidget* PictureBox::MakeWidget(QWidget* parent) {
+  auto* w = new PictureWidget(this, parent);
+  w->setAcceptDrops(oleDrop_);
+  return w;
+}
+
+void PictureBox::Sync() {
+  if (widget_) widget_->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+QImage LoadPicture(const QString& path) {
+  if (path.isEmpty()) return {};
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QImage img = reader.read();
+  if (img.isNull()) return {};
+  return img.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+bool SaveAs(const QImage& image, const QString& path, const char* format, int quality) {
+  if (image.isNull() || path.isEmpty()) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QImageWriter writer(&file, format);
+  if (quality >= 0) writer.setQuality(quality);
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  if (!writer.write(rgb)) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+}  // namespace
+
+bool SavePictureBmp(const QImage& image, const QString& path) {
+  return SaveAs(image, path, "BMP", -1);
+}
+
+bool SavePictureJpeg(const QImage& image, const QString& path, int quality) {
+  return SaveAs(image, path, "JPEG", std::clamp(quality, 0, 100));
+}
+
+}  // namespace platform

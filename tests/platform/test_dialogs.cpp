@@ -1,0 +1,69 @@
+// The dialog seam: scripted answers for message boxes, file and colour dialogs, unanswered
+// dialogs counted instead of blocking, and the clipboard's picture.
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "platform/picture.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
+  DialogSeam::ScriptReply(kYes);
+  DialogSeam::ScriptText(QStringLiteral("/models/a.tmo"));
+  DialogSeam::ScriptText(QString());  // the user cancels
+  DialogSeam::ScriptColour(RGB(1, 2, 3));
+  DialogSeam::ScriptColour(-1);
+  EXPECT_EQ(MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo + kQuestion), kYes);
+  QString folder;
+  SetFileDialogFolderHook([&](const QString& f) { folder = f; });
+  EXPECT_EQ(
+      ShowOpenDialog(QStringLiteral("開く"), QStringLiteral("模型|*.tmo"), QStringLiteral("/x")),
+      QStringLiteral("/models/a.tmo"));
+  EXPECT_EQ(folder, QStringLiteral("/models"));
+  EXPECT_EQ(
+      ShowSaveDialog(QStringLiteral("保存"), QStringLiteral("絵|*.bmp"), QStringLiteral("/y")),
+      QString());
+  SetFileDialogFolderHook(nullptr);
+  int colour = 0;
+  EXPECT_TRUE(ShowColorDialog(colour));
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  EXPECT_FALSE(ShowColorDialog(colour));
+  EXPECT_EQ(colour, RGB(1, 2, 3)) << "a cancelled dialog leaves the colour";
+
+  const auto& shown = DialogSeam::Shown();
+  ASSERT_EQ(shown.size(), 5u);
+  const char* kinds[] = {"msgbox", "open", "save", "colour", "colour"};
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].kind, QLatin1String(kinds[i]));
+  EXPECT_EQ(shown[1].folder, QStringLiteral("/x"));
+  EXPECT_EQ(shown[1].filter, QStringLiteral("模型|*.tmo"));
+  EXPECT_EQ(DialogSeam::Unanswered(), 0);
+}
+
+TEST(Dialogs, UnansweredDialogsCancelAndAreCounted) {
+  int colour = 5;
+  EXPECT_EQ(MsgBox(QStringLiteral("?"), kYesNoCancel), kCancel);
+  EXPECT_EQ(ShowOpenDialog(QString(), QString(), QString()), QString());
+  EXPECT_FALSE(ShowColorDialog(colour));
+  EXPECT_EQ(MsgBox(QStringLiteral("ok")), kOk) << "a plain OK box needs no answer";
+  EXPECT_EQ(DialogSeam::Unanswered(), 3);
+  DialogSeam::Reset();
+}
+
+TEST(Dialogs, ClipboardHoldsAPicture) {
+  ClipboardClear();
+  EXPECT_FALSE(ClipboardHasPicture());
+  EXPECT_TRUE(ClipboardPicture().isNull());
+  Bitmap b(7, 5, RGB(9, 8, 7));
+  EXPECT_TRUE(ClipboardSetPicture(b.Image()));
+  ASSERT_TRUE(ClipboardHasPicture());
+  const QImage back = ClipboardPicture();
+  EXPECT_EQ(back.size(), QSize(7, 5));
+  EXPECT_EQ(FromQRgb(back.pixel(3, 3)), RGB(9, 8, 7));
+  EXPECT_FALSE(ClipboardSetPicture(QImage()));
+  ClipboardClear();
+  EXPECT_FALSE(ClipboardHasPicture());
+}
+
+}  // namespace

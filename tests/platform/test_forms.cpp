@@ -1,0 +1,327 @@
+// Forms and controls: handlers fire once on a change from code, unload resets a window, modal
+// loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "support/grab.h"
+
+using namespace platform;
+
+namespace {
+
+class NameDialog : public Form {
+ public:
+  CommandButton Command1{this};
+  TextBox Text1{this};
+  CheckBox Check1{this};
+  OptionButton Option1{this}, Option2{this};
+  Frame Frame1{this};
+  OptionButton Option3{this}, Option4{this};
+  ScrollBar bar1{this};
+  ListBox List1{this};
+  ComboBox Combo1{this};
+  Label Label1{this};
+  Menu file{this, QStringLiteral("ファイル(&F)")};
+  Menu save{&file, QStringLiteral("保存(&S)"), QStringLiteral("Ctrl+S")};
+  Timer Timer1{this};
+
+  int loads = 0, unloads = 0, activates = 0, deactivates = 0, keyDowns = 0, lastKey = 0;
+  int cancelUnload = 0;
+  NameDialog() {
+    Move(1000, 1000, 4800, 3600);
+    Command1.Move(120, 120, 1200, 400);
+    Text1.Move(120, 600, 2000, 300);
+    Frame1.Move(2400, 120, 2000, 1500);
+    Option3.SetContainer(&Frame1);
+    Option4.SetContainer(&Frame1);
+    Option4.Move(120, 600, 1500, 300);
+    Option3.Move(120, 240, 1500, 300);
+    bar1.Move(120, 1100, 2000, 255);
+    Command1.Click = [this] { Command1_Click(); };
+  }
+  void Form_Load() override {
+    ++loads;
+    SetCaption(QStringLiteral("名前"));
+    Command1.SetCaption(QStringLiteral("OK"));
+  }
+  void Form_QueryUnload(int& cancel, int) override { cancel = cancelUnload; }
+  void Form_Unload(int&) override { ++unloads; }
+  void Form_Activate() override { ++activates; }
+  void Form_Deactivate() override { ++deactivates; }
+  void Form_KeyDown(int& keyCode, int) override {
+    ++keyDowns;
+    lastKey = keyCode;
+  }
+  void Command1_Click() { Hide(); }
+};
+
+TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
+  NameDialog f;
+  int checks = 0, options = 0, changes = 0, clicks = 0, texts = 0;
+  f.Check1.Click = [&] { ++checks; };
+  f.Option1.Click = [&] { ++options; };
+  f.bar1.Change = [&] { ++changes; };
+  f.List1.Click = [&] { ++clicks; };
+  f.Text1.Change = [&] { ++texts; };
+  f.bar1.SetMax(10);
+  f.List1.AddItem(QStringLiteral("a"));
+  f.List1.AddItem(QStringLiteral("b"));
+
+  struct Step {
+    std::function<void()> set;
+    int* counter;
+    int expected;
+  };
+  const Step steps[] = {
+      {[&] { f.Check1.SetValue(1); }, &checks, 1},
+      {[&] { f.Check1.SetValue(1); }, &checks, 1},
+      {[&] { f.Check1.SetValue(0); }, &checks, 2},
+      {[&] { f.Option1.SetValue(true); }, &options, 1},
+      {[&] { f.Option1.SetValue(true); }, &options, 1},
+      {[&] { f.bar1.SetValue(5); }, &changes, 1},
+      {[&] { f.bar1.SetValue(5); }, &changes, 1},
+      {[&] { f.bar1.SetValue(99); }, &changes, 2},
+      {[&] { f.List1.SetListIndex(1); }, &clicks, 1},
+      {[&] { f.List1.SetListIndex(1); }, &clicks, 1},
+      {[&] { f.Text1.SetText("x"); }, &texts, 1},
+      {[&] { f.Text1.SetText("x"); }, &texts, 1},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    s.set();
+    EXPECT_EQ(*s.counter, s.expected) << "step " << i++;
+  }
+  EXPECT_EQ(f.bar1.Value(), 10) << "a value above Max is kept at Max";
+}
+
+TEST(Forms, OptionButtonsAreExclusivePerContainer) {
+  NameDialog f;
+  int offClicks = 0;
+  f.Option1.Click = [&] { ++offClicks; };
+  f.Option1.SetValue(true);
+  f.Option3.SetValue(true);
+  EXPECT_TRUE(f.Option1.Value()) << "a button in a frame leaves the form's group alone";
+  f.Option2.SetValue(true);
+  EXPECT_FALSE(f.Option1.Value());
+  EXPECT_EQ(offClicks, 1) << "the button that goes off runs no Click";
+  f.Option4.SetValue(true);
+  EXPECT_FALSE(f.Option3.Value());
+  EXPECT_TRUE(f.Option2.Value());
+}
+
+TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
+  NameDialog f;
+  int checks = 0, clicks = 0, changes = 0;
+  f.Check1.Click = [&] { ++checks; };
+  f.Command1.Click = [&] { ++clicks; };
+  f.bar1.Change = [&] { ++changes; };
+  f.bar1.SetMax(10);
+  f.Show();
+  ASSERT_NE(f.Check1.Widget(), nullptr);
+  QTest::mouseClick(f.Check1.Widget(), Qt::LeftButton, {},
+                    QPoint(8, f.Check1.Widget()->height() / 2));
+  EXPECT_EQ(f.Check1.Value(), 1);
+  EXPECT_EQ(checks, 1);
+  QTest::mouseClick(f.Command1.Widget(), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  f.Command1.SetEnabled(false);
+  f.Command1.PerformClick();
+  EXPECT_EQ(clicks, 1) << "a disabled button does not click";
+  f.bar1.SetValue(3);  // the widget follows without a second Change
+  EXPECT_EQ(changes, 1);
+  testsupport::GrabToPng(f.Window(), QStringLiteral("forms_name_dialog"));
+  f.Unload();
+}
+
+TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
+  auto& first = The<NameDialog>();
+  EXPECT_EQ(first.loads, 1);
+  first.Check1.SetValue(1);
+  first.List1.AddItem(QStringLiteral("x"));
+  first.Show();
+  EXPECT_TRUE(first.Unload(kCloseBox));
+  EXPECT_EQ(first.unloads, 1);
+  EXPECT_FALSE(IsLoaded<NameDialog>());
+  auto& again = The<NameDialog>();
+  EXPECT_EQ(again.loads, 1);
+  EXPECT_EQ(again.Check1.Value(), 0);
+  EXPECT_EQ(again.List1.ListCount(), 0);
+  // A handler may refuse the unload.
+  again.cancelUnload = 1;
+  EXPECT_FALSE(again.Unload());
+  EXPECT_TRUE(IsLoaded<NameDialog>());
+  again.cancelUnload = 0;
+  again.Unload();
+}
+
+TEST(Forms, CloseBoxUnloads) {
+  auto& f = The<NameDialog>();
+  f.Show();
+  ASSERT_NE(f.Window(), nullptr);
+  f.Window()->close();
+  EXPECT_FALSE(IsLoaded<NameDialog>());
+}
+
+TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
+  {  // the seam's scripted action answers the window
+    NameDialog f;
+    bool ran = false;
+    DialogSeam::ScriptModal([&](Form& form) {
+      ran = true;
+      static_cast<NameDialog&>(form).Command1.PerformClick();
+    });
+    f.Show(1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(DialogSeam::WindowsShown().back(), QStringLiteral("form:名前"));
+    EXPECT_TRUE(DialogSeam::Shown().empty()) << "windows are not counted as boxes";
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(f.Loaded());
+  }
+  {  // the window's own timer unloads it
+    NameDialog f;
+    f.Timer1.SetInterval(5);
+    f.Timer1.Tick = [&] { f.Unload(); };
+    f.Show(1);
+    EXPECT_FALSE(f.Loaded());
+  }
+  {  // nobody answers: the run goes on and the test is told
+    NameDialog f;
+    DialogSeam::SetModalTimeoutMs(50);
+    f.Show(1);
+    DialogSeam::SetModalTimeoutMs(2000);
+    EXPECT_EQ(DialogSeam::Unanswered(), 1);
+    DialogSeam::Reset();
+  }
+}
+
+TEST(Forms, TimerFiresUnderDoEventsOnlyWhileLoadedAndEnabled) {
+  NameDialog f;
+  int ticks = 0;
+  f.Timer1.Tick = [&] { ++ticks; };
+  f.Timer1.SetInterval(5);
+  QTest::qWait(20);
+  EXPECT_EQ(ticks, 0) << "not loaded yet";
+  f.Load();
+  for (int i = 0; i < 200 && ticks == 0; ++i) {
+    QTest::qSleep(2);
+    DoEvents();
+  }
+  EXPECT_GT(ticks, 0);
+  f.Timer1.SetEnabled(false);
+  const int before = ticks;
+  QTest::qSleep(20);
+  DoEvents();
+  EXPECT_EQ(ticks, before);
+}
+
+TEST(Forms, ActivationRunsActivateAndDeactivate) {
+  NameDialog a, b;
+  a.Show();
+  EXPECT_EQ(a.activates, 1);
+  b.Show();
+  EXPECT_EQ(a.deactivates, 1);
+  EXPECT_TRUE(b.Active());
+  a.SetFocus();
+  EXPECT_EQ(b.deactivates, 1);
+  EXPECT_EQ(a.activates, 2);
+  a.Unload();
+  b.Unload();
+}
+
+TEST(Forms, KeysReachFormAndControls) {
+  NameDialog f;
+  f.Load();
+  int boxKeys = 0;
+  f.Text1.KeyPress = [&](int& a) {
+    ++boxKeys;
+    if (a == 13) a = 0;
+  };
+  f.Text1.TypeText(QStringLiteral("ab\r"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("ab"));
+  EXPECT_EQ(boxKeys, 3);
+  EXPECT_EQ(f.keyDowns, 0) << "without KeyPreview the form's handler is not asked";
+  f.SetKeyPreview(true);
+  f.Text1.TypeText(QStringLiteral("c"));
+  EXPECT_EQ(f.keyDowns, 1);
+  f.Show();
+  QTest::keyClick(f.Window(), Qt::Key_Escape);
+  EXPECT_EQ(f.lastKey, kKeyEscape);
+  f.Unload();
+}
+
+TEST(Forms, GeometryIsComputedInTwips) {
+  NameDialog f;
+  f.Move(300, 450, 6200, 7720);
+  EXPECT_EQ(f.Width(), 6200);
+  EXPECT_EQ(f.ScaleWidth(), 6200 - 2 * Form::kBorderPixels * kTwipsPerPixel);
+  f.Show();
+  EXPECT_EQ(f.Command1.Widget()->width(), 80);
+  EXPECT_EQ(f.Width(), 6200) << "never read back from the window";
+  f.SetMousePointer(kHourglass);
+  EXPECT_EQ(f.MousePointer(), 11);
+  f.Unload();
+}
+
+TEST(Forms, MenusClickTickAndRespectEnabled) {
+  NameDialog f;
+  int saves = 0;
+  f.save.Click = [&] { ++saves; };
+  f.save.PerformClick();
+  f.file.SetEnabled(false);
+  f.save.PerformClick();
+  EXPECT_EQ(saves, 1);
+  f.file.SetEnabled(true);
+  f.save.SetChecked(true);
+  f.Show();
+  EXPECT_TRUE(f.save.Checked());
+  f.Unload();
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps its height at 1.61 times its width, at least 1680 twips wide.
+class ProportionalWindow : public Form {
+ public:
+  int resizes = 0;
+  ControlArray<CommandButton> tex{this, 3};
+  ProportionalWindow() { Move(0, 0, 3960, 5745); }
+  void Form_Resize() override {
+    ++resizes;
+    const int w = std::max(1680, Width());
+    Move(Left(), Top(), w, static_cast<int>(std::nearbyint(1.61 * w)));
+  }
+};
+
+TEST(Forms, ResizeRunsOnFirstShowAndAfterTheUsersDrag) {
+  ProportionalWindow f;
+  f.Show();
+  EXPECT_GE(f.resizes, 1);
+  EXPECT_EQ(f.Height(), 6376) << "the first showing ran the rule";
+  f.UserResize(1000, 5000);
+  EXPECT_EQ(f.Width(), 1680);
+  EXPECT_EQ(f.Height(), 2705);
+  // A drag on the real window frame arrives the same way.
+  f.Window()->resize(200, 300);
+  DoEvents();
+  EXPECT_EQ(f.Width(), (200 + 2 * Form::kBorderPixels) * kTwipsPerPixel);
+  EXPECT_EQ(f.Height(), 5023);  // 1.61 x 3120, rounded
+  f.Unload();
+}
+
+TEST(Forms, ControlArraysShareTheOwner) {
+  ProportionalWindow f;
+  std::vector<int> clicked;
+  for (int i = 0; i < f.tex.Count(); ++i) f.tex[i].Click = [&, i] { clicked.push_back(i); };
+  f.tex[2].PerformClick();
+  f.tex[0].PerformClick();
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  EXPECT_EQ(f.Controls().size(), 3u);
+}
+
+}  // namespace

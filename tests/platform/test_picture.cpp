@@ -1,0 +1,247 @@
+// Picture boxes and bitmaps: the image persists, pixels read back exactly, fills stay inside
+// their outlines, blits combine RGB exactly, pictures load and save.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+#include "platform/picture.h"
+#include "support/grab.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+
+class CanvasForm : public Form {
+ public:
+  PictureBox Picture4{this};
+  CanvasForm() {
+    Move(0, 0, 6000, 6000);
+    Picture4.Move(150, 150, 3375, 3390);
+  }
+};
+
+TEST(Picture, SizeFollowsTwipsLessTheBorder) {
+  CanvasForm f;
+  EXPECT_EQ(f.Picture4.ScaleWidth(), 225 - 4);
+  EXPECT_EQ(f.Picture4.ScaleHeight(), 226 - 4);
+  f.Picture4.SetBorderStyle(0);
+  EXPECT_EQ(f.Picture4.ScaleWidth(), 225);
+}
+
+TEST(Picture, DrawingSurvivesARepaintAndStaysUntilCls) {
+  CanvasForm f;
+  f.Picture4.SetBackColor(RGB(242, 255, 255));
+  f.Picture4.Line(10, 10, 100, 10, RGB(0, 200, 0));
+  f.Show();
+  f.Picture4.Refresh();
+  f.Window()->hide();
+  f.Window()->show();
+  f.Picture4.Refresh();
+  DoEvents();
+  EXPECT_EQ(f.Picture4.Point(50, 10), RGB(0, 200, 0));
+  const QImage shown = f.Picture4.Widget()->grab().toImage();
+  EXPECT_EQ(shown.pixel(2 + 50, 2 + 10) & 0xFFFFFF, 0x00C800u) << "the widget shows the image";
+  testsupport::GrabToPng(f.Window(), QStringLiteral("picture_canvas"));
+  f.Picture4.Cls();
+  EXPECT_EQ(f.Picture4.Point(50, 10), RGB(242, 255, 255));
+  f.Unload();
+}
+
+TEST(Picture, ReadsOutsideAreNotWhiteAndWritesOutsideAreDropped) {
+  Bitmap b(20, 10, kWhite);
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {20, 0}, {0, 10}, {1000, 1000}}) {
+    EXPECT_EQ(b.GetPixel(x, y), kNoColour) << x << "," << y;
+    EXPECT_NE(b.GetPixel(x, y), kWhite);
+    b.SetPixel(x, y, 0);  // no effect, no crash
+  }
+  b.Line(-50, 5, 70, 5, 0);
+  EXPECT_EQ(b.GetPixel(0, 5), 0);
+  EXPECT_EQ(b.GetPixel(19, 5), 0);
+}
+
+TEST(Picture, LineLeavesOutItsEndPointAndBoxesIncludeTheirCorners) {
+  Bitmap b(20, 20, kWhite);
+  b.Line(2, 2, 8, 2, 0);
+  EXPECT_EQ(b.GetPixel(2, 2), 0);
+  EXPECT_EQ(b.GetPixel(7, 2), 0);
+  EXPECT_EQ(b.GetPixel(8, 2), kWhite);
+  EXPECT_EQ(b.CurrentX(), 8);
+  b.Line(2, 5, 6, 9, RGB(255, 0, 0), LineKind::Box);
+  EXPECT_EQ(b.GetPixel(6, 9), RGB(255, 0, 0));
+  EXPECT_EQ(b.GetPixel(4, 7), kWhite) << "transparent fill style leaves the inside";
+  b.Line(10, 10, 12, 12, RGB(0, 0, 255), LineKind::FilledBox);
+  EXPECT_EQ(b.GetPixel(11, 11), RGB(0, 0, 255));
+  EXPECT_EQ(b.GetPixel(12, 12), RGB(0, 0, 255));
+}
+
+TEST(Picture, DrawModesCombineThePen) {
+  struct Case {
+    int mode, pen, under, expected;
+  };
+  const Case cases[] = {
+      {kCopyPen, 0x0000FF, 0x00FF00, 0x0000FF}, {kMergePen, 0x0000FF, 0x00FF00, 0x00FFFF},
+      {kXorPen, 0x0000FF, 0x0000FF, 0x000000},  {kInvert, 0x000000, 0x123456, 0xEDCBA9},
+      {kMaskPen, 0x0F0F0F, 0xFF00FF, 0x0F000F},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(4, 4, c.under);
+    b.SetDrawMode(c.mode);
+    b.PSet(1, 1, c.pen);
+    EXPECT_EQ(b.GetPixel(1, 1), c.expected) << "mode " << c.mode;
+  }
+}
+
+TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
+  Bitmap b(40, 40, kWhite);
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(255, 0, 0));
+  b.SetDrawForeColor(0);
+  b.Polygon({{5, 5}, {30, 5}, {30, 30}, {5, 30}});
+  EXPECT_EQ(b.GetPixel(17, 17), RGB(255, 0, 0));
+  EXPECT_EQ(b.GetPixel(5, 17), 0) << "outline";
+  EXPECT_EQ(b.GetPixel(30, 30), 0);
+  EXPECT_EQ(b.GetPixel(31, 17), kWhite);
+  // Only the three colours exist: no blended edge pixels.
+  b.Polygon({{2, 35}, {38, 33}, {20, 10}});
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int c = b.GetPixel(x, y);
+      ASSERT_TRUE(c == kWhite || c == 0 || c == RGB(255, 0, 0)) << x << "," << y;
+    }
+}
+
+TEST(Picture, FloodFillStaysInsideAClosedOutline) {
+  Bitmap b(60, 60, kWhite);
+  const std::vector<QPoint> diamond{{30, 5}, {55, 30}, {30, 55}, {5, 30}};
+  b.Polygon(diamond);  // outline only, diagonal edges
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(0, 0, 255));
+  EXPECT_TRUE(b.FloodFill(30, 30, 0, FloodMode::Border));
+  EXPECT_EQ(b.GetPixel(30, 30), RGB(0, 0, 255));
+  EXPECT_EQ(b.GetPixel(30, 6), RGB(0, 0, 255));
+  for (auto [x, y] : {std::pair{1, 1}, {58, 58}, {6, 6}, {54, 54}, {30, 2}})
+    EXPECT_EQ(b.GetPixel(x, y), kWhite) << x << "," << y;
+  // Surface fill replaces the region of one colour; a start on another colour fills nothing.
+  b.SetFillColor(RGB(0, 255, 0));
+  EXPECT_FALSE(b.FloodFill(30, 30, kWhite, FloodMode::Surface));
+  EXPECT_TRUE(b.FloodFill(30, 30, RGB(0, 0, 255), FloodMode::Surface));
+  EXPECT_EQ(b.GetPixel(30, 30), RGB(0, 255, 0));
+  EXPECT_EQ(b.GetPixel(1, 1), kWhite);
+  EXPECT_FALSE(b.FloodFill(-1, 3, 0));
+}
+
+TEST(Picture, BlitsCombineRgbExactly) {
+  struct Case {
+    unsigned rop;
+    int src, dst, expected;
+  };
+  const Case cases[] = {
+      {kSrcCopy, 0x123456, 0xABCDEF, 0x123456}, {kSrcPaint, 0x0F0F00, 0x30F0F0, 0x3FFFF0},
+      {kSrcAnd, 0x0F0F00, 0x30F0F0, 0x000000},  {kSrcAnd, 0xFFFFFF, 0x30F0F1, 0x30F0F1},
+      {kSrcAnd, 0x7F80FE, 0xC3C3C3, 0x4380C2},  {kSrcInvert, 0xFF00FF, 0x0F0F0F, 0xF00FF0},
+  };
+  for (const Case& c : cases) {
+    Bitmap src(4, 4, c.src), dst(6, 6, c.dst);
+    BitBlt(dst, 1, 1, 4, 4, src, 0, 0, c.rop);
+    EXPECT_EQ(dst.GetPixel(2, 2), c.expected) << std::hex << c.rop;
+    EXPECT_EQ(dst.GetPixel(0, 0), c.dst) << "outside the target rectangle";
+  }
+  // Clipping at every side.
+  Bitmap src(4, 4, 0), dst(5, 5, kWhite);
+  BitBlt(dst, -2, 3, 4, 4, src, 0, 0);
+  EXPECT_EQ(dst.GetPixel(1, 4), 0);
+  EXPECT_EQ(dst.GetPixel(2, 4), kWhite);
+}
+
+TEST(Picture, StretchAveragesWithHalftone) {
+  Bitmap src(2, 1, 0);
+  src.SetPixel(1, 0, kWhite);
+  Bitmap half(1, 1, 0), near(4, 1, 0);
+  StretchBlt(half, 0, 0, 1, 1, src, 0, 0, 2, 1, kSrcCopy, StretchMode::Halftone);
+  const int g = RedOf(half.GetPixel(0, 0));
+  EXPECT_GT(g, 100);
+  EXPECT_LT(g, 160);
+  StretchBlt(near, 0, 0, 4, 1, src, 0, 0, 2, 1, kSrcCopy, StretchMode::ColorOnColor);
+  EXPECT_EQ(near.GetPixel(1, 0), 0);
+  EXPECT_EQ(near.GetPixel(2, 0), kWhite);
+}
+
+TEST(Picture, TextIsDrawnInTheForeColourOnly) {
+  Bitmap b(120, 40, kWhite);
+  b.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+  b.SetFontSize(12);
+  b.SetDrawForeColor(RGB(255, 0, 0));
+  b.SetCurrentX(2);
+  b.SetCurrentY(2);
+  b.Print(QStringLiteral("展開図 1"));
+  EXPECT_EQ(b.CurrentX(), 0);
+  EXPECT_EQ(b.CurrentY(), 2 + b.TextHeight());
+  int red = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const int c = b.GetPixel(x, y);
+      ASSERT_TRUE(c == kWhite || c == RGB(255, 0, 0)) << "no antialiased pixels";
+      red += c != kWhite;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(FontFamilyFor(QStringLiteral("MS Gothic")), QStringLiteral("IPAGothic"));
+}
+
+TEST(Picture, SavesAndLoadsBmpAndJpeg) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("picture_files"));
+  Bitmap b(30, 20, RGB(10, 200, 30));
+  b.SetPixel(3, 4, RGB(255, 0, 0));
+  ASSERT_TRUE(SavePictureBmp(b.Image(), dir + "/a.bmp"));
+  const QImage back = LoadPicture(dir + "/a.bmp");
+  ASSERT_EQ(back.size(), QSize(30, 20));
+  EXPECT_EQ(FromQRgb(back.pixel(3, 4)), RGB(255, 0, 0));
+  EXPECT_EQ(FromQRgb(back.pixel(0, 0)), RGB(10, 200, 30));
+  ASSERT_TRUE(SavePictureJpeg(b.Image(), dir + "/low.jpg", 10));
+  ASSERT_TRUE(SavePictureJpeg(b.Image(), dir + "/high.jpg", 95));
+  EXPECT_LT(QFile(dir + "/low.jpg").size(), QFile(dir + "/high.jpg").size()) << "quality passed on";
+  EXPECT_TRUE(LoadPicture(dir + "/missing.bmp").isNull());
+  EXPECT_FALSE(SavePictureBmp(b.Image(), dir + "/no/such/folder/x.bmp"));
+}
+
+TEST(Picture, BackgroundPictureCopiesAndComesBackAfterCls) {
+  CanvasForm f;
+  Bitmap stamp(10, 10, RGB(1, 2, 3));
+  f.Picture4.SetBackColor(kWhite);
+  f.Picture4.SetPicture(stamp.Image());
+  f.Picture4.PSet(5, 5, 0);
+  f.Picture4.Cls();
+  EXPECT_EQ(f.Picture4.Point(5, 5), RGB(1, 2, 3));
+  EXPECT_EQ(f.Picture4.Point(50, 50), kWhite);
+  f.Picture4.SetPicture(QImage());
+  f.Picture4.Cls();
+  EXPECT_EQ(f.Picture4.Point(5, 5), kWhite);
+}
+
+TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
+  CanvasForm f;
+  std::vector<std::string> seen;
+  f.Picture4.MouseDown = [&](int b, int, float x, float y) {
+    seen.push_back("down " + std::to_string(b) + " " + std::to_string(int(x)) + "," +
+                   std::to_string(int(y)));
+  };
+  f.Picture4.MouseUp = [&](int, int, float, float) { seen.push_back("up"); };
+  f.Picture4.Click = [&] { seen.push_back("click"); };
+  f.Show();
+  QTest::mouseClick(f.Picture4.Widget(), Qt::RightButton, {}, QPoint(2 + 40, 2 + 30));
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 2 40,30", "up", "click"}));
+  QStringList dropped;
+  f.Picture4.OLEDragDrop = [&](const QStringList& files, int, int, float, float) {
+    dropped = files;
+  };
+  f.Picture4.DeliverDrop({QStringLiteral("/tmp/a.tmo")}, 1, 0, 3, 3);
+  EXPECT_TRUE(dropped.isEmpty()) << "drops are refused until enabled";
+  f.Picture4.SetOLEDropEnabled(true);
+  f.Picture4.DeliverDrop({QStringLiteral("/tmp/a.tmo")}, 1, 0, 3, 3);
+  EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/a.tmo")});
+  f.Unload();
+}
+
+}  // namespace
