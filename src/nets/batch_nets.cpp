@@ -23,8 +23,7 @@ constexpr int kMostBoxes = 11;
 bool BoxIsFree(const platform::Surface &page, int w, int h) {
   for (int y = 0; y <= h; y += 3)
     for (int x = 0; x <= w; x += 2)
-      if (page.GetPixel(x, y) != kWhite)
-        return false;
+      if (page.GetPixel(x, y) != kWhite) return false;
   return true;
 }
 
@@ -40,8 +39,7 @@ void SearchCaptionSpot(int part) {
   UnfoldSolidNet(BatchLastFace, 0, static_cast<int16_t>(slot), 99);
   TabPass = 1;
   PrintPassA = PrintPassB = 0;
-  UnfoldSolidNet(BatchLastFace, 2, static_cast<int16_t>(slot),
-                 static_cast<int16_t>(part));
+  UnfoldSolidNet(BatchLastFace, 2, static_cast<int16_t>(slot), static_cast<int16_t>(part));
   TabPass = 0;
   CaptionSpotPass = 0;
   const QPoint spot = FindCaptionSpot(page);
@@ -49,13 +47,12 @@ void SearchCaptionSpot(int part) {
   PartCaptionSpot.Y[part] = static_cast<int16_t>(spot.y());
 }
 
-} // namespace
+}  // namespace
 
 QPoint FindCaptionSpot(const platform::Surface &page) {
   int w = kFirstBoxWidth, h = kFirstBoxHeight;
   for (int box = 0; box < kMostBoxes; ++box) {
-    if (!BoxIsFree(page, w, h))
-      return box == 0 ? QPoint(0, 0) : QPoint(w - 13, h - 20);
+    if (!BoxIsFree(page, w, h)) return box == 0 ? QPoint(0, 0) : QPoint(w - 13, h - 20);
     w += kBoxGrowX;
     h += kBoxGrowY;
   }
@@ -69,14 +66,12 @@ void PrepareAllNets() {
   for (int p = 0; p < kModelParts; ++p) {
     PartNetExtents.MinX[p] = PartNetExtents.MinY[p] = 0;
     PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
-    if (PartsTable(p, kPartSolid) > 0)
-      ++total;
+    if (PartsTable(p, kPartSolid) > 0) ++total;
   }
   LinkSetProgressTotal(total);
   int done = 0;
   for (int p = 0; p < kModelParts; ++p) {
-    if (PartsTable(p, kPartSolid) <= 0)
-      continue;
+    if (PartsTable(p, kPartSolid) <= 0) continue;
     BatchKeepBusy = 198;
     LinkSetProgressDone(++done);
     MakePartNet(static_cast<int16_t>(p));
@@ -90,21 +85,17 @@ void PrepareAllNets() {
         return;
       }
     }
-    if (UnfoldFailed == 1)
-      break;
+    if (UnfoldFailed == 1) break;
     PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
-    if (JobRunning == 1)
-      SearchCaptionSpot(p);
+    if (JobRunning == 1) SearchCaptionSpot(p);
   }
   LinkSetProgressTotal(0);
   LinkSetBusyState(0);
   NetBatchMode = 0;
   int widest = -999, highest = -999;
   for (int p = 0; p < kModelParts; ++p) {
-    PartNetExtents.MaxX[p] =
-        static_cast<int16_t>(PartNetExtents.MaxX[p] - PartNetExtents.MinX[p]);
-    PartNetExtents.MaxY[p] =
-        static_cast<int16_t>(PartNetExtents.MaxY[p] - PartNetExtents.MinY[p]);
+    PartNetExtents.MaxX[p] = static_cast<int16_t>(PartNetExtents.MaxX[p] - PartNetExtents.MinX[p]);
+    PartNetExtents.MaxY[p] = static_cast<int16_t>(PartNetExtents.MaxY[p] - PartNetExtents.MinY[p]);
     PartNetExtents.MinX[p] = PartNetExtents.MinY[p] = 0;
     widest = std::max<int>(widest, PartNetExtents.MaxX[p]);
     highest = std::max<int>(highest, PartNetExtents.MaxY[p]);

@@ -8,7 +8,7 @@ namespace {
 constexpr int32_t kBlue = RgbColour(0, 0, 255);
 constexpr int32_t kGreen = RgbColour(0, 150, 0);
 constexpr int32_t kRed = RgbColour(255, 0, 0);
-} // namespace
+}  // namespace
 
 std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {
   using platform::NumText;
@@ -18,8 +18,7 @@ std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {
   const bool ownLines = f.paperSavingOff || f.placement == 0;
   if (ownLines) {
     if (f.viewPart < 100)
-      runs.push_back(
-          {kBlue, NumText(f.sheet) + QStringLiteral("枚目 "), false});
+      runs.push_back({kBlue, NumText(f.sheet) + QStringLiteral("枚目 "), false});
     runs.push_back({kGreen, f.name, true});
   } else {
     runs.push_back({kGreen, f.name + QStringLiteral("/"), false});
@@ -36,16 +35,15 @@ std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {
       runs.push_back({kBlue, QStringLiteral("  ［大きさ］") + scale, true});
     else
       runs.push_back({kBlue,
-                      QStringLiteral("  ［No］") + NumText(f.page) +
-                          QStringLiteral("/") + NumText(f.pageCount) +
-                          QStringLiteral("  ［SIZE］") + scale,
+                      QStringLiteral("  ［No］") + NumText(f.page) + QStringLiteral("/") +
+                          NumText(f.pageCount) + QStringLiteral("  ［SIZE］") + scale,
                       true});
   }
   return runs;
 }
 
-void PrintNetCaption(platform::Surface &page,
-                     const std::vector<CaptionRun> &runs, double x, double y) {
+void PrintNetCaption(platform::Surface &page, const std::vector<CaptionRun> &runs, double x,
+                     double y) {
   page.SetCurrentX(static_cast<float>(x));
   page.SetCurrentY(static_cast<float>(y));
   for (const CaptionRun &run : runs) {

@@ -63,14 +63,12 @@ void UnfoldPart(int faces, int mode, int slot, int part) {
                  static_cast<int16_t>(slot), static_cast<int16_t>(part));
 }
 
-void PrintCaptions(int part, int slot, double captionX,
-                   platform::Surface &page) {
+void PrintCaptions(int part, int slot, double captionX, platform::Surface &page) {
   CaptionFacts facts;
   facts.name = SolidName(slot);
   const int parent = PartsTable(part, kPartParent);
   facts.hasParent = parent > 0;
-  if (facts.hasParent)
-    facts.parentName = SolidName(parent);
+  if (facts.hasParent) facts.parentName = SolidName(parent);
   facts.paperSavingOff = LinkPaperSavingOff() != 0;
   facts.placement = NetPlacement;
   facts.viewPart = NetViewPart;
@@ -92,8 +90,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   NetBounds.MaxY = Net16(NetBounds.MaxY + 1.0);
   // h is the caption's text height in pixels and a margin in net units.
   const int h = static_cast<int>(platform::Int(page.ScaleHeight() / 32.0));
-  page.SetFontSize(
-      std::min<int>(CaptionFontSize(static_cast<int16_t>(h - 1)), 11));
+  page.SetFontSize(std::min<int>(CaptionFontSize(static_cast<int16_t>(h - 1)), 11));
   NetBounds.MaxX = Net16(NetBounds.MaxX + static_cast<double>(h));
   NetBounds.MaxY = Net16(NetBounds.MaxY + 6.0 * h);
   NetCaptionBand = 4 * h;
@@ -105,28 +102,21 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     BatchLastFace = static_cast<int16_t>(faces - 1);
     return true;
   }
-  const float byWidth = static_cast<float>(
-      page.ScaleWidth() / static_cast<double>(NetBounds.MaxX - NetBounds.MinX));
+  const float byWidth =
+      static_cast<float>(page.ScaleWidth() / static_cast<double>(NetBounds.MaxX - NetBounds.MinX));
   const float byHeight =
-      static_cast<float>(page.ScaleHeight() /
-                         static_cast<double>(NetBounds.MaxY - NetBounds.MinY));
+      static_cast<float>(page.ScaleHeight() / static_cast<double>(NetBounds.MaxY - NetBounds.MinY));
   NetScale = byWidth < byHeight ? byWidth : byHeight;
-  if (NetBatchMode == 2)
-    NetScale = static_cast<float>(CommonNetScale);
+  if (NetBatchMode == 2) NetScale = static_cast<float>(CommonNetScale);
   const float s = NetScale;
   NetOrigin.X = Net16(static_cast<double>(
-      Nearest(h / 4.0 * s -
-              static_cast<double>(static_cast<float>(NetBounds.MinX * s)))));
+      Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinX * s)))));
   NetOrigin.Y = Net16(static_cast<double>(
-      Nearest(h / 4.0 * s -
-              static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
-  const double captionX =
-      ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
+      Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
+  const double captionX = ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
 
-  if (JobRunning != 1 && NetDxfExport != 1 && NetLinks().ShowNetWindow)
-    NetLinks().ShowNetWindow();
-  if (NetPlacement == 0)
-    page.Cls();
+  if (JobRunning != 1 && NetDxfExport != 1 && NetLinks().ShowNetWindow) NetLinks().ShowNetWindow();
+  if (NetPlacement == 0) page.Cls();
   StylePage();
   TabPass = 1;
   PrintPassA = PrintPassB = 0;
@@ -141,35 +131,29 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     PrintPassB = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassB = 0;
-    if (NetOverlap != 0)
-      return false;
+    if (NetOverlap != 0) return false;
     LinkLetEventsThrough();
     if (NetLinks().SmoothPicture)
-      NetLinks().SmoothPicture(page, NetBounds.MinX, NetBounds.MinY,
-                               NetBounds.MaxX, NetBounds.MaxY,
+      NetLinks().SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
                                static_cast<int>(NetBounds.MinX + a),
                                static_cast<int>(NetBounds.MinY + b));
-    if (NetLinks().ClearMainCaption)
-      NetLinks().ClearMainCaption();
+    if (NetLinks().ClearMainCaption) NetLinks().ClearMainCaption();
     PrintPassA = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassA = 0;
   } else {
     UnfoldPart(faces, 2, slot, part);
   }
-  if (NetOverlap != 0)
-    return false;
+  if (NetOverlap != 0) return false;
   page.SetPixel(0, 0, kWhite);
-  if (JobRunning == 1 && LinkNetGuideTextOff() == 0)
-    PrintCaptions(part, slot, captionX, page);
+  if (JobRunning == 1 && LinkNetGuideTextOff() == 0) PrintCaptions(part, slot, captionX, page);
   return true;
 }
 
 // The root search of a part's net. True when a root was drawn (or measured).
 bool LayOutPartNet(int part, platform::Surface &page) {
   const int slot = PartsTable(part, kPartSolid);
-  if (slot <= 0 || !SolidCanUnfold(slot))
-    return false;
+  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
   CurrentSolid = static_cast<int16_t>(slot);
   PatternSolid = static_cast<int16_t>(slot);
   const int faces = SolidTable(slot, kRowFaceCount);
@@ -180,34 +164,26 @@ bool LayOutPartNet(int part, platform::Surface &page) {
 
   const bool forced = ForcedRootFace != 0;
   int countdown = forced ? ForcedRootFace : kSearchCountdown;
+  std::vector<RootTrial> trials;
   int best = -1;
-  int bestMaxX = kNoBestYet;
   for (int pass = 0; pass < (forced ? 1 : 2); ++pass) {
+    if (pass == 1) best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
     for (int i = 1; i <= faces - 2; ++i) {
       PrepareNetWorkSlot(slot);
       const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
       --countdown;
-      if (!listed || NetOverlap != 0)
-        continue;
-      bool draw = false;
-      if (pass == 0) {
-        if (countdown < 1) {
-          draw = true;
-        } else if (NetBounds.MaxX < bestMaxX) {
-          best = i;
-          bestMaxX = NetBounds.MaxX;
-        }
-      } else {
-        draw = i == best;
-      }
-      if (draw && FitAndDraw(part, slot, faces, page))
-        return true;
+      const bool clean = listed && NetOverlap == 0;
+      if (pass == 0) trials.push_back({i, clean, NetBounds.MaxX});
+      if (!clean) continue;
+      // A forced root is drawn from the n-th trial on; otherwise the best one in the second pass.
+      const bool draw = pass == 0 ? countdown < 1 : i == best;
+      if (draw && FitAndDraw(part, slot, faces, page)) return true;
     }
   }
   return false;
 }
 
-} // namespace
+}  // namespace
 
 void PrepareNetWorkSlot(int slot) {
   CurrentSolid = static_cast<int16_t>(slot);
@@ -218,8 +194,7 @@ void PrepareNetWorkSlot(int slot) {
 }
 
 int16_t CaptionFontSize(int16_t px) {
-  const long long points =
-      platform::Int(px * static_cast<double>(LinkTwipsPerPixelY()) / 20.0);
+  const long long points = platform::Int(px * static_cast<double>(LinkTwipsPerPixelY()) / 20.0);
   return static_cast<int16_t>(std::max<long long>(points - 4, 8));
 }
 
@@ -241,8 +216,7 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
   FlatFacesPos = 0;
   std::vector<int> order{root};
   for (int f = 1; f <= faceCount - 2; ++f)
-    if (f != root)
-      order.push_back(f);
+    if (f != root) order.push_back(f);
   order.push_back(0);
   order.push_back(faceCount - 1);
   for (size_t k = 0; k < order.size(); ++k) {
@@ -255,8 +229,7 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
     // The back cap is seen from behind: its list is mirrored in y before it is
     // laid flat.
     if (face == faceCount - 1)
-      for (int i = 0; i + 1 < kMirrorValues && VertexList[i] != kListEnd;
-           i += 4)
+      for (int i = 0; i + 1 < kMirrorValues && VertexList[i] != kListEnd; i += 4)
         VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);
     PointListPos = 0;
     FlattenFace();
@@ -271,12 +244,8 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
 
 double ApplyNetPlacement(int p, int w, int h) {
   double base = 5;
-  auto addX = [](double v) {
-    NetOrigin.X = Net16(static_cast<double>(Nearest(NetOrigin.X + v)));
-  };
-  auto addY = [](double v) {
-    NetOrigin.Y = Net16(static_cast<double>(Nearest(NetOrigin.Y + v)));
-  };
+  auto addX = [](double v) { NetOrigin.X = Net16(static_cast<double>(Nearest(NetOrigin.X + v))); };
+  auto addY = [](double v) { NetOrigin.Y = Net16(static_cast<double>(Nearest(NetOrigin.Y + v))); };
   if (p == 0) {
     base = 0;
   } else if (p == 1) {
@@ -326,8 +295,8 @@ void MakePartNet(int16_t part) {
     UnfoldFailed = 0;
     if (!laidOut) {
       ShowMessage(301);
-      platform::MsgBox(SolidName(slot) + QStringLiteral("が展開できません"),
-                       platform::kExclamation, QStringLiteral("紙凪エラー"));
+      platform::MsgBox(SolidName(slot) + QStringLiteral("が展開できません"), platform::kExclamation,
+                       QStringLiteral("紙凪エラー"));
       if (part >= 0 && part < kModelParts) {
         PartNetExtents.MinX[part] = PartNetExtents.MinY[part] = 0;
         PartNetExtents.MaxX[part] = PartNetExtents.MaxY[part] = 0;
@@ -342,8 +311,7 @@ void MakePartNet(int16_t part) {
       LinkSetBusyState(100);
     return;
   }
-  if (!laidOut)
-    ShowMessage(300);
+  if (!laidOut) ShowMessage(300);
   PatternSolid = 0;
   LinkApplyEditModePen();
   LinkSetBusyState(100);

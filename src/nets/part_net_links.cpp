@@ -15,29 +15,19 @@ PartNetLinks &NetLinks() {
 }
 
 void LinkSetBusyState(int state) {
-  if (NetLinks().SetBusyState)
-    NetLinks().SetBusyState(state);
+  if (NetLinks().SetBusyState) NetLinks().SetBusyState(state);
 }
 void LinkApplyEditModePen() {
-  if (NetLinks().ApplyEditModePen)
-    NetLinks().ApplyEditModePen();
+  if (NetLinks().ApplyEditModePen) NetLinks().ApplyEditModePen();
 }
-int LinkPaperSavingOff() {
-  return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : 0;
-}
-int LinkNetGuideTextOff() {
-  return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : 0;
-}
-int LinkSmoothNets() {
-  return NetLinks().SmoothNets ? NetLinks().SmoothNets() : 1;
-}
+int LinkPaperSavingOff() { return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : 0; }
+int LinkNetGuideTextOff() { return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : 0; }
+int LinkSmoothNets() { return NetLinks().SmoothNets ? NetLinks().SmoothNets() : 1; }
 int LinkTwipsPerPixelY() {
-  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY()
-                                   : platform::kTwipsPerPixel;
+  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY() : platform::kTwipsPerPixel;
 }
 bool LinkEscapePressed() {
-  return NetLinks().EscapePressed ? NetLinks().EscapePressed()
-                                  : platform::EscapePressed();
+  return NetLinks().EscapePressed ? NetLinks().EscapePressed() : platform::EscapePressed();
 }
 void LinkLetEventsThrough() {
   if (NetLinks().LetEventsThrough)
@@ -46,12 +36,10 @@ void LinkLetEventsThrough() {
     platform::DoEvents();
 }
 void LinkSetProgressTotal(int total) {
-  if (NetLinks().SetProgressTotal)
-    NetLinks().SetProgressTotal(total);
+  if (NetLinks().SetProgressTotal) NetLinks().SetProgressTotal(total);
 }
 void LinkSetProgressDone(int done) {
-  if (NetLinks().SetProgressDone)
-    NetLinks().SetProgressDone(done);
+  if (NetLinks().SetProgressDone) NetLinks().SetProgressDone(done);
 }
 
 namespace {
@@ -77,15 +65,14 @@ void WrapPage(platform::Surface &page) {
   SetNetPicture(g_wrapper.get());
 }
 
-} // namespace
+}  // namespace
 
 platform::Surface &NetPage() {
   platform::Surface &page = g_page ? *g_page : BuiltInPage();
   // Another picture may have been put in the unfolder's place meanwhile (or
   // taken back).
   auto *current = dynamic_cast<NetImageSurface *>(&NetPicture());
-  if (g_wrapped != &page || !current || current->Image() != &page.Image())
-    WrapPage(page);
+  if (g_wrapped != &page || !current || current->Image() != &page.Image()) WrapPage(page);
   return page;
 }
 

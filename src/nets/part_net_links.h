@@ -16,8 +16,7 @@ class Surface;
 }
 
 struct PartNetLinks {
-  std::function<void(int state)>
-      SetBusyState; // 11 busy, 0 idle, 100 idle and quiet
+  std::function<void(int state)> SetBusyState;  // 11 busy, 0 idle, 100 idle and quiet
   std::function<void()> ApplyEditModePen;
   std::function<void(int arg)> RefreshEditCanvas;
   std::function<void()> ShowNetWindow;
@@ -25,25 +24,23 @@ struct PartNetLinks {
   // The net window before a solid's net: its previous, next and print buttons
   // disabled, its caption label emptied.
   std::function<void()> ResetNetWindowForSolid;
-  std::function<void()>
-      HidePatternWindows; // the pattern window and the face preview
+  std::function<void()> HidePatternWindows;  // the pattern window and the face preview
   // Smooths the page inside the box, leaving the part left of and above (keepX,
   // keepY) as it is.
-  std::function<void(platform::Surface &page, int minX, int minY, int maxX,
-                     int maxY, int keepX, int keepY)>
+  std::function<void(platform::Surface &page, int minX, int minY, int maxX, int maxY, int keepX,
+                     int keepY)>
       SmoothPicture;
-  std::function<void()>
-      ClearMainCaption; // the smoothing shows its progress there
-  std::function<void()> LetEventsThrough; // default: platform::DoEvents
-  std::function<bool()> EscapePressed;    // default: platform::EscapePressed
+  std::function<void()> ClearMainCaption;  // the smoothing shows its progress there
+  std::function<void()> LetEventsThrough;  // default: platform::DoEvents
+  std::function<bool()> EscapePressed;     // default: platform::EscapePressed
   // The guide line's progress display.
   std::function<void(int total)> SetProgressTotal;
   std::function<void(int done)> SetProgressDone;
   // Settings values.
-  std::function<int()> PaperSavingOff;  // start value 0
-  std::function<int()> NetGuideTextOff; // start value 0
-  std::function<int()> SmoothNets;      // start value 1
-  std::function<int()> TwipsPerPixelY;  // 15
+  std::function<int()> PaperSavingOff;   // start value 0
+  std::function<int()> NetGuideTextOff;  // start value 0
+  std::function<int()> SmoothNets;       // start value 1
+  std::function<int()> TwipsPerPixelY;   // 15
 };
 PartNetLinks &NetLinks();
 
@@ -63,7 +60,7 @@ void LinkSetProgressDone(int done);
 // page, a picture of the net window's first size is used. Installing a page
 // also makes it the picture the unfolder draws on.
 platform::Surface &NetPage();
-void SetNetPage(platform::Surface *page); // nullptr = back to the built-in page
+void SetNetPage(platform::Surface *page);  // nullptr = back to the built-in page
 
 // While not 0, the pattern routines that the unfolding calls take their solid
 // from this slot instead of from the solid list's selection.

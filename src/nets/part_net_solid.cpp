@@ -20,26 +20,21 @@ int16_t Net16(double v) { return platform::ToInt16Checked(v); }
 // Draws the net from the first side face that gives a clean net, fitted to the
 // page with a margin. False when no side face does.
 bool DrawSolidNet(int slot, platform::Surface &page) {
-  if (slot <= 0 || !SolidCanUnfold(slot))
-    return false;
+  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
   PatternSolid = static_cast<int16_t>(slot);
   const int faces = SolidTable(slot, kRowFaceCount);
   for (int i = 1; i <= faces - 2; ++i) {
     PrepareNetWorkSlot(slot);
-    if (!TryRootFace(i, faces, 0) || NetOverlap != 0)
-      continue;
+    if (!TryRootFace(i, faces, 0) || NetOverlap != 0) continue;
     const int minX = NetBounds.MinX - 1, minY = NetBounds.MinY - 1;
     const int maxX = NetBounds.MaxX + 29, maxY = NetBounds.MaxY + 39;
-    const float byWidth = static_cast<float>(page.ScaleWidth() /
-                                             static_cast<double>(maxX - minX));
-    const float byHeight = static_cast<float>(page.ScaleHeight() /
-                                              static_cast<double>(maxY - minY));
+    const float byWidth = static_cast<float>(page.ScaleWidth() / static_cast<double>(maxX - minX));
+    const float byHeight =
+        static_cast<float>(page.ScaleHeight() / static_cast<double>(maxY - minY));
     NetScale = byWidth < byHeight ? byWidth : byHeight;
     const float s = NetScale;
-    NetOrigin.X =
-        Net16(8.0 - static_cast<double>(static_cast<float>(minX * s)));
-    NetOrigin.Y =
-        Net16(3.0 - static_cast<double>(static_cast<float>(minY * s)));
+    NetOrigin.X = Net16(8.0 - static_cast<double>(static_cast<float>(minX * s)));
+    NetOrigin.Y = Net16(3.0 - static_cast<double>(static_cast<float>(minY * s)));
     page.Cls();
     NetSurface &picture = NetPicture();
     picture.SetFillSolid(true);
@@ -51,13 +46,12 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
     TabPass = 0;
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
     LinkApplyEditModePen();
-    if (NetOverlap == 0)
-      return true;
+    if (NetOverlap == 0) return true;
   }
   return false;
 }
 
-} // namespace
+}  // namespace
 
 void Form1_obj_ten_Click() {
   platform::ListBox &list = SolidList();
@@ -65,18 +59,14 @@ void Form1_obj_ten_Click() {
     ShowMessage(7);
     return;
   }
-  if (JobRunning == 1)
-    return;
+  if (JobRunning == 1) return;
   InstallJointMarkHooks();
   platform::Surface &page = NetPage();
   LinkSetBusyState(11);
   PartNetLinks &links = NetLinks();
-  if (links.ResetNetWindowForSolid)
-    links.ResetNetWindowForSolid();
-  if (links.HidePatternWindows)
-    links.HidePatternWindows();
-  if (links.ShowNetWindow)
-    links.ShowNetWindow();
+  if (links.ResetNetWindowForSolid) links.ResetNetWindowForSolid();
+  if (links.HidePatternWindows) links.HidePatternWindows();
+  if (links.ShowNetWindow) links.ShowNetWindow();
   bool drawn = false;
   try {
     drawn = DrawSolidNet(list.ItemData(list.ListIndex()), page);
@@ -86,10 +76,8 @@ void Form1_obj_ten_Click() {
   TabPass = 0;
   PatternSolid = 0;
   if (!drawn) {
-    if (links.HideNetWindow)
-      links.HideNetWindow();
-    if (links.RefreshEditCanvas)
-      links.RefreshEditCanvas(-1);
+    if (links.HideNetWindow) links.HideNetWindow();
+    if (links.RefreshEditCanvas) links.RefreshEditCanvas(-1);
     ShowMessage(300);
   }
   LinkSetBusyState(100);
