@@ -19,7 +19,6 @@ const QString kOpenModelFilter = QStringLiteral(
     "すべてのファイル (*.*)|*.*");
 constexpr int kGuideChooseModel = 52;
 constexpr int kGuideCancelled = 12;
-constexpr int kMessageNotFound = 10;
 constexpr int kMessageRepaired = 23;
 constexpr int kMessageSystemError = 9;
 
@@ -120,13 +119,7 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
     }
     path = *chosen;
   }
-  const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
-  if (exists == -1) {
-    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
-    ReportFileStatus(status);
-    return status;
-  }
+  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
   const FileStatus status = OpenModelFile(path);
   if (!status.ok()) {
     ReportFileStatus(status);

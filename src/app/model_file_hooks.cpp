@@ -91,3 +91,15 @@ void ReportFileStatus(const FileStatus& status) {
   if (status.message != 0) FileHooks().showMessage(status.message);
   if (status.guide != 0) FileHooks().showGuide(status.guide);
 }
+
+FileStatus CheckChosenFile(const QString& path) {
+  const int exists = FileHooks().checkFileExists(path);
+  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
+  if (exists == -1) {
+    // Message 10: the file is not there.
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, 10);
+    ReportFileStatus(status);
+    return status;
+  }
+  return MakeFileStatus(FileCode::kOk);
+}

@@ -57,3 +57,8 @@ inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, 21); 
 
 // Shows the status's message and guide text (nothing for kOk without them).
 void ReportFileStatus(const FileStatus& status);
+
+class QString;
+// Checks a chosen path before it is read: an empty name ends quietly, a missing file shows
+// message 10. Returns kOk when the file is there.
+FileStatus CheckChosenFile(const QString& path);

@@ -19,7 +19,6 @@ constexpr int kMaxImportBytes = 65000;
 constexpr int kGuideChooseModel = 52;
 constexpr int kGuideAborted = 10;
 constexpr int kGuideCancelled = 12;
-constexpr int kMessageNotFound = 10;
 constexpr int kMessageRepaired = 23;
 
 }  // namespace
@@ -131,13 +130,7 @@ FileStatus ImportModelFile(QString& path) {
     return MakeFileStatus(FileCode::kCancelled);
   }
   path = *chosen;
-  const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
-  if (exists == -1) {
-    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
-    ReportFileStatus(status);
-    return status;
-  }
+  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
   const FileStatus status = ImportModelFrom(path);
   if (!status.ok()) {
     ReportFileStatus(status);

@@ -18,7 +18,6 @@ constexpr int kGuideLoadSolid = 53;
 constexpr int kMessageNoFreeSlot = 2;
 constexpr int kMessageSelectSolid = 7;
 constexpr int kMessageSystemError = 9;
-constexpr int kMessageNotFound = 10;
 constexpr int kMessageNoSolid = 11;
 constexpr int kNewPartX = 160;
 constexpr int kNewPartY = 160;
@@ -180,13 +179,7 @@ FileStatus LoadSolidFile(int16_t& mode, QString& path) {
     }
     path = *chosen;
   }
-  const int exists = h.checkFileExists(path);
-  if (exists == -2) return MakeFileStatus(FileCode::kEmptyName);
-  if (exists == -1) {
-    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMessageNotFound);
-    ReportFileStatus(status);
-    return status;
-  }
+  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
   const FileStatus status = ReadSolidFile(path);
   if (status.code == FileCode::kReadFailed) {
     h.refreshEditCanvas(0);

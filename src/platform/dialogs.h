@@ -25,7 +25,15 @@ enum MsgBoxStyle : int {
   kInformation = 64,
 };
 // Replies of a message box.
-enum MsgBoxReply : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+enum MsgBoxReply : int {
+  kOk = 1,
+  kCancel = 2,
+  kAbort = 3,
+  kRetry = 4,
+  kIgnore = 5,
+  kYes = 6,
+  kNo = 7
+};
 
 // Shows a message box and returns the reply. The title defaults to the application's title.
 int MsgBox(const QString& prompt, int style = kOkOnly, const QString& title = QString());
@@ -35,6 +43,14 @@ QString AppTitle();
 
 // The seam: what boxes were shown, and scripted replies for the next ones.
 struct ShownBox {
+  ShownBox(QString kind = {}, QString prompt = {}, QString title = {}, int style = 0,
+           QString folder = {}, QString filter = {})
+      : kind(std::move(kind)),
+        prompt(std::move(prompt)),
+        title(std::move(title)),
+        style(style),
+        folder(std::move(folder)),
+        filter(std::move(filter)) {}
   QString kind;    // "msgbox", "open", "save", "colour", ...
   QString prompt;  // the text (or the dialog's title)
   QString title;

@@ -8,11 +8,13 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,23 @@ int FromQRgb(unsigned rgb) { return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb
 int TwipsToPixels(int twips) {
   return static_cast<int>(std::nearbyint(static_cast<double>(twips) / kTwipsPerPixel));
 }
+
+namespace {
+QSize g_screenOverride;
+
+QSize ScreenPixels() {
+  if (g_screenOverride.isValid() && !g_screenOverride.isEmpty()) return g_screenOverride;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+  return {1920, 1080};
+}
+}  // namespace
+
+int ScreenTwipsPerPixelX() { return kTwipsPerPixel; }
+int ScreenTwipsPerPixelY() { return kTwipsPerPixel; }
+int ScreenWidthTwips() { return ScreenPixels().width() * kTwipsPerPixel; }
+int ScreenHeightTwips() { return ScreenPixels().height() * kTwipsPerPixel; }
+void SetScreenPixels(int width, int height) { g_screenOverride = QSize(width, height); }
 
 void DoEvents() {
   if (!QCoreApplication::instance()) return;
@@ -181,9 +200,10 @@ class FormEventFilter : public QObject {
     const bool onClient = form_->window_ && w == form_->window_->centralWidget();
     if (onClient && e->type() == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
+      // In the form's scale unit: twips, or pixels with scale mode 3.
+      const double unit = form_->scaleMode_ == 3 ? 1.0 : kTwipsPerPixel;
       form_->Form_MouseDown(detail::ButtonOf(me->button()), detail::ShiftOf(me->modifiers()),
-                            float(me->position().x() * kTwipsPerPixel),
-                            float(me->position().y() * kTwipsPerPixel));
+                            float(me->position().x() * unit), float(me->position().y() * unit));
       return false;
     }
     if (onClient && e->type() == QEvent::MouseButtonDblClick) {
@@ -200,6 +220,10 @@ class FormEventFilter : public QObject {
     for (QWidget* p = w; p && !target; p = p->parentWidget())
       for (Control* c : form_->controls_)
         if (c->widget_ == p) target = c;
+    // Only the widget that has the key runs the handlers (its parents see it propagate).
+    if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
+        w->isAncestorOf(QApplication::focusWidget()))
+      return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     const int code = detail::KeyCodeOf(ke->key());
     const int shift = detail::ShiftOf(ke->modifiers());
@@ -209,11 +233,18 @@ class FormEventFilter : public QObject {
       if (k && target && target->KeyUp) target->KeyUp(k, shift);
       return k == 0;
     }
-    // Only the widget that has the key runs the handlers (its parents see it propagate).
-    if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
-        w->isAncestorOf(QApplication::focusWidget()))
-      return false;
-    return !form_->SendKey(target, code, shift, detail::KeyAsciiOf(code, ke->text()));
+    const int ascii = detail::KeyAsciiOf(code, ke->text());
+    int left = ascii;
+    if (!form_->SendKey(target, code, shift, ascii, &left)) return true;
+    // A handler that replaced the character gets its own character typed instead.
+    if (left != ascii && left >= 32) {
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->insert(QString(QChar(left)));
+        emit edit->textEdited(edit->text());
+        return true;
+      }
+    }
+    return false;
   }
 };
 
@@ -420,6 +451,7 @@ void Menu::SetEnabled(bool on) {
 void Menu::SetVisible(bool on) {
   visible_ = on;
   SyncAction();
+  if (!parent_ && owner_) owner_->MenusChanged();
 }
 
 void Menu::PerformClick() {
@@ -560,6 +592,7 @@ void Form::EnsureWindow() {
   w->setCentralWidget(central);
   w->setWindowTitle(caption_);
   BuildMenus();
+  MenusChanged();
   std::vector<Control*> done;
   for (Control* c : controls_) BindControl(c, done);
   // Frames go behind the controls placed on them.
@@ -614,6 +647,13 @@ void Form::BuildMenus() {
     for (Menu* child : top->items_) fill(child, menu);
     top->SyncAction();
   }
+}
+
+void Form::MenusChanged() {
+  if (!window_ || menus_.empty()) return;
+  // A form whose menus are all hidden (popup menus only) has no menu bar.
+  window_->menuBar()->setVisible(HasMenus());
+  ApplyWindowGeometry();
 }
 
 void Form::ApplyWindowGeometry() {
@@ -710,12 +750,11 @@ void Form::Show(int modal) {
   Load();
   if (!loaded_) return;  // the load handler unloaded it
   EnsureWindow();
-  const bool wasVisible = visible_;
   visible_ = true;
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     window_->show();
-    window_->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     window_->activateWindow();
   }
   if (!resizedInThisLoad_) {
@@ -723,7 +762,7 @@ void Form::Show(int modal) {
     resizedInThisLoad_ = true;
     Form_Resize();
   }
-  if (!wasVisible || modal) Activate();
+  Activate();
   if (!modal || !visible_) return;
 
   DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
@@ -732,11 +771,12 @@ void Form::Show(int modal) {
   ++modalDepth_;
   std::function<void(Form&)> action;
   QTimer watchdog;
-  if (DialogSeam::TakeModalAction(action)) {
+  if (DialogSeam::TakeModalAction(action))
     QTimer::singleShot(0, &loop, [this, action] { action(*this); });
-  } else if (DialogSeam::Headless()) {
-    // A modal window nobody will answer: give the test's own timers a while, then close it
-    // and count it as unanswered instead of hanging the run.
+  if (DialogSeam::Headless()) {
+    // A modal window nobody answers (no scripted action, or one that left it open): give the
+    // test's own timers a while, then close it and count it as unanswered instead of hanging
+    // the run.
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
       DialogSeam::RecordUnanswered();
@@ -814,7 +854,7 @@ void Form::PopupMenu(Menu& menu) {
   popup.exec(QCursor::pos());
 }
 
-bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii) {
+bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* keyAsciiOut) {
   int k = keyCode;
   const bool toForm = keyPreview_ || !target;
   if (toForm) Form_KeyDown(k, shift);
@@ -824,6 +864,7 @@ bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii) {
   int a = keyAscii;
   if (toForm) Form_KeyPress(a);
   if (a && target && target->KeyPress) target->KeyPress(a);
+  if (keyAsciiOut) *keyAsciiOut = a;
   return a != 0;
 }
 

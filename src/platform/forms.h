@@ -5,7 +5,22 @@
 // A window of the program derives from Form; its controls are members constructed with the
 // form as owner (`CommandButton Command1{this};`), its handlers are member functions named
 // Control_Event that the constructor connects (`Command1.Click = [this] { Command1_Click(); };`).
-// Each window is reached through one accessor, FormHolder<T> (see the end of this file).
+// Each window is reached through one accessor, FormHolder<T> (see the end of this file):
+//
+//   class MOJIIN : public platform::Form {
+//    public:
+//     platform::TextBox Text1{this};
+//     platform::CommandButton Command1{this};
+//     MOJIIN() {
+//       Move(0, 0, 4800, 2400);
+//       Command1.Click = [this] { Command1_Click(); };
+//     }
+//     void Form_Load() override { SetCaption("..."); }
+//     void Command1_Click() { Unload(); }
+//   };
+//   inline MOJIIN& TheMOJIIN() { return platform::The<MOJIIN>(); }  // loads on first use
+//
+//   TheMOJIIN().Show(1);   // modal; returns when the window hides or unloads
 //
 // Geometry is in twips (15 a pixel), computed and never read back from the real window.
 // Colours are the toolkit's colour values: red + 256 * green + 65536 * blue (see RGB).
@@ -80,6 +95,15 @@ enum KeyCode : int {
 // Why a form is being unloaded (the QueryUnload handler's unloadMode).
 enum UnloadMode : int { kCloseBox = 0, kFromCode = 1, kAppClosing = 2 };
 enum WindowStateValue : int { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+
+// The screen as the program sees it: always 15 twips a pixel; its size in twips is the primary
+// screen's, or 1920 x 1080 pixels under the offscreen platform or without a screen, unless a
+// test sets one (SetScreenPixels; 0, 0 goes back to the real one).
+int ScreenTwipsPerPixelX();
+int ScreenTwipsPerPixelY();
+int ScreenWidthTwips();
+int ScreenHeightTwips();
+void SetScreenPixels(int width, int height);
 
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
@@ -533,7 +557,8 @@ class Form {
 
   // Runs the form's key events as a key press on this window would: Form_KeyDown and
   // Form_KeyPress, or with KeyPreview on first the form's and then the control's.
-  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0);
+  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0,
+               int* keyAsciiOut = nullptr);
 
   // The real window while the form is shown or has been shown in this load, otherwise null.
   QWidget* Window() const;
@@ -573,6 +598,7 @@ class Form {
   void DropWindow();
   void BindControl(Control* c, std::vector<Control*>& done);
   void BuildMenus();
+  void MenusChanged();
   void ApplyWindowGeometry();
   void Activate();
   void Deactivate();
@@ -620,13 +646,15 @@ class FormHolder {
 
  private:
   // The unloaded instance may still be running one of its own handlers (Unload called from
-  // inside it), so it is kept until the next unload of this window instead of destroyed here.
+  // inside it, or its modal Show still on the stack), so it is kept: an older one is dropped
+  // at a later unload once no modal loop of it runs.
   void Release() {
     instance_->AfterUnload = nullptr;
-    dead_ = std::move(instance_);
+    std::erase_if(dead_, [](const std::unique_ptr<T>& d) { return !d->Modal(); });
+    dead_.push_back(std::move(instance_));
   }
   std::unique_ptr<T> instance_;
-  std::unique_ptr<T> dead_;
+  std::vector<std::unique_ptr<T>> dead_;
 };
 
 // A control array: count controls of one kind with the same owner, reached by index

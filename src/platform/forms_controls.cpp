@@ -400,12 +400,12 @@ void TextBox::FromUser(const QString& text) {
 
 void TextBox::TypeText(const QString& text) {
   for (QChar ch : text) {
-    const int code = ch == QLatin1Char('\r') ? kKeyReturn : ch.toUpper().unicode();
+    const int code = ch == QLatin1Char('\r') ? int(kKeyReturn) : int(ch.toUpper().unicode());
     int ascii = ch == QLatin1Char('\r') ? 13 : ch.unicode();
     if (!enabled_) return;
     int k = code;
     if (owner_) {
-      if (!owner_->SendKey(this, code, 0, ascii)) continue;
+      if (!owner_->SendKey(this, code, 0, ascii, &ascii)) continue;
     } else {
       if (KeyDown) KeyDown(k, 0);
       if (k == 0) continue;
@@ -418,7 +418,7 @@ void TextBox::TypeText(const QString& text) {
       continue;
     }
     if (maxLength_ > 0 && text_.size() >= maxLength_) continue;
-    SetText(text_ + ch);
+    SetText(text_ + QChar(ascii));
   }
 }
 

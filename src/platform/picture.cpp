@@ -373,12 +373,10 @@ bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
   // once and the painted colour cannot leak the region.
   std::vector<uint8_t> seen(size_t(w) * h, 0);
   std::vector<QPoint> stack{{x, y}};
-  std::vector<QPoint> region;
   seen[size_t(y) * w + x] = 1;
   while (!stack.empty()) {
     const QPoint p = stack.back();
     stack.pop_back();
-    region.push_back(p);
     const QPoint next[4] = {
         {p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
     for (const QPoint& q : next) {
@@ -390,7 +388,9 @@ bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
     }
   }
   const unsigned fc = ToQRgb(fillColour_) & 0xFFFFFFu;
-  for (const QPoint& p : region) Plot(p.x(), p.y(), fc);
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < w; ++xx)
+      if (seen[size_t(yy) * w + xx]) Plot(xx, yy, fc);
   Changed();
   return true;
 }

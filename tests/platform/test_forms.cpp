@@ -2,6 +2,8 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +100,26 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
   EXPECT_EQ(f.bar1.Value(), 10) << "a value above Max is kept at Max";
 }
 
+TEST(Forms, ComboBoxTextFollowsTheList) {
+  NameDialog f;
+  int clicks = 0, changes = 0;
+  f.Combo1.Click = [&] { ++clicks; };
+  f.Combo1.Change = [&] { ++changes; };
+  for (const char* t : {"Auto", "1", "2"}) f.Combo1.AddItem(QString::fromLatin1(t));
+  f.Combo1.SetItemData(2, 2);
+  f.Combo1.SetListIndex(0);
+  EXPECT_EQ(f.Combo1.Text(), QStringLiteral("Auto"));
+  f.Combo1.SetText(QStringLiteral("free text"));  // style 0: an editable text
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(clicks, 1);
+  f.Combo1.SetStyle(2);
+  f.Combo1.SetText(QStringLiteral("2"));  // style 2: picks the entry
+  EXPECT_EQ(f.Combo1.ListIndex(), 2);
+  EXPECT_EQ(f.Combo1.ItemData(f.Combo1.ListIndex()), 2);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(Forms, OptionButtonsAreExclusivePerContainer) {
   NameDialog f;
   int offClicks = 0;
@@ -133,6 +155,22 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
   EXPECT_EQ(clicks, 1) << "a disabled button does not click";
   f.bar1.SetValue(3);  // the widget follows without a second Change
   EXPECT_EQ(changes, 1);
+  auto* bar = qobject_cast<QScrollBar*>(f.bar1.Widget());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 3);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(f.bar1.Value(), 4);
+  EXPECT_EQ(changes, 2);
+  int listClicks = 0;
+  f.List1.Click = [&] { ++listClicks; };
+  f.List1.AddItem(QStringLiteral("a"));
+  f.List1.AddItem(QStringLiteral("b"));
+  auto* list = qobject_cast<QListWidget*>(f.List1.Widget());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  list->setCurrentRow(1);
+  EXPECT_EQ(f.List1.ListIndex(), 1);
+  EXPECT_EQ(listClicks, 1);
   testsupport::GrabToPng(f.Window(), QStringLiteral("forms_name_dialog"));
   f.Unload();
 }
@@ -156,6 +194,16 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   EXPECT_TRUE(IsLoaded<NameDialog>());
   again.cancelUnload = 0;
   again.Unload();
+}
+
+TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
+  The<NameDialog>().Check1.SetValue(1);
+  DialogSeam::ScriptModal([](Form& form) { form.Unload(); });
+  The<NameDialog>().Show(1);
+  EXPECT_FALSE(IsLoaded<NameDialog>());
+  EXPECT_EQ(The<NameDialog>().Check1.Value(), 0);
+  EXPECT_EQ(The<NameDialog>().loads, 1);
+  The<NameDialog>().Unload();
 }
 
 TEST(Forms, CloseBoxUnloads) {
@@ -239,15 +287,26 @@ TEST(Forms, KeysReachFormAndControls) {
   f.Text1.KeyPress = [&](int& a) {
     ++boxKeys;
     if (a == 13) a = 0;
+    if (a == 'b') a = 'B';  // a handler may replace the character
   };
   f.Text1.TypeText(QStringLiteral("ab\r"));
-  EXPECT_EQ(f.Text1.Text(), QStringLiteral("ab"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("aB"));
   EXPECT_EQ(boxKeys, 3);
   EXPECT_EQ(f.keyDowns, 0) << "without KeyPreview the form's handler is not asked";
   f.SetKeyPreview(true);
   f.Text1.TypeText(QStringLiteral("c"));
   EXPECT_EQ(f.keyDowns, 1);
   f.Show();
+  int changes = 0;
+  f.Text1.Change = [&] { ++changes; };
+  f.Text1.SetText(QString());
+  changes = 0;
+  f.Text1.Widget()->setFocus();
+  QTest::keyClicks(f.Text1.Widget(), QStringLiteral("xy"));
+  QTest::keyClick(f.Text1.Widget(), Qt::Key_Return);
+  QTest::keyClicks(f.Text1.Widget(), QStringLiteral("b"));
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("xyB")) << "typed on the real widget";
+  EXPECT_EQ(changes, 3);
   QTest::keyClick(f.Window(), Qt::Key_Escape);
   EXPECT_EQ(f.lastKey, kKeyEscape);
   f.Unload();
@@ -261,6 +320,10 @@ TEST(Forms, GeometryIsComputedInTwips) {
   f.Show();
   EXPECT_EQ(f.Command1.Widget()->width(), 80);
   EXPECT_EQ(f.Width(), 6200) << "never read back from the window";
+  EXPECT_EQ(ScreenWidthTwips(), 1920 * 15) << "offscreen";
+  SetScreenPixels(1024, 768);
+  EXPECT_EQ(ScreenHeightTwips(), 768 * 15);
+  SetScreenPixels(0, 0);
   f.SetMousePointer(kHourglass);
   EXPECT_EQ(f.MousePointer(), 11);
   f.Unload();

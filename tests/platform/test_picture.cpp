@@ -113,6 +113,35 @@ TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
     }
 }
 
+TEST(Picture, FillRulesDecideTheInsideOfACrossingOutline) {
+  // A pentagram: its centre is crossed twice (outside by the alternate rule), wound twice
+  // (inside by the winding rule); a point of a tip is inside by both.
+  const std::vector<QPoint> star{{50, 5}, {76, 85}, {8, 35}, {92, 35}, {24, 85}};
+  for (bool winding : {false, true}) {
+    Bitmap b(100, 100, kWhite);
+    b.SetFillStyle(kFillSolid);
+    b.SetFillColor(RGB(0, 0, 255));
+    b.SetDrawStyle(kStyleTransparent);
+    b.Polygon(star, winding);
+    EXPECT_EQ(b.GetPixel(50, 50), winding ? RGB(0, 0, 255) : kWhite) << winding;
+    EXPECT_EQ(b.GetPixel(50, 20), RGB(0, 0, 255)) << winding;
+    EXPECT_EQ(b.GetPixel(5, 90), kWhite) << winding;
+  }
+}
+
+TEST(Picture, CircleOutlineAndFill) {
+  Bitmap b(30, 30, kWhite);
+  b.Circle(15, 15, 8, 0);
+  EXPECT_EQ(b.GetPixel(23, 15), 0);
+  EXPECT_EQ(b.GetPixel(15, 7), 0);
+  EXPECT_EQ(b.GetPixel(15, 15), kWhite);
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(0, 255, 0));
+  b.Circle(15, 15, 8, 0);
+  EXPECT_EQ(b.GetPixel(15, 15), RGB(0, 255, 0));
+  EXPECT_EQ(b.GetPixel(2, 2), kWhite);
+}
+
 TEST(Picture, FloodFillStaysInsideAClosedOutline) {
   Bitmap b(60, 60, kWhite);
   const std::vector<QPoint> diamond{{30, 5}, {55, 30}, {30, 55}, {5, 30}};

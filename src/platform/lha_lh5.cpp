@@ -1,0 +1,354 @@
+// The -lh5- compressor: LZSS with an 8 KiB window and matches of 3 to 256
+// bytes, coded in blocks with three canonical Huffman tables (literals and
+// lengths, offset bit counts, and the table that codes the first table's code
+// lengths), codes at most 16 bits, MSB first.
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <queue>
+
+#include "platform/lha_format.h"
+
+namespace platform::lha {
+
+namespace {
+
+constexpr int kWindow = 8192;
+constexpr int kMaxDistance = kWindow - 1;
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 256;
+constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1;  // 510 literal/length codes
+constexpr int kNP = 14;                               // offset bit counts 0..13
+constexpr int kNT = 19;                               // code-length codes
+constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
+constexpr int kMaxCodeLength = 16;
+constexpr int kBlockTokens = 32768;
+constexpr int kHashBits = 15;
+constexpr int kMaxChain = 256;
+
+class BitWriter {
+ public:
+  void Put(int n, uint32_t v) {
+    for (int i = n - 1; i >= 0; --i) {
+      acc_ = static_cast<uint8_t>((acc_ << 1) | ((v >> i) & 1u));
+      if (++bits_ == 8) {
+        out_.append(static_cast<char>(acc_));
+        acc_ = 0;
+        bits_ = 0;
+      }
+    }
+  }
+  QByteArray Finish() {
+    if (bits_ > 0) Put(8 - bits_, 0);
+    return out_;
+  }
+
+ private:
+  QByteArray out_;
+  uint8_t acc_ = 0;
+  int bits_ = 0;
+};
+
+struct Token {
+  uint16_t code;    // literal byte, or 256 + length - 3
+  uint16_t offset;  // distance - 1 for a match
+};
+
+}  // namespace
+
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
+  const int n = static_cast<int>(freq.size());
+  std::vector<uint8_t> len(n, 0);
+  std::vector<int> used;
+  for (int i = 0; i < n; ++i)
+    if (freq[i]) used.push_back(i);
+  if (used.size() < 2) return len;  // a single symbol is written as a table of its own
+
+  // Plain Huffman tree to get the depth of every symbol.
+  struct Node {
+    uint64_t weight;
+    int id;
+  };
+  auto cmp = [](const Node& a, const Node& b) {
+    return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
+  };
+  std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
+  std::vector<int> parent(2 * n, -1);
+  for (int s : used) heap.push({freq[s], s});
+  int next = n;
+  while (heap.size() > 1) {
+    const Node a = heap.top();
+    heap.pop();
+    const Node b = heap.top();
+    heap.pop();
+    parent[a.id] = parent[b.id] = next;
+    heap.push({a.weight + b.weight, next++});
+  }
+  std::array<int, 64> count{};
+  for (int s : used) {
+    int d = 0;
+    for (int p = parent[s]; p != -1; p = parent[p]) ++d;
+    ++count[std::min(d, 63)];
+  }
+  // Fold deeper codes into the longest allowed length and restore the Kraft
+  // sum.
+  for (int d = kMaxCodeLength + 1; d < 64; ++d) count[kMaxCodeLength] += count[d], count[d] = 0;
+  uint32_t kraft = 0;
+  for (int d = 1; d <= kMaxCodeLength; ++d) kraft += uint32_t(count[d]) << (kMaxCodeLength - d);
+  while (kraft > (1u << kMaxCodeLength)) {
+    --count[kMaxCodeLength];
+    for (int d = kMaxCodeLength - 1; d > 0; --d) {
+      if (count[d]) {
+        --count[d];
+        count[d + 1] += 2;
+        break;
+      }
+    }
+    --kraft;
+  }
+  // The most frequent symbols get the shortest codes.
+  std::sort(used.begin(), used.end(),
+            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
+  size_t k = 0;
+  for (int d = 1; d <= kMaxCodeLength; ++d)
+    for (int c = 0; c < count[d]; ++c) len[used[k++]] = static_cast<uint8_t>(d);
+  return len;
+}
+
+namespace {
+
+// Canonical codes: shorter codes first, equal lengths in symbol order.
+std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {
+  std::array<int, kMaxCodeLength + 2> count{};
+  for (uint8_t l : len) ++count[l];
+  count[0] = 0;
+  std::array<uint32_t, kMaxCodeLength + 2> next{};
+  uint32_t code = 0;
+  for (int bits = 1; bits <= kMaxCodeLength; ++bits) {
+    code = (code + count[bits - 1]) << 1;
+    next[bits] = code;
+  }
+  std::vector<uint16_t> codes(len.size(), 0);
+  for (size_t s = 0; s < len.size(); ++s)
+    if (len[s]) codes[s] = static_cast<uint16_t>(next[len[s]]++);
+  return codes;
+}
+
+int SingleSymbol(const std::vector<uint32_t>& freq) {
+  int found = -1;
+  for (int i = 0; i < static_cast<int>(freq.size()); ++i) {
+    if (!freq[i]) continue;
+    if (found >= 0) return -2;
+    found = i;
+  }
+  return found;
+}
+
+int BitLength(uint32_t v) {
+  int n = 0;
+  while (v) ++n, v >>= 1;
+  return n;
+}
+
+// Writes the lengths of a small table (the code-length table or the offset
+// table).
+void WriteSmallTable(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int special) {
+  int n = static_cast<int>(len.size());
+  while (n > 0 && len[n - 1] == 0) --n;
+  bw.Put(nbit, n);
+  int i = 0;
+  while (i < n) {
+    const int k = len[i++];
+    if (k <= 6)
+      bw.Put(3, k);
+    else
+      bw.Put(k - 3, (1u << (k - 3)) - 2);  // 111, then k-7 ones, then a zero
+    if (i == special) {
+      int zeros = 0;
+      while (i < n && zeros < 3 && len[i] == 0) ++i, ++zeros;
+      bw.Put(2, zeros);
+    }
+  }
+}
+
+void WriteBlock(BitWriter& bw, const Token* tok, int count) {
+  std::vector<uint32_t> cFreq(kNC, 0), pFreq(kNP, 0);
+  for (int i = 0; i < count; ++i) {
+    ++cFreq[tok[i].code];
+    if (tok[i].code >= 256) ++pFreq[BitLength(tok[i].offset)];
+  }
+  bw.Put(16, count);
+
+  std::vector<uint8_t> cLen = CodeLengths(cFreq);
+  std::vector<uint16_t> cCode = CanonicalCodes(cLen);
+  const int cSingle = SingleSymbol(cFreq);
+  if (cSingle >= 0) {
+    bw.Put(kTBit, 0);
+    bw.Put(kTBit, 0);
+    bw.Put(kCBit, 0);
+    bw.Put(kCBit, cSingle);
+  } else {
+    int n = kNC;
+    while (n > 0 && cLen[n - 1] == 0) --n;
+    // Code lengths are coded as k + 2, runs of zeros as the codes 0, 1 and 2.
+    struct Item {
+      int sym;
+      int extraBits;
+      int extra;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < n;) {
+      const int k = cLen[i++];
+      if (k != 0) {
+        items.push_back({k + 2, 0, 0});
+        continue;
+      }
+      int run = 1;
+      while (i < n && cLen[i] == 0) ++i, ++run;
+      if (run <= 2) {
+        for (int r = 0; r < run; ++r) items.push_back({0, 0, 0});
+      } else if (run <= 18) {
+        items.push_back({1, 4, run - 3});
+      } else if (run == 19) {
+        items.push_back({0, 0, 0});
+        items.push_back({1, 4, 15});
+      } else {
+        items.push_back({2, kCBit, run - 20});
+      }
+    }
+    std::vector<uint32_t> tFreq(kNT, 0);
+    for (const Item& it : items) ++tFreq[it.sym];
+    std::vector<uint8_t> tLen = CodeLengths(tFreq);
+    std::vector<uint16_t> tCode = CanonicalCodes(tLen);
+    const int tSingle = SingleSymbol(tFreq);
+    if (tSingle >= 0) {
+      bw.Put(kTBit, 0);
+      bw.Put(kTBit, tSingle);
+    } else {
+      WriteSmallTable(bw, tLen, kTBit, 3);
+    }
+    bw.Put(kCBit, n);
+    for (const Item& it : items) {
+      bw.Put(tLen[it.sym], tCode[it.sym]);
+      if (it.extraBits) bw.Put(it.extraBits, it.extra);
+    }
+  }
+
+  std::vector<uint8_t> pLen = CodeLengths(pFreq);
+  std::vector<uint16_t> pCode = CanonicalCodes(pLen);
+  const int pSingle = SingleSymbol(pFreq);
+  if (pSingle != -2) {
+    bw.Put(kPBit, 0);
+    bw.Put(kPBit, pSingle < 0 ? 0 : pSingle);
+  } else {
+    WriteSmallTable(bw, pLen, kPBit, -1);
+  }
+
+  for (int i = 0; i < count; ++i) {
+    const Token& t = tok[i];
+    bw.Put(cLen[t.code], cCode[t.code]);
+    if (t.code < 256) continue;
+    const int p = BitLength(t.offset);
+    bw.Put(pLen[p], pCode[p]);
+    if (p > 1) bw.Put(p - 1, t.offset & ((1u << (p - 1)) - 1));
+  }
+}
+
+// Greedy matching with one step of lazy evaluation over hash chains.
+class MatchFinder {
+ public:
+  explicit MatchFinder(const QByteArray& data)
+      : d_(reinterpret_cast<const uint8_t*>(data.constData())),
+        n_(static_cast<int>(data.size())),
+        head_(1 << kHashBits, -1),
+        prev_(kWindow, -1) {}
+
+  void Insert(int pos) {
+    if (pos + kMinMatch > n_) return;
+    const uint32_t h = Hash(pos);
+    prev_[pos & (kWindow - 1)] = head_[h];
+    head_[h] = pos;
+  }
+
+  // The longest match at pos (length 0 when none of at least kMinMatch).
+  int Longest(int pos, int& distance) const {
+    distance = 0;
+    if (pos + kMinMatch > n_) return 0;
+    const int limit = std::min(kMaxMatch, n_ - pos);
+    int best = 0;
+    int chain = kMaxChain;
+    for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0;
+         cand = prev_[cand & (kWindow - 1)]) {
+      const int dist = pos - cand;
+      if (dist <= 0 || dist > kMaxDistance) break;
+      if (d_[cand + best] != d_[pos + best]) continue;
+      int len = 0;
+      while (len < limit && d_[cand + len] == d_[pos + len]) ++len;
+      if (len > best) {
+        best = len;
+        distance = dist;
+        if (len == limit) break;
+      }
+    }
+    return best >= kMinMatch ? best : 0;
+  }
+
+ private:
+  uint32_t Hash(int pos) const {
+    return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
+           ((1u << kHashBits) - 1);
+  }
+  const uint8_t* d_;
+  int n_;
+  std::vector<int> head_, prev_;
+};
+
+}  // namespace
+
+QByteArray CompressLh5(const QByteArray& data) {
+  const int n = static_cast<int>(data.size());
+  const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
+  std::vector<Token> tokens;
+  tokens.reserve(n / 2 + 16);
+  MatchFinder mf(data);
+  int pos = 0;
+  while (pos < n) {
+    int dist = 0;
+    int len = mf.Longest(pos, dist);
+    if (len > 0 && len < kMaxMatch && pos + 1 < n) {
+      mf.Insert(pos);
+      int dist2 = 0;
+      const int len2 = mf.Longest(pos + 1, dist2);
+      if (len2 > len) {
+        tokens.push_back({d[pos], 0});
+        ++pos;
+        len = len2;
+        dist = dist2;
+      } else {
+        // pos is already in the chains.
+        tokens.push_back(
+            {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
+        for (int k = 1; k < len; ++k) mf.Insert(pos + k);
+        pos += len;
+        continue;
+      }
+    }
+    if (len > 0) {
+      tokens.push_back(
+          {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
+      for (int k = 0; k < len; ++k) mf.Insert(pos + k);
+      pos += len;
+    } else {
+      tokens.push_back({d[pos], 0});
+      mf.Insert(pos);
+      ++pos;
+    }
+  }
+  BitWriter bw;
+  for (size_t i = 0; i < tokens.size(); i += kBlockTokens)
+    WriteBlock(bw, tokens.data() + i,
+               static_cast<int>(std::min<size_t>(kBlockTokens, tokens.size() - i)));
+  return bw.Finish();
+}
+
+}  // namespace platform::lha

@@ -1,0 +1,213 @@
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Value {
+  QString name;
+  QString data;  // as written in the file (escaped text or dword:XXXXXXXX)
+};
+struct Section {
+  QString header;  // hive\key as first written
+  std::vector<Value> values;
+};
+using Record = std::vector<Section>;
+
+QString& FileOverride() {
+  static QString path;
+  return path;
+}
+
+QString SectionName(const QString& hive, const QString& key) {
+  QString k = key;
+  k.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  while (k.startsWith(QLatin1Char('\\'))) k.remove(0, 1);
+  while (k.endsWith(QLatin1Char('\\'))) k.chop(1);
+  return hive + QLatin1Char('\\') + k;
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString Escape(const QString& s) {
+  QString out;
+  for (const QChar c : s) {
+    if (c == QLatin1Char('\\'))
+      out += QLatin1String("\\\\");
+    else if (c == QLatin1Char('\n'))
+      out += QLatin1String("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QLatin1String("\\r");
+    else
+      out += c;
+  }
+  return out;
+}
+
+QString Unescape(const QString& s) {
+  QString out;
+  for (int i = 0; i < s.size(); ++i) {
+    if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+      const QChar n = s[++i];
+      out += n == QLatin1Char('n') ? QChar('\n') : n == QLatin1Char('r') ? QChar('\r') : n;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Reads the whole record; a missing file is an empty record, an unreadable one
+// fails.
+bool Load(Record& record) {
+  record.clear();
+  QFile f(RegistryFile());
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  Section* current = nullptr;
+  for (QString line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      const QString header = line.mid(1, line.size() - 2);
+      current = nullptr;
+      for (Section& s : record)
+        if (SameName(s.header, header)) current = &s;
+      if (!current) {
+        record.push_back({header, {}});
+        current = &record.back();
+      }
+      continue;
+    }
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (!current || eq <= 0 || line.startsWith(QLatin1Char(';'))) continue;
+    const QString name = line.left(eq);
+    const QString data = line.mid(eq + 1);
+    bool replaced = false;
+    for (Value& v : current->values)
+      if (SameName(v.name, name)) v.data = data, replaced = true;
+    if (!replaced) current->values.push_back({name, data});
+  }
+  return true;
+}
+
+bool Save(const Record& record) {
+  const QString path = RegistryFile();
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QString text;
+  for (const Section& s : record) {
+    text += QLatin1Char('[') + s.header + QLatin1String("]\n");
+    for (const Value& v : s.values) text += v.name + QLatin1Char('=') + v.data + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+  }
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(text.toUtf8());
+  return f.commit();
+}
+
+bool SetRaw(const QString& hive, const QString& key, const QString& name, const QString& data) {
+  // A name must read back as a name: no '=', no line break, not starting as a section or a
+  // comment would.
+  if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')) ||
+      name.contains(QLatin1Char('\r')) || name.startsWith(QLatin1Char('[')) ||
+      name.startsWith(QLatin1Char(';')) || key.contains(QLatin1Char('\n')) ||
+      key.contains(QLatin1Char('\r')))
+    return false;
+  Record record;
+  if (!Load(record)) return false;
+  const QString header = SectionName(hive, key);
+  Section* section = nullptr;
+  for (Section& s : record)
+    if (SameName(s.header, header)) section = &s;
+  if (!section) {
+    record.push_back({header, {}});
+    section = &record.back();
+  }
+  bool replaced = false;
+  for (Value& v : section->values)
+    if (SameName(v.name, name)) v.data = data, replaced = true;
+  if (!replaced) section->values.push_back({name, data});
+  return Save(record);
+}
+
+std::optional<QString> GetRaw(const QString& hive, const QString& key, const QString& name) {
+  Record record;
+  if (!Load(record)) return std::nullopt;
+  const QString header = SectionName(hive, key);
+  for (const Section& s : record) {
+    if (!SameName(s.header, header)) continue;
+    for (const Value& v : s.values)
+      if (SameName(v.name, name)) return v.data;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> ParseDword(const QString& data) {
+  if (!data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) return std::nullopt;
+  bool ok = false;
+  const uint v = data.mid(6).toUInt(&ok, 16);
+  return ok ? std::optional<uint32_t>(v) : std::nullopt;
+}
+
+}  // namespace
+
+QString RegistryFile() {
+  if (!FileOverride().isEmpty()) return FileOverride();
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) base = QDir::homePath() + QLatin1String("/.config");
+  return base + QLatin1String("/kirevo/registry.ini");
+}
+
+void SetRegistryFile(const QString& path) { FileOverride() = path; }
+
+bool RegSetString(const QString& hive, const QString& key, const QString& name,
+                  const QString& value) {
+  QString data = Escape(value);
+  // A text that would read back as a DWORD keeps its first character escaped.
+  if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive))
+    data.insert(0, QLatin1Char('\\'));
+  return SetRaw(hive, key, name, data);
+}
+
+bool RegSetDword(const QString& hive, const QString& key, const QString& name, uint32_t value) {
+  return SetRaw(hive, key, name, QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
+}
+
+std::optional<QString> RegGetString(const QString& hive, const QString& key, const QString& name) {
+  const auto raw = GetRaw(hive, key, name);
+  if (!raw) return std::nullopt;
+  if (const auto d = ParseDword(*raw)) return QString::number(*d);
+  return Unescape(*raw);
+}
+
+std::optional<uint32_t> RegGetDword(const QString& hive, const QString& key, const QString& name) {
+  const auto raw = GetRaw(hive, key, name);
+  return raw ? ParseDword(*raw) : std::nullopt;
+}
+
+bool RegKeyExists(const QString& hive, const QString& key) {
+  Record record;
+  if (!Load(record)) return false;
+  const QString header = SectionName(hive, key);
+  for (const Section& s : record)
+    if (SameName(s.header, header)) return true;
+  return false;
+}
+
+bool WriteInstallationRecord(const QString& installFolder, const QString& version) {
+  const QString hive = QString::fromLatin1(kHKeyLocalMachine);
+  const QString key = QString::fromLatin1(kInstallKey);
+  const bool path = RegSetString(hive, key, QStringLiteral("PATH"), installFolder);
+  const bool ver = RegSetString(hive, key, QStringLiteral("VER"), version);
+  return path && ver;
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// Files as the program expects them: wildcards, case-blind names, attributes, copies.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/files.h"
+#include "support/file_bytes.h"
+#include "support/grab.h"
+
+using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+// A folder of model files in mixed case, with a hidden, a system-marked and a folder entry.
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::ScratchDir(
+        QStringLiteral("files_") +
+        QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    for (const char* name :
+         {"b.TMO", "a.tmo", "C.tmo", "noext", ".hidden.tmo", "sys.tmo", " lead.tmo", "x.ttx"})
+      WriteBytes(dir_ + QLatin1Char('/') + QLatin1String(name), name);
+    QDir().mkpath(dir_ + QStringLiteral("/dir.tmo"));
+    ASSERT_TRUE(SetAttributes(dir_ + QStringLiteral("/sys.tmo"), kAttrSystem));
+    saved_ = WorkingFolder();
+  }
+  void TearDown() override {
+    SetWorkingFolder(saved_);
+    // Read-only files would survive the next scratch folder otherwise.
+    for (const QString& n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
+      SetAttributes(dir_ + QLatin1Char('/') + n, kAttrNormal);
+  }
+  QString dir_, saved_;
+};
+
+}  // namespace
+
+TEST(Wildcards, MatchAsTheProgramExpects) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "model.tmo", true},         {"*.*", "noext", true},
+      {"*.*", ".hidden", true},           {"*.tmo", "A.TMO", true},
+      {"*.tmo", "a.tmox", false},         {"*.tmo", "tmo", false},
+      {"?.bmp", "x.bmp", true},           {"?.bmp", "xy.bmp", false},
+      {"*+3.jpg", "kame+3.jpg", true},    {"*+3.jpg", "kame+5.jpg", false},
+      {"a*b*c", "aXXbYYc", true},         {"a*b*c", "aXXcYYb", false},
+      {"system.ttx", "SYSTEM.TTX", true}, {"*", "", true},
+      {"kame.*", "kame", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WildcardMatch(QLatin1String(c.pattern), QLatin1String(c.name)), c.match)
+        << c.pattern << " / " << c.name;
+}
+
+TEST_F(FilesTest, ListingIsSortedAndHoldsOrdinaryFilesOnly) {
+  const QString win = QString(dir_).replace(QLatin1Char('/'), QLatin1Char('\\'));
+  const struct {
+    QString pattern;
+    int flags;
+    QStringList names;
+  } cases[] = {
+      {dir_ + QStringLiteral("/*.tmo"),
+       kListFiles,
+       {QStringLiteral(" lead.tmo"), QStringLiteral("a.tmo"), QStringLiteral("b.TMO"),
+        QStringLiteral("C.tmo")}},
+      {win + QStringLiteral("\\?.TMO"),
+       kListFiles,
+       {QStringLiteral("a.tmo"), QStringLiteral("b.TMO"), QStringLiteral("C.tmo")}},
+      {dir_ + QStringLiteral("//*.*"),
+       kListFiles,
+       {QStringLiteral(" lead.tmo"), QStringLiteral("a.tmo"), QStringLiteral("b.TMO"),
+        QStringLiteral("C.tmo"), QStringLiteral("noext"), QStringLiteral("x.ttx")}},
+      {dir_ + QStringLiteral("/*.tmo"),
+       kListHidden | kListFolders,
+       {QStringLiteral(" lead.tmo"), QStringLiteral(".hidden.tmo"), QStringLiteral("a.tmo"),
+        QStringLiteral("b.TMO"), QStringLiteral("C.tmo"), QStringLiteral("dir.tmo"),
+        QStringLiteral("sys.tmo")}},
+      {dir_ + QStringLiteral("/missing/*.*"), kListFiles, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ListFiles(c.pattern, c.flags), c.names) << c.pattern.toStdString();
+  // Relative patterns use the working folder.
+  ASSERT_TRUE(SetWorkingFolder(dir_));
+  EXPECT_EQ(ListFiles(QStringLiteral("*.ttx")), QStringList{QStringLiteral("x.ttx")});
+}
+
+TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
+  const struct {
+    QString path;
+    bool exists;
+  } cases[] = {
+      {dir_ + QStringLiteral("/a.tmo"), true},
+      {dir_ + QStringLiteral("\\A.TMO"), true},
+      {dir_ + QStringLiteral("/ lead.tmo"), true},
+      {dir_ + QStringLiteral("/.hidden.tmo"), false},
+      {dir_ + QStringLiteral("/sys.tmo"), false},
+      {dir_ + QStringLiteral("/dir.tmo"), false},
+      {dir_ + QStringLiteral("/missing.tmo"), false},
+      {QString(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
+  EXPECT_TRUE(FolderExists(dir_ + QStringLiteral("/DIR.TMO")));
+  EXPECT_FALSE(FolderExists(dir_ + QStringLiteral("/a.tmo")));
+}
+
+// Program paths resolve whatever their case and separators: "\moyou\system.ttx" finds
+// MOYOU/System.TTX; parts that do not exist are kept as written.
+TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
+  const QString inst = dir_ + QStringLiteral("/inst");
+  QDir().mkpath(inst + QStringLiteral("/MOYOU"));
+  QDir().mkpath(inst + QStringLiteral("/temp"));
+  WriteBytes(inst + QStringLiteral("/MOYOU/System.TTX"), "list");
+  const QString saved = InstallFolder();
+  SetInstallFolder(inst);
+  const struct {
+    QString path;
+    QString real;
+  } cases[] = {
+      {QStringLiteral("\\moyou\\system.ttx"), inst + QStringLiteral("/MOYOU/System.TTX")},
+      {QStringLiteral("/Moyou/SYSTEM.ttx"), inst + QStringLiteral("/MOYOU/System.TTX")},
+      {QStringLiteral("moyou//system.ttx"), inst + QStringLiteral("/MOYOU/System.TTX")},
+      {QStringLiteral("\\TEMP\\"), inst + QStringLiteral("/temp")},
+      {QStringLiteral("\\moyou\\new.ttx"), inst + QStringLiteral("/MOYOU/new.ttx")},
+      {QStringLiteral("\\Nothing\\Here.ttx"), inst + QStringLiteral("/Nothing/Here.ttx")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
+  EXPECT_EQ(RealPath(inst + QStringLiteral("\\moyou\\System.ttx")),
+            inst + QStringLiteral("/MOYOU/System.TTX"));
+  ASSERT_TRUE(SetWorkingFolder(inst));
+  EXPECT_EQ(RealPath(QStringLiteral("Moyou\\system.ttx")),
+            inst + QStringLiteral("/MOYOU/System.TTX"));
+  EXPECT_EQ(ReadBytes(RealPath(QStringLiteral("moyou/SYSTEM.TTX"))), "list");
+  SetInstallFolder(saved);
+}
+
+TEST_F(FilesTest, WorkingFolderIsAValue) {
+  const QString process = QDir::currentPath();
+  ASSERT_TRUE(SetWorkingFolder(dir_ + QStringLiteral("\\DIR.TMO")));
+  EXPECT_EQ(WorkingFolder(), dir_ + QStringLiteral("/dir.tmo"));
+  EXPECT_FALSE(SetWorkingFolder(dir_ + QStringLiteral("/missing")));
+  EXPECT_FALSE(SetWorkingFolder(dir_ + QStringLiteral("/a.tmo")));
+  EXPECT_EQ(WorkingFolder(), dir_ + QStringLiteral("/dir.tmo"));
+  EXPECT_EQ(QDir::currentPath(), process);
+}
+
+TEST_F(FilesTest, CopyReplacesOnlyWhenAllowed) {
+  const QString src = dir_ + QStringLiteral("/a.tmo");
+  const QString dst = dir_ + QStringLiteral("/copy.tmo");
+  ASSERT_TRUE(CopyFile(src, dst));
+  EXPECT_EQ(ReadBytes(dst), "a.tmo");
+  EXPECT_TRUE(CopyFile(dir_ + QStringLiteral("/C.TMO"), dst));  // replaces
+  EXPECT_EQ(ReadBytes(dst), "C.tmo");
+  EXPECT_FALSE(CopyFile(src, dst, /*failIfExists=*/true));
+  EXPECT_EQ(ReadBytes(dst), "C.tmo");
+  ASSERT_TRUE(SetAttributes(dst, kAttrReadOnly));
+  EXPECT_FALSE(CopyFile(src, dst));  // a read-only target stays
+  EXPECT_EQ(ReadBytes(dst), "C.tmo");
+  EXPECT_FALSE(CopyFile(dir_ + QStringLiteral("/missing"), dir_ + QStringLiteral("/m2")));
+  EXPECT_FALSE(CopyFile(src, dir_ + QStringLiteral("/no/such/folder/x")));
+  EXPECT_TRUE(CopyFile(src, src));
+  // No temporary copies are left behind.
+  EXPECT_TRUE(
+      QDir(dir_).entryList({QStringLiteral(".copy*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(FilesTest, AttributesAndDeletion) {
+  const QString a = dir_ + QStringLiteral("/a.tmo");
+  EXPECT_EQ(GetAttributes(a), kAttrNormal);
+  EXPECT_EQ(GetAttributes(dir_ + QStringLiteral("/.hidden.tmo")), kAttrHidden);
+  EXPECT_EQ(GetAttributes(dir_ + QStringLiteral("/sys.tmo")), kAttrSystem);
+  EXPECT_EQ(GetAttributes(dir_ + QStringLiteral("/dir.tmo")), kAttrDirectory);
+  EXPECT_EQ(GetAttributes(dir_ + QStringLiteral("/missing")), -1);
+
+  ASSERT_TRUE(SetAttributes(a, kAttrReadOnly | kAttrHidden));
+  EXPECT_EQ(GetAttributes(a), kAttrReadOnly | kAttrHidden);
+  EXPECT_FALSE(ListFiles(dir_ + QStringLiteral("/*.tmo")).contains(QStringLiteral("a.tmo")));
+  ASSERT_TRUE(SetAttributes(a, kAttrReadOnly));
+  // A read-only file is not deleted, by name or by wildcard; the others are.
+  EXPECT_FALSE(DeleteFile(a));
+  EXPECT_EQ(DeleteFiles(dir_ + QStringLiteral("/*.tmo")), -1);
+  EXPECT_EQ(
+      ListFiles(dir_ + QStringLiteral("/*.*")),
+      (QStringList{QStringLiteral("a.tmo"), QStringLiteral("noext"), QStringLiteral("x.ttx")}));
+  // Cleared to normal, it goes like any other; hidden and system files stay.
+  ASSERT_TRUE(SetAttributes(a, kAttrNormal));
+  EXPECT_EQ(DeleteFiles(dir_ + QStringLiteral("\\*.*")), 3);
+  EXPECT_TRUE(ListFiles(dir_ + QStringLiteral("/*.*")).isEmpty());
+  EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/.hidden.tmo")));
+  EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/sys.tmo")));
+  EXPECT_EQ(DeleteFiles(dir_ + QStringLiteral("/*.bmp")), 0);
+  EXPECT_FALSE(DeleteFile(dir_ + QStringLiteral("/dir.tmo")));
+}
+
+TEST_F(FilesTest, DateSizeAndRename) {
+  const QString a = dir_ + QStringLiteral("/a.tmo");
+  const QDateTime when = QDateTime::fromSecsSinceEpoch(1600000000);
+  {
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(FileDate(dir_ + QStringLiteral("\\A.TMO")), when);
+  EXPECT_FALSE(FileDate(dir_ + QStringLiteral("/missing")).isValid());
+  EXPECT_EQ(FileSize(a), 5);
+  EXPECT_EQ(FileSize(dir_ + QStringLiteral("/missing")), -1);
+  ASSERT_TRUE(RenameFile(a, dir_ + QStringLiteral("/x.ttx")));  // replaces
+  EXPECT_EQ(ReadBytes(dir_ + QStringLiteral("/x.ttx")), "a.tmo");
+  EXPECT_FALSE(QFile::exists(a));
+}

@@ -1,0 +1,388 @@
+// The archiver: our archives against the lhasa tool, round trips, and hostile
+// archives.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/lha.h"
+#include "platform/lha_format.h"
+#include "platform/sjis.h"
+#include "support/file_bytes.h"
+#include "support/grab.h"
+
+using namespace platform;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+// Runs the lhasa tool in a folder; returns its exit code, output in `out`.
+int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(QStringLiteral("/usr/bin/lha"), args);
+  if (!p.waitForFinished(60000)) return -1;
+  if (out) *out = p.readAll();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Names in a folder as raw bytes (the lhasa tool writes Shift JIS names
+// unconverted).
+std::set<std::string> RawNames(const QString& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+QByteArray RandomBytes(int n, quint32 seed) {
+  QRandomGenerator g(seed);
+  QByteArray b(n, '\0');
+  for (int i = 0; i < n; ++i) b[i] = static_cast<char>(g.bounded(256));
+  return b;
+}
+
+QByteArray Words(int n, quint32 seed) {
+  static const char* const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
+                                      "\r\n",   "12345 ", "side ",   "face ",      "part "};
+  QRandomGenerator g(seed);
+  QByteArray b;
+  while (b.size() < n) b += words[g.bounded(10)];
+  b.truncate(n);
+  return b;
+}
+
+// Bytes 0..24 with counts 1, 1, 2, 3, 5, ... in a shuffled order: very uneven code lengths.
+QByteArray Skewed() {
+  QByteArray b;
+  int f0 = 1, f1 = 1;
+  for (int sym = 0; sym < 25; ++sym) {
+    b += QByteArray(f0, char(sym));
+    const int next = f0 + f1;
+    f0 = f1;
+    f1 = next;
+  }
+  QRandomGenerator g(4);
+  for (int i = b.size() - 1; i > 0; --i) std::swap(b[i], b[int(g.bounded(i + 1))]);
+  return b;
+}
+
+QByteArray Archive(const std::vector<lha::RawEntry>& entries) {
+  QByteArray a;
+  for (const auto& e : entries) a += lha::EncodeEntry(e);
+  a.append(lha::kEndOfArchive);
+  return a;
+}
+
+lha::RawEntry Entry(const QByteArray& name, const QByteArray& data) {
+  lha::RawEntry e;
+  e.name = name;
+  e.data = data;
+  e.mtime = 1700000000;
+  return e;
+}
+
+}  // namespace
+
+TEST(LhaCrc, ArcCheckValue) {
+  EXPECT_EQ(LhaCrc16("123456789", 9), 0xBB3D);
+  EXPECT_EQ(LhaCrc16("", 0), 0);
+}
+
+// Counts in Fibonacci proportions would give codes of up to 29 bits: they are limited to 16,
+// the code stays complete, and a more frequent symbol never gets a longer code.
+TEST(LhaHuffman, CodeLengthsAreLimitedAndComplete) {
+  const struct {
+    int symbols;
+    bool fibonacci;
+  } cases[] = {{30, true}, {19, true}, {510, false}, {2, false}};
+  for (const auto& c : cases) {
+    std::vector<uint32_t> freq(c.symbols + 3, 0);  // three unused symbols at the end
+    uint32_t f0 = 1, f1 = 1;
+    for (int s = 0; s < c.symbols; ++s) {
+      freq[s] = c.fibonacci ? f0 : uint32_t(1 + (s * 37) % 101);
+      const uint32_t next = f0 + f1;
+      f0 = f1;
+      f1 = next;
+    }
+    const std::vector<uint8_t> len = lha::CodeLengths(freq);
+    double kraft = 0;
+    for (size_t s = 0; s < freq.size(); ++s) {
+      if (!freq[s]) {
+        EXPECT_EQ(len[s], 0);
+        continue;
+      }
+      ASSERT_GE(len[s], 1);
+      EXPECT_LE(len[s], 16);
+      kraft += std::ldexp(1.0, -len[s]);
+      for (size_t t = 0; t < freq.size(); ++t) {
+        if (freq[t] > freq[s]) {
+          EXPECT_LE(len[t], len[s]);
+        }
+      }
+    }
+    EXPECT_DOUBLE_EQ(kraft, 1.0) << c.symbols;
+  }
+  EXPECT_EQ(lha::CodeLengths({0, 5, 0}), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+// Every kind of content packs, lists, tests and extracts the same with our
+// reader and with the lhasa tool, and the method is -lh5- exactly when
+// compressing helps.
+TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
+  const struct {
+    const char* name;
+    QByteArray data;
+    const char* method;
+  } cases[] = {
+      {"empty.tmo", QByteArray(), "-lh0-"},
+      {"one.bin", QByteArray("x"), "-lh0-"},
+      {"random.bmp", RandomBytes(150000, 7), "-lh0-"},
+      {"zeros.bmp", QByteArray(300000, '\0'), "-lh5-"},
+      {"words.ttx", Words(400000, 3), "-lh5-"},
+      // Repeats exactly one window apart, and runs longer than the longest
+      // match.
+      {"far.bin", RandomBytes(8191, 9).repeated(6), "-lh5-"},
+      {"runs.bin", QByteArray(1000, 'a') + RandomBytes(50, 1) + QByteArray(700, 'b'), "-lh5-"},
+      {"mixed.bin", Words(20000, 5) + RandomBytes(20000, 6) + Words(20000, 8), "-lh5-"},
+      {"skewed.bin", Skewed(), "-lh5-"},
+  };
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
+  QDir().mkpath(dir + QStringLiteral("/src"));
+  QStringList files;
+  for (const auto& c : cases) {
+    files << dir + QStringLiteral("/src/") + QLatin1String(c.name);
+    WriteBytes(files.last(), c.data);
+  }
+  const QString archive = dir + QStringLiteral("/pack.lzh");
+  ASSERT_TRUE(LhaPack(archive, files).ok());
+
+  std::vector<LhaEntry> entries;
+  ASSERT_TRUE(LhaList(archive, entries).ok());
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].name, QLatin1String(cases[i].name));
+    EXPECT_EQ(entries[i].method, QLatin1String(cases[i].method)) << cases[i].name;
+    EXPECT_EQ(entries[i].size, cases[i].data.size());
+    EXPECT_EQ(entries[i].level, 2);
+    EXPECT_EQ(entries[i].crc, LhaCrc16(cases[i].data.constData(), cases[i].data.size()));
+  }
+  EXPECT_TRUE(LhaTest(archive).ok());
+
+  QDir().mkpath(dir + QStringLiteral("/ours"));
+  ASSERT_TRUE(LhaExtract(archive, dir + QStringLiteral("/ours")).ok());
+  QDir().mkpath(dir + QStringLiteral("/tool"));
+  QByteArray out;
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
+      << out.toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + QLatin1String(c.name)), c.data) << c.name;
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/tool/") + QLatin1String(c.name)), c.data) << c.name;
+  }
+  // Only the extracted files: no staging folder is left behind.
+  EXPECT_EQ(QDir(dir + QStringLiteral("/ours"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            int(std::size(cases)));
+}
+
+// Names go into the archive in Shift JIS, also with trail bytes 0x5C (ソ, 表),
+// and with header sizes that end in a zero byte.
+TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
+  const QString names[] = {
+      QStringLiteral("ソ表もよう.bmp"), QStringLiteral("ｽﾀｰﾄ.ttx"),
+      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"),  // header of 256 bytes
+      QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"),  // one shorter
+  };
+  // The tool writes names Qt cannot decode (and so cannot remove): clear the
+  // folder first.
+  std::filesystem::remove_all(KIREVO_BINARY_DIR "/scratch/lha_names");
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_names"));
+  QDir().mkpath(dir + QStringLiteral("/src"));
+  QStringList files;
+  for (const QString& n : names) {
+    files << dir + QStringLiteral("/src/") + n;
+    WriteBytes(files.last(), Words(3000, n.size()));
+  }
+  const QString archive = dir + QStringLiteral("/names.lzh");
+  ASSERT_TRUE(LhaPack(archive, files).ok());
+
+  std::vector<LhaEntry> entries;
+  ASSERT_TRUE(LhaList(archive, entries).ok());
+  ASSERT_EQ(entries.size(), std::size(names));
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].name, names[i]);
+
+  QDir().mkpath(dir + QStringLiteral("/tool"));
+  QByteArray out;
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
+      << out.toStdString();
+  std::set<std::string> expected;
+  for (const QString& n : names) expected.insert(ToSjis(n).toStdString());
+  EXPECT_EQ(RawNames(dir + QStringLiteral("/tool")), expected);
+
+  QDir().mkpath(dir + QStringLiteral("/ours"));
+  ASSERT_TRUE(LhaExtract(archive, dir + QStringLiteral("/ours")).ok());
+  for (int i = 0; i < int(std::size(names)); ++i)
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + names[i]), Words(3000, names[i].size()));
+}
+
+// Folder parts of entry names are dropped; the same name twice keeps the later
+// file.
+TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_folders"));
+  lha::RawEntry inFolder = Entry("deep.tmo", "model");
+  inFolder.dirName = QByteArray(
+      "models\xff"
+      "sub\xff",
+      11);
+  lha::RawEntry backslash = Entry("pics\\leaf.bmp", "leaf");
+  WriteBytes(
+      dir + QStringLiteral("/a.lzh"),
+      Archive({inFolder, backslash, Entry("same.txt", "first"), Entry("SAME.txt", "later")}));
+  const QString target = dir + QStringLiteral("/out");
+  QDir().mkpath(target);
+  WriteBytes(target + QStringLiteral("/Deep.TMO"), "old");
+
+  const LhaStatus s = LhaExtract(dir + QStringLiteral("/a.lzh"), target);
+  ASSERT_TRUE(s.ok()) << s.message.toStdString();
+  EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("SAME.txt"), QStringLiteral("deep.tmo"),
+                         QStringLiteral("leaf.bmp")}));
+  EXPECT_EQ(ReadBytes(target + QStringLiteral("/deep.tmo")), "model");
+  EXPECT_EQ(ReadBytes(target + QStringLiteral("/SAME.txt")), "later");
+}
+
+// A hostile or broken archive is refused whole: the target keeps exactly what
+// it had, and nothing appears beside it.
+TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
+  auto link = Entry("link|/etc/passwd", "");
+  link.os = 'U';
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // mode 0120777: a symbolic link
+  auto device = Entry("dev", "");
+  device.os = 'U';
+  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}};  // mode 0020644: a device
+  auto climbFolder = Entry("x.bmp", "x");
+  climbFolder.dirName = QByteArray("..\xff..\xff", 6);
+  auto badCrc = Entry("bad.tmo", Words(5000, 1));
+  badCrc.dataCrcOverride = 0x1234;
+  auto badCrcStored = Entry("bad0.tmo", "short data");
+  badCrcStored.dataCrcOverride = 0x4321;
+
+  const struct {
+    const char* what;
+    std::vector<lha::RawEntry> entries;
+    QStringList refused;
+    int code;
+  } cases[] = {
+      {"parent climb", {Entry("../x.bmp", "x")}, {}, kLhaUnsafeEntry},
+      {"absolute name", {Entry("/tmp/abs.bmp", "x")}, {}, kLhaUnsafeEntry},
+      {"backslash climb", {Entry("a\\..\\..\\x.bmp", "x")}, {}, kLhaUnsafeEntry},
+      {"drive name", {Entry("C:x.bmp", "x")}, {}, kLhaUnsafeEntry},
+      {"climbing folder part", {climbFolder}, {}, kLhaUnsafeEntry},
+      {"control character", {Entry("a\x01z.bmp", "x")}, {}, kLhaUnsafeEntry},
+      {"link", {link}, {}, kLhaUnsafeEntry},
+      {"device", {device}, {}, kLhaUnsafeEntry},
+      {"bad CRC, compressed", {badCrc}, {}, kLhaCrcError},
+      {"bad CRC, stored", {badCrcStored}, {}, kLhaCrcError},
+      {"refused name", {Entry("KAITOU.lzh", "x")}, {QStringLiteral("kaitou.lzh")}, kLhaUnsafeEntry},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString dir = testsupport::ScratchDir(QStringLiteral("lha_hostile"));
+    const QString target = dir + QStringLiteral("/temp");
+    QDir().mkpath(target);
+    WriteBytes(target + QStringLiteral("/keep.ttx"), "kept");
+    std::vector<lha::RawEntry> entries = {Entry("good.tmo", Words(2000, 2))};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    WriteBytes(dir + QStringLiteral("/h.lzh"), Archive(entries));
+
+    const LhaStatus s = LhaExtract(dir + QStringLiteral("/h.lzh"), target, c.refused);
+    EXPECT_EQ(s.code, c.code) << s.message.toStdString();
+    EXPECT_FALSE(s.message.isEmpty());
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("keep.ttx")});
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("/keep.ttx")), "kept");
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("h.lzh"), QStringLiteral("temp")}));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/abs.bmp")));
+  }
+}
+
+TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_limits"));
+  std::vector<lha::RawEntry> many;
+  for (int i = 0; i <= kLhaMaxEntries; ++i) many.push_back(Entry("f" + QByteArray::number(i), ""));
+  WriteBytes(dir + QStringLiteral("/many.lzh"), Archive(many));
+  // An entry that claims more than the limit: the size field of a packed entry
+  // is raised.
+  QByteArray big = lha::EncodeEntry(Entry("big.bmp", Words(5000, 4)));
+  const quint32 huge = quint32(kLhaMaxTotalBytes + 1);
+  for (int k = 0; k < 4; ++k) big[11 + k] = char((huge >> (8 * k)) & 0xFF);
+  // The header CRC (after the first extended header's size and type) must match
+  // again.
+  const int headerSize = uint8_t(big[0]) | (uint8_t(big[1]) << 8);
+  big[27] = big[28] = 0;
+  const uint16_t headerCrc = LhaCrc16(big.constData(), headerSize);
+  big[27] = char(headerCrc & 0xFF);
+  big[28] = char(headerCrc >> 8);
+  WriteBytes(dir + QStringLiteral("/big.lzh"), big + '\0');
+  QDir().mkpath(dir + QStringLiteral("/out"));
+  for (const char* name : {"/many.lzh", "/big.lzh"}) {
+    const LhaStatus s = LhaExtract(dir + QLatin1String(name), dir + QStringLiteral("/out"));
+    EXPECT_EQ(s.code, kLhaTooLarge) << name << s.message.toStdString();
+    EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+  // 4,096 entries are still fine.
+  many.pop_back();
+  WriteBytes(dir + QStringLiteral("/ok.lzh"), Archive(many));
+  const LhaStatus s = LhaExtract(dir + QStringLiteral("/ok.lzh"), dir + QStringLiteral("/out"));
+  EXPECT_TRUE(s.ok()) << s.message.toStdString();
+}
+
+TEST(LhaExtract, AcceptsBytesAfterTheEndMark) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tail"));
+  WriteBytes(dir + QStringLiteral("/t.lzh"),
+             Archive({Entry("a.tmo", "a")}) + QByteArray(64, '\x1a'));
+  QDir().mkpath(dir + QStringLiteral("/out"));
+  EXPECT_TRUE(LhaExtract(dir + QStringLiteral("/t.lzh"), dir + QStringLiteral("/out")).ok());
+  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/out/a.tmo")));
+}
+
+TEST(LhaExtract, RefusesWhatIsNoArchive) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
+  const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"text.lzh", "this is no archive at all"},
+      {"cut.lzh", good.left(good.size() / 2)},
+      {"missing.lzh", QByteArray()},
+      // The second header's size is broken: the first entry alone must not pass for the archive.
+      {"header.lzh", good.left(lha::EncodeEntry(Entry("a.tmo", Words(4000, 1))).size()) +
+                         QByteArray("\x05\x00-lh5-", 7) + good.mid(good.size() - 30)},
+  };
+  QDir().mkpath(dir + QStringLiteral("/out"));
+  for (const auto& c : cases) {
+    if (!c.bytes.isNull()) WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
+    EXPECT_FALSE(
+        LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name), dir + QStringLiteral("/out"))
+            .ok())
+        << c.name;
+    EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+}
