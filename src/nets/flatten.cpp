@@ -13,11 +13,11 @@ struct Vec3 {
   float x = 0, y = 0, z = 0;
 };
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
+Vec3 Cross(const Vec3 &a, const Vec3 &b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float Length(const Vec3& v) {
+float Length(const Vec3 &v) {
   return static_cast<float>(std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y + v.z * v.z)));
 }
 
@@ -25,7 +25,7 @@ int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // The reference axis of a turn: the first component that is not 0, in the order z, y, x.
 // Returns 0 (z), 1 (y), 2 (x) or -1 when all are 0; sigma = the sign of that component.
-int ReferenceAxis(double x, double y, double z, int& sigma) {
+int ReferenceAxis(double x, double y, double z, int &sigma) {
   if (z != 0) {
     sigma = Sign(z);
     return 0;
@@ -42,7 +42,7 @@ int ReferenceAxis(double x, double y, double z, int& sigma) {
   return -1;
 }
 
-double Component(const Vec3& v, int axis) { return axis == 0 ? v.z : (axis == 1 ? v.y : v.x); }
+double Component(const Vec3 &v, int axis) { return axis == 0 ? v.z : (axis == 1 ? v.y : v.x); }
 
 void Append(int16_t vertex, long long x, long long y) {
   const auto fx = platform::ToInt16(static_cast<double>(x));
@@ -54,9 +54,9 @@ void Append(int16_t vertex, long long x, long long y) {
   FlatFacesPos += 3;
 }
 
-}  // namespace
+} // namespace
 
-int FlattenCornerRun(const int16_t* run, int available) {
+int FlattenCornerRun(const int16_t *run, int available) {
   struct Corner {
     Vec3 p;
     int16_t vertex;
@@ -79,7 +79,7 @@ int FlattenCornerRun(const int16_t* run, int available) {
     return pos;
   }
 
-  const Corner& c0 = corners[0];
+  const Corner &c0 = corners[0];
   Append(c0.vertex, 0, 0);
   if (n >= 2) {
     const Vec3 u{corners[1].p.x - c0.p.x, corners[1].p.y - c0.p.y, corners[1].p.z - c0.p.z};
@@ -105,7 +105,8 @@ int FlattenCornerRun(const int16_t* run, int available) {
         const double ny = static_cast<double>(az * bx - ax * bz);
         const double nz = static_cast<double>(ax * by - ay * bx);
         axis = ReferenceAxis(nx, ny, nz, sigma);
-        if (sigma == -1) s = -1;
+        if (sigma == -1)
+          s = -1;
       }
     }
 
@@ -119,7 +120,8 @@ int FlattenCornerRun(const int16_t* run, int available) {
         axis = ReferenceAxis(t.x, t.y, t.z, sigma);
       } else {
         const double turn = axis >= 0 ? Component(t, axis) : 0.0;
-        if (Sign(turn) != sigma) side = -1;
+        if (Sign(turn) != sigma)
+          side = -1;
       }
       double dx = 0, dy = 0;
       const double norm = static_cast<double>(lenU) * static_cast<double>(lenW);

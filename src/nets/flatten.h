@@ -13,7 +13,7 @@ inline constexpr int16_t kUnplaceableCorner = -1;
 // after the last; at most `available` values are read) and appends the outline to FlatFaces
 // at FlatFacesPos: (vertex, x, y) per corner, the first corner again at (0, 0), then 9999.
 // Sets FlatFaceSign. Returns the offset of the end mark from `run` (where reading stopped).
-int FlattenCornerRun(const int16_t* run, int available);
+int FlattenCornerRun(const int16_t *run, int available);
 // Flattens the corner run that GetFaceVertexList left in VertexList at PointListPos and leaves
 // PointListPos on its end mark.
 void FlattenFace();

@@ -9,6 +9,7 @@
 #include "nets/placement.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct WholeDegreeTrig {
       sines[d - kLow] = platform::SinDeg(d);
     }
   }
-  static const WholeDegreeTrig& Get() {
+  static const WholeDegreeTrig &Get() {
     static const WholeDegreeTrig table;
     return table;
   }
@@ -54,20 +55,23 @@ float Sin(int d) {
              : platform::SinDeg(d);
 }
 
-int32_t StrokeColour(int j) { return j == 0 ? RgbColour(105, 205, 255) : RgbColour(220, 240, 255); }
+int32_t StrokeColour(int j) {
+  return j == 0 ? platform::RGB(105, 205, 255) : platform::RGB(220, 240, 255);
+}
 
 // A line three pixels wide: for j = -1, 0, +1 the line moved down by j, then moved right by j.
-void DrawStroke(NetSurface& picture, int x1, int y1, int x2, int y2) {
+void DrawStroke(NetSurface &picture, int x1, int y1, int x2, int y2) {
   for (int j = -1; j <= 1; ++j) {
     picture.Line(x1, y1 + j, x2, y2 + j, StrokeColour(j));
     picture.Line(x1 + j, y1, x2 + j, y2, StrokeColour(j));
   }
 }
 
-}  // namespace
+} // namespace
 
 void DrawGlueTab(int mode) {
-  if (GlueTabsOff == 1) return;
+  if (GlueTabsOff == 1)
+    return;
   const int start = FaceStart.Get(CurrentNetFace) + 3 * CurrentEdgeIndex;
   int x1 = NetCoords.Get(start + 1), y1 = NetCoords.Get(start + 2);
   int x2 = NetCoords.Get(start + 4), y2 = NetCoords.Get(start + 5);
@@ -119,7 +123,7 @@ void DrawGlueTab(int mode) {
       WriteDxfLineEntity(layer, -1, NumText(ox + e1x), NumText(oy + e1y), NumText(ox + e2x),
                          NumText(oy + e2y));
     } else {
-      NetSurface& picture = NetPicture();
+      NetSurface &picture = NetPicture();
       DrawStroke(picture, R(s1x), R(s1y), ox + e1x, oy + e1y);
       DrawStroke(picture, R(s2x), R(s2y), ox + e2x, oy + e2y);
       DrawStroke(picture, ox + e1x, oy + e1y, ox + e2x, oy + e2y);

@@ -6,25 +6,19 @@
 
 #include "nets/net_list.h"
 
-// A colour as the program keeps it: red + 256 green + 65536 blue.
-inline constexpr int32_t RgbColour(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-inline constexpr int RedOf(int32_t c) { return c & 255; }
-inline constexpr int GreenOf(int32_t c) { return (c >> 8) & 255; }
-inline constexpr int BlueOf(int32_t c) { return (c >> 16) & 255; }
-
 // Flattened faces: per face (vertex index, x, y) triples from its first corner to the first
 // corner again, then 9999; 30583 after the last face.
 extern NetList<int16_t> FlatFaces;
 extern int32_t FlatFacesPos;
 // Entry k (from 1) = the solid's face number of the k-th flattened face.
 extern NetList<int16_t> FlatFaceSource;
-extern int16_t FlatFaceSign;  // orientation factor of the face flattened last (+1 or -1)
+extern int16_t FlatFaceSign; // orientation factor of the face flattened last (+1 or -1)
 
 // The net: faces in net coordinates, parallel to FlatFaces.
 extern NetList<int16_t> NetCoords;
-extern NetList<int16_t> FaceStart;     // 0: faces + 1; k: element where face k begins
-extern NetList<int16_t> PlacedFaces;   // flattened indices in placing order, 0 = free
-extern NetList<int16_t> PendingEdges;  // 1234 face, edge pairs ..., 7777
+extern NetList<int16_t> FaceStart;    // 0: faces + 1; k: element where face k begins
+extern NetList<int16_t> PlacedFaces;  // flattened indices in placing order, 0 = free
+extern NetList<int16_t> PendingEdges; // 1234 face, edge pairs ..., 7777
 extern int16_t CurrentNetFace, CurrentEdgeIndex;
 extern int16_t NeighbourFace, NeighbourEdgeIndex;
 extern float EdgeAngle, NeighbourEdgeAngle;
@@ -36,23 +30,23 @@ struct NetPointType {
 struct NetBoundsType {
   int16_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
-extern NetPointType NetOrigin;   // output position of net point (0, 0)
-extern float NetScale;           // output units per net unit
-extern NetBoundsType NetBounds;  // extent of the net laid out last, output coordinates
-extern uint8_t NetOverlap;       // 255 = the net overlaps itself (or cannot be laid out)
+extern NetPointType NetOrigin;  // output position of net point (0, 0)
+extern float NetScale;          // output units per net unit
+extern NetBoundsType NetBounds; // extent of the net laid out last, output coordinates
+extern uint8_t NetOverlap;      // 255 = the net overlaps itself (or cannot be laid out)
 
 // Pass flags set by the net drivers.
-extern int16_t TabPass;          // 1 = only glue tabs are drawn
-extern int16_t PrintPassA;       // 1 = leave the fills, draw the rest
-extern int16_t PrintPassB;       // 1 = fills only
-extern int16_t CaptionSpotPass;  // 1 = measuring pass that paints plain faces
-extern int16_t NetDxfExport;     // 1 while the net DXF export runs
-extern int16_t NetBatchMode;     // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
+extern int16_t TabPass;         // 1 = only glue tabs are drawn
+extern int16_t PrintPassA;      // 1 = leave the fills, draw the rest
+extern int16_t PrintPassB;      // 1 = fills only
+extern int16_t CaptionSpotPass; // 1 = measuring pass that paints plain faces
+extern int16_t NetDxfExport;    // 1 while the net DXF export runs
+extern int16_t NetBatchMode;    // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
 
 // Net settings (the settings window stores them).
 extern uint8_t NetPatternsOff, NetColoursOff, GlueTabsOff, JointLabelsOff;
 extern int32_t StrongFolds;
-extern int32_t SaveNetsToFile;  // 1 = nets are saved as pictures instead of printed
+extern int32_t SaveNetsToFile; // 1 = nets are saved as pictures instead of printed
 
 // Overlap and containment lists of the net being laid out, in test coordinates.
 extern NetList<int16_t> OverlapSegments;
@@ -73,7 +67,7 @@ extern int16_t PatternTarget;
 // The net window's command for the browse loop: 0 none, 1 next, 2 previous, 3 print,
 // 7 root-face choice changed, 255 close.
 extern uint8_t NetViewCommand;
-extern int16_t ForcedRootFace;  // 0 = search; n = start at the n-th side face
+extern int16_t ForcedRootFace; // 0 = search; n = start at the n-th side face
 
 // Puts the flags, settings and lists of the net maker back to their start values.
 void ResetNetState();

@@ -14,17 +14,16 @@
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 
 namespace {
 
-constexpr int32_t kPlainFaceColour = RgbColour(190, 205, 205);
-constexpr int32_t kDarkFoldColour = RgbColour(90, 90, 90);
+constexpr int32_t kPlainFaceColour = platform::RGB(190, 205, 205);
+constexpr int32_t kDarkFoldColour = platform::RGB(90, 90, 90);
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-bool Near(int x1, int y1, int x2, int y2) {
-  return std::abs(x1 - x2) < 3 && std::abs(y1 - y2) < 3;
-}
+bool Near(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) < 3 && std::abs(y1 - y2) < 3; }
 
 void AppendSegmentPoint(int x, int y) {
   OverlapSegments[OverlapSegmentCount] = static_cast<int16_t>(x);
@@ -44,12 +43,14 @@ std::vector<FaceSegments> g_faceSegments;
 bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
   const int eMinX = std::min(ax, bx), eMaxX = std::max(ax, bx);
   const int eMinY = std::min(ay, by), eMaxY = std::max(ay, by);
-  const int16_t* seg = OverlapSegments.Vector().data();
-  for (const FaceSegments& f : g_faceSegments) {
-    if (f.maxX < eMinX || eMaxX < f.minX || f.maxY < eMinY || eMaxY < f.minY) continue;
+  const int16_t *seg = OverlapSegments.Vector().data();
+  for (const FaceSegments &f : g_faceSegments) {
+    if (f.maxX < eMinX || eMaxX < f.minX || f.maxY < eMinY || eMaxY < f.minY)
+      continue;
     for (int i = f.start; i + 3 < f.end; i += 2) {
       const int px = seg[i], py = seg[i + 1], qx = seg[i + 2], qy = seg[i + 3];
-      if (px == kCornerListEnd || qx == kCornerListEnd) continue;
+      if (px == kCornerListEnd || qx == kCornerListEnd)
+        continue;
       // Segments whose boxes lie apart cannot cross; most pairs end here.
       if (std::max(px, qx) < eMinX || eMaxX < std::min(px, qx) || std::max(py, qy) < eMinY ||
           eMaxY < std::min(py, qy))
@@ -57,26 +58,35 @@ bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
       if (Near(px, py, ax, ay) || Near(qx, qy, bx, by) || Near(px, py, bx, by) ||
           Near(qx, qy, ax, ay))
         continue;
-      if (SegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1) return true;
+      if (SegmentsCross(px, py, qx, qy, ax, ay, bx, by) == -1)
+        return true;
     }
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
 bool WritingNetDxf(int mode) { return NetDxfExport == 1 && mode == 2 && NetBatchMode == 2; }
 
-float NetOutputX(int x) { return static_cast<float>(NetOrigin.X) + static_cast<float>(x) * NetScale; }
-float NetOutputY(int y) { return static_cast<float>(NetOrigin.Y) + static_cast<float>(y) * NetScale; }
+float NetOutputX(int x) {
+  return static_cast<float>(NetOrigin.X) + static_cast<float>(x) * NetScale;
+}
+float NetOutputY(int y) {
+  return static_cast<float>(NetOrigin.Y) + static_cast<float>(y) * NetScale;
+}
 
 void WidenNetBounds(long long x, long long y) {
   const int16_t x16 = NetInt16(x);
   const int16_t y16 = NetInt16(y);
-  if (x16 < NetBounds.MinX) NetBounds.MinX = x16;
-  if (x16 > NetBounds.MaxX) NetBounds.MaxX = x16;
-  if (y16 < NetBounds.MinY) NetBounds.MinY = y16;
-  if (y16 > NetBounds.MaxY) NetBounds.MaxY = y16;
+  if (x16 < NetBounds.MinX)
+    NetBounds.MinX = x16;
+  if (x16 > NetBounds.MaxX)
+    NetBounds.MaxX = x16;
+  if (y16 < NetBounds.MinY)
+    NetBounds.MinY = y16;
+  if (y16 > NetBounds.MaxY)
+    NetBounds.MaxY = y16;
 }
 
 void ResetPlacementLists() {
@@ -99,14 +109,16 @@ bool SetNetFaceStyle(int face, int mode) {
   int pattern = GetFaceAttr(face, 3);
   const int16_t attr1 = GetFaceAttr(face, 1);
   const int16_t attr2 = GetFaceAttr(face, 2);
-  if (NetPatternsOff == 1) pattern = 0;
+  if (NetPatternsOff == 1)
+    pattern = 0;
 
   int32_t fill = kPlainFaceColour;
   if (attr1 != 0 || attr2 != 0) {
     const int a1 = platform::AsUnsigned16(attr1);
-    fill = RgbColour(attr2 & 255, a1 & 255, (a1 & 65280) / 256);
+    fill = platform::RGB(attr2 & 255, a1 & 255, (a1 & 65280) / 256);
   }
-  if (NetColoursOff == 1) fill = RgbColour(255, 255, 255);
+  if (NetColoursOff == 1)
+    fill = platform::RGB(255, 255, 255);
 
   bool patternDrawn = false;
   if (pattern != 0 && (mode == 1 || mode == 2) && UnfoldHooks().DrawFacePattern) {
@@ -118,27 +130,30 @@ bool SetNetFaceStyle(int face, int mode) {
     patternDrawn = UnfoldHooks().DrawFacePattern(face, patternLineColour);
     FlatFaces.Vector() = savedFaces;
     FlatFacesPos = savedPos;
-    if (patternDrawn && fill == kPlainFaceColour) fill = patternLineColour;
+    if (patternDrawn && fill == kPlainFaceColour)
+      fill = patternLineColour;
   }
 
-  NetSurface& picture = NetPicture();
+  NetSurface &picture = NetPicture();
   picture.SetFillColor(fill);
-  const int r = R(8.0 * RedOf(fill) / 25), g = R(8.0 * GreenOf(fill) / 25),
-            b = R(8.0 * BlueOf(fill) / 25);
+  const int r = R(8.0 * platform::RedOf(fill) / 25), g = R(8.0 * platform::GreenOf(fill) / 25),
+            b = R(8.0 * platform::BlueOf(fill) / 25);
   const bool dark = r < 30 && g < 30 && b < 30;
-  picture.SetForeColor(dark ? kDarkFoldColour : RgbColour(r, g, b));
+  picture.SetForeColor(dark ? kDarkFoldColour : platform::RGB(r, g, b));
   if (!dark) {
-    StrongFoldColour = RgbColour(R(1.35 * r), R(1.35 * g), R(1.35 * b));
+    StrongFoldColour = platform::RGB(R(1.35 * r), R(1.35 * g), R(1.35 * b));
   } else {
     int k = 1;
-    while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60) ++k;
-    StrongFoldColour = RgbColour(r + 10 * k, g + 10 * k, b + 10 * k);
+    while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60)
+      ++k;
+    StrongFoldColour = platform::RGB(r + 10 * k, g + 10 * k, b + 10 * k);
   }
   return patternDrawn;
 }
 
 int PlaceFace(int mode, bool patternDrawn, int start) {
-  if (TabPass == 1) return 0;
+  if (TabPass == 1)
+    return 0;
   FaceSegmentStart = OverlapSegmentCount;
   const int savedCorners = CornerPointCount;
   const int savedQuads = QuadCornerCount;
@@ -153,8 +168,9 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
     xs.push_back(NetCoords.Get(pos + 1));
     ys.push_back(NetCoords.Get(pos + 2));
   }
-  const int n = static_cast<int>(xs.size()) - 1;  // distinct corners
-  if (n < 1) return 0;
+  const int n = static_cast<int>(xs.size()) - 1; // distinct corners
+  if (n < 1)
+    return 0;
   tx.resize(xs.size());
   ty.resize(ys.size());
   for (size_t i = 0; i < xs.size(); ++i) {
@@ -203,15 +219,17 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   QuadCornersX[QuadCornerCount] = kListEnd;
 
   const bool dxf = WritingNetDxf(mode);
-  NetSurface& picture = NetPicture();
+  NetSurface &picture = NetPicture();
   if (!dxf) {
-    if (CaptionSpotPass == 1) picture.Polygon(polygon);
-    if (mode != 0 && PrintPassA != 1) picture.Polygon(polygon);
+    if (CaptionSpotPass == 1)
+      picture.Polygon(polygon);
+    if (mode != 0 && PrintPassA != 1)
+      picture.Polygon(polygon);
   } else {
     const int m = static_cast<int>(polygon.size());
     for (int k = 0; k < m; ++k) {
-      const QPoint& p = polygon[static_cast<size_t>(k)];
-      const QPoint& q = polygon[static_cast<size_t>((k + 1) % m)];
+      const QPoint &p = polygon[static_cast<size_t>(k)];
+      const QPoint &q = polygon[static_cast<size_t>((k + 1) % m)];
       WriteDxfLineEntity(QStringLiteral("BASE"), 7, platform::NumText(p.x()),
                          platform::NumText(p.y()), platform::NumText(q.x()),
                          platform::NumText(q.y()));
@@ -233,12 +251,16 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   NetFaceCornerX[entry] = kCornerListEnd;
   TexPolyX[entry] = kCornerListEnd;
 
-  for (const QPoint& p : polygon) WidenNetBounds(p.x(), p.y());
+  for (const QPoint &p : polygon)
+    WidenNetBounds(p.x(), p.y());
 
-  if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0) return result;
-  NetHooks& hooks = UnfoldHooks();
-  if (hooks.MapPatternOntoNetFace) hooks.MapPatternOntoNetFace();
-  if (PatternTarget == 1 && hooks.ClearScratchPicture) hooks.ClearScratchPicture();
+  if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0)
+    return result;
+  NetHooks &hooks = UnfoldHooks();
+  if (hooks.MapPatternOntoNetFace)
+    hooks.MapPatternOntoNetFace();
+  if (PatternTarget == 1 && hooks.ClearScratchPicture)
+    hooks.ClearScratchPicture();
   if (StrongFolds == 1) {
     const int32_t foldColour = picture.ForeColor();
     picture.SetFillSolid(false);
@@ -283,7 +305,8 @@ void TestNetContainment() {
     WorkList[8] = kListEnd;
     for (int p = 0; p < CornerPointCount; ++p) {
       const int x = CornerPointsX.Get(p), y = CornerPointsY.Get(p);
-      if (SurelyOutside(x, y, minX, minY, maxX, maxY)) continue;
+      if (SurelyOutside(x, y, minX, minY, maxX, maxY))
+        continue;
       if (WindingAngle(x, y) != 0 && NearCorner == 0) {
         NetOverlap = 255;
         return;

@@ -21,14 +21,15 @@ constexpr int kJointParentColumn = 200;
 // Directed edges (from, to) with a value each, kept in the order they were added, found by
 // hashing instead of a walk over the whole list.
 class EdgeIndex {
- public:
+public:
   void Clear() {
     head_.assign(kBuckets, -1);
     tail_.assign(kBuckets, -1);
     entries_.clear();
   }
   void Add(int from, int to, int value) {
-    if (head_.empty()) Clear();
+    if (head_.empty())
+      Clear();
     const int b = Bucket(from, to);
     entries_.push_back({from, to, value, -1});
     const int i = static_cast<int>(entries_.size()) - 1;
@@ -40,16 +41,16 @@ class EdgeIndex {
   }
   // Calls f(value) for the entries of (from, to) in the order they were added, until f
   // returns true.
-  template <typename F>
-  void Find(int from, int to, F&& f) const {
+  template <typename F> void Find(int from, int to, F &&f) const {
     for (int i = head_.empty() ? -1 : head_[Bucket(from, to)]; i >= 0;
          i = entries_[static_cast<size_t>(i)].next) {
-      const Entry& e = entries_[static_cast<size_t>(i)];
-      if (e.from == from && e.to == to && f(e.value)) return;
+      const Entry &e = entries_[static_cast<size_t>(i)];
+      if (e.from == from && e.to == to && f(e.value))
+        return;
     }
   }
 
- private:
+private:
   static constexpr int kBuckets = 1024;
   static int Bucket(int from, int to) { return (from * 31 + to) & (kBuckets - 1); }
   struct Entry {
@@ -59,12 +60,12 @@ class EdgeIndex {
   std::vector<Entry> entries_;
 };
 
-EdgeIndex g_faceEdges;    // edges of the flattened faces: value = face * 1024 + edge index
-EdgeIndex g_queuedEdges;  // edge pairs in the queue: value = element of the pair
-int g_pendingEnd = 0;            // element of PendingEdges holding the end mark
-std::vector<char> g_placed;      // by flattened index: 1 = in the net
+EdgeIndex g_faceEdges;      // edges of the flattened faces: value = face * 1024 + edge index
+EdgeIndex g_queuedEdges;    // edge pairs in the queue: value = element of the pair
+int g_pendingEnd = 0;       // element of PendingEdges holding the end mark
+std::vector<char> g_placed; // by flattened index: 1 = in the net
 int g_placedCount = 0;
-int g_faceCount = 0;             // faces in FlatFaces
+int g_faceCount = 0; // faces in FlatFaces
 
 // Checks the face list and builds FaceStart. False when the list is not a run of faces of at
 // least three corners, each closed by its first corner, with usable vertex indices, ended by
@@ -75,25 +76,34 @@ bool BuildFaceStart() {
   int face = 0;
   const int size = FlatFaces.Size();
   while (true) {
-    if (pos >= size) return false;
-    if (FlatFaces.Get(pos) == kListEnd) break;
+    if (pos >= size)
+      return false;
+    if (FlatFaces.Get(pos) == kListEnd)
+      break;
     ++face;
     FaceStart[face] = static_cast<int16_t>(pos);
-    if (pos > 32767) return false;
+    if (pos > 32767)
+      return false;
     int triples = 0;
     while (true) {
-      if (pos >= size) return false;
+      if (pos >= size)
+        return false;
       const int v = FlatFaces.Get(pos);
-      if (v == kCornerListEnd) break;
-      if (pos + 2 >= size || v < 0 || v > kMaxNetVertex) return false;
+      if (v == kCornerListEnd)
+        break;
+      if (pos + 2 >= size || v < 0 || v > kMaxNetVertex)
+        return false;
       ++triples;
       pos += 3;
     }
     const int start = FaceStart.Get(face);
-    if (triples < 4 || triples > kMaxFlatCorners + 1 || FlatFaces.Get(pos - 3) != FlatFaces.Get(start)) return false;
+    if (triples < 4 || triples > kMaxFlatCorners + 1 ||
+        FlatFaces.Get(pos - 3) != FlatFaces.Get(start))
+      return false;
     pos += 1;
   }
-  if (face == 0 || face + 1 > 32767) return false;
+  if (face == 0 || face + 1 > 32767)
+    return false;
   FaceStart[0] = static_cast<int16_t>(face + 1);
   g_faceCount = face;
   return true;
@@ -111,28 +121,35 @@ bool ChildJoinedOn(int child, int solidSlot, int face) {
 
 // The joint marks of the parts meeting this solid on `face`.
 void DrawJointMarks(int mode, int solidSlot, int part, int face) {
-  NetHooks& hooks = UnfoldHooks();
+  NetHooks &hooks = UnfoldHooks();
   if (PartJoinedToParentBy(part, face)) {
-    if (hooks.JointMarkHook) hooks.JointMarkHook(kJointParentColumn, mode);
-    if (hooks.DrawJointMark) hooks.DrawJointMark(kJointParentColumn, mode, part, face);
+    if (hooks.JointMarkHook)
+      hooks.JointMarkHook(kJointParentColumn, mode);
+    if (hooks.DrawJointMark)
+      hooks.DrawJointMark(kJointParentColumn, mode, part, face);
   }
   for (int i = 0; i < kModelParts; ++i) {
-    if (!ChildJoinedOn(i, solidSlot, face)) continue;
-    if (hooks.JointMarkHook) hooks.JointMarkHook(i, mode);
-    if (hooks.DrawJointMark) hooks.DrawJointMark(i, mode, i, PartsTable(i, kPartOwnFace));
+    if (!ChildJoinedOn(i, solidSlot, face))
+      continue;
+    if (hooks.JointMarkHook)
+      hooks.JointMarkHook(i, mode);
+    if (hooks.DrawJointMark)
+      hooks.DrawJointMark(i, mode, i, PartsTable(i, kPartOwnFace));
   }
 }
 
 // The joint outlines on `face` follow the face's turn or move.
-template <typename F>
-void ForJointOutlines(int solidSlot, int part, int face, F&& f) {
-  if (PartJoinedToParentBy(part, face)) f(kJointParentColumn);
+template <typename F> void ForJointOutlines(int solidSlot, int part, int face, F &&f) {
+  if (PartJoinedToParentBy(part, face))
+    f(kJointParentColumn);
   for (int i = 0; i < kModelParts; ++i)
-    if (ChildJoinedOn(i, solidSlot, face)) f(i);
+    if (ChildJoinedOn(i, solidSlot, face))
+      f(i);
 }
 
 void RasterFace(int mode, int start) {
-  if (UnfoldHooks().RasterNetFace) UnfoldHooks().RasterNetFace(mode, start);
+  if (UnfoldHooks().RasterNetFace)
+    UnfoldHooks().RasterNetFace(mode, start);
 }
 
 // Places the root, then works the queue. Returns when the net is complete or a face overlaps.
@@ -148,7 +165,8 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
     const bool pattern = SetNetFaceStyle(face, mode);
     PlaceFace(mode, pattern, FaceStart.Get(1));
     RasterFace(mode, FaceStart.Get(1));
-    if (jointMarks) DrawJointMarks(mode, solidSlot, part, face);
+    if (jointMarks)
+      DrawJointMarks(mode, solidSlot, part, face);
   }
 
   // Entries before the scan position are handled or belong to faces that hand on nothing,
@@ -173,7 +191,8 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
       ++scanEdge;
       scan += 2;
     }
-    if (pairPos < 0) return;
+    if (pairPos < 0)
+      return;
     CurrentNetFace = static_cast<int16_t>(scanFace);
     CurrentEdgeIndex = static_cast<int16_t>(scanEdge);
     const int a = PendingEdges.Get(pairPos);
@@ -198,18 +217,21 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
     const int yb = NetCoords.Get(fStart + 3 * (CurrentEdgeIndex + 1) + 2);
     float netAngle = DirectionAngle(xa, ya, xb, yb);
     const int nStart = FaceStart.Get(n);
-    const int kb = nStart + 3 * NeighbourEdgeIndex;  // corner of vertex b
-    const int ka = kb + 3;                           // corner of vertex a
+    const int kb = nStart + 3 * NeighbourEdgeIndex; // corner of vertex b
+    const int ka = kb + 3;                          // corner of vertex a
     NeighbourEdgeAngle = DirectionAngle(FlatFaces.Get(ka + 1), FlatFaces.Get(ka + 2),
-                                           FlatFaces.Get(kb + 1), FlatFaces.Get(kb + 2));
-    if (netAngle > 180) netAngle -= 360;
-    if (NeighbourEdgeAngle > 180) NeighbourEdgeAngle -= 360;
+                                        FlatFaces.Get(kb + 1), FlatFaces.Get(kb + 2));
+    if (netAngle > 180)
+      netAngle -= 360;
+    if (NeighbourEdgeAngle > 180)
+      NeighbourEdgeAngle -= 360;
     EdgeAngle = NeighbourEdgeAngle - netAngle;
     RotateFace(nStart);
     const int face = SourceFace(n);
-    NetHooks& hooks = UnfoldHooks();
+    NetHooks &hooks = UnfoldHooks();
     if (jointMarks && hooks.RotateJointOutline)
-      ForJointOutlines(solidSlot, part, face, [&](int col) { hooks.RotateJointOutline(col, mode); });
+      ForJointOutlines(solidSlot, part, face,
+                       [&](int col) { hooks.RotateJointOutline(col, mode); });
 
     const int dx = xa - NetCoords.Get(ka + 1);
     const int dy = ya - NetCoords.Get(ka + 2);
@@ -222,20 +244,23 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
     ProcResult = PlaceFace(mode, pattern, nStart);
     const int placed = ProcResult;
     RasterFace(mode, nStart);
-    if (mode == 1 || mode == 2) NetPicture().Refresh();
+    if (mode == 1 || mode == 2)
+      NetPicture().Refresh();
     if (placed == -1) {
       NetOverlap = 255;
       return;
     }
-    if (jointMarks) DrawJointMarks(mode, solidSlot, part, face);
+    if (jointMarks)
+      DrawJointMarks(mode, solidSlot, part, face);
   }
 }
 
-}  // namespace
+} // namespace
 
 int16_t NetInt16(double v) {
   const double r = std::nearbyint(v);
-  if (!(r >= -32768 && r <= 32767)) throw NetRangeError("net coordinate out of range");
+  if (!(r >= -32768 && r <= 32767))
+    throw NetRangeError("net coordinate out of range");
   return static_cast<int16_t>(r);
 }
 
@@ -245,7 +270,8 @@ void QueueFaceEdges(int face) {
     return;
   }
   ProcResult = 0;
-  if (face >= 0 && face < static_cast<int>(g_placed.size())) g_placed[face] = 1;
+  if (face >= 0 && face < static_cast<int>(g_placed.size()))
+    g_placed[face] = 1;
   PlacedFaces[g_placedCount++] = static_cast<int16_t>(face);
   int q = g_pendingEnd;
   PendingEdges[q] = kPendingFaceHead;
@@ -267,7 +293,8 @@ void CancelEdgePair(int a, int b) {
   // The first pair of the queue, in queue order, that still reads (b, a).
   ProcResult = -1;
   g_queuedEdges.Find(b, a, [&](int q) {
-    if (PendingEdges.Get(q) != b || PendingEdges.Get(q + 1) != a) return false;
+    if (PendingEdges.Get(q) != b || PendingEdges.Get(q + 1) != a)
+      return false;
     PendingEdges[q] = kCornerListEnd;
     PendingEdges[q + 1] = kCornerListEnd;
     ProcResult = 0;
@@ -286,7 +313,8 @@ void FindNeighbourFace(int a, int b) {
   ProcResult = -1;
   g_faceEdges.Find(b, a, [&](int value) {
     const int f = value / 1024;
-    if (g_placed[static_cast<size_t>(f)]) return false;
+    if (g_placed[static_cast<size_t>(f)])
+      return false;
     NeighbourFace = static_cast<int16_t>(f);
     NeighbourEdgeIndex = static_cast<int16_t>(value % 1024);
     ProcResult = 0;
@@ -326,8 +354,10 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   NetOverlap = 0;
   ResetPlacementLists();
   PatternTarget = 0;
-  if (mode == 1 || CaptionSpotPass == 1) NetPicture().Refresh();
-  if (UnfoldHooks().ClearScratchPicture) UnfoldHooks().ClearScratchPicture();
+  if (mode == 1 || CaptionSpotPass == 1)
+    NetPicture().Refresh();
+  if (UnfoldHooks().ClearScratchPicture)
+    UnfoldHooks().ClearScratchPicture();
   PlacedFaces.Clear();
   PendingEdges.Clear();
   g_pendingEnd = 0;
@@ -350,18 +380,21 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   }
   try {
     LayOut(faceLimit, mode, solidSlot, part);
-    if (NetOverlap == 0) TestNetContainment();
-  } catch (const NetRangeError&) {
+    if (NetOverlap == 0)
+      TestNetContainment();
+  } catch (const NetRangeError &) {
     NetOverlap = 255;
   }
   CurrentSolid = 0;
 }
 
 bool SolidCanUnfold(int slot) {
-  if (slot < 0 || slot >= kSolidSlots) return false;
+  if (slot < 0 || slot >= kSolidSlots)
+    return false;
   const int capacity = SolidTable(slot, kRowVertexCapacity);
   const int faceStart = FaceRecordStart(capacity);
-  if (capacity < 3 || faceStart > kLastSolidRow) return false;
+  if (capacity < 3 || faceStart > kLastSolidRow)
+    return false;
   int vertices = -1;
   for (int k = 0; kRowFirstVertex + 3 * k < faceStart; ++k) {
     if (SolidTable(slot, kRowFirstVertex + 3 * k) == kListEnd) {
@@ -369,18 +402,24 @@ bool SolidCanUnfold(int slot) {
       break;
     }
   }
-  if (vertices < 3 || vertices > kMaxNetVertex + 1) return false;
+  if (vertices < 3 || vertices > kMaxNetVertex + 1)
+    return false;
   int row = faceStart;
   int faces = 0;
   while (true) {
-    if (row > kLastSolidRow) return false;
+    if (row > kLastSolidRow)
+      return false;
     const int count = SolidTable(slot, row);
-    if (count == kFaceListEnd) break;
-    if (count < 3 || count > kMaxFlatCorners) return false;
-    if (row + FaceRecordLength(count) > kLastSolidRow) return false;
+    if (count == kFaceListEnd)
+      break;
+    if (count < 3 || count > kMaxFlatCorners)
+      return false;
+    if (row + FaceRecordLength(count) > kLastSolidRow)
+      return false;
     for (int c = 1; c <= count; ++c) {
       const int v = SolidTable(slot, row + c);
-      if (v < 1 || v > vertices) return false;
+      if (v < 1 || v > vertices)
+        return false;
     }
     row += FaceRecordLength(count);
     ++faces;

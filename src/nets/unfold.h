@@ -32,16 +32,18 @@ void ShiftFace(int start, int dx, int dy);
 // Raised inside the unfolder when a coordinate leaves the 16-bit range; the unfolding then
 // ends as a net that cannot be made.
 class NetRangeError : public std::range_error {
- public:
+public:
   using std::range_error::range_error;
 };
 // A rounded coordinate as a 16-bit value, or NetRangeError.
 int16_t NetInt16(double v);
 inline int16_t NetInt16(int v) {
-  if (v < -32768 || v > 32767) throw NetRangeError("net coordinate out of range");
+  if (v < -32768 || v > 32767)
+    throw NetRangeError("net coordinate out of range");
   return static_cast<int16_t>(v);
 }
 inline int16_t NetInt16(long long v) {
-  if (v < -32768 || v > 32767) throw NetRangeError("net coordinate out of range");
+  if (v < -32768 || v > 32767)
+    throw NetRangeError("net coordinate out of range");
   return static_cast<int16_t>(v);
 }

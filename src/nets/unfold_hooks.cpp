@@ -4,15 +4,19 @@
 #include <QPolygon>
 
 #include "nets/net_state.h"
+#include "platform/forms.h"
 
 namespace {
-QColor ToQColor(int32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(int32_t c) {
+  return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c));
+}
 
-NetSurface* g_netPicture = nullptr;
-}  // namespace
+NetSurface *g_netPicture = nullptr;
+} // namespace
 
-void NetImageSurface::Polygon(const std::vector<QPoint>& points) {
-  if (!image_ || image_->isNull() || points.empty()) return;
+void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
+  if (!image_ || image_->isNull() || points.empty())
+    return;
   QPainter p(image_);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(ToQColor(fore_), 1, dotted_ ? Qt::DotLine : Qt::SolidLine));
@@ -21,14 +25,15 @@ void NetImageSurface::Polygon(const std::vector<QPoint>& points) {
 }
 
 void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
-  if (!image_ || image_->isNull()) return;
+  if (!image_ || image_->isNull())
+    return;
   QPainter p(image_);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(ToQColor(colour), 1));
   p.drawLine(x1, y1, x2, y2);
 }
 
-QImage& BuiltInNetImage() {
+QImage &BuiltInNetImage() {
   // The net window's first size: 3960 x 5745 twips less its frame, at 15 twips a pixel.
   static QImage image = [] {
     QImage im(264, 383, QImage::Format_RGB32);
@@ -38,15 +43,16 @@ QImage& BuiltInNetImage() {
   return image;
 }
 
-NetSurface& NetPicture() {
-  if (g_netPicture) return *g_netPicture;
+NetSurface &NetPicture() {
+  if (g_netPicture)
+    return *g_netPicture;
   static NetImageSurface builtIn(&BuiltInNetImage());
   return builtIn;
 }
 
-void SetNetPicture(NetSurface* surface) { g_netPicture = surface; }
+void SetNetPicture(NetSurface *surface) { g_netPicture = surface; }
 
-NetHooks& UnfoldHooks() {
+NetHooks &UnfoldHooks() {
   static NetHooks hooks;
   return hooks;
 }

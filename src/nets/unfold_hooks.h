@@ -12,16 +12,16 @@
 // The drawing surface a net is built on (the net window's page picture). Colours are kept as
 // red + 256 green + 65536 blue.
 class NetSurface {
- public:
+public:
   virtual ~NetSurface() = default;
   virtual void SetFillColor(int32_t colour) = 0;
   virtual void SetForeColor(int32_t colour) = 0;
   virtual int32_t FillColor() const = 0;
   virtual int32_t ForeColor() const = 0;
-  virtual void SetFillSolid(bool solid) = 0;    // false = transparent fill
-  virtual void SetLineDotted(bool dotted) = 0;  // false = solid lines
+  virtual void SetFillSolid(bool solid) = 0;   // false = transparent fill
+  virtual void SetLineDotted(bool dotted) = 0; // false = solid lines
   // A filled polygon outlined in the fore colour, as the window system's Polygon draws it.
-  virtual void Polygon(const std::vector<QPoint>& points) = 0;
+  virtual void Polygon(const std::vector<QPoint> &points) = 0;
   // A one-pixel line in the given colour.
   virtual void Line(int x1, int y1, int x2, int y2, int32_t colour) = 0;
   // Shows what has been drawn so far.
@@ -31,33 +31,34 @@ class NetSurface {
 // A net surface over a QImage (white to start, antialiasing off). The default net picture,
 // and the picture the net window's page wraps.
 class NetImageSurface : public NetSurface {
- public:
-  explicit NetImageSurface(QImage* image) : image_(image) {}
+public:
+  explicit NetImageSurface(QImage *image) : image_(image) {}
   void SetFillColor(int32_t colour) override { fill_ = colour; }
   void SetForeColor(int32_t colour) override { fore_ = colour; }
   int32_t FillColor() const override { return fill_; }
   int32_t ForeColor() const override { return fore_; }
   void SetFillSolid(bool solid) override { fillSolid_ = solid; }
   void SetLineDotted(bool dotted) override { dotted_ = dotted; }
-  void Polygon(const std::vector<QPoint>& points) override;
+  void Polygon(const std::vector<QPoint> &points) override;
   void Line(int x1, int y1, int x2, int y2, int32_t colour) override;
   void Refresh() override {
-    if (OnRefresh) OnRefresh();
+    if (OnRefresh)
+      OnRefresh();
   }
   std::function<void()> OnRefresh;
-  QImage* Image() { return image_; }
+  QImage *Image() { return image_; }
 
- private:
-  QImage* image_;
+private:
+  QImage *image_;
   int32_t fill_ = 0, fore_ = 0;
   bool fillSolid_ = true, dotted_ = false;
 };
 
 // The net picture every net is drawn on. Until a window installs its page, a picture of its
 // own (the net window's first size) is used.
-NetSurface& NetPicture();
-void SetNetPicture(NetSurface* surface);  // nullptr = back to the built-in picture
-QImage& BuiltInNetImage();
+NetSurface &NetPicture();
+void SetNetPicture(NetSurface *surface); // nullptr = back to the built-in picture
+QImage &BuiltInNetImage();
 
 struct NetHooks {
   // The scratch picture of the joint marks and patterns: cleared, solid fill RGB(190,205,205),
@@ -71,8 +72,8 @@ struct NetHooks {
   std::function<void(int column, int dx, int dy, int mode)> ShiftJointOutline;
   // Patterns: draws the face's template and tiles its pattern into the scratch picture;
   // returns whether a pattern picture was loaded and may set the pattern line colour.
-  std::function<bool(int face, int32_t& patternLineColour)> DrawFacePattern;
+  std::function<bool(int face, int32_t &patternLineColour)> DrawFacePattern;
   // Copies the pattern from the scratch picture onto the face placed last.
   std::function<void()> MapPatternOntoNetFace;
 };
-NetHooks& UnfoldHooks();
+NetHooks &UnfoldHooks();

@@ -12,8 +12,9 @@
 
 namespace netfix {
 
-void BuildPrism(int slot, const Outline& outline, int depth) {
-  for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
+void BuildPrism(int slot, const Outline &outline, int depth) {
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    SolidTable(slot, r) = 0;
   const int n = static_cast<int>(outline.size());
   for (int k = 0; k < n; ++k) {
     const int r = kRowFirstVertex + 3 * k;
@@ -28,14 +29,15 @@ void BuildPrism(int slot, const Outline& outline, int depth) {
   SolidTable(slot, kRowFirstVertex + 6 * n) = kListEnd;
   SolidTable(slot, kRowVertexCapacity) = static_cast<int16_t>(2 * n + 2);
   int row = FaceRecordStart(2 * n + 2);
-  auto face = [&](const std::vector<int>& corners) {
+  auto face = [&](const std::vector<int> &corners) {
     SolidTable(slot, row) = static_cast<int16_t>(corners.size());
     for (size_t i = 0; i < corners.size(); ++i)
       SolidTable(slot, row + 1 + static_cast<int>(i)) = static_cast<int16_t>(corners[i]);
     row += FaceRecordLength(static_cast<int>(corners.size()));
   };
   std::vector<int> front;
-  for (int k = 1; k <= n; ++k) front.push_back(k);
+  for (int k = 1; k <= n; ++k)
+    front.push_back(k);
   face(front);
   for (int k = 0; k < n; ++k) {
     const int next = k + 1 < n ? k + 1 : 0;
@@ -44,7 +46,8 @@ void BuildPrism(int slot, const Outline& outline, int depth) {
   std::vector<int> back;
   int j = n + 1;
   for (int i = 0; i < n; ++i) {
-    if (j <= n - 1) j = 2 * n - 1;
+    if (j <= n - 1)
+      j = 2 * n - 1;
     back.push_back(j + 1);
     --j;
   }
@@ -64,24 +67,12 @@ Outline RegularOutline(int n, int r) {
   return o;
 }
 
-std::vector<int16_t> CornerRun(int face) {
-  std::vector<int16_t> run;
-  const int p = FindFaceRecord(0, face);
-  const int count = SolidTable(0, p);
-  for (int c = 1; c <= count; ++c) {
-    const int v = SolidTable(0, p + c) - 1;
-    for (int i = 0; i < 3; ++i) run.push_back(SolidTable(0, kRowFirstVertex + 3 * v + i));
-    run.push_back(static_cast<int16_t>(v));
-  }
-  run.push_back(kListEnd);
-  return run;
-}
-
 int FlattenForRoot(int root) {
   const int faces = SolidTable(0, kRowFaceCount);
   std::vector<int> order{root};
   for (int f = 1; f <= faces - 2; ++f)
-    if (f != root) order.push_back(f);
+    if (f != root)
+      order.push_back(f);
   order.push_back(0);
   order.push_back(faces - 1);
   FlatFacesPos = 0;
@@ -93,7 +84,8 @@ int FlattenForRoot(int root) {
     GetFaceVertexList(order[k]);
     // The back cap is flattened mirrored in y.
     if (order[k] == faces - 1)
-      for (int i = 0; VertexList[i] != kListEnd; i += 4) VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);
+      for (int i = 0; VertexList[i] != kListEnd; i += 4)
+        VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);
     PointListPos = 0;
     FlattenFace();
     FlatFaceSource[static_cast<int>(k) + 1] = static_cast<int16_t>(order[k]);
@@ -109,4 +101,4 @@ void UnfoldFromRoot(int root, int mode) {
   UnfoldSolidNet(static_cast<int16_t>(faces - 1), static_cast<int16_t>(mode), 0, 99);
 }
 
-}  // namespace netfix
+} // namespace netfix

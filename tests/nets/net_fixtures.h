@@ -12,11 +12,9 @@ using Outline = std::vector<std::pair<int, int>>;
 
 // A prism of the outline (positive signed area in model coordinates, y up) and half-depth
 // `depth`, written into slot and copied into the work slot 0.
-void BuildPrism(int slot, const Outline& outline, int depth);
+void BuildPrism(int slot, const Outline &outline, int depth);
 // A regular n-gon of radius r about the origin, counter-clockwise.
 Outline RegularOutline(int n, int r);
-// The corner run of a face of slot 0: (x, y, z, vertex index) per corner, then 30583.
-std::vector<int16_t> CornerRun(int face);
 // Flattens the faces of slot 0 for the given root side face in the drivers' order (root, the
 // other side faces, front cap, back cap mirrored in y) and ends FlatFaces. Returns the face
 // count.
@@ -24,7 +22,7 @@ int FlattenForRoot(int root);
 // Flattens for root and unfolds at scale 1 from origin (0, 0) in the given mode.
 void UnfoldFromRoot(int root, int mode);
 
-}  // namespace netfix
+} // namespace netfix
 
 #include <QPoint>
 
@@ -34,7 +32,7 @@ namespace netfix {
 
 // A net picture that records what is drawn on it.
 class RecordingSurface : public NetSurface {
- public:
+public:
   struct Poly {
     std::vector<QPoint> points;
     int32_t fill, fore;
@@ -46,7 +44,7 @@ class RecordingSurface : public NetSurface {
   int32_t ForeColor() const override { return fore_; }
   void SetFillSolid(bool s) override { fillSolid_ = s; }
   void SetLineDotted(bool d) override { dotted_ = d; }
-  void Polygon(const std::vector<QPoint>& p) override {
+  void Polygon(const std::vector<QPoint> &p) override {
     polygons.push_back({p, fill_, fore_, fillSolid_, dotted_});
   }
   void Line(int x1, int y1, int x2, int y2, int32_t c) override {
@@ -63,7 +61,7 @@ class RecordingSurface : public NetSurface {
   std::vector<Stroke> lines;
   int refreshes = 0;
 
- private:
+private:
   int32_t fill_ = 0, fore_ = 0;
   bool fillSolid_ = true, dotted_ = false;
 };
@@ -75,4 +73,4 @@ struct RecordingPicture {
   RecordingSurface surface;
 };
 
-}  // namespace netfix
+} // namespace netfix

@@ -18,9 +18,9 @@ struct Corner {
   int x, y, z, vertex;
 };
 
-std::vector<int16_t> CornerList(const std::vector<Corner>& corners) {
+std::vector<int16_t> CornerList(const std::vector<Corner> &corners) {
   std::vector<int16_t> run;
-  for (const Corner& c : corners) {
+  for (const Corner &c : corners) {
     run.push_back(static_cast<int16_t>(c.x));
     run.push_back(static_cast<int16_t>(c.y));
     run.push_back(static_cast<int16_t>(c.z));
@@ -32,14 +32,15 @@ std::vector<int16_t> CornerList(const std::vector<Corner>& corners) {
 
 std::vector<int> Flattened(int from, int to) {
   std::vector<int> out;
-  for (int i = from; i < to; ++i) out.push_back(FlatFaces.Get(i));
+  for (int i = from; i < to; ++i)
+    out.push_back(FlatFaces.Get(i));
   return out;
 }
 
 struct FlattenCase {
-  const char* name;
+  const char *name;
   std::vector<Corner> corners;
-  std::vector<int> expected;  // triples, the closing triple and 9999
+  std::vector<int> expected; // triples, the closing triple and 9999
   int sign;
 };
 
@@ -79,7 +80,7 @@ TEST(FlattenFace, LaysCornersAtTheirTrueAnglesFromTheFirstEdge) {
        {4, 0, 0, 5, 3, 0, 6, 4, -1, 7, 5, -2, 8, 0, -2, 4, 0, 0, 9999},
        1},
   };
-  for (const FlattenCase& c : cases) {
+  for (const FlattenCase &c : cases) {
     SCOPED_TRACE(c.name);
     ResetNetState();
     FlatFacesPos = 0;
@@ -117,8 +118,8 @@ TEST(FlattenFace, UnsafeInputGivesAFaceTheUnfolderRefuses) {
   FlatFacesPos = 0;
   const auto doubled = CornerList({{0, 0, 0, 4}, {10, 0, 0, 5}, {10, 0, 0, 6}, {0, 10, 0, 7}});
   FlattenCornerRun(doubled.data(), static_cast<int>(doubled.size()));
-  EXPECT_EQ(Flattened(0, 16), (std::vector<int>{4, 0, 0, 5, 10, 0, 6, 10, 0, 7, 0, -10, 4, 0,
-                                                0, 9999}));
+  EXPECT_EQ(Flattened(0, 16),
+            (std::vector<int>{4, 0, 0, 5, 10, 0, 6, 10, 0, 7, 0, -10, 4, 0, 0, 9999}));
 
   // A run without its end mark stops at the data's end.
   ResetNetState();
@@ -143,7 +144,7 @@ TEST(FlattenFace, TwistedSolidKeepsItsEdgeLengths) {
   RotAngleY = -15;
   PrepareSolidGeometry();
   CurrentSolid = 0;
-  ASSERT_NE(SolidTable(0, kRowFirstVertex + 2), -30);  // the front cap is no longer flat in z
+  ASSERT_NE(SolidTable(0, kRowFirstVertex + 2), -30); // the front cap is no longer flat in z
   for (int face = 0; face < n + 2; ++face) {
     SCOPED_TRACE(face);
     FlatFacesPos = 0;
@@ -165,4 +166,4 @@ TEST(FlattenFace, TwistedSolidKeepsItsEdgeLengths) {
   }
 }
 
-}  // namespace
+} // namespace

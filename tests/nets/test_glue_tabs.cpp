@@ -9,11 +9,12 @@
 #include "nets/net_dxf_sink.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
+#include "platform/forms.h"
 
 namespace {
 
 class GlueTabs : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetNetState();
@@ -38,16 +39,16 @@ struct Stroke {
 TEST_F(GlueTabs, SizeClassFollowsTheEdgeLength) {
   struct Case {
     int length;
-    Stroke outer;  // from the end of side 1 to the end of side 2
+    Stroke outer; // from the end of side 1 to the end of side 2
   };
   // Short: 11 at 20 degrees, no inset; medium: 15 at 38, inset 2; long: 17 at 49, inset 7.
   const std::vector<Case> cases = {
-      {22, {4, 10, 18, 10}},  {23, {11, 12, 12, 12}}, {44, {11, 12, 33, 12}},
+      {22, {4, 10, 18, 10}},  {23, {11, 12, 12, 12}},  {44, {11, 12, 33, 12}},
       {45, {20, 11, 25, 11}}, {100, {20, 11, 80, 11}},
   };
   netfix::RecordingPicture picture;
   TabPass = 1;
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.length);
     picture.surface.lines.clear();
     Edge(0, 0, c.length, 0);
@@ -55,11 +56,11 @@ TEST_F(GlueTabs, SizeClassFollowsTheEdgeLength) {
     ASSERT_EQ(picture.surface.lines.size(), 18u);
     // Each line is six strokes: j = -1, 0, +1, moved down then right; the third is the
     // centre line in the dark colour.
-    const auto& centre = picture.surface.lines[12 + 2];
+    const auto &centre = picture.surface.lines[12 + 2];
     EXPECT_EQ((std::vector<int>{centre.x1, centre.y1, centre.x2, centre.y2}),
               (std::vector<int>{c.outer.x1, c.outer.y1, c.outer.x2, c.outer.y2}));
-    EXPECT_EQ(centre.colour, RgbColour(105, 205, 255));
-    EXPECT_EQ(picture.surface.lines[12].colour, RgbColour(220, 240, 255));
+    EXPECT_EQ(centre.colour, platform::RGB(105, 205, 255));
+    EXPECT_EQ(picture.surface.lines[12].colour, platform::RGB(220, 240, 255));
     EXPECT_EQ(picture.surface.lines[12].y1, c.outer.y1 - 1);
     EXPECT_EQ(picture.surface.lines[13].x1, c.outer.x1 - 1);
     EXPECT_EQ(NetBounds.MaxY, c.outer.y1);
@@ -72,8 +73,8 @@ TEST_F(GlueTabs, LongTabOfTheHundredUnitEdge) {
   Edge(0, 0, 100, 0);
   DrawGlueTab(1);
   // The sides start at the ends moved in by 7 and lean inwards.
-  const auto& side1 = picture.surface.lines[2];
-  const auto& side2 = picture.surface.lines[8];
+  const auto &side1 = picture.surface.lines[2];
+  const auto &side2 = picture.surface.lines[8];
   EXPECT_EQ((std::vector<int>{side1.x1, side1.y1, side1.x2, side1.y2}),
             (std::vector<int>{7, 0, 20, 11}));
   EXPECT_EQ((std::vector<int>{side2.x1, side2.y1, side2.x2, side2.y2}),
@@ -85,7 +86,7 @@ TEST_F(GlueTabs, LongTabOfTheHundredUnitEdge) {
 
 TEST_F(GlueTabs, WhatIsDrawnAndMeasuredInEachPass) {
   struct Case {
-    const char* name;
+    const char *name;
     int mode, tabPass;
     bool tabsOff;
     size_t strokes;
@@ -97,7 +98,7 @@ TEST_F(GlueTabs, WhatIsDrawnAndMeasuredInEachPass) {
       {"measuring mode", 0, 1, false, 0, 11},
       {"tabs off: nothing, not even the extent", 1, 1, true, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     netfix::RecordingPicture picture;
     TabPass = static_cast<int16_t>(c.tabPass);
@@ -121,7 +122,7 @@ TEST_F(GlueTabs, DxfLinesOnLayerStepWithUnroundedStarts) {
   Edge(0, 0, 101, 0);
   DrawGlueTab(2);
   SetNetDxfOutput(nullptr);
-  auto line = [](const char* x1, const char* y1, const char* x2, const char* y2) {
+  auto line = [](const char *x1, const char *y1, const char *x2, const char *y2) {
     return QByteArray("0\r\nLINE\r\n8\r\nSTEP\r\n6\r\nCONTINUOUS\r\n10\r\n") + x1 + "\r\n20\r\n" +
            y1 + "\r\n11\r\n" + x2 + "\r\n21\r\n" + y2 + "\r\n";
   };
@@ -132,4 +133,4 @@ TEST_F(GlueTabs, DxfLinesOnLayerStepWithUnroundedStarts) {
   EXPECT_TRUE(picture.surface.lines.empty());
 }
 
-}  // namespace
+} // namespace

@@ -10,13 +10,14 @@
 #include "nets/net_state.h"
 #include "nets/placement.h"
 #include "nets/unfold_hooks.h"
+#include "platform/forms.h"
 
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
 class Placement : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetNetState();
@@ -24,7 +25,7 @@ class Placement : public testing::Test {
     next_ = 0;
   }
   // Writes a face into NetCoords (vertex numbers from 1) and places it.
-  int Place(const Points& corners, int mode = 0) {
+  int Place(const Points &corners, int mode = 0) {
     const int start = next_;
     int pos = start;
     auto put = [&](int v, int x, int y) {
@@ -47,7 +48,7 @@ const Points kBase{{0, 0}, {20, 0}, {20, 20}, {0, 20}};
 
 TEST_F(Placement, OverlapTestCountsOnlyRealCrossings) {
   struct Case {
-    const char* name;
+    const char *name;
     Points face;
     int result;
   };
@@ -60,7 +61,7 @@ TEST_F(Placement, OverlapTestCountsOnlyRealCrossings) {
       {"3 units in is a crossing", {{17, 17}, {37, 17}, {37, 37}, {17, 37}}, -1},
       {"triangle poking in", {{30, 5}, {10, 10}, {30, 15}}, -1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     EXPECT_EQ(Place(kBase), 0);
@@ -70,7 +71,7 @@ TEST_F(Placement, OverlapTestCountsOnlyRealCrossings) {
 
 TEST_F(Placement, ContainmentFindsACapWhollyInsideASideFace) {
   struct Case {
-    const char* name;
+    const char *name;
     Points inner;
     int overlap;
   };
@@ -81,7 +82,7 @@ TEST_F(Placement, ContainmentFindsACapWhollyInsideASideFace) {
       {"corner on the quad's corner, rest outside", {{101, 101}, {130, 100}, {100, 130}}, 0},
       {"a four-cornered face inside is not tested", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     Place(big);
@@ -97,34 +98,34 @@ TEST_F(Placement, TabPassNeitherTestsNorRecords) {
   TabPass = 1;
   EXPECT_EQ(Place({{10, 10}, {30, 10}, {30, 30}, {10, 30}}), 0);
   TabPass = 0;
-  EXPECT_EQ(OverlapSegmentCount, 12);  // corners 1, 2, 3, 0, 1 and the face's end
+  EXPECT_EQ(OverlapSegmentCount, 12); // corners 1, 2, 3, 0, 1 and the face's end
 }
 
 TEST_F(Placement, FaceColoursAndFoldLines) {
   netfix::BuildPrism(1, {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, 20);
   netfix::RecordingPicture picture;
   struct Case {
-    const char* name;
+    const char *name;
     int attr1, attr2, pattern;
     bool coloursOff;
-    int32_t patternLine;  // -1: no pattern picture
+    int32_t patternLine; // -1: no pattern picture
     int32_t fill, fold, strong;
   };
   const std::vector<Case> cases = {
-      {"no colour", 0, 0, 0, false, -1, RgbColour(190, 205, 205), RgbColour(61, 66, 66),
-       RgbColour(82, 89, 89)},
-      {"colours off", 0, 200, 0, true, -1, RgbColour(255, 255, 255), RgbColour(82, 82, 82),
-       RgbColour(111, 111, 111)},
-      {"own colour", 100 + 256 * 50, 200, 0, false, -1, RgbColour(200, 100, 50),
-       RgbColour(64, 32, 16), RgbColour(86, 43, 22)},
+      {"no colour", 0, 0, 0, false, -1, platform::RGB(190, 205, 205), platform::RGB(61, 66, 66),
+       platform::RGB(82, 89, 89)},
+      {"colours off", 0, 200, 0, true, -1, platform::RGB(255, 255, 255), platform::RGB(82, 82, 82),
+       platform::RGB(111, 111, 111)},
+      {"own colour", 100 + 256 * 50, 200, 0, false, -1, platform::RGB(200, 100, 50),
+       platform::RGB(64, 32, 16), platform::RGB(86, 43, 22)},
       {"blue above 127 is stored as a negative word", 10 + 256 * 200 - 65536, 8, 0, false, -1,
-       RgbColour(8, 10, 200), RgbColour(3, 3, 64), RgbColour(4, 4, 86)},
-      {"patterned face without a colour is black", 0, 0, 1, false, 0, RgbColour(0, 0, 0),
-       RgbColour(90, 90, 90), RgbColour(70, 70, 70)},
-      {"or the pattern's line colour", 0, 0, 1, false, RgbColour(0, 0, 200),
-       RgbColour(0, 0, 200), RgbColour(0, 0, 64), RgbColour(0, 0, 86)},
+       platform::RGB(8, 10, 200), platform::RGB(3, 3, 64), platform::RGB(4, 4, 86)},
+      {"patterned face without a colour is black", 0, 0, 1, false, 0, platform::RGB(0, 0, 0),
+       platform::RGB(90, 90, 90), platform::RGB(70, 70, 70)},
+      {"or the pattern's line colour", 0, 0, 1, false, platform::RGB(0, 0, 200),
+       platform::RGB(0, 0, 200), platform::RGB(0, 0, 64), platform::RGB(0, 0, 86)},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     CurrentSolid = 0;
     SetFaceAttr(2, 1, static_cast<int16_t>(c.attr1));
@@ -132,7 +133,7 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
     SetFaceAttr(2, 3, static_cast<int16_t>(c.pattern));
     NetColoursOff = c.coloursOff ? 1 : 0;
     int calls = 0;
-    UnfoldHooks().DrawFacePattern = [&](int face, int32_t& line) {
+    UnfoldHooks().DrawFacePattern = [&](int face, int32_t &line) {
       ++calls;
       EXPECT_EQ(face, 2);
       EXPECT_EQ(PatternTarget, 1);
@@ -148,7 +149,7 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
   }
   // Patterns switched off, or measuring: the pattern is not prepared.
   int calls = 0;
-  UnfoldHooks().DrawFacePattern = [&](int, int32_t&) { return ++calls, true; };
+  UnfoldHooks().DrawFacePattern = [&](int, int32_t &) { return ++calls, true; };
   NetPatternsOff = 1;
   SetNetFaceStyle(2, 1);
   NetPatternsOff = 0;
@@ -160,10 +161,10 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
 TEST_F(Placement, DrawingPassesAndStrongFolds) {
   netfix::RecordingPicture picture;
   struct Case {
-    const char* name;
+    const char *name;
     int printA, printB;
     bool pattern;
-    size_t polygons;  // the face, then the strong-fold outline over a pattern
+    size_t polygons; // the face, then the strong-fold outline over a pattern
     int mapped;
   };
   const std::vector<Case> cases = {
@@ -172,7 +173,7 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
       {"fills only", 0, 1, true, 1, 0},
       {"fills kept, the rest drawn", 1, 0, true, 1, 1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     picture.surface.polygons.clear();
@@ -208,7 +209,7 @@ TEST_F(Placement, FaceOutlineAsDxfLinesFromCornerOne) {
     NetCoords[NetCoords.Size()] = static_cast<int16_t>(v);
   PlaceFace(2, false, 0);
   SetNetDxfOutput(nullptr);
-  auto line = [](const char* x1, const char* y1, const char* x2, const char* y2) {
+  auto line = [](const char *x1, const char *y1, const char *x2, const char *y2) {
     return QByteArray("0\r\nLINE\r\n8\r\nBASE\r\n6\r\nCONTINUOUS\r\n62\r\n7\r\n10\r\n") + x1 +
            "\r\n20\r\n" + y1 + "\r\n11\r\n" + x2 + "\r\n21\r\n" + y2 + "\r\n";
   };
@@ -219,4 +220,4 @@ TEST_F(Placement, FaceOutlineAsDxfLinesFromCornerOne) {
   EXPECT_EQ(NetBounds.MaxY, 30);
 }
 
-}  // namespace
+} // namespace

@@ -35,11 +35,12 @@ TEST(DISABLED_UnfoldBenchmark, EveryRootOfLargePrisms) {
   for (int corners : {12, 16}) {
     netfix::BuildPrism(1, netfix::RegularOutline(corners, 100), 40);
     const double us = EveryRootMicros(corners, repeats);
-    if (corners == 12) per12 = us;
+    if (corners == 12)
+      per12 = us;
     std::printf("%d-corner prism, all %d roots: %.1f us per solid (%.1f us per root)\n", corners,
                 corners, us, us / corners);
   }
   std::printf("127 solids of 12 corners from every root: %.2f ms\n", 127 * per12 / 1000.0);
 }
 
-}  // namespace
+} // namespace

@@ -10,12 +10,13 @@
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
+#include "platform/forms.h"
 #include "support/grab.h"
 
 namespace {
 
 class UnfoldDrawing : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetNetState();
@@ -36,7 +37,7 @@ TEST_F(UnfoldDrawing, JointMarksOfAPartNetFollowTheirFaces) {
   PartsTable(7, kPartParentFace) = 2;
   PartsTable(7, kPartOwnFace) = 4;
   QStringList calls;
-  NetHooks& h = UnfoldHooks();
+  NetHooks &h = UnfoldHooks();
   h.RasterNetFace = [&](int, int start) { calls << QStringLiteral("raster %1").arg(start); };
   h.JointMarkHook = [&](int col, int) { calls << QStringLiteral("hook %1").arg(col); };
   h.DrawJointMark = [&](int col, int, int part, int face) {
@@ -70,7 +71,7 @@ TEST_F(UnfoldDrawing, DrawnNetShowsFacesOverTabs) {
   const int faces = netfix::FlattenForRoot(1);
   NetScale = 1.5f;
   NetOrigin = {110, 140};
-  surface.SetFillColor(RgbColour(190, 205, 205));
+  surface.SetFillColor(platform::RGB(190, 205, 205));
   TabPass = 1;
   UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
   TabPass = 0;
@@ -87,4 +88,4 @@ TEST_F(UnfoldDrawing, DrawnNetShowsFacesOverTabs) {
   EXPECT_GT(tabPixels, 100);
 }
 
-}  // namespace
+} // namespace
