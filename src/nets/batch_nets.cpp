@@ -9,13 +9,14 @@
 #include "nets/part_net.h"
 #include "nets/part_net_links.h"
 #include "nets/unfold.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 int32_t BatchAbortCount = 0;
 
 namespace {
 
-constexpr int32_t kWhite = RgbColour(255, 255, 255);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 constexpr int kFirstBoxWidth = 40, kFirstBoxHeight = 50;
 constexpr int kBoxGrowX = 10, kBoxGrowY = 17;
 constexpr int kMostBoxes = 11;

@@ -17,6 +17,7 @@
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 JointOutlineTable JointOutlines;
@@ -42,12 +43,12 @@ void JointOutlineTable::Clear() {
 
 namespace {
 
-constexpr int32_t kBlack = RgbColour(0, 0, 0);
-constexpr int32_t kWhite = RgbColour(255, 255, 255);
-constexpr int32_t kBlue = RgbColour(0, 0, 255);
-constexpr int32_t kCyan = RgbColour(0, 255, 255);
-constexpr int32_t kGreen = RgbColour(0, 255, 0);
-constexpr int32_t kRed = RgbColour(255, 0, 0);
+constexpr int32_t kBlack = platform::RGB(0, 0, 0);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+constexpr int32_t kBlue = platform::RGB(0, 0, 255);
+constexpr int32_t kCyan = platform::RGB(0, 255, 255);
+constexpr int32_t kGreen = platform::RGB(0, 255, 0);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
 constexpr double kDeg = platform::kDegreeFactor;
 // The scratch picture is painted white over at least this box before each face.
 constexpr int kScratchClearSize = 400;
@@ -380,9 +381,9 @@ void ClearScratch() {
   platform::Surface &s = JointScratch();
   s.Cls();
   s.SetFillStyle(platform::kFillSolid);
-  s.SetFillColor(RgbColour(190, 205, 205));
+  s.SetFillColor(platform::RGB(190, 205, 205));
   s.SetDrawStyle(platform::kStyleSolid);
-  s.SetDrawForeColor(RgbColour(0, 0, 55));
+  s.SetDrawForeColor(platform::RGB(0, 0, 55));
 }
 }  // namespace
 

@@ -2,12 +2,13 @@
 
 #include "nets/net_state.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 namespace {
-constexpr int32_t kBlue = RgbColour(0, 0, 255);
-constexpr int32_t kGreen = RgbColour(0, 150, 0);
-constexpr int32_t kRed = RgbColour(255, 0, 0);
+constexpr int32_t kBlue = platform::RGB(0, 0, 255);
+constexpr int32_t kGreen = platform::RGB(0, 150, 0);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
 }  // namespace
 
 std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {

@@ -17,6 +17,7 @@
 #include "nets/unfold_hooks.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 int16_t NetPlacement = 0;
@@ -34,7 +35,7 @@ int16_t NetViewPart = 0;
 
 namespace {
 
-constexpr int32_t kWhite = RgbColour(255, 255, 255);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 // Right-most coordinate the best trial starts from, and the countdown of the
 // search.
 constexpr int kNoBestYet = 9999;
@@ -53,9 +54,9 @@ QString SolidName(int slot) {
 void StylePage() {
   NetSurface &picture = NetPicture();
   picture.SetFillSolid(true);
-  picture.SetFillColor(RgbColour(190, 205, 205));
+  picture.SetFillColor(platform::RGB(190, 205, 205));
   picture.SetLineDotted(false);
-  picture.SetForeColor(RgbColour(0, 0, 55));
+  picture.SetForeColor(platform::RGB(0, 0, 55));
 }
 
 void UnfoldPart(int faces, int mode, int slot, int part) {
@@ -115,7 +116,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
       Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
   const double captionX = ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
 
-  if (JobRunning != 1 && NetDxfExport != 1 && NetLinks().ShowNetWindow) NetLinks().ShowNetWindow();
+  if (JobRunning != 1 && NetDxfExport != 1) LinkShowNetWindow();
   if (NetPlacement == 0) page.Cls();
   StylePage();
   TabPass = 1;

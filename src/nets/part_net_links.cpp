@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "nets/ten1.h"
 #include "nets/unfold_hooks.h"
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -9,7 +10,7 @@
 
 int16_t PatternSolid = 0;
 
-PartNetLinks &NetLinks() {
+PartNetLinks& NetLinks() {
   static PartNetLinks links;
   return links;
 }
@@ -44,39 +45,57 @@ void LinkSetProgressDone(int done) {
 
 namespace {
 
-// The net window's first size: 3960 x 5745 twips less its frame, at 15 twips a
-// pixel.
-platform::Bitmap &BuiltInPage() {
-  static platform::Bitmap page(264, 383);
-  return page;
-}
-
-platform::Surface *g_page = nullptr;
-platform::Surface *g_wrapped = nullptr;
+platform::Surface* g_page = nullptr;
 std::unique_ptr<NetImageSurface> g_wrapper;
-
-// The unfolder draws through a NetSurface; it gets one over the page's own
-// image, so both draw on the same pixels.
-void WrapPage(platform::Surface &page) {
-  g_wrapper = std::make_unique<NetImageSurface>(&page.Image());
-  platform::Surface *p = &page;
-  g_wrapper->OnRefresh = [p] { p->Changed(); };
-  g_wrapped = &page;
-  SetNetPicture(g_wrapper.get());
-}
 
 }  // namespace
 
-platform::Surface &NetPage() {
-  platform::Surface &page = g_page ? *g_page : BuiltInPage();
-  // Another picture may have been put in the unfolder's place meanwhile (or
-  // taken back).
-  auto *current = dynamic_cast<NetImageSurface *>(&NetPicture());
-  if (g_wrapped != &page || !current || current->Image() != &page.Image()) WrapPage(page);
-  return page;
+platform::Surface& NetPage() {
+  if (!g_page) return Ten1().TP1;
+  // A page of its own: the unfolder must draw on the same pixels.
+  auto* current = dynamic_cast<NetImageSurface*>(&NetPicture());
+  if (!current || current != g_wrapper.get() || current->Image() != &g_page->Image()) {
+    g_wrapper = std::make_unique<NetImageSurface>(&g_page->Image());
+    platform::Surface* p = g_page;
+    g_wrapper->OnRefresh = [p] { p->Changed(); };
+    SetNetPicture(g_wrapper.get());
+  }
+  return *g_page;
 }
 
-void SetNetPage(platform::Surface *page) {
+void SetNetPage(platform::Surface* page) {
   g_page = page;
-  NetPage();
+  if (page) {
+    NetPage();
+  } else if (g_wrapper && &NetPicture() == g_wrapper.get()) {
+    SetNetPicture(nullptr);
+    g_wrapper.reset();
+  }
+}
+
+void LinkShowNetWindow() {
+  if (NetLinks().ShowNetWindow)
+    NetLinks().ShowNetWindow();
+  else
+    Ten1().Show();
+  NetPage();  // loading the window puts its page under the unfolder
+}
+
+void LinkHideNetWindow() {
+  if (NetLinks().HideNetWindow)
+    NetLinks().HideNetWindow();
+  else
+    Ten1().Hide();
+}
+
+void LinkResetNetWindowForSolid() {
+  if (NetLinks().ResetNetWindowForSolid) {
+    NetLinks().ResetNetWindowForSolid();
+    return;
+  }
+  ten1& w = Ten1();
+  w.Command1.SetEnabled(false);
+  w.Command2.SetEnabled(false);
+  w.Command3.SetEnabled(false);
+  w.Label1.SetCaption(QString());
 }

@@ -55,6 +55,10 @@ bool LinkEscapePressed();
 void LinkLetEventsThrough();
 void LinkSetProgressTotal(int total);
 void LinkSetProgressDone(int done);
+// The net window: shown (loaded on first use), hidden, and made ready for a solid's net.
+void LinkShowNetWindow();
+void LinkHideNetWindow();
+void LinkResetNetWindowForSolid();
 
 // The net page picture (the net window's ten1.TP1). Until a window installs its
 // page, a picture of the net window's first size is used. Installing a page

@@ -38,9 +38,9 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
     page.Cls();
     NetSurface &picture = NetPicture();
     picture.SetFillSolid(true);
-    picture.SetFillColor(RgbColour(190, 205, 205));
+    picture.SetFillColor(platform::RGB(190, 205, 205));
     picture.SetLineDotted(false);
-    picture.SetForeColor(RgbColour(0, 0, 55));
+    picture.SetForeColor(platform::RGB(0, 0, 55));
     TabPass = 1;
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
     TabPass = 0;
@@ -64,9 +64,9 @@ void Form1_obj_ten_Click() {
   platform::Surface &page = NetPage();
   LinkSetBusyState(11);
   PartNetLinks &links = NetLinks();
-  if (links.ResetNetWindowForSolid) links.ResetNetWindowForSolid();
+  LinkResetNetWindowForSolid();
   if (links.HidePatternWindows) links.HidePatternWindows();
-  if (links.ShowNetWindow) links.ShowNetWindow();
+  LinkShowNetWindow();
   bool drawn = false;
   try {
     drawn = DrawSolidNet(list.ItemData(list.ListIndex()), page);
@@ -76,7 +76,7 @@ void Form1_obj_ten_Click() {
   TabPass = 0;
   PatternSolid = 0;
   if (!drawn) {
-    if (links.HideNetWindow) links.HideNetWindow();
+    LinkHideNetWindow();
     if (links.RefreshEditCanvas) links.RefreshEditCanvas(-1);
     ShowMessage(300);
   }

@@ -33,8 +33,10 @@ void ResetAll() {
   ResetModelStore();
   ResetNetState();
   NetLinks() = PartNetLinks{};
-  SetNetPage(nullptr);
-  NetPage().Cls();
+  // A page of the net window's first size, so the tests do not depend on the window.
+  static platform::Bitmap page(264, 383);
+  SetNetPage(&page);
+  page.Cls();
   JointOutlines.Clear();
   JobRunning = 0;
   NetPlacement = 0;

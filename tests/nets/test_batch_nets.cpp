@@ -30,8 +30,8 @@ class BatchNets : public testing::Test {
     BatchAbortCount = 0;
   }
   void TearDown() override {
-    SetNetPage(nullptr);
     partfix::ResetAll();
+    SetNetPage(nullptr);
   }
   static std::vector<int> Size(int part) {
     return {PartNetExtents.MinX[part], PartNetExtents.MinY[part], PartNetExtents.MaxX[part],
@@ -88,7 +88,7 @@ TEST(CaptionSpot, LargestFreeBoxAtThePagesCorner) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     platform::Bitmap page(c.width, c.height);
-    for (const QPoint& p : c.ink) page.SetPixel(p.x(), p.y(), RgbColour(0, 0, 55));
+    for (const QPoint& p : c.ink) page.SetPixel(p.x(), p.y(), platform::RGB(0, 0, 55));
     EXPECT_EQ(FindCaptionSpot(page), c.spot);
   }
 }
@@ -103,7 +103,7 @@ TEST_F(BatchNets, PrintRunLooksForCaptionSpotsOnTheMeasuredNet) {
   EXPECT_EQ(QPoint(PartCaptionSpot.X[0], PartCaptionSpot.Y[0]), QPoint(57, 81));
   EXPECT_EQ(QPoint(PartCaptionSpot.X[1], PartCaptionSpot.Y[1]), QPoint(0, 0));
   const platform::Surface& page = NetPage();
-  EXPECT_NE(page.GetPixel(80, 60), RgbColour(255, 255, 255)) << "the cube's net was painted";
+  EXPECT_NE(page.GetPixel(80, 60), platform::RGB(255, 255, 255)) << "the cube's net was painted";
   EXPECT_EQ(CaptionSpotPass, 0);
   EXPECT_EQ(TabPass, 0);
 }

@@ -11,14 +11,15 @@
 #include "nets/part_net_links.h"
 #include "nets/unfold_hooks.h"
 #include "part_net_fixture.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 namespace {
 
 const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
-constexpr int32_t kFaceColour = RgbColour(190, 205, 205);
-constexpr int32_t kWhite = RgbColour(255, 255, 255);
-constexpr int32_t kRed = RgbColour(255, 0, 0);
+constexpr int32_t kFaceColour = platform::RGB(190, 205, 205);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
 
 std::vector<int> Column(int c) {
   std::vector<int> v;
@@ -37,9 +38,9 @@ class JointMarks : public testing::Test {
  protected:
   void SetUp() override { partfix::ResetAll(); }
   void TearDown() override {
-    SetNetPage(nullptr);
     SetNetDxfOutput(nullptr);
     partfix::ResetAll();
+    SetNetPage(nullptr);
   }
 };
 
@@ -167,9 +168,9 @@ TEST_F(JointMarks, MarkIsWhiteWithARedEdgeAndRedLabelClippedToTheMark) {
   EXPECT_EQ(FaceRasterBox.MaxX, 40);
   EXPECT_EQ(FaceRasterBox.MaxY, 40);
   const platform::Surface& scratch = JointScratch();
-  EXPECT_EQ(scratch.GetPixel(5, 5), RgbColour(0, 0, 0)) << "the face, outside the mark";
-  EXPECT_EQ(scratch.GetPixel(20, 28), RgbColour(0, 0, 255)) << "inside the mark";
-  EXPECT_EQ(scratch.GetPixel(10, 28), RgbColour(0, 255, 255)) << "the mark's edge";
+  EXPECT_EQ(scratch.GetPixel(5, 5), platform::RGB(0, 0, 0)) << "the face, outside the mark";
+  EXPECT_EQ(scratch.GetPixel(20, 28), platform::RGB(0, 0, 255)) << "inside the mark";
+  EXPECT_EQ(scratch.GetPixel(10, 28), platform::RGB(0, 255, 255)) << "the mark's edge";
   EXPECT_EQ(scratch.GetPixel(45, 45), kWhite) << "outside the face";
 
   for (int x = 20; x <= 40; x += 5) {

@@ -15,6 +15,7 @@
 #include "nets/part_net_solid.h"
 #include "part_net_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 #include "support/grab.h"
 
@@ -27,12 +28,15 @@ const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
 const netfix::Outline kEll{{-40, -40}, {40, -40}, {40, -20}, {-20, -20}, {-20, 40}, {-40, 40}};
 const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
 
-constexpr int32_t kWhite = RgbColour(255, 255, 255);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 
 class PartNet : public testing::Test {
  protected:
   void SetUp() override { partfix::ResetAll(); }
-  void TearDown() override { partfix::ResetAll(); }
+  void TearDown() override {
+    partfix::ResetAll();
+    SetNetPage(nullptr);
+  }
   // The root face of the net laid out last.
   static int DrawnRoot() { return FlatFaceSource.Get(1); }
   static int PixelsNot(int32_t colour) {
@@ -93,7 +97,7 @@ TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
   EXPECT_EQ(NetCaptionBand, 44);
   EXPECT_EQ(NetPage().GetPixel(0, 0), kWhite);
   EXPECT_GT(PixelsNot(kWhite), 1000) << "the net is drawn";
-  EXPECT_EQ(PixelsOf(RgbColour(0, 150, 0)), 0) << "no captions outside a print run";
+  EXPECT_EQ(PixelsOf(platform::RGB(0, 150, 0)), 0) << "no captions outside a print run";
 }
 
 TEST_F(PartNet, ForcedRootIsTheFirstCleanSideFaceFromTheChosenOne) {
@@ -189,8 +193,8 @@ TEST(NetCaption, FontSizeFromTheTextHeight) {
 }
 
 TEST(NetCaption, TextsForAKnownPart) {
-  const int32_t blue = RgbColour(0, 0, 255), green = RgbColour(0, 150, 0),
-                red = RgbColour(255, 0, 0);
+  const int32_t blue = platform::RGB(0, 0, 255), green = platform::RGB(0, 150, 0),
+                red = platform::RGB(255, 0, 0);
   CaptionFacts facts;
   facts.name = QStringLiteral("はね");
   facts.parentName = QStringLiteral("どう");
@@ -259,10 +263,10 @@ TEST_F(PartNet, CaptionsArePrintedUnderTheNetDuringAPrintRun) {
   MakePartNet(1);
   EXPECT_EQ(shown, 0) << "a print run draws without showing the net window";
   const int below = NetBounds.MaxY;
-  EXPECT_GT(PixelsOf(RgbColour(0, 150, 0), below), 0) << "the name";
-  EXPECT_GT(PixelsOf(RgbColour(255, 0, 0), below), 0) << "the parent";
-  EXPECT_GT(PixelsOf(RgbColour(0, 0, 255), below), 0) << "sheet, page and scale";
-  EXPECT_EQ(PixelsOf(RgbColour(0, 150, 0), 0), PixelsOf(RgbColour(0, 150, 0), below));
+  EXPECT_GT(PixelsOf(platform::RGB(0, 150, 0), below), 0) << "the name";
+  EXPECT_GT(PixelsOf(platform::RGB(255, 0, 0), below), 0) << "the parent";
+  EXPECT_GT(PixelsOf(platform::RGB(0, 0, 255), below), 0) << "sheet, page and scale";
+  EXPECT_EQ(PixelsOf(platform::RGB(0, 150, 0), 0), PixelsOf(platform::RGB(0, 150, 0), below));
 }
 
 TEST_F(PartNet, SmoothingDrawsTheFillsFirstAndKeepsTheCaptionSpotCorner) {
@@ -374,13 +378,12 @@ TEST_F(PartNet, JoinedPartsNetsWithMarksAndCaptions) {
   NetPageCount = 2;
   MakePartNet(0);
   const QString parent = testsupport::SaveImagePng(page.Image(), QStringLiteral("part_net_parent"));
-  EXPECT_GT(PixelsOf(RgbColour(255, 0, 0)), 0);
+  EXPECT_GT(PixelsOf(platform::RGB(255, 0, 0)), 0);
   MakePartNet(1);
   const QString child = testsupport::SaveImagePng(page.Image(), QStringLiteral("part_net_child"));
-  EXPECT_GT(PixelsOf(RgbColour(255, 0, 0)), 0);
+  EXPECT_GT(PixelsOf(platform::RGB(255, 0, 0)), 0);
   EXPECT_FALSE(parent.isEmpty());
   EXPECT_FALSE(child.isEmpty());
-  SetNetPage(nullptr);
 }
 
 }  // namespace
