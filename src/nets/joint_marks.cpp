@@ -311,15 +311,17 @@ void RasterNetFace(int16_t m, int faceStart) {
     maxX = std::max(maxX, p.x());
     maxY = std::max(maxY, p.y());
   }
-  // The scratch picture is painted white over the whole face box and its label
-  // row, so that a face larger than the usual box never meets what an earlier
-  // face left there.
-  LimitScratch(std::max(kScratchClearSize, maxX) + 1,
-               std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
-  s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
-         static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), kWhite,
-         platform::LineKind::FilledBox);
-  if (m != 0 && !points.empty()) s.Polygon(points);
+  // The scratch picture is painted white over the whole face box and its label row, so that a
+  // face larger than the usual box never meets what an earlier face left there. Trial layouts
+  // (mode 0) draw no marks; they leave the picture alone.
+  if (m != 0) {
+    LimitScratch(std::max(kScratchClearSize, maxX) + 1,
+                 std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
+    s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
+           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), kWhite,
+           platform::LineKind::FilledBox);
+    if (!points.empty()) s.Polygon(points);
+  }
   // The minima start at the absolute minima, so they are 0 for a face inside
   // the page.
   FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
