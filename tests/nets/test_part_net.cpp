@@ -13,6 +13,7 @@
 #include "nets/part_net.h"
 #include "nets/part_net_links.h"
 #include "nets/part_net_solid.h"
+#include "nets/ten1.h"
 #include "part_net_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -361,6 +362,27 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   EXPECT_EQ(calls.back(), QStringLiteral("hide"));
   EXPECT_EQ(canvas, -1);
   EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QStringLiteral("300")));
+}
+
+TEST_F(PartNet, WithoutAPageOfItsOwnTheNetIsDrawnOnTheNetWindowsPage) {
+  SetNetPage(nullptr);
+  partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("どう"));
+  partfix::AddPart(1, 2, kCube, 20, QStringLiteral("あたま"));
+  partfix::Join(1, 1, 2, 1, -45, 0, 0);
+  MakePartNet(0);
+  ten1& window = Ten1();
+  EXPECT_TRUE(window.Visible());
+  EXPECT_EQ(&NetPage(), static_cast<platform::Surface*>(&window.TP1));
+  int red = 0, face = 0;
+  for (int y = 0; y < window.TP1.ScaleHeight(); ++y) {
+    for (int x = 0; x < window.TP1.ScaleWidth(); ++x) {
+      red += window.TP1.GetPixel(x, y) == platform::RGB(255, 0, 0);
+      face += window.TP1.GetPixel(x, y) == platform::RGB(190, 205, 205);
+    }
+  }
+  EXPECT_GT(red, 20) << "the joint mark";
+  EXPECT_GT(face, 1000) << "the faces";
+  window.Unload();
 }
 
 // A look at the nets of two joined parts with their joint marks and captions.
