@@ -28,8 +28,8 @@ bool BoxIsFree(const platform::Surface &page, int w, int h) {
   return true;
 }
 
-// Paints the net of `part` (measured last) plain, with its glue tabs, at scale
-// 1 from the page's corner, and finds its caption spot.
+// Paints the net of `part` (measured last) plain, with its glue tabs, at scale 1 from the page's
+// corner, and finds its caption spot.
 void SearchCaptionSpot(int part) {
   platform::Surface &page = NetPage();
   const int slot = PartsTable(part, kPartSolid);

@@ -63,9 +63,8 @@ int16_t Cell16(double v) { return platform::ToInt16Checked(v); }
 int FaceCount(int slot) { return SolidTable(slot, kRowFaceCount); }
 bool IsLastFace(int slot, int face) { return face == FaceCount(slot) - 1; }
 
-// Lays face `face` of solid `slot`, twisted and scaled as the views show it,
-// flat into FlatFaces from element 0. False when the solid or the face cannot
-// be listed.
+// Lays face `face` of solid `slot`, twisted and scaled as the views show it, flat into FlatFaces
+// from element 0. False when the solid or the face cannot be listed.
 bool FlattenSolidFace(int slot, int face) {
   if (slot <= 0 || !SolidCanUnfold(slot)) return false;
   CurrentSolid = static_cast<int16_t>(slot);
@@ -81,9 +80,8 @@ bool FlattenSolidFace(int slot, int face) {
   return true;
 }
 
-// Walks the flattened face at FlatFaces element 0: f(i, x, y) for each vertex
-// up to the one before the end mark, at most kMaxJointVertices. Returns the
-// vertices walked.
+// Walks the flattened face at FlatFaces element 0: f(i, x, y) for each vertex up to the one before
+// the end mark, at most kMaxJointVertices. Returns the vertices walked.
 template <typename F>
 int ForFlatVertices(F &&f) {
   int i = 0;
@@ -100,8 +98,8 @@ void LimitScratch(int width, int height) {
   if (w != s.ScaleWidth() || h != s.ScaleHeight()) s.ResizeImage(w, h);
 }
 
-// The outline of column c on the page, from its second point to the repeated
-// first, relative to the face raster's corner.
+// The outline of column c on the page, from its second point to the repeated first, relative to the
+// face raster's corner.
 std::vector<QPoint> OutlinePoints(int c) {
   std::vector<QPoint> points;
   for (int i = 1; i < kJointRows / 2 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
@@ -140,9 +138,9 @@ void WriteLabelText(int x, int y, const QString &label) {
   for (const QString &l : lines) out->WriteLine(l);
 }
 
-// Prints the label into the label row of the scratch picture and tiles it over
-// the outline's box with OR: inside the mark (blue) it turns cyan, elsewhere on
-// the face (black) green, on the white ground it stays white.
+// Prints the label into the label row of the scratch picture and tiles it over the outline's box
+// with OR: inside the mark (blue) it turns cyan, elsewhere on the face (black) green, on the white
+// ground it stays white.
 void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   platform::Surface &s = JointScratch();
   const int m0 = FaceRasterBox.MaxY;
@@ -186,8 +184,8 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
     WriteLabelText(minX + FaceRasterOrigin.X, minY + FaceRasterOrigin.Y, label);
 }
 
-// Copies the mark from the scratch picture onto the net page: the mark's inside
-// (blue) white, its edge and its label (cyan) red.
+// Copies the mark from the scratch picture onto the net page: the mark's inside (blue) white, its
+// edge and its label (cyan) red.
 void CopyMarkToPage() {
   platform::Surface &s = JointScratch();
   platform::Surface &page = NetPage();
@@ -311,9 +309,9 @@ void RasterNetFace(int16_t m, int faceStart) {
     maxX = std::max(maxX, p.x());
     maxY = std::max(maxY, p.y());
   }
-  // The scratch picture is painted white over the whole face box and its label row, so that a
-  // face larger than the usual box never meets what an earlier face left there. Trial layouts
-  // (mode 0) draw no marks; they leave the picture alone.
+  // The scratch picture is painted white over the whole face box and its label row, so that a face
+  // larger than the usual box never meets what an earlier face left there. Trial layouts (mode 0)
+  // draw no marks; they leave the picture alone.
   if (m != 0) {
     LimitScratch(std::max(kScratchClearSize, maxX) + 1,
                  std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
@@ -322,8 +320,7 @@ void RasterNetFace(int16_t m, int faceStart) {
            platform::LineKind::FilledBox);
     if (!points.empty()) s.Polygon(points);
   }
-  // The minima start at the absolute minima, so they are 0 for a face inside
-  // the page.
+  // The minima start at the absolute minima, so they are 0 for a face inside the page.
   FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
                    Cell16(maxY)};
   s.SetFillColor(kWhite);

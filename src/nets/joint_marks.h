@@ -1,8 +1,7 @@
-// Joint marks: where two parts are glued face to face, the net of each carries
-// the outline of the other part's face on the joined face, white with a red
-// edge, with the joint's label tiled over its inside in red. The outlines are
-// computed before a part is unfolded, follow their face while the net is laid
-// out, and are drawn by rastering the face into a scratch picture, ORing the
+// Joint marks: where two parts are glued face to face, the net of each carries the outline of the
+// other part's face on the joined face, white with a red edge, with the joint's label tiled over
+// its inside in red. The outlines are computed before a part is unfolded, follow their face while
+// the net is laid out, and are drawn by rastering the face into a scratch picture, ORing the
 // outline and the label onto it and copying the result onto the net page.
 #pragma once
 
@@ -18,10 +17,9 @@ inline constexpr int kJointRows = 41;      // rows 0..40
 inline constexpr int kParentJointColumn = 200;
 inline constexpr int kMaxJointVertices = 18;  // vertices read from a flattened face
 
-// One outline per column as x, y pairs in net units, the first vertex repeated
-// as the last, 9999 in the x row after it. Column k: the face of child part k
-// as it lies on the face it is glued to; column 200: the parent's face on the
-// part's own joined face.
+// One outline per column as x, y pairs in net units, the first vertex repeated as the last, 9999 in
+// the x row after it. Column k: the face of child part k as it lies on the face it is glued to;
+// column 200: the parent's face on the part's own joined face.
 class JointOutlineTable {
  public:
   int16_t &operator()(int column, int row);
@@ -39,13 +37,13 @@ struct FaceRasterPoint {
 struct FaceRasterBoxType {
   int16_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
-// The page position of the top-left corner of the face rastered last, and its
-// box relative to that corner.
+// The page position of the top-left corner of the face rastered last, and its box relative to that
+// corner.
 extern FaceRasterPoint FaceRasterOrigin;
 extern FaceRasterBoxType FaceRasterBox;
 
-// Fills the column of every part whose parent is solid s and which is glued on
-// face f. ProcResult = the last such part, -1 when there is none.
+// Fills the column of every part whose parent is solid s and which is glued on face f. ProcResult =
+// the last such part, -1 when there is none.
 void BuildChildJointOutline(int16_t s, int16_t f);
 // Fills column 200 when part p has a parent.
 void BuildParentJointOutline(int16_t p);
@@ -53,12 +51,10 @@ void BuildParentJointOutline(int16_t p);
 void RotateJointOutline(int16_t c, int16_t m);
 // Moves column c by (dx, dy).
 void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m);
-// Rasters the net face that starts at element faceStart of NetCoords into the
-// scratch picture (black inside, white edge) and sets FaceRasterOrigin and
-// FaceRasterBox.
+// Rasters the net face that starts at element faceStart of NetCoords into the scratch picture
+// (black inside, white edge) and sets FaceRasterOrigin and FaceRasterBox.
 void RasterNetFace(int16_t m, int faceStart);
-// Draws the mark of column c, labelled with face f and part k, onto the net
-// page.
+// Draws the mark of column c, labelled with face f and part k, onto the net page.
 void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f);
 // Called just before each mark; does nothing.
 void JointMarkHook(int16_t any, int16_t mode);
@@ -71,12 +67,10 @@ struct LabelCell {
 };
 LabelCell JointLabelCell(int twipsPerPixelY);
 
-// Puts the joint-mark routines and the scratch-picture clearing into the
-// unfolder's hooks.
+// Puts the joint-mark routines and the scratch-picture clearing into the unfolder's hooks.
 void InstallJointMarkHooks();
 
-// The scratch picture (the model window's hidden buffer). It is at least 401
-// pixels square and grows to hold the largest face raster with its label row
-// below.
+// The scratch picture (the model window's hidden buffer). It is at least 401 pixels square and
+// grows to hold the largest face raster with its label row below.
 platform::Surface &JointScratch();
 void SetJointScratch(platform::Surface *picture);  // nullptr = the built-in picture

@@ -14,8 +14,7 @@ constexpr int32_t kRed = platform::RGB(255, 0, 0);
 std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {
   using platform::NumText;
   std::vector<CaptionRun> runs;
-  // One net a page (or the first net of a sheet): sheet and name on a line of
-  // their own.
+  // One net a page (or the first net of a sheet): sheet and name on a line of their own.
   const bool ownLines = f.paperSavingOff || f.placement == 0;
   if (ownLines) {
     if (f.viewPart < 100)

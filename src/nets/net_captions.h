@@ -1,5 +1,5 @@
-// The captions printed under a net during print runs: the sheet number, the
-// part's name, the part it is joined to, and the page and scale line.
+// The captions printed under a net during print runs: the sheet number, the part's name, the part
+// it is joined to, and the page and scale line.
 #pragma once
 
 #include <QString>
@@ -29,7 +29,6 @@ struct CaptionFacts {
 
 // The caption runs for a net, in printing order.
 std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &facts);
-// Prints the runs from (x, y); a line break starts the next line at the page's
-// left edge.
+// Prints the runs from (x, y); a line break starts the next line at the page's left edge.
 void PrintNetCaption(platform::Surface &page, const std::vector<CaptionRun> &runs, double x,
                      double y);

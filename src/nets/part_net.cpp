@@ -36,8 +36,7 @@ int16_t NetViewPart = 0;
 namespace {
 
 constexpr int32_t kWhite = platform::RGB(255, 255, 255);
-// Right-most coordinate the best trial starts from, and the countdown of the
-// search.
+// Right-most coordinate the best trial starts from, and the countdown of the search.
 constexpr int kNoBestYet = 9999;
 constexpr int kSearchCountdown = 9999;
 // The back cap's vertex list is mirrored over at most this many values.
@@ -82,8 +81,8 @@ void PrintCaptions(int part, int slot, double captionX, platform::Surface &page)
   PrintNetCaption(page, ComposeNetCaption(facts), captionX, y);
 }
 
-// Fits the net of the trial just made to the page and draws it, or records its
-// extents in batch measuring. False when the drawing found an overlap.
+// Fits the net of the trial just made to the page and draws it, or records its extents in batch
+// measuring. False when the drawing found an overlap.
 bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   NetBounds.MinX = Net16(NetBounds.MinX - 1.0);
   NetBounds.MinY = Net16(NetBounds.MinY - 1.0);
@@ -227,8 +226,7 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
       NetOverlap = 255;
       return false;
     }
-    // The back cap is seen from behind: its list is mirrored in y before it is
-    // laid flat.
+    // The back cap is seen from behind: its list is mirrored in y before it is laid flat.
     if (face == faceCount - 1)
       for (int i = 0; i + 1 < kMirrorValues && VertexList[i] != kListEnd; i += 4)
         VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);

@@ -1,11 +1,10 @@
-// What the part nets reach outside the net code: the busy state, the editor's
-// pen and canvas, the net window, the pattern windows, the settings window's
-// values, the guide line's progress count, the smoothing of printed nets and
-// the Escape latch. The windows and subsystems that own these install the
-// hooks; an empty hook does nothing (a value hook gives the start value).
+// What the part nets reach outside the net code: the busy state, the editor's pen and canvas, the
+// net window, the pattern windows, the settings window's values, the guide line's progress count,
+// the smoothing of printed nets and the Escape latch. The windows and subsystems that own these
+// install the hooks; an empty hook does nothing (a value hook gives the start value).
 //
-// The net page picture and the scratch picture of the joint marks are kept here
-// too, so the net code draws on one picture whichever window shows it.
+// The net page picture and the scratch picture of the joint marks are kept here too, so the net
+// code draws on one picture whichever window shows it.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +20,11 @@ struct PartNetLinks {
   std::function<void(int arg)> RefreshEditCanvas;
   std::function<void()> ShowNetWindow;
   std::function<void()> HideNetWindow;
-  // The net window before a solid's net: its previous, next and print buttons
-  // disabled, its caption label emptied.
+  // The net window before a solid's net: its previous, next and print buttons disabled, its caption
+  // label emptied.
   std::function<void()> ResetNetWindowForSolid;
   std::function<void()> HidePatternWindows;  // the pattern window and the face preview
-  // Smooths the page inside the box, leaving the part left of and above (keepX,
-  // keepY) as it is.
+  // Smooths the page inside the box, leaving the part left of and above (keepX, keepY) as it is.
   std::function<void(platform::Surface &page, int minX, int minY, int maxX, int maxY, int keepX,
                      int keepY)>
       SmoothPicture;
@@ -60,12 +58,12 @@ void LinkShowNetWindow();
 void LinkHideNetWindow();
 void LinkResetNetWindowForSolid();
 
-// The net page picture (the net window's ten1.TP1). Until a window installs its
-// page, a picture of the net window's first size is used. Installing a page
-// also makes it the picture the unfolder draws on.
+// The net page picture (the net window's ten1.TP1). Until a window installs its page, a picture of
+// the net window's first size is used. Installing a page also makes it the picture the unfolder
+// draws on.
 platform::Surface &NetPage();
 void SetNetPage(platform::Surface *page);  // nullptr = back to the built-in page
 
-// While not 0, the pattern routines that the unfolding calls take their solid
-// from this slot instead of from the solid list's selection.
+// While not 0, the pattern routines that the unfolding calls take their solid from this slot
+// instead of from the solid list's selection.
 extern int16_t PatternSolid;

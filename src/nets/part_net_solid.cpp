@@ -17,8 +17,8 @@ namespace {
 
 int16_t Net16(double v) { return platform::ToInt16Checked(v); }
 
-// Draws the net from the first side face that gives a clean net, fitted to the
-// page with a margin. False when no side face does.
+// Draws the net from the first side face that gives a clean net, fitted to the page with a margin.
+// False when no side face does.
 bool DrawSolidNet(int slot, platform::Surface &page) {
   if (slot <= 0 || !SolidCanUnfold(slot)) return false;
   PatternSolid = static_cast<int16_t>(slot);

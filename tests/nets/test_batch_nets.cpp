@@ -1,5 +1,5 @@
-// Unfolding all parts for printing: the sizes and the common scale, the caption spot on a page,
-// the Escape key pressed once and twice during the batch, a part that cannot be unfolded.
+// Unfolding all parts for printing: the sizes and the common scale, the caption spot on a page, the
+// Escape key pressed once and twice during the batch, a part that cannot be unfolded.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -47,8 +47,8 @@ TEST_F(BatchNets, CommonScaleFitsTheWidestAndTheHighestNet) {
   NetLinks().SetProgressTotal = [&](int t) { progress.push_back(-t); };
   NetLinks().SetProgressDone = [&](int d) { progress.push_back(d); };
   PrepareAllNets();
-  // The fitted boxes as sizes: the trial's net (140 x 491 and 120 x 172) grown by 1 on each
-  // side, by h = 11 on the right and 6h below.
+  // The fitted boxes as sizes: the trial's net (140 x 491 and 120 x 172) grown by 1 on each side,
+  // by h = 11 on the right and 6h below.
   EXPECT_EQ(Size(0), (std::vector<int>{0, 0, 153, 559}));
   EXPECT_EQ(Size(5), (std::vector<int>{0, 0, 133, 240}));
   EXPECT_EQ(Size(1), (std::vector<int>{0, 0, 0, 0}));
@@ -98,8 +98,8 @@ TEST_F(BatchNets, PrintRunLooksForCaptionSpotsOnTheMeasuredNet) {
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("さいころ"));
   JobRunning = 1;
   PrepareAllNets();
-  // The L's net leaves its box's top-left corner free up to the 60 x 84 box; the cube's glue
-  // tabs reach into the first box.
+  // The L's net leaves its box's top-left corner free up to the 60 x 84 box; the cube's glue tabs
+  // reach into the first box.
   EXPECT_EQ(QPoint(PartCaptionSpot.X[0], PartCaptionSpot.Y[0]), QPoint(57, 81));
   EXPECT_EQ(QPoint(PartCaptionSpot.X[1], PartCaptionSpot.Y[1]), QPoint(0, 0));
   const platform::Surface& page = NetPage();

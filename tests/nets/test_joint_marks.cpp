@@ -132,8 +132,8 @@ TEST_F(JointMarks, OutlinesTurnInFixedPointAndMoveUnlessThePassSkipsThem) {
   }
 }
 
-// A 40 x 40 face at (10, 10)-(50, 50) of a 64 x 64 page and the mark of column 5, the square
-// (20, 20)-(40, 40), labelled face 3, part 5.
+// A 40 x 40 face at (10, 10)-(50, 50) of a 64 x 64 page and the mark of column 5, the square (20,
+// 20)-(40, 40), labelled face 3, part 5.
 struct SmallPage {
   platform::Bitmap page{64, 64, kFaceColour};
   SmallPage() {

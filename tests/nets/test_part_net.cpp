@@ -1,5 +1,5 @@
-// The net of a part: the root face chosen, the fit and the place on the page, the captions,
-// batch measuring, the main window's net command, and a look at a joined part's net.
+// The net of a part: the root face chosen, the fit and the place on the page, the captions, batch
+// measuring, the main window's net command, and a look at a joined part's net.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,8 +22,8 @@
 
 namespace {
 
-// 200 x 40, 60 deep, its first side face one of the short ones: from side faces 1 and 3 the
-// net reaches to x = 260, from 2 and 4 only to x = 100.
+// 200 x 40, 60 deep, its first side face one of the short ones: from side faces 1 and 3 the net
+// reaches to x = 260, from 2 and 4 only to x = 100.
 const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
 // Side faces 3 and 4 give overlapping nets, 1, 2, 5 and 6 clean ones.
 const netfix::Outline kEll{{-40, -40}, {40, -40}, {40, -20}, {-20, -20}, {-20, 40}, {-40, 40}};
@@ -90,8 +90,8 @@ TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
   EXPECT_EQ(busy, (std::vector<int>{11, 100}));
   EXPECT_EQ(PatternSolid, 0);
   EXPECT_EQ(CurrentSolid, 0);
-  // Fitted: the trial's box (-40, -251)-(100, 240) grown by 1, by h = 11 on the right and 6h
-  // below, scaled by the height 383 / 559; the origin h/4 in from the corner.
+  // Fitted: the trial's box (-40, -251)-(100, 240) grown by 1, by h = 11 on the right and 6h below,
+  // scaled by the height 383 / 559; the origin h/4 in from the corner.
   EXPECT_EQ(NetScale, static_cast<float>(383.0 / 559.0));
   EXPECT_EQ(NetOrigin.X, 30);
   EXPECT_EQ(NetOrigin.Y, 175);
@@ -151,8 +151,8 @@ TEST(NetPlacement, OriginAndCaptionBaseForEachPlacement) {
     int dx, dy;
     double base;
   };
-  // A 265 x 383 page: W/2 = 132.5 rounds to 132, H/2 = 191.5 to 192, W/2 - W/8 = 99.375 to 99,
-  // H/2 - H/6 = 127.67 to 128.
+  // A 265 x 383 page: W/2 = 132.5 rounds to 132, H/2 = 191.5 to 192, W/2 - W/8 = 99.375 to 99, H/2
+  // - H/6 = 127.67 to 128.
   const Case cases[] = {
       {0, 0, 0, 0},
       {1, 132, 0, 137.5},
