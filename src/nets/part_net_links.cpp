@@ -10,7 +10,7 @@
 
 int16_t PatternSolid = 0;
 
-PartNetLinks& NetLinks() {
+PartNetLinks &NetLinks() {
   static PartNetLinks links;
   return links;
 }
@@ -45,25 +45,38 @@ void LinkSetProgressDone(int done) {
 
 namespace {
 
-platform::Surface* g_page = nullptr;
+platform::Surface *g_page = nullptr;
 std::unique_ptr<NetImageSurface> g_wrapper;
+
+// Makes the unfolder draw on the page's own pixels.
+void WrapPage(platform::Surface &page) {
+  g_wrapper = std::make_unique<NetImageSurface>(&page.Image());
+  platform::Surface *p = &page;
+  g_wrapper->OnRefresh = [p] { p->Changed(); };
+  SetNetPicture(g_wrapper.get());
+}
+
+bool DrawsOn(NetSurface &picture, const QImage &image) {
+  auto *surface = dynamic_cast<NetImageSurface *>(&picture);
+  return surface && surface->Image() == &image;
+}
 
 }  // namespace
 
-platform::Surface& NetPage() {
-  if (!g_page) return Ten1().TP1;
-  // A page of its own: the unfolder must draw on the same pixels.
-  auto* current = dynamic_cast<NetImageSurface*>(&NetPicture());
-  if (!current || current != g_wrapper.get() || current->Image() != &g_page->Image()) {
-    g_wrapper = std::make_unique<NetImageSurface>(&g_page->Image());
-    platform::Surface* p = g_page;
-    g_wrapper->OnRefresh = [p] { p->Changed(); };
-    SetNetPicture(g_wrapper.get());
+platform::Surface &NetPage() {
+  if (!g_page) {
+    // The net window puts its page under the unfolder when it loads; when that was taken back
+    // while the window stayed loaded, the page is put under it again.
+    ten1 &window = Ten1();
+    if (DrawsOn(NetPicture(), BuiltInNetImage())) WrapPage(window.TP1);
+    return window.TP1;
   }
+  if (&NetPicture() != g_wrapper.get() || !DrawsOn(NetPicture(), g_page->Image()))
+    WrapPage(*g_page);
   return *g_page;
 }
 
-void SetNetPage(platform::Surface* page) {
+void SetNetPage(platform::Surface *page) {
   g_page = page;
   if (page) {
     NetPage();
@@ -93,7 +106,7 @@ void LinkResetNetWindowForSolid() {
     NetLinks().ResetNetWindowForSolid();
     return;
   }
-  ten1& w = Ten1();
+  ten1 &w = Ten1();
   w.Command1.SetEnabled(false);
   w.Command2.SetEnabled(false);
   w.Command3.SetEnabled(false);
