@@ -13,6 +13,13 @@ int16_t FrameLinesOff = 0;
 int16_t ShowHorizon = 0;
 int16_t PreviewTarget = 0;
 
+int32_t BackColour = 242 | (255 << 8) | (255 << 16);
+int32_t OutlinePenColour = 0 | (200 << 8);
+int32_t AltFaceColour = 210 | (210 << 8) | (210 << 16);
+int16_t PreviewSelectedFace = -1;
+int16_t NetColoursOff = 0;
+int16_t FullMemoryMode = 0;
+
 QString ModelName;
 QString AppPath;
 QString TempFolder;

@@ -18,6 +18,14 @@ extern int16_t FrameLinesOff;
 extern int16_t ShowHorizon;
 extern int16_t PreviewTarget;  // 1 = the renderer draws into the quick-preview window
 
+// Colours are red + 256 * green + 65536 * blue.
+extern int32_t BackColour;         // background of the canvas and the model view
+extern int32_t OutlinePenColour;   // outline being drawn and the wireframe pen, RGB(0,200,0)
+extern int32_t AltFaceColour;      // wireframe outline of a front face, RGB(210,210,210)
+extern int16_t PreviewSelectedFace;  // face picked on the main window's preview; -1 none
+extern int16_t NetColoursOff;      // 1 = faces are drawn white
+extern int16_t FullMemoryMode;     // 1 = patterned drawing through the depth buffer
+
 extern QString ModelName;      // name of the open model
 extern QString AppPath;        // the installation folder (absolute, no trailing separator)
 extern QString TempFolder;     // the installation's temporary folder (absolute)

@@ -24,7 +24,7 @@ uint8_t NetOverlap = 0;
 int16_t TabPass = 0, PrintPassA = 0, PrintPassB = 0, CaptionSpotPass = 0;
 int16_t NetDxfExport = 0, NetBatchMode = 0;
 
-uint8_t NetPatternsOff = 0, NetColoursOff = 0, GlueTabsOff = 0, JointLabelsOff = 0;
+uint8_t NetPatternsOff = 0, GlueTabsOff = 0, JointLabelsOff = 0;
 int32_t StrongFolds = 1;
 int32_t SaveNetsToFile = 0;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/shared_state.h"
 #include "nets/net_list.h"
 
 // Flattened faces: per face (vertex index, x, y) triples from its first corner to the first
@@ -44,7 +45,8 @@ extern int16_t NetDxfExport;    // 1 while the net DXF export runs
 extern int16_t NetBatchMode;    // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
 
 // Net settings (the settings window stores them).
-extern uint8_t NetPatternsOff, NetColoursOff, GlueTabsOff, JointLabelsOff;
+// NetColoursOff is in app/shared_state.h.
+extern uint8_t NetPatternsOff, GlueTabsOff, JointLabelsOff;
 extern int32_t StrongFolds;
 extern int32_t SaveNetsToFile; // 1 = nets are saved as pictures instead of printed
 

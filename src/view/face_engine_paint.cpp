@@ -1,0 +1,153 @@
+// The painting passes: the projected faces in list order with their styles and pick polygons, and
+// the shadow.
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "platform/basic.h"
+#include "view/draw_target.h"
+#include "view/face_engine.h"
+#include "view/face_style.h"
+
+bool PaintFrameLines = false;
+
+namespace {
+int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+
+int32_t UnmarkedX(size_t i) {
+  const int32_t x = ScreenX[i];
+  if (ScreenFlags[i] & kScreenStart)
+    return x - (x >= 0 ? 1 : -1) * kFirstCornerMark;
+  return x;
+}
+
+QPoint Pixel(size_t i) {
+  return QPoint(R(ScreenCentre.X + double(ViewZoom) * UnmarkedX(i)),
+                R(ScreenCentre.Y - double(ViewZoom) * ScreenY[i]));
+}
+
+// A pixel coordinate in the 16-bit pick form; held inside the range, and x below the 5000 that
+// closes a polygon there, so an off-screen corner is never read as anything but a corner.
+int16_t PickX(int v) { return static_cast<int16_t>(std::clamp(v, -32768, kFirstCornerMark - 1)); }
+int16_t PickY(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// Walks the screen lists polygon by polygon: polygon 0 starts at index 0 whether or not that point
+// is marked, every further polygon at a marked point.
+template <typename F> void ForEachPolygon(F &&f) {
+  SyncScreenFlags();
+  std::vector<QPoint> corners;
+  std::vector<int16_t> depths;
+  bool inView = true;
+  int k = 0;
+  const size_t n = ScreenX.size();
+  for (size_t i = 0; i < n; ++i) {
+    const bool end = ScreenX[i] == kListEnd && i + 1 == n;
+    if (end || (ScreenFlags[i] & kScreenStart)) {
+      if (!f(k, corners, depths, inView))
+        return;
+      ++k;
+      corners.clear();
+      depths.clear();
+      inView = true;
+      if (end)
+        return;
+    }
+    corners.push_back(Pixel(i));
+    depths.push_back(ScreenZ[i]);
+    if (ScreenFlags[i] & kScreenNoView)
+      inView = false;
+  }
+}
+} // namespace
+
+void PaintFaces(int target) {
+  DrawTarget *surface = target == kTargetCanvas      ? PreviewCanvasPicture()
+                        : target == kTargetModelView ? ModelViewPicture()
+                                                     : nullptr;
+  std::vector<int16_t> &pick = target == kTargetCanvas ? PreviewPickPolys : ModelPickPolys;
+  const bool frameLines = PaintFrameLines;
+  if (CurrentSolid < 0)
+    CurrentSolid = 0;
+  if (FullMemoryMode == 1) {
+    DrawTarget *mv = ModelViewPicture();
+    const int w = mv ? mv->ScaleWidth() : 0, h = mv ? mv->ScaleHeight() : 0;
+    ZBuffer.assign(static_cast<size_t>(w + 1) * (h + 1) + 2, 0);
+  }
+  BatchAbortCount = 0;
+  if (!frameLines)
+    pick.clear();
+  size_t f = 0;
+  bool aborted = false;
+
+  ForEachPolygon([&](int k, const std::vector<QPoint> &corners, const std::vector<int16_t> &depths,
+                     bool inView) {
+    const int32_t id = f < ModelFaceIds.size() ? ModelFaceIds[f] : 0;
+    const bool back = static_cast<size_t>(k) < PolyWinding.size() && PolyWinding[k] == -1;
+    FaceStyle style;
+    if (!frameLines)
+      style = StyleFace(id, back);
+    // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
+    if (!style.culled && inView) {
+      if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
+        BatchAbortCount = 1;
+        aborted = true;
+        return false;
+      }
+      // With the depth buffer the pattern mapper paints every front face itself; while no
+      // mapper is installed the faces are drawn plain.
+      const bool mapperDraws =
+          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines && PatternFaceHook != nullptr;
+      const int count = static_cast<int>(corners.size());
+      if (surface && !mapperDraws)
+        surface->Polygon(corners.data(), count);
+      if (style.pattern && PatternFaceHook) {
+        PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
+                         style.withoutPattern, corners.data(), count, depths.data()});
+        if (target == kTargetModelView)
+          QCoreApplication::processEvents();
+        // A highlighted outline is drawn again over the pattern.
+        if (style.wide && surface) {
+          const int keep = surface->FillStyle();
+          surface->SetFillStyle(kFillTransparent);
+          surface->Polygon(corners.data(), count);
+          surface->SetFillStyle(keep);
+        }
+      }
+      if (!frameLines) {
+        for (const QPoint &c : corners) {
+          pick.push_back(PickX(c.x()));
+          pick.push_back(PickY(c.y()));
+        }
+        pick.push_back(kFirstCornerMark);
+        pick.push_back(platform::ToInt16Checked(id));
+      }
+    }
+    if (!frameLines)
+      ++f;
+    return true;
+  });
+
+  if (!frameLines || aborted) {
+    pick.push_back(kListEnd);
+    pick.push_back(0);
+  }
+  if (FullMemoryMode == 1)
+    ZBuffer.assign(11, 0);
+}
+
+void PaintShadow(DrawTarget *target) {
+  if (!target)
+    return;
+  target->SetFillColor(ShadowColour);
+  target->SetDrawStyle(kDrawSolid);
+  target->SetForeColor(ShadowColour);
+  target->SetDrawWidth(1);
+  ForEachPolygon(
+      [&](int, const std::vector<QPoint> &corners, const std::vector<int16_t> &, bool inView) {
+        if (inView)
+          target->Polygon(corners.data(), static_cast<int>(corners.size()));
+        return true;
+      });
+}

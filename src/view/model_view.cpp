@@ -1,0 +1,374 @@
+#include "view/model_view.h"
+
+#include <cmath>
+
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "platform/basic.h"
+#include "view/depth_order.h"
+#include "view/draw_target.h"
+#include "view/dxf3d.h"
+#include "view/face_engine.h"
+#include "view/model_window.h"
+#include "view/part_geometry.h"
+#include "view/view_state.h"
+
+ModelViewServices ModelViewHooks;
+
+namespace {
+int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+
+constexpr int kFrameEdge = 490;
+constexpr int kAxisLength = 485;
+
+void AppendPolygon(FaceList &list, std::initializer_list<ViewPoint> corners, bool marked) {
+  bool first = true;
+  for (ViewPoint p : corners) {
+    p.mark = first && marked ? kFaceStart : kNoMark;
+    list.push_back(p);
+    first = false;
+  }
+}
+
+// The four side faces of the work frame's cube.
+void FrameFaceZ(FaceList &l, int z, bool marked) {
+  AppendPolygon(l, {{490, 490, z}, {-490, 490, z}, {-490, -490, z}, {490, -490, z}}, marked);
+}
+void FrameFaceX(FaceList &l, int x, bool marked) {
+  AppendPolygon(l, {{x, 490, 490}, {x, -490, 490}, {x, -490, -490}, {x, 490, -490}}, marked);
+}
+
+// Turns, projects and paints a list of frame lines with the pen the caller set: every polygon drawn
+// whatever its facing, without styles or pick polygons.
+void DrawFrameList(FaceList list) {
+  RenderAngleX = ViewElevation;
+  RenderAngleY = ViewAzimuth;
+  TurnFaceList(list);
+  ProjectFaceList(list);
+  PaintFrameLines = true;
+  PaintFaces(kTargetModelView);
+  PaintFrameLines = false;
+  RenderAngleX = 0;
+  RenderAngleY = 0;
+}
+
+int32_t PresetColour(const CheckedArray<int16_t, 8> &r, const CheckedArray<int16_t, 8> &g,
+                     const CheckedArray<int16_t, 8> &b) {
+  const int s = std::clamp<int>(ColourScheme, 0, 5);
+  return ColourRef(r[s] & 255, g[s] & 255, b[s] & 255);
+}
+
+// Sky, ground and horizon line. Returns true when the whole picture is sky.
+bool DrawSkyAndGround(DrawTarget &pic) {
+  const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
+  const int32_t sky = PresetColour(ColourPreset1, ColourPreset2, ColourPreset3);
+  const int32_t ground = PresetColour(ColourPreset4, ColourPreset5, ColourPreset6);
+  // The horizon row: a far point at half the picture's height, seen at the view's tilt.
+  RenderAngleX = static_cast<int16_t>(-ViewElevation);
+  RenderAngleY = 0;
+  int x = 0, y = R(h / 2.0), z = 800;
+  TurnByFactors(CurrentTurnFactors(), x, y, z);
+  int row = y;
+  if (ViewElevation != 0 && ViewElevation <= 180) {
+    pic.FilledBox(0, 0, w, h, sky);
+    return true;
+  }
+  if (row < 0)
+    row = 0;
+  else
+    pic.FilledBox(0, 0, w, row, sky);
+  pic.SetDrawWidth(1);
+  pic.FilledBox(0, row, w, h, ground);
+  if (row > 0) {
+    pic.SetForeColor(ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
+                               R(((ground >> 16) & 255) / 1.5)));
+    const int keepStyle = pic.DrawStyle();
+    pic.SetDrawStyle(kDrawSolid);
+    pic.Line(0, row, w, row);
+    pic.SetDrawStyle(keepStyle);
+  }
+  return false;
+}
+
+void DrawWorkFrame(DrawTarget &pic) {
+  SetModelViewPen(&pic, 0);
+  pic.SetDrawStyle(kDrawDot);
+  pic.SetForeColor(ColourRef(234, 234, 234));
+  pic.SetDrawWidth(3);
+  FaceList axes;
+  AppendPolygon(axes, {{0, 0, 0}, {0, kAxisLength, 0}}, true);
+  AppendPolygon(axes, {{0, 0, 0}, {kAxisLength, 0, 0}}, true);
+  AppendPolygon(axes, {{0, 0, 0}, {0, 0, kAxisLength}}, true);
+  DrawFrameList(axes);
+  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetDrawWidth(1);
+  pic.SetDrawStyle(kDrawDot);
+  FaceList cube;
+  FrameFaceZ(cube, kFrameEdge, false);
+  FrameFaceZ(cube, -kFrameEdge, true);
+  FrameFaceX(cube, kFrameEdge, true);
+  FrameFaceX(cube, -kFrameEdge, true);
+  DrawFrameList(cube);
+  SetModelViewPen(&pic, DisplayMode);
+}
+
+void DrawCoordinateLabels(DrawTarget &pic) {
+  pic.SetForeColor((BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0);
+  for (size_t i = 0; i < ViewFaces.size(); ++i) {
+    const ViewPoint &p = ViewFaces[i];
+    if (i != 0 && p.mark == kNoMark)
+      continue;
+    const int d = p.z + 1000;
+    if (d <= 1)
+      continue; // no picture of a point at or behind the eye
+    const QString text = QStringLiteral("(") + platform::NumText(p.x) + QStringLiteral(",") +
+                         platform::NumText(p.y) + QStringLiteral(",") + platform::NumText(p.z) +
+                         QStringLiteral(")");
+    const int X = R(950.0 * p.x / d);
+    const int col = R(ScreenCentre.X + double(ViewZoom) * X);
+    const int row = R(ScreenCentre.Y - double(ViewZoom) * (950.0 * p.y / d));
+    pic.Print(col, row, text);
+  }
+}
+
+// The model itself: ground marks, shadow, DXF, the turn into view space, the section, the depth
+// order and the painting, then the labels.
+void DrawModel(DrawTarget &pic, bool allSky) {
+  if (PartMoving == 1 && SelectedPart > 0 && SelectedPart <= kPartSlots &&
+      PartsTable(SelectedPart - 1, kPartParent) != 0)
+    JoinFace = -1;
+  if (BalanceTest == 1)
+    MarkGroundParts();
+  RenderAngleX = ViewElevation;
+  RenderAngleY = ViewAzimuth;
+  if (ShowShadow == 1 && ShowHorizon == 1 && !allSky) {
+    ShadowPassActive = 1;
+    const int16_t keepPicked = PickedFace, keepSelected = SelectedPart, keepMode = DisplayMode;
+    PickedFace = 0;
+    SelectedPart = 0;
+    DisplayMode = 1;
+    MarkGroundParts();
+    ShadowGroundY = GroundLevel;
+    if (ViewElevation != 0 || GroundLevel < -40) {
+      ViewFacesCopy = ViewFaces;
+      ProjectShadowList(ViewFacesCopy);
+      PaintShadow(&pic);
+    }
+    ShadowPassActive = 0;
+    PickedFace = keepPicked;
+    SelectedPart = keepSelected;
+    DisplayMode = keepMode;
+  }
+  if (ModelDxfExport)
+    WriteDxfFaces(ViewFaces);
+  TurnFaceList(ViewFaces);
+  if (SectionOn == 1) {
+    DrawTarget *ct = SectionPicture();
+    if (ct)
+      ct->Cls();
+    CutSection(ViewFaces, ct);
+  }
+  SortFacesByDepth();
+  ProjectFaceList(ViewFacesCopy);
+  CalcModelPolygonWindings();
+  PaintFaces(kTargetModelView);
+  RenderAngleX = 0;
+  RenderAngleY = 0;
+  if (CoordinatesOn == 1)
+    DrawCoordinateLabels(pic);
+}
+
+void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
+  if (!(FrameLinesOff == 0 || BalanceTest == 1))
+    return;
+  SetModelViewPen(&pic, 0);
+  pic.SetDrawStyle(kDrawDot);
+  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetDrawWidth(1);
+  FaceList list;
+  if (BalanceTest == 1 && hasParts) {
+    const int g = GroundLevel;
+    AppendPolygon(list, {{-250, g, 450}, {-450, g, -450}, {450, g, -450}, {450, g, 450}}, false);
+  }
+  if (FrameLinesOff == 0 && (ViewElevation > 290 || ViewElevation < 70)) {
+    const int az = ViewAzimuth;
+    if (az != 90 && az != 270)
+      FrameFaceZ(list, (az > 90 && az < 270) ? kFrameEdge : -kFrameEdge, !list.empty());
+    if (az != 0 && az != 180)
+      FrameFaceX(list, (az > 0 && az < 180) ? -kFrameEdge : kFrameEdge, !list.empty());
+  }
+  DrawFrameList(list);
+  SetModelViewPen(&pic, DisplayMode);
+}
+
+// The busy state of a drawing with patterns, undone on every way out of the drawing.
+class PatternDrawingGuard {
+public:
+  PatternDrawingGuard() : active_(DisplayMode == 2) {
+    if (!active_)
+      return;
+    if (ModelViewHooks.setBusyState)
+      ModelViewHooks.setBusyState(11);
+    LockModelWindow(1);
+  }
+  ~PatternDrawingGuard() {
+    if (!active_)
+      return;
+    if (ModelViewHooks.setBusyState)
+      ModelViewHooks.setBusyState(0);
+    LockModelWindow(0);
+  }
+  PatternDrawingGuard(const PatternDrawingGuard &) = delete;
+  PatternDrawingGuard &operator=(const PatternDrawingGuard &) = delete;
+
+private:
+  bool active_;
+};
+} // namespace
+
+void SetModelViewPen(DrawTarget *picture, int mode) {
+  if (!picture)
+    return;
+  if (mode == 0) {
+    picture->SetFillStyle(kFillTransparent);
+    picture->SetForeColor(OutlinePenColour);
+  } else if (mode == 1 || mode == 2) {
+    picture->SetFillStyle(kFillSolid);
+    picture->SetForeColor(ColourRef(0, 100, 0));
+  }
+}
+
+void LockModelWindow(int16_t state) {
+  if (state != 0 && state != 1)
+    return;
+  if (Model *m = LoadedModelWindow())
+    m->SetLocked(state == 1);
+}
+
+bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
+  bool anyPart = false;
+  FaceList part;
+  for (int run = 1; run <= 4; ++run) {
+    faces.clear();
+    order.clear();
+    int counted = 0;
+    bool joinedFailed = false;
+    for (int p = 0; p < kModelParts; ++p) {
+      const int s = PartsTable(p, kPartSolid);
+      if (s == 0)
+        continue;
+      ++counted;
+      bool placed = false;
+      const int parent = PartsTable(p, kPartParent);
+      if (parent == 0) {
+        if (PlaceFreePartFaces(p, s, part))
+          OutOfFrame = 1;
+        placed = true;
+      } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
+        // The parent part: the first part row of the parent's solid; a column that holds no part
+        // when there is none.
+        int q = kModelParts;
+        for (int i = 0; i < kModelParts; ++i)
+          if (PartsTable(i, kPartSolid) == parent) {
+            q = i;
+            break;
+          }
+        for (int r = kPartX; r <= kPartZ; ++r)
+          PartsTable(p, r) = PartsTable(q, r);
+        if (ShiftPlacedFaces(part, PartsTable(q, kPartX), PartsTable(q, kPartY),
+                             PartsTable(q, kPartZ)))
+          OutOfFrame = 1;
+        placed = true;
+      } else {
+        joinedFailed = true;
+      }
+      if (placed) {
+        if (!order.empty() && !part.empty())
+          part.front().mark = kPartStart;
+        order.push_back(static_cast<int16_t>(s));
+        faces.insert(faces.end(), part.begin(), part.end());
+      }
+      if (counted == kModelParts)
+        ShowMessage(16);
+    }
+    if (counted == 0)
+      break;
+    anyPart = true;
+    if (run >= 2 && !joinedFailed)
+      break;
+  }
+  return anyPart;
+}
+
+void DrawModelView() {
+  // A drawing that is skipped still places the parts, so the frame report is never stale.
+  bool skip = false;
+  Model *window = LoadedModelWindow();
+  DrawTarget *picture = ModelViewPicture();
+  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible() ||
+      !picture)
+    skip = true;
+  else if (SuppressRedraw == 1) {
+    SuppressRedraw = 0;
+    skip = true;
+  } else if (SuppressRedraw == 3) {
+    skip = true;
+  }
+  if (skip) {
+    // Into lists of its own: a drawing may be under way (a drawing with patterns lets events
+    // through) and still reads the shared ones.
+    FaceList faces;
+    std::vector<int16_t> order;
+    OutOfFrame = 0;
+    PlaceModelParts(faces, order);
+    return;
+  }
+  DrawTarget &pic = *picture;
+
+  {
+    PatternDrawingGuard busy;
+    OutOfFrame = 0;
+    pic.Cls();
+    const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
+    ViewZoom = static_cast<float>(w * 0.00148);
+    ScreenCentre.X = R(h / 2.0 + 10);
+    ScreenCentre.Y = R(w / 2.0 - 25);
+    const int wholeZoom = R(ViewZoom);
+    if (ZoomDivisor == 0)
+      ZoomDivisor = 1;
+    ViewZoom = static_cast<float>(ViewZoom / ZoomDivisor);
+
+    bool allSky = false;
+    if (ShowHorizon == 1)
+      allSky = DrawSkyAndGround(pic);
+    SetModelViewPen(&pic, DisplayMode);
+    if (FrameLinesOff == 0)
+      DrawWorkFrame(pic);
+
+    const bool hasParts = PlaceModelParts(ViewFaces, PartSolidOrder);
+    if (hasParts)
+      DrawModel(pic, allSky);
+
+    if (SectionOn == 1) {
+      pic.SetDrawStyle(kDrawDash);
+      pic.SetForeColor(ColourRef(255, 255, 0));
+      pic.SetDrawWidth(2);
+      const double row = h / 2.0 - h / 14.0;
+      pic.Line(0, row, w, row);
+      pic.SetDrawWidth(1);
+    }
+    DrawFrontFaces(pic, hasParts);
+
+    ViewZoom = static_cast<float>(wholeZoom);
+    RenderAngleX = 0;
+    RenderAngleY = 0;
+    pic.Refresh();
+  }
+  if (BatchAbortCount != 0) {
+    if (ModelViewHooks.refreshEditCanvas)
+      ModelViewHooks.refreshEditCanvas();
+    DisplayMode = 1;
+    BatchAbortCount = 0;
+  }
+}

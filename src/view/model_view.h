@@ -1,0 +1,38 @@
+// The drawing of the model window's 3-D view: sky and ground, the work frame, the shadow, the model
+// in painter's order, the balance square, the cross-section mark, the front frame faces and the
+// coordinate labels, all from the model store.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "view/view_state.h"
+
+class DrawTarget;
+
+// Redraws Model.medit and reports OutOfFrame. A call that does not draw (the canvas is busy, the
+// window hidden, or SuppressRedraw asks to skip) still places the parts, so OutOfFrame always
+// describes the model as it is now.
+void DrawModelView();
+
+// 1 disables the model window and its four angle buttons, 0 enables them; any other value does
+// nothing.
+void LockModelWindow(int16_t state);
+
+// Sets the fill style and fore colour of the model view's picture for display mode `mode`: 0 hollow
+// in the outline pen, 1 and 2 solid with a dark green pen; any other mode leaves them.
+void SetModelViewPen(DrawTarget *picture, int mode);
+
+// Services of other parts of the program the drawing calls; each may be left unset.
+struct ModelViewServices {
+  std::function<bool()> canvasBusy;        // the main canvas shows the hourglass
+  std::function<void(int)> setBusyState;   // the program's busy state (11 on, 0 off)
+  std::function<void()> refreshEditCanvas; // redraw of the main window's canvas
+};
+extern ModelViewServices ModelViewHooks;
+
+// Places every part of PartsTable into ViewFaces and PartSolidOrder (up to four runs, until no
+// joined part fails), sets OutOfFrame and moves joined parts to their parent's position. Returns
+// whether any part row holds a solid.
+bool PlaceModelParts();

@@ -1,0 +1,26 @@
+// What the model view needs of the solid geometry: the faces of one part as placed in the model. A
+// free part's faces come from its solid's effective shape (caps twisted, size applied), listed face
+// by face with each face closed by its first corner, turned by the part's angles and moved to its
+// position; a joined part's faces come from the alignment to its parent, moved by the parent's
+// position.
+#pragma once
+
+#include <functional>
+
+#include "view/view_state.h"
+
+// The placed faces of free part `part` of solid `slot`: the first point of every face after the
+// first is flagged kFaceStart. Runs the solid geometry (slot 0 becomes the solid's effective shape,
+// CurrentSolid is left at 0). Returns true when a moved coordinate lies beyond +-760 (760 itself is
+// inside).
+bool PlaceFreePartFaces(int part, int slot, FaceList &out);
+
+// Moves an aligned list by (shiftX, shiftY, shiftZ) and reports a coordinate beyond +-760.
+bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ);
+
+// The alignment of a joined part to its parent: given the part's index, fills its faces in the
+// parent's frame (before the parent's position is added) and returns false when the part cannot be
+// aligned. Installed by the joining code; while none is installed every joined part counts as
+// failed.
+using JoinedPartAligner = std::function<bool(int part, FaceList &out)>;
+extern JoinedPartAligner AlignJoinedPartHook;

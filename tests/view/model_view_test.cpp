@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPolygonF>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/dialogs.h"
+#include "support/grab.h"
+#include "view/face_engine.h"
+#include "view/model_view.h"
+#include "view/part_geometry.h"
+#include "view_fixtures.h"
+
+namespace {
+using viewtest::ViewTest;
+using ModelView = ViewTest;
+
+QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
+
+// The face id under pixel (x, y): the last recorded pick polygon that holds it, or -1.
+int FaceAt(int x, int y) {
+  int found = -1;
+  QPolygonF poly;
+  for (size_t i = 0; i + 1 < ModelPickPolys.size(); i += 2) {
+    const int a = ModelPickPolys[i], b = ModelPickPolys[i + 1];
+    if (a == kListEnd)
+      break;
+    if (a == 5000) {
+      if (poly.containsPoint(QPointF(x, y), Qt::OddEvenFill))
+        found = b;
+      poly.clear();
+    } else {
+      poly << QPointF(a, b);
+    }
+  }
+  return found;
+}
+
+TEST_F(ModelView, SkyGroundAndHorizonRows) {
+  ShowHorizon = 1;
+  struct Case {
+    int elevation, scheme;
+    std::vector<std::pair<int, QRgb>> rows; // row, colour at column 5
+  } cases[] = {
+      {0,
+       0,
+       {{0, Rgb(230, 255, 255)},
+        {236, Rgb(230, 255, 255)},
+        {237, Rgb(153, 170, 160)},
+        {238, Rgb(230, 255, 240)},
+        {473, Rgb(230, 255, 240)}}},
+      {0, 4, {{236, Rgb(10, 20, 60)}, {237, Rgb(72, 79, 85)}, {238, Rgb(108, 118, 128)}}},
+      // Looking down 10 degrees: the horizon row is the tilted far point, 94.
+      {350, 0, {{93, Rgb(230, 255, 255)}, {94, Rgb(153, 170, 160)}, {95, Rgb(230, 255, 240)}}},
+      // Above the horizon row 0: all ground, no line.
+      {300, 0, {{0, Rgb(230, 255, 240)}, {300, Rgb(230, 255, 240)}}},
+      {90, 0, {{0, Rgb(230, 255, 255)}, {473, Rgb(230, 255, 255)}}},
+      {10, 0, {{473, Rgb(230, 255, 255)}}},
+  };
+  ASSERT_EQ(View().ScaleHeight(), 474);
+  for (const Case &c : cases) {
+    ViewElevation = static_cast<int16_t>(c.elevation);
+    ColourScheme = static_cast<int16_t>(c.scheme);
+    DrawModelView();
+    for (auto [row, colour] : c.rows)
+      EXPECT_EQ(View().Pixel(5, row), colour) << "elevation " << c.elevation << " row " << row;
+  }
+}
+
+TEST_F(ModelView, OutOfFrameBeyond760) {
+  viewtest::MakeCube(1, 10);
+  struct Case {
+    int x, y, z;
+    int16_t out;
+  } cases[] = {{750, 0, 0, 0},  {751, 0, 0, 1}, {0, -750, 0, 0},
+               {0, -751, 0, 1}, {0, 0, 751, 1}, {0, 0, -750, 0}};
+  for (const Case &c : cases) {
+    viewtest::PlacePart(0, 1, c.x, c.y, c.z);
+    DrawModelView();
+    EXPECT_EQ(OutOfFrame, c.out) << c.x << "," << c.y << "," << c.z;
+  }
+}
+
+TEST_F(ModelView, SkippedDrawingStillReportsTheFrame) {
+  viewtest::MakeCube(1, 10);
+  viewtest::PlacePart(0, 1, 751, 0, 0);
+  struct Case {
+    bool visible;
+    int16_t suppress, suppressAfter;
+  } cases[] = {{false, 0, 0}, {false, 1, 1}, {true, 1, 0}, {true, 3, 3}};
+  for (const Case &c : cases) {
+    View().SetBackColor(ColourRef(1, 2, 3));
+    View().Cls();
+    if (c.visible)
+      ModelWindow().Show();
+    else
+      ModelWindow().Hide();
+    SuppressRedraw = c.suppress;
+    OutOfFrame = 0;
+    DrawModelView();
+    EXPECT_EQ(OutOfFrame, 1);
+    EXPECT_EQ(SuppressRedraw, c.suppressAfter);
+    EXPECT_EQ(View().Pixel(200, 200), Rgb(1, 2, 3)) << "nothing is drawn";
+  }
+}
+
+TEST_F(ModelView, PickPolygonsFindTheFaceUnderAPixel) {
+  viewtest::MakeCube(3, 40);
+  viewtest::ColourFace(3, 0, 200, 0, 0);
+  viewtest::PlacePart(0, 3, 0, 0, 0);
+  struct Case {
+    int azimuth;
+    int face;
+  } cases[] = {{0, 0}, {180, 5}, {90, 4}}; // at 90 the side x = -40 faces the eye
+  for (const Case &c : cases) {
+    ViewAzimuth = static_cast<int16_t>(c.azimuth);
+    DrawModelView();
+    EXPECT_EQ(FaceAt(ScreenCentre.X, ScreenCentre.Y), 3 * 256 + c.face) << c.azimuth;
+    EXPECT_EQ(FaceAt(2, 2), -1);
+  }
+  ViewAzimuth = 0;
+  DrawModelView();
+  EXPECT_EQ(View().Pixel(ScreenCentre.X, ScreenCentre.Y), Rgb(200, 0, 0));
+}
+
+TEST_F(ModelView, ZoomIsWholeAfterDrawingAndDivisorZeroCountsAsOne) {
+  ZoomDivisor = 0;
+  DrawModelView();
+  EXPECT_EQ(ZoomDivisor, 1.0);
+  EXPECT_EQ(ViewZoom, 1.0f); // 439 * 0.00148 = 0.65 rounds to 1
+  EXPECT_EQ(OutOfFrame, 0);
+  EXPECT_EQ(RenderAngleX, 0);
+}
+
+TEST_F(ModelView, ShadowOnlyWhenTheModelIsOffTheGroundPlane) {
+  ShowHorizon = 1;
+  ShowShadow = 1;
+  viewtest::MakeCube(1, 20);
+  viewtest::MakeCube(2, 20);
+  viewtest::PlacePart(1, 2, 250, 150,
+                      0); // a box in the air, away from the first
+  struct Case {
+    int lowestY;
+    bool shadow;
+  } cases[] = {{-40, false}, {-41, true}};
+  for (const Case &c : cases) {
+    viewtest::PlacePart(0, 1, 0, c.lowestY + 20, 0);
+    DrawModelView();
+    int shadowPixels = 0;
+    const QImage &img = View().Image();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) == Rgb(90, 90, 90))
+          ++shadowPixels;
+    EXPECT_EQ(shadowPixels > 0, c.shadow) << c.lowestY;
+  }
+}
+
+TEST_F(ModelView, JoinedPartsFollowTheirParentAndFailedOnesAreRetried) {
+  viewtest::MakeCube(1, 10);
+  viewtest::MakeCube(2, 10);
+  viewtest::MakeCube(3, 10);
+  // Part 0 is joined to part 1 (solid 2), which is joined to the free part 2 (solid 3).
+  viewtest::PlacePart(0, 1, 0, 0, 0);
+  viewtest::PlacePart(1, 2, 0, 0, 0);
+  viewtest::PlacePart(2, 3, 100, 50, -20);
+  PartsTable(0, kPartParent) = 2;
+  PartsTable(1, kPartParent) = 3;
+  int calls = 0;
+  AlignJoinedPartHook = [&](int part, FaceList &out) {
+    ++calls;
+    out = {{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}};
+    return part != 99;
+  };
+  DrawModelView();
+  EXPECT_EQ(calls, 4); // two joined parts in two runs
+  for (int r = kPartX; r <= kPartZ; ++r) {
+    EXPECT_EQ(PartsTable(0, r), PartsTable(2, r));
+    EXPECT_EQ(PartsTable(1, r), PartsTable(2, r));
+  }
+  EXPECT_EQ(PartSolidOrder, (std::vector<int16_t>{1, 2, 3}));
+
+  calls = 0;
+  AlignJoinedPartHook = [&](int part, FaceList &) {
+    ++calls;
+    return part != 1; // part 1 never aligns: a third and a fourth run
+  };
+  DrawModelView();
+  EXPECT_EQ(calls, 8);
+  EXPECT_EQ(PartSolidOrder, (std::vector<int16_t>{1, 3}));
+  AlignJoinedPartHook = nullptr;
+}
+
+TEST_F(ModelView, EveryPartRowInUseIsReportedInEachRun) {
+  viewtest::MakeCube(1, 5);
+  for (int p = 0; p < kModelParts; ++p)
+    viewtest::PlacePart(p, 1, 0, 0, 0);
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  DrawModelView();
+  EXPECT_EQ(platform::DialogSeam::Shown().size(), 2u);
+}
+
+TEST_F(ModelView, SectionCutOfAVerticalSquareIsOneLine) {
+  ImageTarget ct(200, 200);
+  struct Case {
+    FaceList face;
+    int bluePixels;
+  } cases[] = {
+      {{{-50, -10, 0}, {-50, 10, 0}, {50, 10, 0}, {50, -10, 0}, {-50, -10, 0}}, 51},
+      {{{-50, 5, -50}, {50, 5, -50}, {50, 5, 50}, {-50, 5, 50}, {-50, 5, -50}}, 0},
+  };
+  for (Case &c : cases) {
+    ct.Cls();
+    CutSection(c.face, &ct);
+    int blue = 0;
+    for (int x = 0; x < 200; ++x)
+      for (int y = 0; y < 200; ++y)
+        if (ct.Pixel(x, y) == Rgb(0, 0, 255))
+          ++blue;
+    EXPECT_NEAR(blue, c.bluePixels, 1);
+  }
+  EXPECT_EQ(ct.Pixel(100, 100), Rgb(255, 255, 255));
+}
+
+// A cube and a coloured hexagonal prism, drawn from two angles, saved for a look.
+TEST_F(ModelView, ScreenshotOfACubeAndAPrism) {
+  ShowHorizon = 1;
+  ShowShadow = 1;
+  FrameLinesOff = 0;
+  viewtest::MakeCube(1, 60);
+  viewtest::MakePrism(2, {{-40, -60}, {40, -60}, {70, 0}, {40, 60}, {-40, 60}, {-70, 0}}, 40);
+  for (int f = 0; f < 8; ++f)
+    viewtest::ColourFace(2, f, 230, 120, 40);
+  viewtest::PlacePart(0, 1, -120, 0, 0);
+  viewtest::PlacePart(1, 2, 120, 20, 0, 0, 30);
+  const struct {
+    int elevation, azimuth;
+    const char *name;
+  } views[] = {{340, 30, "model_view_a"}, {0, 300, "model_view_b"}};
+  for (const auto &v : views) {
+    ViewElevation = static_cast<int16_t>(v.elevation);
+    ViewAzimuth = static_cast<int16_t>(v.azimuth);
+    DrawModelView();
+    EXPECT_EQ(OutOfFrame, 0);
+    int coloured = 0;
+    const QImage &img = View().Image();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) == Rgb(230, 120, 40))
+          ++coloured;
+    EXPECT_GT(coloured, 500);
+    testsupport::SaveImagePng(img, v.name);
+  }
+}
+} // namespace
+
+namespace {
+// Not a timed test: reports how long one drawing of a full model takes. Run
+// with
+//   build-test/test_view --gtest_also_run_disabled_tests
+//   --gtest_filter='*Benchmark*'
+TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
+  ShowHorizon = 1;
+  ShowShadow = 1;
+  FrameLinesOff = 0;
+  // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
+  std::vector<std::pair<int, int>> outline;
+  for (int k = 0; k < 12; ++k)
+    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
+                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
+  for (int s = 1; s <= 127; ++s) {
+    viewtest::MakePrism(s, outline, 15);
+    viewtest::ColourFace(s, 0, 40 + s, 120, 200 - s);
+    const int i = s - 1;
+    viewtest::PlacePart(i, s, -600 + 150 * (i % 9), -400 + 110 * ((i / 9) % 8),
+                        -300 + 300 * (i / 72), (7 * i) % 360, (13 * i) % 360);
+  }
+  ViewElevation = 340;
+  ViewAzimuth = 30;
+  DrawModelView();
+  ASSERT_EQ(OutOfFrame, 0);
+  const int runs = 50;
+  QElapsedTimer timer;
+  timer.start();
+  for (int r = 0; r < runs; ++r)
+    DrawModelView();
+  const double ms = timer.nsecsElapsed() / 1e6 / runs;
+  std::printf("DrawModelView, 127 solids of 12 corners, %dx%d pixels: %.2f ms\n",
+              View().ScaleWidth(), View().ScaleHeight(), ms);
+  testsupport::SaveImagePng(View().Image(), "model_view_benchmark");
+}
+} // namespace
+
+namespace {
+// A view picture that also keeps what was printed on it and where.
+class PrintRecorder : public ImageTarget {
+public:
+  using ImageTarget::ImageTarget;
+  void Print(int x, int y, const QString &text) override {
+    printed.push_back({QPoint(x, y), text});
+    ImageTarget::Print(x, y, text);
+  }
+  std::vector<std::pair<QPoint, QString>> printed;
+};
+
+TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
+  PrintRecorder view(439, 434);
+  SetModelViewPicture(&view);
+  CoordinatesOn = 1;
+  viewtest::MakeCube(1, 10);
+  viewtest::PlacePart(0, 1, 22, -20, 15); // the first corner lands on (12, -30, 5)
+  DrawModelView();
+  ASSERT_EQ(view.printed.size(), 6u);
+  EXPECT_EQ(view.printed[0].second, QStringLiteral("( 12,-30, 5)"));
+  // Column 227 + 0.6497 * R(11400 / 1005), row 194 + 0.6497 * 28358 / 1005, both rounded.
+  EXPECT_EQ(view.printed[0].first, QPoint(234, 212));
+  EXPECT_EQ(view.ForeColor(), 0) << "black on a light background";
+  SetModelViewPicture(&ModelWindow().View());
+}
+} // namespace
+
+namespace {
+TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
+  struct Case {
+    int w, h;
+    int windowW, windowH, viewW, viewH;
+  } cases[] = {
+      {6000, 6300, 7000, 7300, 349, 384},   // the small-screen request
+      {7005, 9000, 8700, 9000, 462, 497},   // a height change sets the width
+      {9000, 2000, 9000, 9300, 482, 517},   // a width change sets the height
+      {9004, 9303, 9000, 9300, 482, 517},   // within 10 twips: the remembered size
+      {12000, 100, 10100, 10400, 555, 590}, // too wide
+  };
+  for (const Case &c : cases) {
+    ModelWindow().Move(0, 0, c.w, c.h);
+    EXPECT_EQ(ModelWindow().Width(), c.windowW) << c.w << "x" << c.h;
+    EXPECT_EQ(ModelWindow().Height(), c.windowH);
+    EXPECT_EQ(View().ScaleWidth(), c.viewW);
+    EXPECT_EQ(View().ScaleHeight(), c.viewH);
+  }
+}
+} // namespace
+
+namespace {
+TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
+  viewtest::MakeCube(1, 40);
+  viewtest::PlacePart(0, 1, 0, 0, 0);
+  // Face 2 carries a pattern. Turned by -45 degrees, faces 0 and 2 face the eye at the same
+  // depth, so face 0 is painted first.
+  SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
+  ViewAzimuth = 315;
+  std::vector<int> busy, mapped;
+  bool lockedWhileMapping = false;
+  int refreshed = 0;
+  const auto keepEscape = EscapePressedHook;
+  ModelViewHooks.setBusyState = [&](int s) { busy.push_back(s); };
+  ModelViewHooks.refreshEditCanvas = [&] { ++refreshed; };
+  PatternFaceHook = [&](const PatternFace &f) {
+    mapped.push_back(f.faceId);
+    lockedWhileMapping = !ModelWindow().AngleButtonsEnabled();
+  };
+  struct Case {
+    bool escape;
+    size_t mapped;
+    int16_t modeAfter;
+  } cases[] = {{false, 1, 2}, {true, 0, 1}};
+  for (const Case &c : cases) {
+    busy.clear();
+    mapped.clear();
+    DisplayMode = 2;
+    EscapePressedHook = [&] { return c.escape; };
+    DrawModelView();
+    EXPECT_EQ(mapped.size(), c.mapped);
+    EXPECT_EQ(busy, (std::vector<int>{11, 0}));
+    EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
+    EXPECT_EQ(DisplayMode, c.modeAfter);
+    EXPECT_EQ(BatchAbortCount, 0);
+  }
+  EXPECT_TRUE(lockedWhileMapping);
+  EXPECT_EQ(refreshed, 1);
+  // The face drawn before Escape stays pickable, and the pick list ends after it.
+  ASSERT_GE(ModelPickPolys.size(), 4u);
+  EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 3], 256);
+  EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 2], kListEnd);
+  EXPECT_EQ(std::count(ModelPickPolys.begin(), ModelPickPolys.end(), 5000), 1);
+  PatternFaceHook = nullptr;
+  EscapePressedHook = keepEscape;
+  ModelViewHooks = {};
+}
+} // namespace
