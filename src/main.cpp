@@ -1,12 +1,15 @@
 // The program's entry procedure.
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("KIREVO Professional"));
-  w.resize(800, 600);
-  w.show();
+  // The program ends only through its quit procedure, never because a window closed.
+  app.setQuitOnLastWindowClosed(false);
+  // The command line is one path: the arguments as the shell split them, joined again.
+  const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
+  if (!Main(commandLine)) return 0;
   return app.exec();
 }

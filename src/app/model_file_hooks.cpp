@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
+#include "app/app_state.h"
 #include "app/messages.h"
 #include "app/model_file_status.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -71,10 +74,10 @@ FileHooksType Defaults() {
   h.showModelWindow = [] {};
   h.drawModelView = [] {};
   h.refreshModelPicture = [] {};
-  h.libraryShownModally = [] { return false; };
+  h.libraryShownModally = [] { return ModalShown == 1; };
   h.clearJoinAfterUndo = [] {};
-  h.openModelPackage = [](const QString&) {};
-  h.saveModelPackage = [] {};
+  h.openModelPackage = [](const QString& path) { OpenModelPackage(path); };
+  h.saveModelPackage = [] { SaveModelPackage(); };
   return h;
 }
 

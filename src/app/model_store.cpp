@@ -1,5 +1,9 @@
 #include "app/model_store.h"
 
+#include "app/core_links.h"
+#include "app/messages.h"
+#include "app/shared_state.h"
+#include "platform/basic.h"
 #include "platform/forms.h"
 
 SolidTableType SolidTable;
@@ -130,4 +134,44 @@ platform::ListBox& SolidList() {
   // and the list live and die together.
   static platform::ListBox list;
   return list;
+}
+
+int RequireModel() {
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) > 0) return 0;
+  ShowMessage(307);
+  SuppressRedraw = 0;
+  return -1;
+}
+
+void ResetDrawState() {
+  EditState = 0;
+  DrawStep = 0;
+  CallLink(CoreLinks().clearEditCanvas);
+  CallLink(CoreLinks().endFineDeform);
+}
+
+void ClearPreview() {
+  const int16_t mode = DisplayMode;
+  const int16_t frameLines = FrameLinesOff;
+  DisplayMode = 2;
+  FrameLinesOff = 1;
+  CallLink(CoreLinks().applyEditModePen);
+  CallLink(CoreLinks().clearPreviewWindow);
+  PreviewTarget = 0;
+  DisplayMode = mode;
+  FrameLinesOff = frameLines;
+  CallLink(CoreLinks().applyEditModePen);
+  if (ShowHorizon != 0) FrameLinesOff = 1;
+}
+
+FaceColourAttrs EncodeFaceColour(int red, int green, int blue) {
+  FaceColourAttrs a;
+  a.attr1 = platform::FromUnsigned16(green + 256 * blue);
+  a.attr2 = static_cast<int16_t>(red == 0 && green == 0 && blue == 0 ? 8 : red);
+  return a;
+}
+
+int32_t DecodeFaceColour(int16_t attr1, int16_t attr2) {
+  return attr2 + 256 * platform::AsUnsigned16(attr1);
 }

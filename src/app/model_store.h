@@ -171,6 +171,23 @@ void FindVertex();
 void CopySolidColumn(int source, int target);
 int FindSolidListIndex(int slot);
 
+// 0 when any of parts 0..198 holds a solid; otherwise message 307, SuppressRedraw := 0, -1.
+int RequireModel();
+// Ends every editor activity on the canvas (a half-drawn outline is dropped).
+void ResetDrawState();
+// Clears the quick-preview window and sends the renderer back to the model window.
+void ClearPreview();
+
+// Face colours as the face attributes hold them: attribute 1 = green + 256 * blue (signed),
+// attribute 2 = red, with pure black stored as red 8 so it never reads as "no colour".
+struct FaceColourAttrs {
+  int16_t attr1 = 0;
+  int16_t attr2 = 0;
+};
+FaceColourAttrs EncodeFaceColour(int red, int green, int blue);
+// The colour (red + 256 * green + 65536 * blue) of face attributes 1 and 2.
+int32_t DecodeFaceColour(int16_t attr1, int16_t attr2);
+
 // Row of the face record of face f in slot `slot`, or -1 when absent. Walks at most to row
 // 799 and never past a face record that would leave the slot.
 int FindFaceRecord(int slot, int face);

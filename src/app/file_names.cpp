@@ -1,0 +1,60 @@
+#include "app/file_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+QString LastBaseName;
+
+int CheckFileExists(const QString& path) {
+  if (path.isEmpty()) return -2;
+  // A name the file system cannot hold, or a folder that cannot be read, makes the search
+  // itself fail.
+  if (path.contains(QChar(0))) return -99;
+  try {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
+    if (cut + 1 >= p.size()) return -1;  // a folder, not a file name
+    const QFileInfo folder(platform::RealPath(cut < 0    ? QStringLiteral(".")
+                                              : cut == 0 ? QStringLiteral("/")
+                                                         : p.left(cut)));
+    if (folder.isDir() && !folder.isReadable()) return -99;
+    return platform::ListFiles(path).isEmpty() ? -1 : 0;
+  } catch (...) {
+    return -99;
+  }
+}
+
+QString GetBaseName(const QString& path) {
+  QString result;
+  qsizetype sep = -1;
+  for (qsizetype i = path.size() - 1; i >= 0; --i) {
+    if (path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) {
+      sep = i;
+      break;
+    }
+  }
+  if (sep >= 0) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > sep) result = path.mid(sep + 1, dot - sep - 1);
+  } else {
+    // A bare name: the text before its first "."; a name without one is kept whole.
+    const qsizetype dot = path.indexOf(QLatin1Char('.'));
+    result = dot >= 0 ? path.left(dot) : path;
+  }
+  LastBaseName = result;
+  return result;
+}
+
+int ConfirmOverwrite() {
+  ShowMessage(12);
+  PromptText = QStringLiteral("上書きしてよろしいですか？");
+  const int reply =
+      platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNo, QStringLiteral("紙凪"));
+  return reply == platform::kYes ? 0 : -1;
+}

@@ -1,0 +1,41 @@
+#include "app/genre_dialog.h"
+
+#include "app/model_file.h"
+#include "app/package_hooks.h"
+
+Genre::Genre() {
+  SetCaption(QStringLiteral("ジャンル"));
+  Move(0, 0, 4800, 2400);
+  Label1.Move(240, 180, 4200, 600);
+  Label1.SetCaption(QStringLiteral("保存する作品のジャンルを選んで[OK]をクリックしてください"));
+  Combo1.Move(240, 900, 2700, 330);
+  Combo1.SetStyle(0);
+  Command1.Move(3240, 900, 1200, 375);
+  Command1.SetCaption(QStringLiteral("OK"));
+  Command1.Click = [this] { Command1_Click(); };
+}
+
+void Genre::Form_Load() {
+  Combo1.Clear();
+  for (const GenreItem& g : kGenres) {
+    Combo1.AddItem(QString::fromUtf16(g.text));
+    Combo1.SetItemData(Combo1.NewIndex(), g.code);
+  }
+  Combo1.SetText(QStringLiteral("ジャンルの選択"));
+}
+
+void Genre::Command1_Click() {
+  if (Combo1.ListIndex() >= 0)
+    ModelGenre = static_cast<int16_t>(Combo1.ItemData(Combo1.ListIndex()));
+  PackageHooks().letEventsRun();
+  Hide();
+  PackageHooks().letEventsRun();
+}
+
+Genre& TheGenre() { return platform::The<Genre>(); }
+
+int ChooseGenre() {
+  ModelGenre = -1;
+  TheGenre().Show(1);
+  return ModelGenre;
+}

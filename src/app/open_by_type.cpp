@@ -1,0 +1,95 @@
+#include "app/open_by_type.h"
+
+#include "app/app_state.h"
+#include "app/model_file.h"
+#include "app/package_hooks.h"
+#include "app/solid_file.h"
+#include "platform/files.h"
+
+namespace {
+
+QString InFolder(const QString& folder, const QString& name) {
+  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
+  return folder + QLatin1Char('/') + name;
+}
+
+void OpenModel(const QString& path) {
+  int16_t mode = 99;
+  QString p = path;
+  LoadModelFile(mode, p);
+}
+
+void OpenSolid(const QString& path) {
+  int16_t mode = 1;
+  QString p = path;
+  LoadSolidFile(mode, p);
+}
+
+void OpenAnimation(const QString& path) {
+  PackageHooksType& ph = PackageHooks();
+  ph.loadAnimationFile(path);
+  ph.enableAnimationPlay(true);
+  AnimationFlags.Present = 1;
+}
+
+bool IsSystemListName(const QString& name) {
+  return name == QLatin1String("SYSTEM.ttx") || name == QLatin1String("system.ttx");
+}
+
+// One file of each kind from a folder: the first model, animation, solid (while a slot is free) and
+// pattern list other than the system list.
+void OpenFolder(const QString& folder) {
+  PackageHooksType& ph = PackageHooks();
+  ph.showSystemPatternList();
+  ph.resetPatternListToSystem();
+
+  const auto list = [&](const char* pattern) {
+    return platform::ListFiles(InFolder(folder, QLatin1String(pattern)));
+  };
+  const QStringList models = list("*.tmo");
+  if (!models.isEmpty()) OpenModel(InFolder(folder, models.first()));
+  const QStringList animations = list("*.toa");
+  if (!animations.isEmpty()) OpenAnimation(InFolder(folder, animations.first()));
+  const QStringList solids = list("*.tob");
+  if (!solids.isEmpty() && FirstFreeSolidSlot() != 0) OpenSolid(InFolder(folder, solids.first()));
+  const QStringList lists = list("*.ttx");
+  int pick = 0;
+  if (!lists.isEmpty() && IsSystemListName(lists.first())) pick = 1;
+  if (pick < lists.size()) ph.openPatternList(InFolder(folder, lists[pick]));
+  ph.showModelInfo();
+}
+
+}  // namespace
+
+bool IsFolderPath(const QString& path) {
+  return path.size() < 4 || path[path.size() - 4] != QLatin1Char('.');
+}
+
+QString UnquotedPath(const QString& path) {
+  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) &&
+      path.count(QLatin1Char('"')) == 2)
+    return path.mid(1, path.size() - 2);
+  return path;
+}
+
+void OpenPathByType(const QString& given) {
+  const QString path = UnquotedPath(given);
+  if (IsFolderPath(path)) {
+    OpenFolder(path);
+    return;
+  }
+  PackageHooksType& ph = PackageHooks();
+  const QString kind = path.right(3).toLower();
+  if (kind == QLatin1String("ttx")) {
+    ph.openPatternList(path);
+  } else if (kind == QLatin1String("tob")) {
+    OpenSolid(path);
+  } else if (kind == QLatin1String("tmo")) {
+    // A model file on its own brings no pattern list: its faces refer to the system list.
+    OpenModel(path);
+    ph.resetPatternListToSystem();
+  } else if (kind == QLatin1String("toa")) {
+    OpenAnimation(path);
+  }
+  ph.showModelInfo();
+}

@@ -1,0 +1,42 @@
+#include "app/package_hooks.h"
+
+#include "app/app_state.h"
+#include "app/core_links.h"
+#include "app/genre_dialog.h"
+#include "app/guide_line.h"
+#include "app/package_thumbnail.h"
+#include "app/shared_state.h"
+#include "app/window_links.h"
+
+namespace {
+
+PackageHooksType Defaults() {
+  PackageHooksType h;
+  h.chooseGenre = [] { return ChooseGenre(); };
+  h.previewVisible = [] { return false; };
+  h.hidePreview = [] {};
+  h.showPreview = [] {};
+  h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
+  h.showSystemPatternList = [] {
+    PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
+    CallLink(CoreLinks().loadPatternList);
+    CallLink(CoreLinks().showPatternPage);
+  };
+  h.resetPatternListToSystem = [] {};
+  h.openPatternList = [](const QString&) {};
+  h.loadAnimationFile = [](const QString&) {};
+  h.clearAnimation = [] {};
+  h.enableAnimationPlay = [](bool) {};
+  h.showModelInfo = [] { ShowModelInfo(); };
+  h.letEventsRun = [] { LetEventsRun(); };
+  return h;
+}
+
+}  // namespace
+
+PackageHooksType& PackageHooks() {
+  static PackageHooksType hooks = Defaults();
+  return hooks;
+}
+
+void ResetPackageHooks() { PackageHooks() = Defaults(); }

@@ -1,0 +1,147 @@
+#include "app/package_open.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/app_state.h"
+#include "app/model_file.h"
+#include "app/window_links.h"
+#include "app/model_file_hooks.h"
+#include "app/open_by_type.h"
+#include "app/package_hooks.h"
+#include "app/package_save.h"
+#include "app/shared_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/lha.h"
+
+namespace {
+
+constexpr int kGuideCancelled = 12;
+
+QString TempFile(const QString& name) {
+  QString folder = TempFolder;
+  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+    folder += QLatin1Char('/');
+  return folder + name;
+}
+
+void ShowArchiverError(const QString& message) {
+  platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
+                   platform::kCritical | platform::kOkOnly);
+}
+
+// Moves every file of `from` into `to`, replacing a file of the same name in any case.
+bool MoveFilesInto(const QString& from, const QString& to) {
+  const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& old : existing)
+      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(to + '/' + old);
+    if (std::rename(QFile::encodeName(from + '/' + name).constData(),
+                    QFile::encodeName(to + '/' + name).constData()) != 0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EmptyTempFolderOf(const QStringList& patterns) {
+  bool ok = true;
+  for (const QString& pattern : patterns)
+    if (platform::DeleteFiles(TempFile(pattern)) < 0) ok = false;
+  return ok;
+}
+
+bool ExtractModelArchive(const QString& path) {
+  const QString archive = platform::RealPath(path);
+  const QString temp = platform::RealPath(TempFolder);
+  // Everything goes into a fresh hidden folder inside the temporary folder first, so that a broken
+  // or refused archive leaves the temporary folder as it was.
+  QTemporaryDir staging(temp + QStringLiteral("/.package-XXXXXX"));
+  if (!staging.isValid()) {
+    ShowArchiverError(QStringLiteral("展開用のフォルダを作れません"));
+    return false;
+  }
+  QStringList refused{kPackageCopyName};
+  if (!GifFrameFile.isEmpty()) refused << GifFrameFile;
+  const platform::LhaStatus status = platform::LhaExtract(archive, staging.path(), refused);
+  if (!status.ok()) {
+    ShowArchiverError(status.message);
+    return false;
+  }
+  // The package's own copy stays beside what it held until the next extraction.
+  platform::CopyFile(archive, staging.path() + QLatin1Char('/') + kPackageCopyName);
+
+  PackageHooks().clearAnimation();
+  const bool emptied = EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
+                                          QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
+  PackageHooks().letEventsRun();
+  if (!emptied || !MoveFilesInto(staging.path(), temp)) {
+    FileHooks().showGuide(kGuideCancelled);
+    return false;
+  }
+  return true;
+}
+
+void OpenModelPackage(const QString& path) {
+  if (ExtractModelArchive(path)) OpenPathByType(TempFolder);
+}
+
+void OpenDroppedFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QString workingFolder = platform::WorkingFolder();
+  PackageHooksType& ph = PackageHooks();
+  ph.letEventsRun();
+  QString path = paths.first();
+  // A library thumbnail opens the package of the same stem.
+  if (path.right(3).toLower() == QLatin1String("jpg")) {
+    const QString package = path.left(path.size() - 3) + QStringLiteral("lzh");
+    if (FileHooks().checkFileExists(package) == 0) path = package;
+  }
+  const QString kind = path.right(3).toLower();
+  if (kind == QLatin1String("lzh")) {
+    PatternEntryCheck = 0;
+    if (!ExtractModelArchive(path)) {
+      platform::SetWorkingFolder(workingFolder);
+      return;
+    }
+    path = TempFolder;
+  } else {
+    PatternEntryCheck = 1;
+    // A solid file or an animation joins the current model, whose pattern pictures live in the
+    // temporary folder: those drops leave it alone.
+    if (kind != QLatin1String("tob") && kind != QLatin1String("toa"))
+      EmptyTempFolderOf(
+          {QStringLiteral("*.tmo"), QStringLiteral("*.ttx"), QStringLiteral("*.bmp")});
+    ph.letEventsRun();
+  }
+  OpenPathByType(path);
+  PatternEntryCheck = 0;
+  platform::SetWorkingFolder(workingFolder);
+}
+
+void OpenModelCommand() {
+  FileHooksType& h = FileHooks();
+  PackageHooksType& ph = PackageHooks();
+  const int16_t mode = DisplayMode;
+  DisplayMode = 1;
+  h.applyEditModePen();
+  const bool previewWasVisible = ph.previewVisible();
+  if (previewWasVisible) ph.hidePreview();
+  int16_t dialogMode = 0;
+  QString path = QStringLiteral(" ");
+  LoadModelFile(dialogMode, path);
+  ph.clearAnimation();
+  if (previewWasVisible) {
+    ph.letEventsRun();
+    ClearPreview();
+  }
+  DisplayMode = mode;
+  h.applyEditModePen();
+  if (!ModelName.isEmpty()) h.showGuide(103);
+  if (!ModelText1.isEmpty())
+    ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
+                       QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));
+}

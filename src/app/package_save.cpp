@@ -1,0 +1,309 @@
+#include "app/package_save.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
+#include "app/package_hooks.h"
+#include "app/shared_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/jpeg.h"
+#include "platform/lha.h"
+#include "platform/sjis.h"
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("モデルの保存");
+const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.jpg|");
+constexpr int kMessageNoSolid = 11;
+constexpr int kMessageNoPart = 307;
+constexpr int kMessageBadPicture = 304;
+constexpr int kGuideSaveName = 64;
+constexpr int kGuideCancelled = 12;
+constexpr int kGuideSaved = 45;
+constexpr int kMaxPicturePath = 256;
+
+QString TempFile(const QString& name) {
+  QString folder = TempFolder;
+  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+    folder += QLatin1Char('/');
+  return folder + name;
+}
+
+// A file name without folder and without its last extension.
+QString PictureBaseName(const QString& path) {
+  QString name = path;
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? name.left(dot) : name;
+}
+
+// Only real pictures travel in a package: a list may name any file, and the package is shared.
+bool DecodesAsPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.format();
+  if (format != "bmp" && format != "jpeg") return false;
+  return !reader.read().isNull();
+}
+
+bool SamePath(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// A temporary name beside `target` that folder listings do not show.
+QString TemporaryBeside(const QString& target) {
+  const QFileInfo info(target);
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+}
+
+bool AnyPartPresent() {
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) > 0) return true;
+  return false;
+}
+
+void ShowSaveError(const QString& message) {
+  FileHooks().showGuide(kGuideCancelled);
+  platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
+                   platform::kCritical | platform::kOkOnly);
+}
+
+}  // namespace
+
+QString PackageStem(const QString& chosenName) {
+  QString name = chosenName;
+  if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
+  if (name.size() >= 6 && name[name.size() - 6] == QLatin1Char('+'))
+    return name.left(name.size() - 6);
+  return name.left(name.size() - 4);
+}
+
+QString PackageFileName(const QString& stem, int genre, const QString& ending) {
+  return stem + QLatin1Char('+') + QString::number(genre, 16).toUpper() + ending;
+}
+
+QString PatternEntryPicturePath(const QString& entry) {
+  int start = -1;
+  const int colon = entry.left(9).indexOf(QLatin1Char(':'));
+  if (colon >= 1) {
+    start = colon - 1;
+  } else {
+    const int comma = entry.left(9).indexOf(QLatin1Char(','));
+    if (comma >= 0 && comma + 1 < entry.size() && entry[comma + 1] == QLatin1Char('/'))
+      start = comma + 1;
+  }
+  if (start < 0) return {};
+  int end = entry.indexOf(QLatin1Char(','), start);
+  if (end < 0) end = entry.size();
+  return entry.mid(start, std::min(end - start, kMaxPicturePath));
+}
+
+GatherResult GatherPackageFiles(const QString& modelName) {
+  GatherResult result;
+  // The model file, written straight into the temporary folder.
+  if (platform::DeleteFiles(TempFile(QStringLiteral("*.tmo"))) < 0) {
+    result.error = QStringLiteral("一時フォルダのモデルのファイルを消せません");
+    return result;
+  }
+  const QString modelFile = TempFile(modelName + QStringLiteral(".tmo"));
+  const FileStatus written = WriteModelFile(modelFile);
+  if (!written.ok()) {
+    result.error = QStringLiteral("モデルのファイルを書けません: ") + modelFile;
+    return result;
+  }
+
+  // The pattern list, and the pictures it names by absolute paths.
+  if (platform::DeleteFiles(TempFile(QStringLiteral("*.ttx"))) < 0) {
+    result.error = QStringLiteral("一時フォルダのもようリストを消せません");
+    return result;
+  }
+  QByteArray list;
+  for (int e = 0; e < kPatternEntries; ++e) {
+    const QString& entry = PatternList[e];
+    if (entry.isEmpty()) continue;
+    list += platform::ToSjis(entry) + "\r\n";
+    const QString picture = PatternEntryPicturePath(entry);
+    if (picture.isEmpty()) continue;
+    const QString copyName = PictureBaseName(picture) + QStringLiteral(".bmp");
+    const QString copy = TempFile(copyName);
+    const QString source = platform::RealPath(picture);
+    if (SamePath(source, copy)) continue;
+    if (!QFileInfo(source).isFile()) continue;  // missing: an older copy, if any, stays
+    if (!DecodesAsPicture(source)) {
+      result.refusedPictures << picture;
+      continue;
+    }
+    if (platform::CopyFile(source, copy)) result.copiedPictures << copyName;
+  }
+  const QString listFile = TempFile(modelName + QStringLiteral(".ttx"));
+  QSaveFile out(listFile);
+  if (!out.open(QIODevice::WriteOnly) || out.write(list) != list.size() || !out.commit()) {
+    result.error = QStringLiteral("もようリストを書けません: ") + listFile;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+QStringList PackageFileList(const QString& exclude) {
+  const QString excluded = exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
+  QStringList files;
+  for (const QString& name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
+    if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0) continue;
+    if (!GifFrameFile.isEmpty() && name.compare(GifFrameFile, Qt::CaseInsensitive) == 0) continue;
+    const QString path = platform::RealPath(TempFile(name));
+    if (!excluded.isEmpty() && QFileInfo(path).absoluteFilePath() == excluded) continue;
+    files << path;
+  }
+  return files;
+}
+
+QString PackAndVerify(const QString& archive, const QStringList& files) {
+  const platform::LhaStatus packed = platform::LhaPack(archive, files);
+  if (!packed.ok())
+    return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
+  std::vector<platform::LhaEntry> entries;
+  const platform::LhaStatus listed = platform::LhaList(archive, entries);
+  if (!listed.ok()) return listed.message;
+  if (static_cast<int>(entries.size()) != files.size())
+    return QStringLiteral("書庫のファイルの数が合いません");
+  for (int i = 0; i < files.size(); ++i) {
+    QFile f(files[i]);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読めません: ") + files[i];
+    const QByteArray bytes = f.readAll();
+    const platform::LhaEntry& e = entries[i];
+    if (e.name != QFileInfo(files[i]).fileName() || e.size != bytes.size() ||
+        e.crc != platform::LhaCrc16(bytes.constData(), bytes.size()))
+      return QStringLiteral("書庫の中身が合いません: ") + e.name;
+  }
+  const platform::LhaStatus tested = platform::LhaTest(archive);
+  if (!tested.ok()) return tested.message;
+  return {};
+}
+
+ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
+  if (!AnyPartPresent()) {
+    FileHooks().showMessage(kMessageNoPart);
+    return ThumbnailResult::kNoPart;
+  }
+  const QImage picture = PackageHooks().thumbnailPicture();
+  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
+    if (error) *error = QStringLiteral("サムネイルを書けません: ") + path;
+    return ThumbnailResult::kFailed;
+  }
+  return ThumbnailResult::kWritten;
+}
+
+bool SaveModelPackage() {
+  if (JobRunning == 1) return false;
+  FileHooksType& h = FileHooks();
+  PackageHooksType& ph = PackageHooks();
+  h.endFineDeformIfOn();
+  h.resetDrawState();
+  if (SolidList().ListCount() == 0) {
+    h.showMessage(kMessageNoSolid);
+    return false;
+  }
+  ModelGenre = -1;
+  const int genre = ph.chooseGenre();
+  if (genre < 1 || genre > 15) return false;
+  ModelGenre = static_cast<int16_t>(genre);
+
+  const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
+  h.showGuide(kGuideSaveName);
+  const QString library = AppPath + QStringLiteral("/original");
+  platform::SetWorkingFolder(library);
+  const bool previewWasVisible = ph.previewVisible();
+  if (previewWasVisible) ph.hidePreview();
+  const QString chosen = platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
+  if (previewWasVisible) ph.showPreview();
+  const auto cancel = [&] {
+    h.showGuide(kGuideCancelled);
+    h.focusMainWindow();
+    h.refreshEditCanvas(-1);
+    return false;
+  };
+  if (chosen.isEmpty()) return cancel();
+
+  const QString stem = platform::RealPath(PackageStem(chosen));
+  const QString modelName = h.getBaseName(stem + QStringLiteral(".tmp"));
+  if (modelName.isEmpty()) return cancel();
+  const QString thumbnail = PackageFileName(stem, genre, QStringLiteral(".jpg"));
+  const QString archive = PackageFileName(stem, genre, QStringLiteral(".lzh"));
+
+  // A model that would not load again is refused before any file is touched.
+  const FileStatus fits = CheckModelFileFits();
+  if (!fits.ok()) {
+    ReportFileStatus(fits);
+    h.focusMainWindow();
+    h.refreshEditCanvas(-1);
+    return false;
+  }
+  const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
+  if (replacing) {
+    const int answer = h.confirmOverwrite();
+    h.showGuide(-1);
+    if (answer != 0) return cancel();
+  }
+
+  const QString thumbnailPart = TemporaryBeside(thumbnail);
+  const QString archivePart = TemporaryBeside(archive);
+  const auto fail = [&](const QString& message) {
+    QFile::remove(thumbnailPart);
+    QFile::remove(archivePart);
+    ShowSaveError(message);
+    h.focusMainWindow();
+    h.refreshEditCanvas(-1);
+    return false;
+  };
+
+  QString error;
+  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, &error);
+  if (thumb == ThumbnailResult::kFailed) return fail(error);
+
+  const GatherResult gathered = GatherPackageFiles(modelName);
+  if (!gathered.refusedPictures.isEmpty()) h.showMessage(kMessageBadPicture);
+  if (!gathered.ok) return fail(gathered.error);
+
+  error = PackAndVerify(archivePart, PackageFileList(archive));
+  if (!error.isEmpty()) return fail(error);
+
+  // Everything is written and checked: put the new files in place of the old ones.
+  if (!platform::RenameFile(archivePart, archive))
+    return fail(QStringLiteral("書庫を置けません: ") + archive);
+  if (thumb == ThumbnailResult::kWritten) {
+    if (!platform::RenameFile(thumbnailPart, thumbnail))
+      return fail(QStringLiteral("サムネイルを置けません: ") + thumbnail);
+  } else if (platform::FileExists(thumbnail)) {
+    // No new thumbnail: the old one would show a model this package no longer holds.
+    platform::DeleteFile(thumbnail);
+  }
+
+  ModelChanged = 0;
+  ModelName = modelName;
+  h.showGuide(kGuideSaved);
+  h.focusMainWindow();
+  h.refreshEditCanvas(-1);
+  return true;
+}
+
+void SaveModelCommand() {
+  FileHooksType& h = FileHooks();
+  h.showGuide(-1);
+  const int16_t mode = DisplayMode;
+  DisplayMode = 1;
+  h.applyEditModePen();
+  SaveModelFile();
+  DisplayMode = mode;
+  h.applyEditModePen();
+}

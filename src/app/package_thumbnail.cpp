@@ -1,0 +1,33 @@
+#include "app/package_thumbnail.h"
+
+#include "app/model_file_hooks.h"
+#include "app/package_hooks.h"
+#include "app/shared_state.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+
+namespace {
+constexpr int kThumbnailWindowWidth = 3000;  // twips
+constexpr int kThumbnailExtraHeight = 150;   // twips below the view picture
+constexpr int16_t kFacesWithPatterns = 2;
+}  // namespace
+
+QImage DrawThumbnailPicture() {
+  FileHooksType& h = FileHooks();
+  Model& window = ModelWindow();
+  const int width = window.Width(), height = window.Height();
+  window.SetWidth(kThumbnailWindowWidth);
+  window.SetHeight(window.medit.Width() + kThumbnailExtraHeight);
+  const int16_t mode = DisplayMode;
+  DisplayMode = kFacesWithPatterns;
+  h.applyEditModePen();
+  DrawModelView();
+  PackageHooks().letEventsRun();
+  const QImage picture = window.medit.ImageCopy();
+  window.Move(window.Left(), window.Top(), width, height);
+  PackageHooks().letEventsRun();
+  DisplayMode = mode;
+  h.applyEditModePen();
+  DrawModelView();
+  return picture;
+}

@@ -1,0 +1,103 @@
+#include "app/quit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/app_state.h"
+#include "app/core_links.h"
+#include "app/file_names.h"
+#include "app/guide_line.h"
+#include "app/messages.h"
+#include "app/model_file.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "app/temp_folder.h"
+#include "app/window_links.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+
+bool ProgramEnded = false;
+
+std::function<void(int)>& ProgramEndHandler() {
+  static std::function<void(int)> handler = [](int code) { QCoreApplication::exit(code); };
+  return handler;
+}
+
+void EndProgram(int code) {
+  ProgramEnded = true;
+  if (ProgramEndHandler()) ProgramEndHandler()(code);
+}
+
+QuitDecision DecideQuit(QuitSave answer, bool saved) {
+  switch (answer) {
+    case QuitSave::NotAsked:
+    case QuitSave::No:
+      return {false, true};
+    // Cancel runs the save as Yes does; the program ends only when that save completed, so
+    // a cancelled or failed save never loses the changes.
+    case QuitSave::Yes:
+    case QuitSave::Cancel:
+      return {true, saved};
+  }
+  return {false, false};
+}
+
+namespace {
+// Runs the model save command; true when the model was saved. The command clears the
+// changed flag when it saves, so without a more exact report that flag tells.
+bool SaveForQuit() {
+  if (CoreLinks().saveModelFile) return CoreLinks().saveModelFile();
+  SaveModelFile();
+  return ModelChanged == 0;
+}
+
+QuitSave AskToSave() {
+  if (SolidList().ListCount() == 0) ModelChanged = 0;
+  if (ModelChanged == 0) return QuitSave::NotAsked;
+  SuppressRedraw = 1;
+  ShowGuide(32);
+  PromptText = QStringLiteral("モデルに変更があります。保存しますか？");
+  const int reply = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNoCancel,
+                                     QStringLiteral("紙凪"));
+  ShowGuide(-1);
+  if (reply == platform::kYes) return QuitSave::Yes;
+  if (reply == platform::kNo) return QuitSave::No;
+  return QuitSave::Cancel;
+}
+}  // namespace
+
+void QuitProgram() {
+  QuitCancelled = 0;
+  SuppressRedraw = 1;
+  ShowMessage(7777);
+  SuppressRedraw = 0;
+  if (ProcResult != platform::kYes) {
+    QuitCancelled = 1;
+    return;
+  }
+  const QuitSave answer = AskToSave();
+  bool saved = false;
+  if (answer == QuitSave::Yes || answer == QuitSave::Cancel) {
+    ShowGuide(-1);
+    DisplayMode = 1;
+    CallLink(CoreLinks().applyEditModePen);
+    saved = SaveForQuit();
+  }
+  SuppressRedraw = 0;
+  if (!DecideQuit(answer, saved).ends) {
+    QuitCancelled = 1;
+    return;
+  }
+  CopyPlaceholder(AppPath);
+  LetEventsRun();
+  ShowGuide(3000);
+  LetEventsRun();
+  EndProgram(0);
+}
+
+void MainWindowActivated() { NetViewCommand = 255; }
+
+void MainWindowUnloading(int& cancel) {
+  QuitProgram();
+  if (QuitCancelled == 1) cancel = 1;
+}

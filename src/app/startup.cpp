@@ -1,0 +1,190 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "app/core_links.h"
+#include "app/file_names.h"
+#include "app/guide_line.h"
+#include "app/messages.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/quit.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/startup_windows.h"
+#include "app/temp_folder.h"
+#include "app/window_links.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#if __has_include("view/view_state.h")
+#include "view/view_state.h"
+#endif
+
+namespace {
+// The sky and ground colours of the model view's colour schemes, one row per scheme.
+constexpr int16_t kColourPresets[6][6] = {
+    {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},  {0, 0, 230, 68, 0, 140},
+    {0, 148, 255, 222, 233, 244},   {10, 20, 60, 108, 118, 128}, {128, 128, 140, 98, 108, 118},
+};
+
+void FillColourPresets() {
+  CheckedArray<int16_t, 8>* presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
+                                          &ColourPreset4, &ColourPreset5, &ColourPreset6};
+  for (int scheme = 0; scheme < 6; ++scheme)
+    for (int p = 0; p < 6; ++p) (*presets[p])[scheme] = kColourPresets[scheme][p];
+}
+}  // namespace
+
+bool IsDarkTheme() {
+  const std::optional<unsigned> value = ReadThemeValue();
+  DarkTheme = value && *value == 0 ? 1 : 0;
+  return DarkTheme != 0;
+}
+
+void ApplyDarkTheme() {
+  BackColour = Rgb(0, 0, 0);
+  ColourScheme = 4;
+  ApplyDarkColours();
+  ThemeGrey = Rgb(72, 72, 72);
+}
+
+void InitApplication() {
+  for (int i = 0; i < 500; ++i) SqrTable[i] = static_cast<int16_t>(4 * i);
+  ColourScheme = 0;
+  ThemeGrey = Rgb(255, 255, 255);
+  DarkTheme = 0;
+  try {
+    IsDarkTheme();
+  } catch (...) {
+    DarkTheme = 0;  // a theme that cannot be read is the light theme
+  }
+  ModalShown = 0;
+  ModalWait = 0;
+  NetDxfExport = 0;
+  LibraryFolderKey.clear();
+  PatternEntryCheck = 0;
+  SavedPlaybackSteps = 15;
+  SavedPlaybackInterval = 100;
+  BackColour = Rgb(242, 255, 255);
+  if (DarkTheme != 0) ApplyDarkTheme();
+  SetCanvasBackground(BackColour);
+  FrameLinesOff = 0;
+  UncheckFrameLinesItem();
+  AppPath = ProgramFolder();
+  SetMainDialogFolder(AppPath);
+  ModelName.clear();
+  PatternListPath.clear();
+  PatternListChanged = 0;
+  ModelChanged = 0;
+  BalanceTest = 0;
+  ContinuousPrint = 1;
+  SetGuideLabelFontSize(11);
+
+  // Without its system pattern list the installation is unusable. A check that itself
+  // failed cannot vouch for the list either, so it ends the program the same way.
+  if (CheckFileExists(AppPath + QStringLiteral("/moyou/system.ttx")) != 0) {
+    ShowMessage(4001);
+    EndProgram(0);
+    return;
+  }
+
+  PatternListPath = SystemPatternListPath(AppPath);
+  PatternListFolder.clear();
+  CallLink(CoreLinks().loadPatternList);
+  PatternPage = 0;
+  CallLink(CoreLinks().showPatternPage);
+  PatternPageSynced = 0;
+  NetOutputPath.clear();
+  SaveNetsToFile = 0;
+  platform::SetWorkingFolder(AppPath);
+
+  ResetStartSettings();
+  FillColourPresets();
+
+  GifExportRunning = 0;
+  GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
+  StrongFolds = 1;
+  FileStamp.clear();
+  LetEventsRun();
+  LibraryPage = 0;
+  LibraryPageDrawing = 0;
+  LibraryDeleteMode = 0;
+  LoadLibraryWindow();
+  SectionOn = 0;
+  CoordinatesOn = 0;
+  ModelDxfExport = 0;
+  PatternListEdited = 0;
+  ShowLibraryButtons();
+  ForcedRootFace = 0;
+  TabletPenWidth = 1;
+  TabletFillMode = 0;
+  LastPreviewFace = -1;
+  PatternApplyPending = 0;
+  PrintQualityWidth = 16000;
+  WriteInstallationRecord(AppPath);
+}
+
+void LoadMainWindow() {
+  InitApplication();
+  if (ProgramEnded) return;
+  CanvasGrey = ThemeGrey;
+  AltFaceColour = Rgb(210, 210, 210);
+  OutlinePenColour = Rgb(0, 200, 0);
+  CanvasAxisColour = Rgb(255, 0, 0);
+  GridColour = Rgb(180, 240, 255);
+  RowsPerSolid = 800;
+  MaxSolids = 127;
+  DisplayMode = 1;
+  CallLink(CoreLinks().applyEditModePen);
+}
+
+namespace {
+// The core's own procedures behind the hooks of the file commands.
+void ConnectFileCommands() {
+  FileHooksType& hooks = FileHooks();
+  hooks.checkFileExists = CheckFileExists;
+  hooks.getBaseName = GetBaseName;
+  hooks.confirmOverwrite = ConfirmOverwrite;
+  hooks.resetDrawState = ResetDrawState;
+  hooks.focusMainWindow = FocusMainWindow;
+}
+}  // namespace
+
+bool Main(const QString& commandLine) {
+  if (!AcquireSingleInstance()) {
+    platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
+                     platform::kExclamation | platform::kOkOnly);
+    return false;
+  }
+  ConnectFileCommands();
+  AnimationFlags.Present = 0;
+  const ScreenMetrics screen = ReadScreen();
+  TwipsPerPixelX = screen.twipsPerPixelX;
+  TwipsPerPixelY = screen.twipsPerPixelY;
+
+  LoadMainWindowForm();
+  if (ProgramEnded) return false;
+  const WindowSpot spot = PlaceMainWindow(screen, MainWindowWidth(), MainWindowHeight());
+  MoveMainWindow(spot.left, spot.top);
+  PrintQualityWidth = 13100;
+  if (NarrowModelWindow(screen)) NarrowModelWindowTo6000();
+  GuideEnabled = 1;
+  ShowGuide(42);
+  PlaceToolWindows(screen);
+  AnimationFlags.Playing = 0;
+  ShowMainWindow();
+  LetEventsRun();
+
+  StatusCode = 99;
+  FullMemoryMode = 1;
+#if __has_include("view/view_state.h")
+  ZBuffer.assign(11, 0);  // the model view's depth buffer, elements 0 to 10
+#endif
+  ZoomHalf = 0;
+  if (!commandLine.isEmpty()) CallLink(CoreLinks().openPathByType, commandLine);
+  ShowGuide(0);
+  TempFolder = AppPath + QStringLiteral("/temp/");
+  AnimFrameBound = 256;
+  PrintFinishedPicture = 1;
+  ResetTempFolder(AppPath);
+  return !ProgramEnded;
+}

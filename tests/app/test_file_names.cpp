@@ -1,0 +1,124 @@
+// CheckFileExists, GetBaseName and ConfirmOverwrite.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/file_names.h"
+#include "app/guide_line.h"
+#include "platform/dialogs.h"
+#include "support/grab.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
+void Touch(const QString& path, QFile::Permissions perms = {}) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write("x");
+  f.close();
+  if (perms) f.setPermissions(perms);
+}
+
+class CheckFileExistsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = TestScratch();
+    Touch(dir + QStringLiteral("/model.tmo"));
+    Touch(dir + QStringLiteral("/readonly.tob"), QFile::ReadOwner);
+    Touch(dir + QStringLiteral("/ leading blank.ttx"));
+    Touch(dir + QStringLiteral("/.hidden.tmo"));
+    QDir(dir).mkdir(QStringLiteral("folder.tmo"));
+    QDir(dir).mkpath(QStringLiteral("only_hidden"));
+    Touch(dir + QStringLiteral("/only_hidden/.x.tmo"));
+    QFile::link(dir + QStringLiteral("/model.tmo"), dir + QStringLiteral("/link.toa"));
+  }
+  QString dir;
+};
+
+TEST_F(CheckFileExistsTest, Results) {
+  const struct {
+    const char* path;  // relative to the scratch folder, or absolute when it starts with "/"
+    int result;
+  } cases[] = {
+      {"model.tmo", 0},
+      {"MODEL.TMO", 0},     // names compare without case
+      {"readonly.tob", 0},  // read-only files are found
+      {" leading blank.ttx", 0},
+      {"*.tmo", 0},  // a wildcard pattern finds any matching file
+      {"*.TOB", 0},
+      {"m?del.*", 0},
+      {"*.*", 0},
+      {"*.lzh", -1},
+      {"nothing.tmo", -1},
+      {".hidden.tmo", -1},  // hidden files count as missing
+      {"folder.tmo", -1},   // so do folders
+      {"only_hidden/*.tmo", -1},
+      {"link.toa", 0},  // a link to a file names that file
+      {"no_such_folder/model.tmo", -1},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.path);
+    EXPECT_EQ(CheckFileExists(path), c.result) << c.path;
+  }
+  // Either separator.
+  QString back = dir + QStringLiteral("/model.tmo");
+  back.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  EXPECT_EQ(CheckFileExists(back), 0);
+}
+
+TEST_F(CheckFileExistsTest, EmptyAndInvalidPaths) {
+  EXPECT_EQ(CheckFileExists(QString()), -2);
+  EXPECT_EQ(CheckFileExists(dir + QStringLiteral("/mo") + QChar(0) + QStringLiteral("del.tmo")),
+            -99);
+}
+
+TEST(GetBaseNameTest, Names) {
+  const struct {
+    const char* path;
+    const char* base;
+  } cases[] = {
+      {"C:\\models\\model.tmo", "model"},
+      {"/home/u/models/model.tmo", "model"},
+      {"/home/u/my.models/model", ""},  // no extension after the last separator
+      {"C:\\my.models\\model", ""},
+      {"/home/u/archive.tar.lzh", "archive.tar"},
+      {"model.tmo", "model"},
+      {"archive.tar.lzh", "archive"},
+      {"model", "model"},
+      {".tmo", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
+    EXPECT_EQ(LastBaseName, QString::fromUtf8(c.base));
+  }
+}
+
+TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
+  const QString lines = QStringLiteral(
+      "　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
+      "すでにあるファイルがいらないなら[はい]を選んでください");
+  for (auto [reply, result] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, -1}}) {
+    DialogSeam::Reset();
+    SetGuideLabel(QString());
+    DialogSeam::ScriptReply(reply);
+    EXPECT_EQ(ConfirmOverwrite(), result);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    const auto& box = DialogSeam::Shown()[0];
+    EXPECT_EQ(box.prompt, QStringLiteral("上書きしてよろしいですか？"));
+    EXPECT_EQ(box.style, platform::kQuestion | platform::kYesNo);
+    EXPECT_EQ(box.title, QStringLiteral("紙凪"));
+    EXPECT_EQ(GuideLabel(), lines);
+  }
+}
+
+}  // namespace

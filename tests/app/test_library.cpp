@@ -1,0 +1,223 @@
+// The model library browser: paging, genre filter, folders, opening and deleting by the thumbnail
+// clicked.
+#include "app/library.h"
+#include "app/package_save.h"
+#include "platform/lha.h"
+#include "test_package_support.h"
+
+namespace {
+
+class LibraryTest : public pkgtest::PackageTest {
+ protected:
+  void SetUp() override {
+    PackageTest::SetUp();
+    LibraryFolderKey.clear();
+    LibraryPage = 0;
+    LibraryDeleteMode = 0;
+    ModalShown = 0;
+    jpeg = pkgtest::PictureBytes("JPEG");
+  }
+  void TearDown() override {
+    if (platform::IsLoaded<VIEW>()) TheVIEW().Unload();
+    PackageTest::TearDown();
+  }
+  void Thumbnails(const QString& folder, int n, const char* genre = "3") {
+    for (int i = 0; i < n; ++i)
+      Write(QStringLiteral("inst/%1/m%2+%3.jpg")
+                .arg(folder)
+                .arg(i, 4, 10, QLatin1Char('0'))
+                .arg(genre),
+            jpeg);
+  }
+  // Thumbnail boxes showing a picture (a cleared box shows its back colour).
+  int BoxesDrawn() {
+    int n = 0;
+    for (auto& box : TheVIEW().pr)
+      if (box->GetPixel(10, 10) != box->BackColor()) ++n;
+    return n;
+  }
+  // A model and its package in the supplied folder, as the save side writes them.
+  void SupplyPackage(const QString& stem) {
+    MakeModel(QStringLiteral("Lib"));
+    QByteArray image;
+    BuildModelImage(true, image);
+    ResetModelStore();
+    Write(QStringLiteral("pkgsrc/") + stem + QStringLiteral(".tmo"), image);
+    ASSERT_TRUE(platform::LhaPack(Inst(QStringLiteral("model/") + stem + QStringLiteral("+3.lzh")),
+                                  {Path(QStringLiteral("pkgsrc/") + stem + QStringLiteral(".tmo"))})
+                    .ok());
+    Write(QStringLiteral("inst/model/") + stem + QStringLiteral("+3.jpg"), jpeg);
+  }
+  QByteArray jpeg;
+};
+
+TEST_F(LibraryTest, PagesOfEighteen) {
+  const struct {
+    int thumbnails;
+    int16_t scan;
+    int lastPage;
+    bool paging;
+    int page;
+    int drawn;
+    const char* label1;
+    const char* label4;
+  } cases[] = {
+      {0, -1, 0, false, 0, 0, "モデルはありません", ""},
+      {18, 0, 0, false, 0, 18, "現在1ページ目を表示", "全部で1ページあります"},
+      {19, 0, 1, true, 1, 1, "現在2ページ目を表示", "全部で2ページあります"},
+      {1100, 0, 61, true, 56, 18, "現在57ページ目を表示", "全部で62ページあります"},
+      {1100, 0, 61, true, 61, 2, "現在62ページ目を表示", "全部で62ページあります"},
+      {1100, 0, 61, true, 62, 0, "モデルはありません", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.thumbnails << " thumbnails, page " << c.page);
+    QDir(Inst(QStringLiteral("model"))).removeRecursively();
+    QDir().mkpath(Inst(QStringLiteral("model")));
+    Thumbnails(QStringLiteral("model"), c.thumbnails);
+    VIEW& v = TheVIEW();
+    EXPECT_EQ(ScanModelLibrary(QString(), QString()), c.scan);
+    EXPECT_EQ(LibraryLastPage, c.lastPage);
+    EXPECT_EQ(v.Command1.Visible(), c.paging);
+    EXPECT_EQ(v.Command2.Visible(), c.paging);
+    EXPECT_EQ(v.HScroll1.Visible(), c.paging);
+    EXPECT_EQ(ShowLibraryPage(static_cast<int16_t>(c.page)), c.drawn > 0 ? 0 : -1);
+    EXPECT_EQ(BoxesDrawn(), c.drawn);
+    EXPECT_EQ(v.Label1.Caption().toStdString(), c.label1);
+    EXPECT_EQ(v.Label4.Caption().toStdString(), c.label4);
+    EXPECT_EQ(LibraryPageDrawing, 0);
+  }
+  EXPECT_EQ(LibraryFolder, Inst(QStringLiteral("model")));
+}
+
+TEST_F(LibraryTest, PagingButtonsAndScrollBarMoveTheSamePage) {
+  Thumbnails(QStringLiteral("model"), 40);
+  VIEW& v = TheVIEW();
+  ScanModelLibrary(QString(), QString());
+  ShowLibraryPage(0);
+  v.Command2.PerformClick();
+  v.Command2.PerformClick();
+  v.Command2.PerformClick();  // not beyond the last page
+  EXPECT_EQ(LibraryPage, 2);
+  EXPECT_EQ(v.Label1.Caption(), QStringLiteral("現在3ページ目を表示"));
+  EXPECT_EQ(BoxesDrawn(), 4);
+  v.HScroll1.UserSetValue(0);
+  EXPECT_EQ(LibraryPage, 0);
+  EXPECT_EQ(BoxesDrawn(), 18);
+  v.Command1.PerformClick();
+  EXPECT_EQ(LibraryPage, 0);
+}
+
+TEST_F(LibraryTest, GenresAndFolders) {
+  Thumbnails(QStringLiteral("model"), 2, "8");
+  Thumbnails(QStringLiteral("model"), 3, "3");
+  Write(QStringLiteral("inst/model/other+8.jpg.bak"), jpeg);
+  VIEW& v = TheVIEW();
+  v.Combo3.SetListIndex(7);  // 建物
+  EXPECT_EQ(v.Combo3.ItemData(7), 8);
+  EXPECT_EQ(ModelLibraryFiles, (QStringList{"m0000+8.jpg", "m0001+8.jpg"}));
+  v.Combo3.SetListIndex(0);  // すべて表示
+  EXPECT_EQ(ModelLibraryFiles.size(), 5);
+  EXPECT_TRUE(v.Command4.Visible());
+
+  // The user's folder reveals the delete button; the year and month lists list the new models.
+  Thumbnails(QStringLiteral("original"), 1);
+  EXPECT_FALSE(v.Command7.Visible());
+  v.Command6.PerformClick();
+  EXPECT_EQ(LibraryFolderKey, QStringLiteral("original"));
+  EXPECT_TRUE(v.Command7.Visible());
+  EXPECT_EQ(ModelLibraryFiles.size(), 1);
+  Thumbnails(QStringLiteral("newmodel"), 20);
+  v.Combo1.SetListIndex(3);  // 2005
+  EXPECT_EQ(LibraryFolder, Inst(QStringLiteral("newmodel")));
+  EXPECT_EQ(ModelLibraryFiles.size(), 20);
+  QDir(Inst(QStringLiteral("newmodel"))).removeRecursively();
+  EXPECT_EQ(ScanModelLibrary(QStringLiteral("2005"), QStringLiteral("03")), -1);
+  EXPECT_EQ(v.Label1.Caption(), QStringLiteral("モデルはありません"));
+  v.Command4.PerformClick();
+  EXPECT_EQ(LibraryFolder, Inst(QStringLiteral("model")));
+}
+
+TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
+  for (const char* ext : {".jpg", ".lzh", ".tmo"})
+    Write(QStringLiteral("inst/original/my.robo+3") + ext, "x");
+  Write(QStringLiteral("inst/original/my+3.jpg"), jpeg);
+  Write(QStringLiteral("inst/original/my.robo+3.jpg"), jpeg);
+  MakeModel();
+  ModelName = QStringLiteral("loaded");
+  ModelText1 = QStringLiteral("title");
+  LibraryFolderKey = QStringLiteral("original");
+  VIEW& v = TheVIEW();
+  ScanModelLibrary(LibraryFolderKey, QString());
+  ASSERT_EQ(ModelLibraryFiles, (QStringList{"my+3.jpg", "my.robo+3.jpg"}));
+
+  // The working folder has moved on since the listing: the stem is found in the listed folder.
+  for (int reply : {platform::kNo, platform::kYes}) {
+    platform::SetWorkingFolder(Path(QString()));
+    v.Command7.PerformClick();
+    EXPECT_EQ(LibraryDeleteMode, -123);
+    platform::DialogSeam::ScriptReply(reply);
+    v.pr_Click(1);
+    EXPECT_EQ(LibraryDeleteMode, 0);
+  }
+  EXPECT_EQ(guides[guides.size() - 3], 12);  // after No
+  EXPECT_EQ(QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files), QStringList{"my+3.jpg"});
+  EXPECT_EQ(platform::DialogSeam::Shown().back().prompt,
+            QStringLiteral("モデルを完全に消していいですか？"));
+  EXPECT_TRUE(ModelName.isEmpty());
+  EXPECT_TRUE(ModelText1.isEmpty());
+  EXPECT_EQ(PartsTable(0, kPartSolid), 1);  // the loaded model keeps its parts
+}
+
+TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
+  SupplyPackage(QStringLiteral("robo"));
+  // A plain model file beside its thumbnail.
+  MakeModel(QStringLiteral("Plain"));
+  QByteArray image;
+  BuildModelImage(true, image);
+  ResetModelStore();
+  Write(QStringLiteral("inst/model/zplain+3.tmo"), image);
+  Write(QStringLiteral("inst/model/zplain+3.jpg"), jpeg);
+  bool shownModallyDuringLoad = false;
+  FileHooks().showModelWindow = [&] {
+    shownModallyDuringLoad = shownModallyDuringLoad || ModalShown == 1;
+  };
+
+  const struct {
+    int box;
+    const char* name;
+    const char* solid;
+  } cases[] = {{0, "robo", "Lib"}, {1, "zplain+3", "Plain"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    ModelName.clear();
+    platform::DialogSeam::ScriptModal([&](platform::Form&) {
+      platform::SetWorkingFolder(Path(QString()));
+      TheVIEW().pr_Click(c.box);
+    });
+    ShowModelLibrary();
+    EXPECT_EQ(ModelName.toStdString(), c.name);
+    ASSERT_EQ(SolidList().ListCount(), 1);
+    EXPECT_EQ(SolidList().List(0).toStdString(), c.solid);
+    EXPECT_EQ(ModalShown, 0);
+    EXPECT_EQ(JobRunning, 0);
+  }
+  EXPECT_FALSE(shownModallyDuringLoad);
+}
+
+TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {
+  Thumbnails(QStringLiteral("model"), 3);
+  MakeModel();
+  DisplayMode = 2;
+  const mftest::StoreCopy before = mftest::StoreCopy::Take();
+  platform::DialogSeam::ScriptModal([](platform::Form&) { TheVIEW().Command3.PerformClick(); });
+  ShowModelLibrary();
+  EXPECT_EQ(guides.back(), 12);
+  EXPECT_EQ(LibraryCancelled, 0);
+  EXPECT_EQ(ModalShown, 0);
+  EXPECT_EQ(DisplayMode, 2);
+  EXPECT_TRUE(mftest::StoreCopy::Take() == before);
+  EXPECT_TRUE(HasUndoSnapshot());
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// Model packages: the naming rule, a package written and read back (also by the lhasa tool), the
+// save flow's questions and failures, and hostile archives that must change nothing.
+#include <QBuffer>
+#include <QProcess>
+
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "platform/lha.h"
+#include "platform/lha_format.h"
+#include "platform/sjis.h"
+#include "test_package_support.h"
+
+using pkgtest::PackageTest;
+
+namespace {
+
+int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(QStringLiteral("/usr/bin/lha"), args);
+  if (!p.waitForFinished(60000)) return -1;
+  if (out) *out = p.readAll();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList EntryNames(const QString& archive) {
+  std::vector<platform::LhaEntry> entries;
+  platform::LhaList(archive, entries);
+  QStringList names;
+  for (const auto& e : entries) names << e.name;
+  return names;
+}
+
+int BoxesWith(const QString& prefix) {
+  int n = 0;
+  for (const auto& b : platform::DialogSeam::Shown())
+    if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PackageNames, StemAndFileNames) {
+  const struct {
+    const char* chosen;
+    const char* stem;
+  } cases[] = {
+      {"/lib/new.jpg", "/lib/new"},
+      {"/lib/a+b.jpg", "/lib/a"},  // sixth from the end is "+": genre digit dropped
+      {"/lib/robo+3.jpg", "/lib/robo"},
+      {"/lib/my.model+8.JPG", "/lib/my.model"},  // a dot inside the name stays
+      {"/lib/typed", "/lib/typed"},              // typed without ".jpg"
+      {"/lib/typed+5", "/lib/typed"},
+      {"/lib/ab+.jpg", "/lib/ab+"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PackageStem(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stem)) << c.chosen;
+
+  EXPECT_EQ(PackageFileName(QStringLiteral("/lib/robo"), 3, QStringLiteral(".lzh")),
+            QStringLiteral("/lib/robo+3.lzh"));
+  EXPECT_EQ(PackageFileName(QStringLiteral("/lib/家"), 8, QStringLiteral(".jpg")),
+            QStringLiteral("/lib/家+8.jpg"));
+}
+
+TEST(PackageNames, PicturePathsOfPatternEntries) {
+  const struct {
+    const char* entry;
+    const char* picture;
+  } cases[] = {
+      {"3,C:\\pics\\wood.bmp,1,0", "C:\\pics\\wood.bmp"},
+      {"12,/home/u/stone.jpg,0", "/home/u/stone.jpg"},
+      {"4,/tmp/last.bmp", "/tmp/last.bmp"},
+      {"5,moyou2.bmp,1", ""},          // relative to the pattern folder: no copy
+      {"123456789,C:\\late.bmp", ""},  // the ":" comes too late
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)), QString::fromUtf8(c.picture))
+        << c.entry;
+}
+
+class PackageSaveTest : public PackageTest {
+ protected:
+  QString Original(const QString& name) const { return Inst(QStringLiteral("original/") + name); }
+  bool Save(const QString& chosen) {
+    platform::DialogSeam::ScriptText(chosen);
+    return SaveModelPackage();
+  }
+  // The files of the user's library folder, hidden ones included.
+  QStringList LibraryFiles() const {
+    return QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+};
+
+TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) {
+  MakeModel();
+  ModelChanged = 1;
+  Write(QStringLiteral("pics/wood.bmp"), pkgtest::PictureBytes("BMP"));
+  Write(QStringLiteral("pics/stone.jpg"), pkgtest::PictureBytes("JPEG"));
+  Write(QStringLiteral("pics/notes.bmp"), "not a picture at all");
+  PatternList[0] =
+      QStringLiteral("0,") + Path(QStringLiteral("pics/wood.bmp")) + QStringLiteral(",1,0");
+  PatternList[2] = QStringLiteral("2,moyou2.bmp,0");
+  PatternList[7] =
+      QStringLiteral("7,") + Path(QStringLiteral("pics/stone.jpg")) + QStringLiteral(",0,0,木目");
+  PatternList[9] = QStringLiteral("9,") + Path(QStringLiteral("pics/notes.bmp"));
+  // What an earlier session left in the temporary folder.
+  Write(QStringLiteral("inst/temp/kaitou.lzh"), "previous package");
+  Write(QStringLiteral("inst/temp/_tmp_frame_.bmp"), pkgtest::PictureBytes("BMP"));
+  Write(QStringLiteral("inst/temp/older.tmo"), "TMOD");
+  Write(QStringLiteral("inst/temp/painted.jpg"), pkgtest::PictureBytes("JPEG", Qt::green));
+
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  const QString archive = Original(QStringLiteral("robo+3.lzh"));
+  EXPECT_EQ(LibraryFiles(),
+            (QStringList{QStringLiteral("robo+3.jpg"), QStringLiteral("robo+3.lzh")}));
+  EXPECT_EQ(ModelName, QStringLiteral("robo"));
+  EXPECT_EQ(ModelChanged, 0);
+  EXPECT_EQ(ModelGenre, 3);
+  EXPECT_EQ(Count(messages, 304), 1);  // the text file named as a picture
+  EXPECT_EQ(guides.back(), 45);
+  EXPECT_FALSE(QImage(Original(QStringLiteral("robo+3.jpg"))).isNull());
+
+  // Entries, bytes and CRCs.
+  std::vector<platform::LhaEntry> entries;
+  ASSERT_TRUE(platform::LhaList(archive, entries).ok());
+  QStringList names;
+  for (const auto& e : entries) {
+    names << e.name;
+    QFile f(Temp(e.name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.name.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(e.size, bytes.size());
+    EXPECT_EQ(e.crc, platform::LhaCrc16(bytes.constData(), bytes.size()));
+  }
+  EXPECT_EQ(names, (QStringList{"dontdel.bmp", "painted.jpg", "robo.tmo", "robo.ttx", "stone.bmp",
+                                "wood.bmp"}));
+  QByteArray image;
+  BuildModelImage(true, image);
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.tmo")), image);
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.ttx")),
+            platform::ToSjis(PatternList[0] + "\r\n" + PatternList[2] + "\r\n" + PatternList[7] +
+                             "\r\n" + PatternList[9] + "\r\n"));
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/stone.bmp")),
+            ReadFile(QStringLiteral("pics/stone.jpg")));
+
+  // The lhasa tool tests, lists and extracts it to the same bytes.
+  QByteArray out;
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, Path(QString()), &out), 0) << out.toStdString();
+  EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, Path(QString()), &out), 0) << out.toStdString();
+  for (const QString& name : names) EXPECT_TRUE(out.contains(name.toUtf8())) << name.toStdString();
+  QDir().mkpath(Path(QStringLiteral("byTool")));
+  EXPECT_EQ(RunLha({QStringLiteral("xq"), archive}, Path(QStringLiteral("byTool")), &out), 0)
+      << out.toStdString();
+  for (const QString& name : names)
+    EXPECT_EQ(ReadFile(QStringLiteral("byTool/") + name),
+              ReadFile(QStringLiteral("inst/temp/") + name))
+        << name.toStdString();
+
+  // Opening the package gives the same model back.
+  const mftest::StoreCopy saved = mftest::StoreCopy::Take();
+  ResetModelStore();
+  ModelName.clear();
+  OpenModelPackage(archive);
+  const mftest::StoreCopy opened = mftest::StoreCopy::Take();
+  EXPECT_EQ(opened.solids, saved.solids);
+  EXPECT_EQ(opened.parts, saved.parts);
+  EXPECT_EQ(opened.names, saved.names);
+  EXPECT_EQ(ModelName, QStringLiteral("robo"));
+  EXPECT_TRUE(log.contains(QStringLiteral("list robo.ttx")));
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/kaitou.lzh")),
+            ReadFile(QStringLiteral("inst/original/robo+3.lzh")));
+  EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("painted.jpg"))));
+}
+
+TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
+  MakeModel();
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  const QByteArray firstArchive = ReadFile(QStringLiteral("inst/original/robo+3.lzh"));
+
+  // Same genre, No: nothing changes.
+  SolidList().SetList(0, QStringLiteral("Renamed"));
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  guides.clear();
+  EXPECT_FALSE(Save(Original(QStringLiteral("robo+3.jpg"))));
+  EXPECT_EQ(guides.back(), 12);
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), firstArchive);
+
+  // Same genre, Yes: both files replaced.
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  EXPECT_TRUE(Save(Original(QStringLiteral("robo+3.jpg"))));
+  EXPECT_NE(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), firstArchive);
+
+  // Another genre: no question, the genre-3 files stay.
+  genre = 5;
+  const size_t shown = platform::DialogSeam::Shown().size();
+  EXPECT_TRUE(Save(Original(QStringLiteral("robo+3.jpg"))));
+  EXPECT_EQ(BoxesWith(QStringLiteral("上書き")), 2);
+  EXPECT_EQ(platform::DialogSeam::Shown().size(),
+            shown + 1);  // only the save dialog
+  EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh", "robo+5.jpg", "robo+5.lzh"}));
+
+  // Only the archive left from before still asks.
+  QFile::remove(Original(QStringLiteral("robo+5.jpg")));
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
+  EXPECT_EQ(BoxesWith(QStringLiteral("上書き")), 3);
+}
+
+TEST_F(PackageSaveTest, StopsBeforeAnyFileWithoutSolidGenreOrName) {
+  // No solid.
+  EXPECT_FALSE(SaveModelPackage());
+  EXPECT_EQ(messages, std::vector<int>{11});
+  // No genre chosen: not a word.
+  MakeModel();
+  genre = -1;
+  messages.clear();
+  EXPECT_FALSE(SaveModelPackage());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(platform::DialogSeam::Shown().empty());
+  // The dialog cancelled.
+  genre = 2;
+  platform::DialogSeam::ScriptText(QString());
+  EXPECT_FALSE(SaveModelPackage());
+  EXPECT_EQ(guides.back(), 12);
+  EXPECT_TRUE(LibraryFiles().isEmpty());
+  EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
+            QStringList{QStringLiteral("dontdel.bmp")});
+}
+
+TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbnail) {
+  MakeModel();
+  PartsTable(0, kPartSolid) = 0;
+  Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  EXPECT_EQ(Count(messages, 307), 1);
+  EXPECT_EQ(LibraryFiles(), QStringList{QStringLiteral("robo+3.lzh")});
+  EXPECT_TRUE(
+      EntryNames(Original(QStringLiteral("robo+3.lzh"))).contains(QStringLiteral("robo.tmo")));
+}
+
+TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
+  const struct {
+    const char* what;
+    bool nullThumbnail;
+    const char* blocker;  // a file or folder put in the temporary folder first
+    const char* boxText;
+  } cases[] = {
+      {"thumbnail not drawn", true, "", "サムネイル"},
+      {"model file not written", false, "robo.tmo/", "モデルのファイルを書けません"},
+      {"pattern list not written", false, "robo.ttx/", "もようリストを書けません"},
+      {"archive not written", false, "😀.bmp", "このファイル名は書庫に入れられません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetModelStore();
+    MakeModel();
+    Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
+    Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
+    QDir(Inst(QStringLiteral("temp"))).removeRecursively();
+    QDir().mkpath(Inst(QStringLiteral("temp")));
+    const QString blocker = QString::fromUtf8(c.blocker);
+    if (blocker.endsWith(QLatin1Char('/')))
+      QDir().mkpath(Temp(blocker));
+    else if (!blocker.isEmpty())
+      Write(QStringLiteral("inst/temp/") + blocker, pkgtest::PictureBytes("BMP"));
+    thumbnail = c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
+    ModelChanged = 1;
+    ModelName = QStringLiteral("before");
+    guides.clear();
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+    platform::DialogSeam::ScriptReply(platform::kOk);   // the error box
+    EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
+    EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
+    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)));
+    EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
+    EXPECT_EQ(guides.back(), 12);
+    EXPECT_FALSE(std::count(guides.begin(), guides.end(), 45));
+    EXPECT_EQ(ModelChanged, 1);
+    EXPECT_EQ(ModelName, QStringLiteral("before"));
+    EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
+  }
+}
+
+class PackageOpenTest : public PackageTest {};
+
+TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
+  using platform::lha::RawEntry;
+  const auto entry = [](const QByteArray& name, const QByteArray& data) {
+    RawEntry e;
+    e.name = name;
+    e.data = data;
+    return e;
+  };
+  RawEntry link = entry("x.bmp", "");
+  link.os = 'U';
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // a symbolic link
+  RawEntry climbFolder = entry("x.bmp", "x");
+  climbFolder.dirName = QByteArray("..\xff..\xff", 6);
+  RawEntry badCrc = entry("bad.ttx", QByteArray(3000, 'w'));
+  badCrc.dataCrcOverride = 0x1234;
+  std::vector<RawEntry> many;
+  for (int i = 0; i <= platform::kLhaMaxEntries; ++i)
+    many.push_back(entry("f" + QByteArray::number(i) + ".bmp", ""));
+
+  const struct {
+    const char* what;
+    std::vector<RawEntry> entries;
+    QByteArray raw;  // used instead of the entries when not empty
+  } cases[] = {
+      {"parent climb", {entry("../../evil.tmo", "TMOD")}, {}},
+      {"absolute name", {entry("/tmp/evil_abs.tmo", "TMOD")}, {}},
+      {"backslash climb", {entry("a\\..\\..\\..\\evil.tmo", "TMOD")}, {}},
+      {"climbing folder part", {climbFolder}, {}},
+      {"link entry", {link}, {}},
+      {"package copy entry", {entry("KAITOU.LZH", "x")}, {}},
+      {"animation scratch frame", {entry("_tmp_frame_.bmp", "x")}, {}},
+      {"oversize", many, {}},
+      {"bad CRC", {badCrc}, {}},
+      {"not an archive", {}, QByteArray("this is no archive, only text")},
+  };
+  MakeModel();
+  PatternList[0] = QStringLiteral("0,wood.bmp,0");
+  Write(QStringLiteral("inst/temp/current.tmo"), "TMOD current");
+  Write(QStringLiteral("inst/temp/current.ttx"), "0,C:\\x\\wood.bmp,0");
+  Write(QStringLiteral("inst/temp/wood.bmp"), pkgtest::PictureBytes("BMP"));
+  const mftest::StoreCopy model = mftest::StoreCopy::Take();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = c.raw;
+    if (bytes.isEmpty()) {
+      // A good model file first, so the damage comes after something was extracted.
+      std::vector<RawEntry> entries = {entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
+      entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+      for (const auto& e : entries) bytes += platform::lha::EncodeEntry(e);
+      bytes.append(platform::lha::kEndOfArchive);
+    }
+    Write(QStringLiteral("pkg/h.lzh"), bytes);
+    const auto before = pkgtest::Tree(Path(QString()));
+    log.clear();
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::ScriptReply(platform::kOk);
+    OpenModelPackage(Path(QStringLiteral("pkg/h.lzh")));
+
+    EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
+    EXPECT_GT(platform::DialogSeam::Shown().back().prompt.size(),
+              12);  // the archiver's own text
+    EXPECT_EQ(pkgtest::Tree(Path(QString())), before);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil_abs.tmo")));
+    EXPECT_TRUE(mftest::StoreCopy::Take() == model);
+    EXPECT_EQ(PatternList[0], QStringLiteral("0,wood.bmp,0"));
+    EXPECT_TRUE(log.isEmpty())
+        << log.join(',').toStdString();  // no list reset, no animation cleared
+  }
+}
+
+TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
+  Write(QStringLiteral("inst/temp/old.tmo"), "old");
+  Write(QStringLiteral("inst/temp/old.ttx"), "old");
+  Write(QStringLiteral("inst/temp/OLD.lzh"), "old");
+  Write(QStringLiteral("inst/temp/painted.jpg"), "kept");
+  Write(QStringLiteral("inst/temp/Wood.BMP"), "old bitmap");
+  QStringList files;
+  for (const char* name : {"a.tmo", "a.ttx", "wood.bmp"}) {
+    Write(QStringLiteral("src/") + QLatin1String(name), QByteArray("new ") + name);
+    files << Path(QStringLiteral("src/") + QLatin1String(name));
+  }
+  ASSERT_TRUE(platform::LhaPack(Path(QStringLiteral("src/p.lzh")), files).ok());
+  // A relative path is taken against the working folder.
+  platform::SetWorkingFolder(Path(QStringLiteral("src")));
+  ASSERT_TRUE(ExtractModelArchive(QStringLiteral("p.lzh")));
+  EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
+            (QStringList{"a.tmo", "a.ttx", "kaitou.lzh", "painted.jpg", "wood.bmp"}));
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/wood.bmp")), "new wood.bmp");
+  EXPECT_EQ(log, QStringList{QStringLiteral("clear animation")});
+}

@@ -1,0 +1,86 @@
+// The genre dialog and the main window's save and open commands.
+#include "app/genre_dialog.h"
+#include "app/model_file.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "test_package_support.h"
+#include "view/model_window.h"
+
+namespace {
+
+using platform::DialogSeam;
+
+TEST(GenreDialog, OkKeepsTheChoiceAndTheCloseBoxDiscardsIt) {
+  const auto answer = [](int pick, bool closeBox) {
+    DialogSeam::ScriptModal([=](platform::Form& form) {
+      Genre& g = static_cast<Genre&>(form);
+      if (pick >= 0) g.Combo1.SetListIndex(pick);
+      if (closeBox)
+        g.Unload(platform::kCloseBox);
+      else
+        g.Command1.PerformClick();
+    });
+    return ChooseGenre();
+  };
+  EXPECT_EQ(TheGenre().Caption(), QStringLiteral("ジャンル"));
+  ASSERT_EQ(TheGenre().Combo1.ListCount(), 8);
+  EXPECT_EQ(answer(-1, false), -1);  // OK with nothing chosen
+  EXPECT_EQ(answer(6, false), 8);    // 建物
+  EXPECT_EQ(answer(-1, false), 8);   // the list keeps the last choice
+  EXPECT_EQ(answer(7, true), -1);    // the close box: no genre
+  EXPECT_EQ(answer(-1, false), -1);  // and the next save starts with none chosen
+  EXPECT_EQ(answer(1, false), 2);    // 乗り物
+  EXPECT_EQ(TheGenre().Combo1.List(1), QStringLiteral("乗り物"));
+  if (platform::IsLoaded<Genre>()) TheGenre().Unload();
+}
+
+class MainCommandsTest : public pkgtest::PackageTest {};
+
+TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
+  std::vector<int16_t> pens;
+  FileHooks().applyEditModePen = [&] { pens.push_back(DisplayMode); };
+  MakeModel();
+  DisplayMode = 0;
+  DialogSeam::ScriptText(Inst(QStringLiteral("original/robo.jpg")));
+  SaveModelCommand();
+  EXPECT_TRUE(QFile::exists(Inst(QStringLiteral("original/robo+3.lzh"))));
+  EXPECT_EQ(pens, (std::vector<int16_t>{1, 0}));
+  EXPECT_EQ(guides.front(), -1);
+
+  ResetModelStore();
+  ModelName.clear();
+  pens.clear();
+  guides.clear();
+  DisplayMode = 2;
+  DialogSeam::ScriptText(Inst(QStringLiteral("original/robo+3.lzh")));
+  OpenModelCommand();
+  EXPECT_EQ(ModelName, QStringLiteral("robo"));
+  EXPECT_EQ(SolidList().ListCount(), 1);
+  EXPECT_EQ(pens, (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(guides.back(), 103);
+  EXPECT_TRUE(log.contains(QStringLiteral("clear animation")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, ThumbnailComesFromTheModelWindowWhichIsPutBack) {
+  ResetPackageHooks();
+  PackageHooks().chooseGenre = [] { return 4; };
+  MakeModel();
+  Model& window = ModelWindow();
+  const int width = window.Width(), height = window.Height();
+  DisplayMode = 1;
+  DialogSeam::ScriptText(Inst(QStringLiteral("original/walker.jpg")));
+  ASSERT_TRUE(SaveModelPackage());
+  const QImage thumb(Inst(QStringLiteral("original/walker+4.jpg")));
+  ASSERT_FALSE(thumb.isNull());
+  EXPECT_LT(thumb.width(), window.medit.Image().width());  // taken from the narrowed window
+  EXPECT_EQ(window.Width(), width);
+  EXPECT_EQ(window.Height(), height);
+  EXPECT_EQ(DisplayMode, 1);
+  UnloadModelWindow();
+}
+
+}  // namespace

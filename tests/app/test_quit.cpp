@@ -1,0 +1,169 @@
+// Quitting: the quit question, the save question and what a save's outcome does.
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/core_links.h"
+#include "app/guide_line.h"
+#include "app/model_file.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/quit.h"
+#include "app/shared_state.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "support/grab.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
+class QuitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CoreLinks();
+    ResetModelStore();
+    ProgramEnded = false;
+    ends = 0;
+    saves = 0;
+    ProgramEndHandler() = [this](int) { ++ends; };
+    CoreLinks().saveModelFile = [this] {
+      ++saves;
+      EXPECT_EQ(DisplayMode, 1);
+      return saveSucceeds;
+    };
+    AppPath = TestScratch();
+    GuideEnabled = 1;
+  }
+  void TearDown() override {
+    CoreLinks() = saved_;
+    ProgramEndHandler() = nullptr;
+    ModelChanged = 0;
+    GuideEnabled = 0;
+    ResetModelStore();
+  }
+  void AddSolid() {
+    SolidList().AddItem(QStringLiteral("hako"));
+    SolidList().SetItemData(SolidList().NewIndex(), 1);
+  }
+  int ends = 0, saves = 0;
+  bool saveSucceeds = true;
+
+ private:
+  CoreLinksType saved_;
+};
+
+TEST(QuitDecisionTest, Table) {
+  const struct {
+    QuitSave answer;
+    bool saved;
+    bool runSave, ends;
+  } cases[] = {
+      {QuitSave::NotAsked, false, false, true}, {QuitSave::No, false, false, true},
+      {QuitSave::Yes, true, true, true},        {QuitSave::Yes, false, true, false},
+      {QuitSave::Cancel, true, true, true},     {QuitSave::Cancel, false, true, false},
+  };
+  for (const auto& c : cases) {
+    const QuitDecision d = DecideQuit(c.answer, c.saved);
+    EXPECT_EQ(d.runSave, c.runSave) << static_cast<int>(c.answer) << c.saved;
+    EXPECT_EQ(d.ends, c.ends) << static_cast<int>(c.answer) << c.saved;
+  }
+}
+
+TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
+  const struct {
+    bool solids;
+    int changed;
+    int saveReply;  // 0: no save question expected
+    bool saveOk;
+    int saves;
+    bool ends;
+  } cases[] = {
+      {true, 0, 0, true, 0, true},   // unchanged: no save question
+      {false, 1, 0, true, 0, true},  // empty solid list: no question either
+      {true, 1, platform::kNo, true, 0, true},
+      {true, 1, platform::kYes, true, 1, true},
+      {true, 1, platform::kYes, false, 1, false},   // the save was cancelled or failed
+      {true, 1, platform::kCancel, true, 1, true},  // Cancel still runs the save
+      {true, 1, platform::kCancel, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.solids << c.changed << c.saveReply << c.saveOk);
+    DialogSeam::Reset();
+    SolidList().Clear();
+    if (c.solids) AddSolid();
+    ModelChanged = static_cast<int16_t>(c.changed);
+    DisplayMode = 2;
+    ends = saves = 0;
+    saveSucceeds = c.saveOk;
+    DialogSeam::ScriptReply(platform::kYes);
+    if (c.saveReply) DialogSeam::ScriptReply(c.saveReply);
+
+    QuitProgram();
+
+    const auto& shown = DialogSeam::Shown();
+    ASSERT_EQ(shown.size(), c.saveReply ? 2u : 1u);
+    EXPECT_EQ(shown[0].prompt, QStringLiteral("終了しますか？"));
+    if (c.saveReply) {
+      EXPECT_EQ(shown[1].prompt, QStringLiteral("モデルに変更があります。保存しますか？"));
+      EXPECT_EQ(shown[1].style, platform::kQuestion | platform::kYesNoCancel);
+      EXPECT_EQ(shown[1].title, QStringLiteral("紙凪"));
+    }
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(ends, c.ends ? 1 : 0);
+    EXPECT_EQ(QuitCancelled, c.ends ? 0 : 1);
+    EXPECT_EQ(SuppressRedraw, 0);
+    if (c.ends) EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
+  }
+}
+
+TEST_F(QuitTest, NoToTheQuitQuestionKeepsTheProgram) {
+  AddSolid();
+  ModelChanged = 1;
+  DialogSeam::ScriptReply(platform::kNo);
+  QuitProgram();
+  EXPECT_EQ(QuitCancelled, 1);
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+}
+
+TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
+  for (auto [reply, cancelled] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, 1}}) {
+    DialogSeam::Reset();
+    DialogSeam::ScriptReply(reply);
+    int cancel = 0;
+    MainWindowUnloading(cancel);
+    EXPECT_EQ(cancel, cancelled);
+  }
+  NetViewCommand = 0;
+  MainWindowActivated();
+  EXPECT_EQ(NetViewCommand, 255);
+}
+
+TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
+  CoreLinks().saveModelFile = nullptr;
+  for (bool packageSaves : {false, true}) {
+    DialogSeam::Reset();
+    AddSolid();
+    ModelChanged = 1;
+    ends = 0;
+    FileHooks().saveModelPackage = [&] {
+      if (packageSaves) ModelChanged = 0;
+    };
+    DialogSeam::ScriptReply(platform::kYes);
+    DialogSeam::ScriptReply(platform::kYes);
+    QuitProgram();
+    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
+    EXPECT_EQ(ends, packageSaves ? 1 : 0);
+  }
+  ResetFileHooks();
+}
+
+}  // namespace

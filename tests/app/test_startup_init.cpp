@@ -1,0 +1,247 @@
+// Start-up on fixture installations: the system list check, the start values, the
+// installation record and the whole entry procedure.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "app/app_state.h"
+#include "app/core_links.h"
+#include "app/guide_line.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/quit.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/startup.h"
+#include "editor/atsusa.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "nets/confwin.h"
+#include "nets/tmenu.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "support/grab.h"
+#include "view/anime.h"
+#include "view/model_window.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+// A scratch folder of its own for the running test, so tests run side by side never share one.
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                                 QString::fromLatin1(info->name()));
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+}
+
+class StartupInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CoreLinks();
+    savedRegistry_ = platform::RegistryFile();
+    app = TestScratch();
+    QDir(app).mkpath(QStringLiteral("moyou"));
+    QDir(app).mkpath(QStringLiteral("temp"));
+    Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
+    store = app + QStringLiteral("/record.ini");
+    QFile::remove(store);
+    platform::SetInstallFolder(app);
+    platform::SetRegistryFile(store);
+    ProgramEnded = false;
+    ends = 0;
+    ProgramEndHandler() = [this](int) { ++ends; };
+    CoreLinks().loadPatternList = [this] { loadedList = PatternListPath; };
+  }
+  void TearDown() override {
+    CoreLinks() = saved_;
+    ProgramEndHandler() = nullptr;
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
+    ProgramEnded = false;
+    GuideEnabled = 0;
+    ResetModelStore();
+  }
+  QString RecordValue(const QString& name) {
+    return platform::RegGetString(QString::fromLatin1(platform::kHKeyLocalMachine),
+                                  QString::fromLatin1(platform::kInstallKey), name)
+        .value_or(QString());
+  }
+  QString app, store, loadedList;
+  int ends = 0;
+
+ private:
+  CoreLinksType saved_;
+  QString savedRegistry_;
+};
+
+TEST_F(StartupInitTest, SystemListPresentOrNot) {
+  const struct {
+    const char* name;  // the system list's file in moyou, nullptr: none
+    QByteArray content;
+    bool ends;
+  } cases[] = {
+      {"system.ttx", "0,a.bmp\r\n", false},
+      {"SYSTEM.TTX", "0,a.bmp\r\n", false},
+      {"system.ttx", "", false},  // an empty list still is the installation's list
+      {nullptr, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "none");
+    DialogSeam::Reset();
+    QDir(app + QStringLiteral("/moyou")).removeRecursively();
+    QDir(app).mkpath(QStringLiteral("moyou"));
+    if (c.name) Write(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
+    ProgramEnded = false;
+    ends = 0;
+    loadedList.clear();
+
+    InitApplication();
+
+    EXPECT_EQ(ends, c.ends ? 1 : 0);
+    if (c.ends) {
+      ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+      EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
+      EXPECT_TRUE(loadedList.isEmpty());
+    } else {
+      EXPECT_TRUE(DialogSeam::Shown().empty());
+      EXPECT_EQ(loadedList, app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name));
+    }
+  }
+}
+
+TEST_F(StartupInitTest, AFailedCheckOfTheSystemListEndsLikeAMissingOne) {
+  platform::SetInstallFolder(app + QChar(0) + QStringLiteral("x"));
+  InitApplication();
+  EXPECT_EQ(ends, 1);
+  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
+}
+
+TEST_F(StartupInitTest, StartValues) {
+  ModelChanged = 1;
+  ModelName = QStringLiteral("old");
+  LoadMainWindow();
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(AppPath, app);
+  EXPECT_EQ(SqrTable[0], 0);
+  EXPECT_EQ(SqrTable[499], 1996);
+  EXPECT_EQ(ModelChanged, 0);
+  EXPECT_TRUE(ModelName.isEmpty());
+  EXPECT_EQ(PrintQualityWidth, 16000);
+  EXPECT_EQ(ContinuousPrint, 1);
+  EXPECT_EQ(SmoothNets, 1);
+  EXPECT_EQ(ShowHorizon, 1);
+  EXPECT_EQ(ShowShadow, 1);
+  EXPECT_EQ(FrameLinesOff, 1);
+  EXPECT_EQ(StrongFolds, 1);
+  EXPECT_EQ(ShadowColour, Rgb(90, 90, 90));
+  EXPECT_EQ(PaperSavingOff, 0);
+  EXPECT_EQ(SavedPlaybackSteps, 15);
+  EXPECT_EQ(SavedPlaybackInterval, 100);
+  EXPECT_EQ(LastPreviewFace, -1);
+  EXPECT_EQ(GifFrameFile, QStringLiteral("_tmp_frame_.bmp"));
+  EXPECT_EQ(DisplayMode, 1);
+  EXPECT_EQ(MaxSolids, 127);
+  EXPECT_EQ(RowsPerSolid, 800);
+  EXPECT_EQ(GridColour, Rgb(180, 240, 255));
+  // Scheme s takes element s of every preset.
+  const int16_t scheme4[6] = {10, 20, 60, 108, 118, 128};
+  const CheckedArray<int16_t, 8>* presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
+                                                &ColourPreset4, &ColourPreset5, &ColourPreset6};
+  for (int p = 0; p < 6; ++p) EXPECT_EQ((*presets[p])[4], scheme4[p]) << p;
+  EXPECT_EQ(ColourPreset3[2], 230);
+  EXPECT_EQ(ColourPreset6[5], 118);
+  EXPECT_EQ(DarkTheme, 0);  // the scratch record holds no theme value: light
+  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(ColourScheme, 0);
+  EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
+}
+
+TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
+  const QString key =
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
+  const QString hkcu = QString::fromLatin1(platform::kHKeyCurrentUser);
+  EXPECT_FALSE(IsDarkTheme());  // no value: the light theme
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 1);
+  EXPECT_FALSE(IsDarkTheme());
+  platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 0);
+  EXPECT_TRUE(IsDarkTheme());
+  EXPECT_EQ(DarkTheme, 1);
+  InitApplication();
+  EXPECT_EQ(BackColour, Rgb(0, 0, 0));
+  EXPECT_EQ(ColourScheme, 4);
+  EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
+}
+
+TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
+  InitApplication();
+  EXPECT_FALSE(QFile::exists(store));  // no program file in the folder
+
+  Write(app + QStringLiteral("/kirevo2"), "");
+  InitApplication();
+  EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app);
+  EXPECT_EQ(RecordValue(QStringLiteral("VER")), QStringLiteral("4"));
+}
+
+TEST_F(StartupInitTest, MainRunsTheWholeStart) {
+  QString opened;
+  CoreLinks().openPathByType = [&](const QString& p) { opened = p; };
+  Write(app + QStringLiteral("/temp/left.tmo"), "x");
+  SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
+
+  platform::SetScreenPixels(1024, 768);
+  ASSERT_TRUE(Main(QStringLiteral("\"/home/u/my model.tmo\"")));
+  platform::SetScreenPixels(0, 0);
+  EXPECT_EQ(opened, QStringLiteral("\"/home/u/my model.tmo\""));  // passed unchanged
+  EXPECT_EQ(GuideEnabled, 1);
+  EXPECT_EQ(PrintQualityWidth, 13100);
+  EXPECT_EQ(FullMemoryMode, 1);
+  EXPECT_EQ(PrintFinishedPicture, 1);
+  EXPECT_EQ(AnimFrameBound, 256);
+  EXPECT_EQ(TempFolder, app + QStringLiteral("/temp/"));
+  EXPECT_TRUE(GuideLabel().contains(QStringLiteral("紙凪(かみなぎ)")) ||
+              GuideLabel().contains(QStringLiteral("謹賀新年")));
+  EXPECT_EQ(QDir(app + QStringLiteral("/temp")).entryList(QDir::Files),
+            QStringList{QStringLiteral("dontdel.bmp")});
+  EXPECT_TRUE(DialogSeam::Shown().empty());
+
+  // The tool windows around the main window, placed from its spot on a 1024 x 768 screen
+  // (left 740, top 15, 6200 x 7720 twips).
+  const int right = 740 + 6200;
+  EXPECT_EQ(TheAtsusa().Left(), right);
+  EXPECT_EQ(TheAtsusa().Top(), 15);
+  EXPECT_EQ(Thesize().Top(), 15 + TheAtsusa().Height());
+  EXPECT_EQ(TheHINERI().Top(), Thesize().Top() + Thesize().Height());
+  EXPECT_EQ(Thettest().Left(), right);
+  EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
+  EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
+  EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
+  EXPECT_EQ(ModelWindow().Left(), right + 40);
+  EXPECT_EQ(ModelWindow().Top(), 15);
+  EXPECT_FALSE(TheTMENU().Visible());
+  EXPECT_FALSE(TheANIME().Visible());
+
+  // A second start while this one runs.
+  EXPECT_FALSE(Main(QString()));
+  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("仕様により２つ出せません"));
+  EXPECT_EQ(DialogSeam::Shown()[0].style, platform::kExclamation);
+  ReleaseSingleInstance();
+  SetInstanceLockForTests(QString());
+  ResetFileHooks();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Start-up with the main window and the net window built in: the guide line in the main
+// window's label, the windows' places, the dark theme's colours and the quit menu item.
+#if __has_include("editor/form1.h") && __has_include("nets/ten1.h")
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/messages.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/quit.h"
+#include "app/startup.h"
+#include "editor/form1.h"
+#include "nets/pr_size.h"
+#include "nets/ten1.h"
+#include "nets/tmenu.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "support/grab.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+class StartupWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    app = testsupport::ScratchDir(QStringLiteral("StartupWindows_") +
+                                  QString::fromLatin1(info->name()));
+    QDir(app).mkpath(QStringLiteral("moyou"));
+    QDir(app).mkpath(QStringLiteral("temp"));
+    QFile list(app + QStringLiteral("/moyou/system.ttx"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("0,tile.bmp\r\n");
+    list.close();
+    savedRegistry_ = platform::RegistryFile();
+    platform::SetRegistryFile(app + QStringLiteral("/record.ini"));
+    platform::SetInstallFolder(app);
+    SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
+    ProgramEnded = false;
+    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::SetScreenPixels(1024, 768);
+  }
+  void TearDown() override {
+    platform::SetScreenPixels(0, 0);
+    ReleaseSingleInstance();
+    SetInstanceLockForTests(QString());
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
+    ProgramEndHandler() = nullptr;
+    ProgramEnded = false;
+    GuideEnabled = 0;
+    ResetFileHooks();
+    if (platform::IsLoaded<Form1>()) TheForm1().Hide();
+  }
+  QString app;
+  int ends = 0;
+
+ private:
+  QString savedRegistry_;
+};
+
+TEST_F(StartupWindowsTest, MainWindowShownWithTheGreetingAndTheToolWindowsAroundIt) {
+  ASSERT_TRUE(Main(QString()));
+  Form1& m = TheForm1();
+  EXPECT_TRUE(m.Visible());
+  EXPECT_EQ(m.Caption(), QStringLiteral("KIREVO Professional"));
+  EXPECT_EQ(m.Left(), 740);
+  EXPECT_EQ(m.Top(), 15);
+  EXPECT_EQ(m.Label1.FontSize(), 11);
+  EXPECT_TRUE(m.me1.Visible());
+  EXPECT_TRUE(m.me3.Visible());
+  EXPECT_EQ(m.Label1.Caption(), GuideLabel());
+  EXPECT_TRUE(m.Label1.Caption().startsWith(QStringLiteral("　")));
+
+  ten1& net = Ten1();
+  EXPECT_FALSE(net.Visible());
+  EXPECT_EQ(net.Top(), m.Top());
+  EXPECT_EQ(net.Left(), m.Left() + m.Width() / 10);
+  EXPECT_EQ(TheTMENU().Top(), net.Top() + net.Height() / 3);
+  EXPECT_EQ(ThePr_Size().Left(), net.Left() + net.Width() / 2 - ThePr_Size().Width() / 2);
+
+  ShowMessage(3);
+  EXPECT_EQ(m.Label1.Caption(), QString());
+}
+
+TEST_F(StartupWindowsTest, FocusRequestGivesTheMainWindowTheFocusOnce) {
+  ASSERT_TRUE(Main(QString()));
+  TheTMENU().Show();
+  ASSERT_FALSE(TheForm1().Active());
+  StatusCode = 99;
+  ShowGuide(12);
+  EXPECT_TRUE(TheForm1().Active());
+  TheTMENU().SetFocus();
+  ShowGuide(12);
+  EXPECT_FALSE(TheForm1().Active());
+  TheTMENU().Hide();
+}
+
+TEST_F(StartupWindowsTest, DarkThemeColoursTheMainWindow) {
+  platform::RegSetDword(
+      QString::fromLatin1(platform::kHKeyCurrentUser),
+      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+      QStringLiteral("AppsUseLightTheme"), 0);
+  ASSERT_TRUE(Main(QString()));
+  Form1& m = TheForm1();
+  EXPECT_EQ(m.Picture4.BackColor(), platform::RGB(0, 0, 0));
+  EXPECT_EQ(m.Label1.BackColor(), platform::RGB(0, 0, 0));
+  EXPECT_EQ(m.Label1.ForeColor(), platform::RGB(255, 255, 255));
+  EXPECT_EQ(m.olist.BackColor(), platform::RGB(0, 0, 0));
+  EXPECT_FALSE(m.logo.Visible());
+  EXPECT_EQ(ColourScheme, 4);
+  EXPECT_EQ(CanvasGrey, platform::RGB(72, 72, 72));
+}
+
+TEST_F(StartupWindowsTest, QuitMenuItemAsksAndEnds) {
+  ASSERT_TRUE(Main(QString()));
+  DialogSeam::Reset();
+  DialogSeam::ScriptReply(platform::kYes);
+  TheForm1().programend.PerformClick();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+}
+
+}  // namespace
+#endif
