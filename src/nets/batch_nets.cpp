@@ -11,8 +11,7 @@
 #include "nets/unfold.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
-
-int32_t BatchAbortCount = 0;
+#include "view/view_state.h"
 
 namespace {
 

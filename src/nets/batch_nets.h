@@ -10,8 +10,8 @@ namespace platform {
 class Surface;
 }
 
-// Escape presses counted by the batch (and by the print menu's browse loop and the renderer).
-extern int32_t BatchAbortCount;
+// The Escape presses the batch counts are BatchAbortCount (view/view_state.h), which the print
+// menu's browse loop and the renderer count as well.
 
 // Measures every part: PartNetExtents (as sizes), PartCaptionSpot, CommonNetScale, UnfoldFailed.
 // Escape pressed twice stops it at once with BatchAbortCount = 1.

@@ -19,6 +19,7 @@
 #include "platform/basic.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "view/model_window.h"
 
 JointOutlineTable JointOutlines;
 FaceRasterPoint FaceRasterOrigin;
@@ -371,11 +372,6 @@ LabelCell JointLabelCell(int twipsPerPixelY) {
 namespace {
 platform::Surface *g_scratch = nullptr;
 
-platform::Bitmap &BuiltInScratch() {
-  static platform::Bitmap scratch(kScratchClearSize + 1, kScratchClearSize + kLabelRowBottom + 2);
-  return scratch;
-}
-
 void ClearScratch() {
   platform::Surface &s = JointScratch();
   s.Cls();
@@ -386,7 +382,7 @@ void ClearScratch() {
 }
 }  // namespace
 
-platform::Surface &JointScratch() { return g_scratch ? *g_scratch : BuiltInScratch(); }
+platform::Surface &JointScratch() { return g_scratch ? *g_scratch : ModelWindow().Bpic; }
 void SetJointScratch(platform::Surface *picture) { g_scratch = picture; }
 
 void InstallJointMarkHooks() {

@@ -70,7 +70,8 @@ LabelCell JointLabelCell(int twipsPerPixelY);
 // Puts the joint-mark routines and the scratch-picture clearing into the unfolder's hooks.
 void InstallJointMarkHooks();
 
-// The scratch picture (the model window's hidden buffer). It is at least 401 pixels square and
-// grows to hold the largest face raster with its label row below.
+// The scratch picture: the model window's hidden buffer Model.Bpic (the window is loaded on first
+// use), or a picture put in its place. It grows to hold the largest face raster with its label
+// row below.
 platform::Surface &JointScratch();
-void SetJointScratch(platform::Surface *picture);  // nullptr = the built-in picture
+void SetJointScratch(platform::Surface *picture);  // nullptr = back to Model.Bpic

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/settings.h"
 #include "nets/ten1.h"
 #include "nets/unfold_hooks.h"
 #include "platform/forms.h"
@@ -16,16 +19,23 @@ PartNetLinks &NetLinks() {
 }
 
 void LinkSetBusyState(int state) {
-  if (NetLinks().SetBusyState) NetLinks().SetBusyState(state);
+  if (NetLinks().SetBusyState)
+    NetLinks().SetBusyState(state);
+  else
+    SetBusyState(state);
 }
 void LinkApplyEditModePen() {
   if (NetLinks().ApplyEditModePen) NetLinks().ApplyEditModePen();
 }
-int LinkPaperSavingOff() { return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : 0; }
-int LinkNetGuideTextOff() { return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : 0; }
-int LinkSmoothNets() { return NetLinks().SmoothNets ? NetLinks().SmoothNets() : 1; }
+int LinkPaperSavingOff() {
+  return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : PaperSavingOff;
+}
+int LinkNetGuideTextOff() {
+  return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : NetGuideTextOff;
+}
+int LinkSmoothNets() { return NetLinks().SmoothNets ? NetLinks().SmoothNets() : SmoothNets; }
 int LinkTwipsPerPixelY() {
-  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY() : platform::kTwipsPerPixel;
+  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY() : TwipsPerPixelY;
 }
 bool LinkEscapePressed() {
   return NetLinks().EscapePressed ? NetLinks().EscapePressed() : platform::EscapePressed();
@@ -37,10 +47,16 @@ void LinkLetEventsThrough() {
     platform::DoEvents();
 }
 void LinkSetProgressTotal(int total) {
-  if (NetLinks().SetProgressTotal) NetLinks().SetProgressTotal(total);
+  if (NetLinks().SetProgressTotal)
+    NetLinks().SetProgressTotal(total);
+  else
+    ProgressTotal = static_cast<int16_t>(total);
 }
 void LinkSetProgressDone(int done) {
-  if (NetLinks().SetProgressDone) NetLinks().SetProgressDone(done);
+  if (NetLinks().SetProgressDone)
+    NetLinks().SetProgressDone(done);
+  else
+    ProgressDone = static_cast<int16_t>(done);
 }
 
 namespace {

@@ -1,10 +1,11 @@
-// What the part nets reach outside the net code: the busy state, the editor's pen and canvas, the
-// net window, the pattern windows, the settings window's values, the guide line's progress count,
-// the smoothing of printed nets and the Escape latch. The windows and subsystems that own these
-// install the hooks; an empty hook does nothing (a value hook gives the start value).
+// What the part nets reach outside the net code: the busy state, the editor's pen and canvas,
+// the net window, the pattern windows, the settings window's values, the guide line's progress
+// count, the smoothing of printed nets and the Escape latch. A hook that is set takes the place of
+// the real thing (tests, and parts of the program not in place yet); an empty hook uses the real
+// one where there is one, and otherwise does nothing.
 //
-// The net page picture and the scratch picture of the joint marks are kept here too, so the net
-// code draws on one picture whichever window shows it.
+// The net page picture is kept here too, so the net code draws on one picture whichever window
+// shows it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class Surface;
 
 struct PartNetLinks {
   std::function<void(int state)> SetBusyState;  // 11 busy, 0 idle, 100 idle and quiet
+  // The editor's pen and canvas (empty until the main window installs them).
   std::function<void()> ApplyEditModePen;
   std::function<void(int arg)> RefreshEditCanvas;
   std::function<void()> ShowNetWindow;
@@ -34,11 +36,11 @@ struct PartNetLinks {
   // The guide line's progress display.
   std::function<void(int total)> SetProgressTotal;
   std::function<void(int done)> SetProgressDone;
-  // Settings values.
-  std::function<int()> PaperSavingOff;   // start value 0
-  std::function<int()> NetGuideTextOff;  // start value 0
-  std::function<int()> SmoothNets;       // start value 1
-  std::function<int()> TwipsPerPixelY;   // 15
+  // Settings values; empty: the settings window's values and the screen's twips per pixel.
+  std::function<int()> PaperSavingOff;
+  std::function<int()> NetGuideTextOff;
+  std::function<int()> SmoothNets;
+  std::function<int()> TwipsPerPixelY;
 };
 PartNetLinks &NetLinks();
 

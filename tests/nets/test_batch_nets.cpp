@@ -16,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/picture.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -172,15 +173,14 @@ TEST_F(BatchNets, PartThatCannotBeUnfoldedEndsTheMeasuring) {
   partfix::AddPart(2, 3, kCube, 20, QStringLiteral("さいころ"));
   SolidTable(2, kRowFaceCount) = 4;  // does not match its face records
   platform::DialogSeam::ScriptReply(platform::kOk);
-  platform::DialogSeam::ScriptReply(platform::kOk);
   PrepareAllNets();
   EXPECT_EQ(UnfoldFailed, 1);
   EXPECT_EQ(Size(0), (std::vector<int>{0, 0, 153, 559}));
   EXPECT_EQ(Size(1), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(Size(2), (std::vector<int>{0, 0, 0, 0})) << "the parts after it are not measured";
   EXPECT_DOUBLE_EQ(CommonNetScale, 383.0 / 560.0);
-  ASSERT_EQ(platform::DialogSeam::Shown().size(), 2u);
-  EXPECT_EQ(platform::DialogSeam::Shown()[1].prompt, QStringLiteral("こわれが展開できません"));
+  ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("こわれが展開できません"));
 }
 
 }  // namespace

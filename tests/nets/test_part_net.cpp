@@ -29,6 +29,10 @@ const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
 const netfix::Outline kEll{{-40, -40}, {40, -40}, {40, -20}, {-20, -20}, {-20, 40}, {-40, 40}};
 const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
 
+// The box of message 300.
+const QString kNoNetBox =
+    QStringLiteral("本バージョンでは展開図にできません。右回りで描いてお試しを");
+
 constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 
 class PartNet : public testing::Test {
@@ -119,7 +123,7 @@ TEST_F(PartNet, ForcedRootIsTheFirstCleanSideFaceFromTheChosenOne) {
       EXPECT_TRUE(platform::DialogSeam::Shown().empty());
     } else {
       ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
-      EXPECT_TRUE(platform::DialogSeam::Shown()[0].prompt.contains(QStringLiteral("300")));
+      EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, kNoNetBox);
     }
   }
 }
@@ -273,6 +277,7 @@ TEST_F(PartNet, CaptionsArePrintedUnderTheNetDuringAPrintRun) {
 TEST_F(PartNet, SmoothingDrawsTheFillsFirstAndKeepsTheCaptionSpotCorner) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
   JobRunning = 1;
+  NetLinks().SmoothNets = [] { return 1; };
   NetLinks().NetGuideTextOff = [] { return 1; };
   NetPlacement = 30000;
   NetPlacementXY = {0, 0};
@@ -311,15 +316,14 @@ TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
   PartNetExtents.MaxX[2] = 77;
   NetBatchMode = 1;
   platform::DialogSeam::ScriptReply(platform::kOk);
-  platform::DialogSeam::ScriptReply(platform::kOk);
   MakePartNet(2);
   EXPECT_EQ(UnfoldFailed, 1);
   EXPECT_EQ(PartNetExtents.MaxX[2], 0);
+  // Message 301 goes to the guide line only; the box names the solid.
   const auto& shown = platform::DialogSeam::Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[0].prompt.contains(QStringLiteral("301")));
-  EXPECT_EQ(shown[1].prompt, QStringLiteral("こわれが展開できません"));
-  EXPECT_EQ(shown[1].title, QStringLiteral("紙凪エラー"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].prompt, QStringLiteral("こわれが展開できません"));
+  EXPECT_EQ(shown[0].title, QStringLiteral("紙凪エラー"));
 }
 
 TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFace) {
@@ -334,7 +338,7 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   platform::DialogSeam::ScriptReply(platform::kOk);
   Form1_obj_ten_Click();  // nothing selected
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
-  EXPECT_TRUE(platform::DialogSeam::Shown()[0].prompt.contains(QStringLiteral("7")));
+  EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体がありません"));
   EXPECT_TRUE(calls.empty());
 
   SolidList().SetListIndex(1);
@@ -361,7 +365,7 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   Form1_obj_ten_Click();
   EXPECT_EQ(calls.back(), QStringLiteral("hide"));
   EXPECT_EQ(canvas, -1);
-  EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QStringLiteral("300")));
+  EXPECT_EQ(platform::DialogSeam::Shown().back().prompt, kNoNetBox);
 }
 
 TEST_F(PartNet, WithoutAPageOfItsOwnTheNetIsDrawnOnTheNetWindowsPage) {
