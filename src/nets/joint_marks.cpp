@@ -1,0 +1,406 @@
+#include "nets/joint_marks.h"
+
+#include <QPoint>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/model_store.h"
+#include "editor/geometry_state.h"
+#include "editor/point_lists.h"
+#include "editor/solid_build.h"
+#include "nets/flatten.h"
+#include "nets/net_dxf_sink.h"
+#include "nets/net_state.h"
+#include "nets/part_net_links.h"
+#include "nets/placement.h"
+#include "nets/unfold.h"
+#include "nets/unfold_hooks.h"
+#include "platform/basic.h"
+#include "platform/forms.h"
+#include "platform/picture.h"
+#include "view/model_window.h"
+
+JointOutlineTable JointOutlines;
+FaceRasterPoint FaceRasterOrigin;
+FaceRasterBoxType FaceRasterBox;
+
+int16_t &JointOutlineTable::operator()(int column, int row) {
+  if (column < 0 || column >= kJointColumns || row < 0 || row >= kJointRows)
+    throw TableRangeError("JointOutlines index out of range");
+  return data_[column][row];
+}
+
+int16_t JointOutlineTable::operator()(int column, int row) const {
+  if (column < 0 || column >= kJointColumns || row < 0 || row >= kJointRows)
+    throw TableRangeError("JointOutlines index out of range");
+  return data_[column][row];
+}
+
+void JointOutlineTable::Clear() {
+  for (auto &column : data_)
+    for (auto &v : column) v = 0;
+}
+
+namespace {
+
+constexpr int32_t kBlack = platform::RGB(0, 0, 0);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+constexpr int32_t kBlue = platform::RGB(0, 0, 255);
+constexpr int32_t kCyan = platform::RGB(0, 255, 255);
+constexpr int32_t kGreen = platform::RGB(0, 255, 0);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
+constexpr double kDeg = platform::kDegreeFactor;
+// The scratch picture is painted white over at least this box before each face.
+constexpr int kScratchClearSize = 400;
+// The label row lies 10 to 21 pixels below the face raster.
+constexpr int kLabelRowOffset = 10;
+constexpr int kLabelRowBottom = 21;
+constexpr int kLabelBoxWidth = 36;
+
+long long Nearest(double v) { return platform::RoundHalfEven(v); }
+int16_t Cell16(double v) { return platform::ToInt16Checked(v); }
+
+int FaceCount(int slot) { return SolidTable(slot, kRowFaceCount); }
+bool IsLastFace(int slot, int face) { return face == FaceCount(slot) - 1; }
+
+// Lays face `face` of solid `slot`, twisted and scaled as the views show it, flat into FlatFaces
+// from element 0. False when the solid or the face cannot be listed.
+bool FlattenSolidFace(int slot, int face) {
+  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  CurrentSolid = static_cast<int16_t>(slot);
+  RotAngleX = SolidTable(slot, kRowTwistX);
+  RotAngleY = SolidTable(slot, kRowTwistY);
+  PrepareSolidGeometry();
+  CurrentSolid = 0;
+  PointListPos = 0;
+  if (!GetFaceVertexList(face)) return false;
+  PointListPos = 0;
+  FlatFacesPos = 0;
+  FlattenFace();
+  return true;
+}
+
+// Walks the flattened face at FlatFaces element 0: f(i, x, y) for each vertex up to the one before
+// the end mark, at most kMaxJointVertices. Returns the vertices walked.
+template <typename F>
+int ForFlatVertices(F &&f) {
+  int i = 0;
+  while (i < kMaxJointVertices && FlatFaces.Get(3 * i) != kCornerListEnd) {
+    f(i, FlatFaces.Get(3 * i + 1), FlatFaces.Get(3 * i + 2));
+    ++i;
+  }
+  return i;
+}
+
+void LimitScratch(int width, int height) {
+  platform::Surface &s = JointScratch();
+  const int w = std::max(s.ScaleWidth(), width), h = std::max(s.ScaleHeight(), height);
+  if (w != s.ScaleWidth() || h != s.ScaleHeight()) s.ResizeImage(w, h);
+}
+
+// The outline of column c on the page, from its second point to the repeated first, relative to the
+// face raster's corner.
+std::vector<QPoint> OutlinePoints(int c) {
+  std::vector<QPoint> points;
+  for (int i = 1; i < kJointRows / 2 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
+    const long long x = Nearest(NetOutputX(JointOutlines(c, 2 * i))) - FaceRasterOrigin.X;
+    const long long y = Nearest(NetOutputY(JointOutlines(c, 2 * i + 1))) - FaceRasterOrigin.Y;
+    points.emplace_back(static_cast<int>(x), static_cast<int>(y));
+  }
+  return points;
+}
+
+void WriteConnectLine(const QPoint &a, const QPoint &b) {
+  NetDxfSink *out = NetDxfOutput();
+  if (!out) return;
+  using platform::NumText;
+  const QString lines[] = {QStringLiteral("0"),  QStringLiteral("LINE"),
+                           QStringLiteral("8"),  QStringLiteral("CONNECT"),
+                           QStringLiteral("6"),  QStringLiteral("CENTER"),
+                           QStringLiteral("62"), QStringLiteral("3"),
+                           QStringLiteral("10"), NumText(a.x() + FaceRasterOrigin.X),
+                           QStringLiteral("20"), NumText(a.y() + FaceRasterOrigin.Y),
+                           QStringLiteral("11"), NumText(b.x() + FaceRasterOrigin.X),
+                           QStringLiteral("21"), NumText(b.y() + FaceRasterOrigin.Y)};
+  for (const QString &l : lines) out->WriteLine(l);
+}
+
+void WriteLabelText(int x, int y, const QString &label) {
+  NetDxfSink *out = NetDxfOutput();
+  if (!out) return;
+  using platform::NumText;
+  const QString lines[] = {QStringLiteral("0"),  QStringLiteral("TEXT"),
+                           QStringLiteral("8"),  QStringLiteral("INFO"),
+                           QStringLiteral("10"), NumText(x),
+                           QStringLiteral("20"), NumText(y),
+                           QStringLiteral("40"), QStringLiteral("14"),
+                           QStringLiteral("1"),  QStringLiteral("<") + label + QStringLiteral(">")};
+  for (const QString &l : lines) out->WriteLine(l);
+}
+
+// Prints the label into the label row of the scratch picture and tiles it over the outline's box
+// with OR: inside the mark (blue) it turns cyan, elsewhere on the face (black) green, on the white
+// ground it stays white.
+void TileLabel(const std::vector<QPoint> &points, int face, int part) {
+  platform::Surface &s = JointScratch();
+  const int m0 = FaceRasterBox.MaxY;
+  const int cellY = m0 + kLabelRowOffset;
+  LimitScratch(kLabelBoxWidth + 1, m0 + kLabelRowBottom + 1);
+  s.SetDrawMode(platform::kCopyPen);
+  s.Line(0, static_cast<float>(cellY), kLabelBoxWidth, static_cast<float>(m0 + kLabelRowBottom),
+         kBlack, platform::LineKind::FilledBox);
+  s.SetDrawMode(platform::kMergePen);
+  s.SetDrawForeColor(kGreen);
+  s.SetFontSize(8);
+  s.SetCurrentX(0);
+  s.SetCurrentY(static_cast<float>(cellY));
+  s.SetFontBold(false);
+  const LabelCell cell = JointLabelCell(LinkTwipsPerPixelY());
+  s.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+  const QString label = JointLabel(face, part);
+  s.Print(label);
+  s.SetFontBold(false);
+
+  if (points.empty()) return;
+  int minX = points[0].x(), minY = points[0].y(), maxX = minX, maxY = minY;
+  for (const QPoint &p : points) {
+    minX = std::min(minX, p.x());
+    minY = std::min(minY, p.y());
+    maxX = std::max(maxX, p.x());
+    maxY = std::max(maxY, p.y());
+  }
+  if (maxX - minX >= 2 && maxY - minY >= 2) {
+    int y = minY + 1;
+    do {
+      int x = minX + 1;
+      do {
+        platform::BitBlt(s, x, y, cell.width, cell.height, s, 0, cellY, platform::kSrcPaint);
+        x += cell.width + 1;
+      } while (x + cell.width + cell.width / 1.4 <= maxX);
+      y += cell.height + 1;
+    } while (y + 2 * cell.height <= maxY);
+  }
+  if (NetDxfExport == 1)
+    WriteLabelText(minX + FaceRasterOrigin.X, minY + FaceRasterOrigin.Y, label);
+}
+
+// Copies the mark from the scratch picture onto the net page: the mark's inside (blue) white, its
+// edge and its label (cyan) red.
+void CopyMarkToPage() {
+  platform::Surface &s = JointScratch();
+  platform::Surface &page = NetPage();
+  const int w = FaceRasterBox.MaxX - FaceRasterBox.MinX - 2;
+  const int h = FaceRasterBox.MaxY - FaceRasterBox.MinY - 2;
+  for (int y = 1; y <= h; ++y) {
+    for (int x = 1; x <= w; ++x) {
+      const int c = s.GetPixel(x, y);
+      if (c == kBlue)
+        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, kWhite);
+      else if (c == kCyan)
+        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, kRed);
+    }
+  }
+}
+
+bool MarksSkipped() { return JointLabelsOff == 1 || TabPass == 1 || PrintPassB == 1; }
+
+}  // namespace
+
+void BuildChildJointOutline(int16_t s, int16_t f) {
+  int last = -1;
+  for (int k = 0; k < kModelParts; ++k) {
+    if (PartsTable(k, kPartParent) != s || PartsTable(k, kPartParentFace) != f) continue;
+    last = k;
+    const float a = static_cast<float>(PartsTable(k, kPartJointAngle) * kDeg);
+    const int b = PartsTable(k, kPartOwnFace);
+    const int t = PartsTable(k, kPartSolid);
+    JointOutlines(k, 0) = kCornerListEnd;
+    if (!FlattenSolidFace(t, b)) continue;
+    const int xs = IsLastFace(t, b) ? -1 : 1;
+    const int c = s > 0 && IsLastFace(s, f) ? -1 : 1;
+    const double ca = std::cos(static_cast<double>(a)), sa = std::sin(static_cast<double>(a));
+    const int ox = PartsTable(k, kPartJointOffset1), oy = PartsTable(k, kPartJointOffset2);
+    const int n = ForFlatVertices([&](int i, int fx, int fy) {
+      const int x = xs * fx, y = -fy;
+      const long long X = Nearest(x * ca - y * sa) + ox;
+      const long long Y = Nearest(y * ca + x * sa) + oy;
+      JointOutlines(k, 2 * i) = Cell16(c * (X + 50.0));
+      JointOutlines(k, 2 * i + 1) = Cell16(c == -1 ? -(Y - 50.0) : Y - 50.0);
+    });
+    JointOutlines(k, 2 * n) = kCornerListEnd;
+  }
+  ProcResult = last;
+}
+
+void BuildParentJointOutline(int16_t p) {
+  const int q = PartsTable(p, kPartParent);
+  if (q == 0) return;
+  const double r = PartsTable(p, kPartJointAngle) * kDeg;
+  const int b = PartsTable(p, kPartOwnFace);
+  const int g = PartsTable(p, kPartParentFace);
+  const double cr = std::cos(r), sr = std::sin(r);
+  const double ox = -50.0 - PartsTable(p, kPartJointOffset1);
+  const double oy = PartsTable(p, kPartJointOffset2) - 50.0;
+  const long long OX = Nearest(ox * cr - oy * sr);
+  const long long OY = Nearest(oy * cr + ox * sr);
+  const int own = PartsTable(p, kPartSolid);
+  JointOutlines(kParentJointColumn, 0) = kCornerListEnd;
+  if (!FlattenSolidFace(q, g)) return;
+  const int xm = IsLastFace(q, g) ? -1 : 1;
+  const int sm = own > 0 && IsLastFace(own, b) ? -1 : 1;
+  const int n = ForFlatVertices([&](int i, int fx, int fy) {
+    const int x = xm * fx, y = -fy;
+    const long long X = Nearest(x * cr - y * sr) + OX;
+    const long long Y = Nearest(y * cr + x * sr) + OY;
+    JointOutlines(kParentJointColumn, 2 * i) = Cell16(static_cast<double>(sm * X));
+    JointOutlines(kParentJointColumn, 2 * i + 1) = Cell16(static_cast<double>(sm == -1 ? -Y : Y));
+  });
+  JointOutlines(kParentJointColumn, 2 * n) = kCornerListEnd;
+}
+
+void RotateJointOutline(int16_t c, int16_t m) {
+  if (TabPass == 1 || PrintPassB == 1 || m == 0 || JointOutlines(c, 0) == kCornerListEnd) return;
+  const float cs = platform::CosDeg(EdgeAngle);
+  const float sn = platform::SinDeg(EdgeAngle);
+  for (int i = 0; i < 20 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
+    // 32-fold fixed point keeps the turned outline on the turned face's grid.
+    const float X = 32.0f * JointOutlines(c, 2 * i);
+    const float Y = 32.0f * JointOutlines(c, 2 * i + 1);
+    const long long bigX = Nearest(X * cs - Y * sn);
+    const long long bigY = Nearest(X * sn + Y * cs);
+    JointOutlines(c, 2 * i) = Cell16(static_cast<double>(Nearest(bigX / 32.0)));
+    JointOutlines(c, 2 * i + 1) = Cell16(static_cast<double>(Nearest(bigY / 32.0)));
+  }
+}
+
+void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m) {
+  if (TabPass == 1 || PrintPassB == 1 || m == 0) return;
+  for (int i = 0; i < 20 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
+    JointOutlines(c, 2 * i) = Cell16(JointOutlines(c, 2 * i) + dx);
+    JointOutlines(c, 2 * i + 1) = Cell16(JointOutlines(c, 2 * i + 1) + dy);
+  }
+}
+
+void RasterNetFace(int16_t m, int faceStart) {
+  if (MarksSkipped()) return;
+  platform::Surface &s = JointScratch();
+  s.SetFillColor(kBlack);
+  s.SetDrawForeColor(kWhite);
+
+  std::vector<QPoint> points;
+  for (int pos = faceStart + 3; NetCoords.Get(pos) != kCornerListEnd; pos += 3) {
+    const long long x = Nearest(NetOutputX(NetCoords.Get(pos + 1)));
+    const long long y = Nearest(NetOutputY(NetCoords.Get(pos + 2)));
+    points.emplace_back(static_cast<int>(x), static_cast<int>(y));
+  }
+  int minX = 0, minY = 0;
+  if (!points.empty()) {
+    minX = points[0].x();
+    minY = points[0].y();
+    for (const QPoint &p : points) {
+      minX = std::min(minX, p.x());
+      minY = std::min(minY, p.y());
+    }
+  }
+  FaceRasterOrigin = {Cell16(minX), Cell16(minY)};
+  int maxX = 0, maxY = 0;
+  for (QPoint &p : points) {
+    p -= QPoint(minX, minY);
+    maxX = std::max(maxX, p.x());
+    maxY = std::max(maxY, p.y());
+  }
+  // The scratch picture is painted white over the whole face box and its label row, so that a face
+  // larger than the usual box never meets what an earlier face left there. Trial layouts (mode 0)
+  // draw no marks; they leave the picture alone.
+  if (m != 0) {
+    LimitScratch(std::max(kScratchClearSize, maxX) + 1,
+                 std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
+    s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
+           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), kWhite,
+           platform::LineKind::FilledBox);
+    if (!points.empty()) s.Polygon(points);
+  }
+  // The minima start at the absolute minima, so they are 0 for a face inside the page.
+  FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
+                   Cell16(maxY)};
+  s.SetFillColor(kWhite);
+}
+
+void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
+  if (MarksSkipped()) return;
+  platform::Surface &s = JointScratch();
+  s.SetFillColor(kBlue);
+  s.SetDrawForeColor(kCyan);
+  if (JointOutlines(c, 0) != kCornerListEnd && m != 0) {
+    const std::vector<QPoint> points = OutlinePoints(c);
+    s.SetDrawMode(platform::kMergePen);
+    if (NetDxfExport != 1) {
+      if (!points.empty()) s.Polygon(points);
+    } else if (m == 2 && NetBatchMode == 2) {
+      for (size_t i = 0; i < points.size(); ++i)
+        WriteConnectLine(points[i], points[(i + 1) % points.size()]);
+    }
+    TileLabel(points, f, k);
+    s.SetDrawMode(platform::kCopyPen);
+    CopyMarkToPage();
+  }
+  s.SetDrawMode(platform::kCopyPen);
+  s.SetFillColor(kWhite);
+}
+
+void JointMarkHook(int16_t, int16_t) {}
+
+QString JointLabel(int face, int part) {
+  static const QString faces = QStringLiteral("0123456789ABCDEF");
+  static const QString parts = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");
+  QString label = face >= 0 && face < faces.size() ? faces.mid(face, 1) : QString();
+  if (part >= 0 && part < parts.size())
+    label += parts.mid(part, 1);
+  else if (part >= 0)
+    label += QString::number(part, 16).toUpper();
+  return label;
+}
+
+LabelCell JointLabelCell(int twipsPerPixelY) {
+  if (twipsPerPixelY <= 0) return {23, 12};
+  const int v = static_cast<int>(platform::Int(160.0 / twipsPerPixelY));
+  if (v > 11) return {static_cast<int>(platform::Int((v / 11.0) * 22)), v};
+  return {23, 12};
+}
+
+namespace {
+platform::Surface *g_scratch = nullptr;
+
+void ClearScratch() {
+  platform::Surface &s = JointScratch();
+  s.Cls();
+  s.SetFillStyle(platform::kFillSolid);
+  s.SetFillColor(platform::RGB(190, 205, 205));
+  s.SetDrawStyle(platform::kStyleSolid);
+  s.SetDrawForeColor(platform::RGB(0, 0, 55));
+}
+}  // namespace
+
+platform::Surface &JointScratch() { return g_scratch ? *g_scratch : ModelWindow().Bpic; }
+void SetJointScratch(platform::Surface *picture) { g_scratch = picture; }
+
+void InstallJointMarkHooks() {
+  NetHooks &h = UnfoldHooks();
+  h.ClearScratchPicture = ClearScratch;
+  h.RasterNetFace = [](int mode, int start) { RasterNetFace(static_cast<int16_t>(mode), start); };
+  h.JointMarkHook = [](int i, int mode) {
+    JointMarkHook(static_cast<int16_t>(i), static_cast<int16_t>(mode));
+  };
+  h.DrawJointMark = [](int column, int mode, int part, int face) {
+    DrawJointMark(static_cast<int16_t>(column), static_cast<int16_t>(mode),
+                  static_cast<int16_t>(part), static_cast<int16_t>(face));
+  };
+  h.RotateJointOutline = [](int column, int mode) {
+    RotateJointOutline(static_cast<int16_t>(column), static_cast<int16_t>(mode));
+  };
+  h.ShiftJointOutline = [](int column, int dx, int dy, int mode) {
+    ShiftJointOutline(static_cast<int16_t>(column), static_cast<int16_t>(dx),
+                      static_cast<int16_t>(dy), static_cast<int16_t>(mode));
+  };
+}

@@ -1,0 +1,317 @@
+#include "nets/part_net.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/messages.h"
+#include "app/shared_state.h"
+#include "editor/geometry_state.h"
+#include "editor/point_lists.h"
+#include "editor/solid_build.h"
+#include "nets/flatten.h"
+#include "nets/joint_marks.h"
+#include "nets/net_captions.h"
+#include "nets/net_state.h"
+#include "nets/part_net_links.h"
+#include "nets/unfold.h"
+#include "nets/unfold_hooks.h"
+#include "platform/basic.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/picture.h"
+
+int16_t NetPlacement = 0;
+NetPlacementXYType NetPlacementXY;
+int32_t NetCaptionBand = 0;
+PartNetExtentsType PartNetExtents;
+PartCaptionSpotType PartCaptionSpot;
+double CommonNetScale = 1;
+int16_t UnfoldFailed = 0;
+int16_t BatchLastFace = 0;
+uint8_t BatchKeepBusy = 0;
+int16_t NetSheetNumber = 0;
+int16_t NetPageNumber = 0, NetPageCount = 0;
+int16_t NetViewPart = 0;
+
+namespace {
+
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+// Right-most coordinate the best trial starts from, and the countdown of the search.
+constexpr int kNoBestYet = 9999;
+constexpr int kSearchCountdown = 9999;
+// The back cap's vertex list is mirrored over at most this many values.
+constexpr int kMirrorValues = 2000;
+
+long long Nearest(double v) { return platform::RoundHalfEven(v); }
+int16_t Net16(double v) { return platform::ToInt16Checked(v); }
+
+QString SolidName(int slot) {
+  const int i = FindSolidListIndex(slot);
+  return i >= 0 ? SolidList().List(i) : QString();
+}
+
+void StylePage() {
+  NetSurface &picture = NetPicture();
+  picture.SetFillSolid(true);
+  picture.SetFillColor(platform::RGB(190, 205, 205));
+  picture.SetLineDotted(false);
+  picture.SetForeColor(platform::RGB(0, 0, 55));
+}
+
+void UnfoldPart(int faces, int mode, int slot, int part) {
+  UnfoldSolidNet(static_cast<int16_t>(faces - 1), static_cast<int16_t>(mode),
+                 static_cast<int16_t>(slot), static_cast<int16_t>(part));
+}
+
+void PrintCaptions(int part, int slot, double captionX, platform::Surface &page) {
+  CaptionFacts facts;
+  facts.name = SolidName(slot);
+  const int parent = PartsTable(part, kPartParent);
+  facts.hasParent = parent > 0;
+  if (facts.hasParent) facts.parentName = SolidName(parent);
+  facts.paperSavingOff = LinkPaperSavingOff() != 0;
+  facts.placement = NetPlacement;
+  facts.viewPart = NetViewPart;
+  facts.sheet = NetSheetNumber;
+  facts.page = NetPageNumber;
+  facts.pageCount = NetPageCount;
+  facts.scale = NetScale;
+  const double h = platform::Int(page.ScaleHeight() / 32.0);
+  const double y = h / 3 * NetScale + NetBounds.MaxY;
+  PrintNetCaption(page, ComposeNetCaption(facts), captionX, y);
+}
+
+// Fits the net of the trial just made to the page and draws it, or records its extents in batch
+// measuring. False when the drawing found an overlap.
+bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
+  NetBounds.MinX = Net16(NetBounds.MinX - 1.0);
+  NetBounds.MinY = Net16(NetBounds.MinY - 1.0);
+  NetBounds.MaxX = Net16(NetBounds.MaxX + 1.0);
+  NetBounds.MaxY = Net16(NetBounds.MaxY + 1.0);
+  // h is the caption's text height in pixels and a margin in net units.
+  const int h = static_cast<int>(platform::Int(page.ScaleHeight() / 32.0));
+  page.SetFontSize(std::min<int>(CaptionFontSize(static_cast<int16_t>(h - 1)), 11));
+  NetBounds.MaxX = Net16(NetBounds.MaxX + static_cast<double>(h));
+  NetBounds.MaxY = Net16(NetBounds.MaxY + 6.0 * h);
+  NetCaptionBand = 4 * h;
+  if (NetBatchMode == 1) {
+    PartNetExtents.MinX[part] = NetBounds.MinX;
+    PartNetExtents.MinY[part] = NetBounds.MinY;
+    PartNetExtents.MaxX[part] = NetBounds.MaxX;
+    PartNetExtents.MaxY[part] = NetBounds.MaxY;
+    BatchLastFace = static_cast<int16_t>(faces - 1);
+    return true;
+  }
+  const float byWidth =
+      static_cast<float>(page.ScaleWidth() / static_cast<double>(NetBounds.MaxX - NetBounds.MinX));
+  const float byHeight =
+      static_cast<float>(page.ScaleHeight() / static_cast<double>(NetBounds.MaxY - NetBounds.MinY));
+  NetScale = byWidth < byHeight ? byWidth : byHeight;
+  if (NetBatchMode == 2) NetScale = static_cast<float>(CommonNetScale);
+  const float s = NetScale;
+  NetOrigin.X = Net16(static_cast<double>(
+      Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinX * s)))));
+  NetOrigin.Y = Net16(static_cast<double>(
+      Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
+  const double captionX = ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
+
+  if (JobRunning != 1 && NetDxfExport != 1) LinkShowNetWindow();
+  if (NetPlacement == 0) page.Cls();
+  StylePage();
+  TabPass = 1;
+  PrintPassA = PrintPassB = 0;
+  UnfoldPart(faces, 2, slot, part);
+  TabPass = 0;
+  long long a = 0, b = 0;
+  if (PartCaptionSpot.X[part] != 0 && NetPlacement == 30000) {
+    a = Nearest(PartCaptionSpot.X[part] * static_cast<double>(s));
+    b = Nearest(PartCaptionSpot.Y[part] * static_cast<double>(s));
+  }
+  if (JobRunning == 1 && LinkSmoothNets() != 0) {
+    PrintPassB = 1;
+    UnfoldPart(faces, 2, slot, part);
+    PrintPassB = 0;
+    if (NetOverlap != 0) return false;
+    LinkLetEventsThrough();
+    if (NetLinks().SmoothPicture)
+      NetLinks().SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
+                               static_cast<int>(NetBounds.MinX + a),
+                               static_cast<int>(NetBounds.MinY + b));
+    if (NetLinks().ClearMainCaption) NetLinks().ClearMainCaption();
+    PrintPassA = 1;
+    UnfoldPart(faces, 2, slot, part);
+    PrintPassA = 0;
+  } else {
+    UnfoldPart(faces, 2, slot, part);
+  }
+  if (NetOverlap != 0) return false;
+  page.SetPixel(0, 0, kWhite);
+  if (JobRunning == 1 && LinkNetGuideTextOff() == 0) PrintCaptions(part, slot, captionX, page);
+  return true;
+}
+
+// The root search of a part's net. True when a root was drawn (or measured).
+bool LayOutPartNet(int part, platform::Surface &page) {
+  const int slot = PartsTable(part, kPartSolid);
+  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  CurrentSolid = static_cast<int16_t>(slot);
+  PatternSolid = static_cast<int16_t>(slot);
+  const int faces = SolidTable(slot, kRowFaceCount);
+  for (int f = 0; f < faces; ++f)
+    BuildChildJointOutline(static_cast<int16_t>(slot), static_cast<int16_t>(f));
+  BuildParentJointOutline(static_cast<int16_t>(part));
+  PrepareNetWorkSlot(slot);
+
+  const bool forced = ForcedRootFace != 0;
+  int countdown = forced ? ForcedRootFace : kSearchCountdown;
+  std::vector<RootTrial> trials;
+  int best = -1;
+  for (int pass = 0; pass < (forced ? 1 : 2); ++pass) {
+    if (pass == 1) best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
+    for (int i = 1; i <= faces - 2; ++i) {
+      PrepareNetWorkSlot(slot);
+      const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
+      --countdown;
+      const bool clean = listed && NetOverlap == 0;
+      if (pass == 0) trials.push_back({i, clean, NetBounds.MaxX});
+      if (!clean) continue;
+      // A forced root is drawn from the n-th trial on; otherwise the best one in the second pass.
+      const bool draw = pass == 0 ? countdown < 1 : i == best;
+      if (draw && FitAndDraw(part, slot, faces, page)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PrepareNetWorkSlot(int slot) {
+  CurrentSolid = static_cast<int16_t>(slot);
+  RotAngleX = SolidTable(slot, kRowTwistX);
+  RotAngleY = SolidTable(slot, kRowTwistY);
+  PrepareSolidGeometry();
+  CurrentSolid = 0;
+}
+
+int16_t CaptionFontSize(int16_t px) {
+  const long long points = platform::Int(px * static_cast<double>(LinkTwipsPerPixelY()) / 20.0);
+  return static_cast<int16_t>(std::max<long long>(points - 4, 8));
+}
+
+int ChooseRootFace(const RootTrial *trials, int count) {
+  int best = -1;
+  int bestMaxX = kNoBestYet;
+  for (int i = 0; i < count; ++i) {
+    if (trials[i].clean && trials[i].maxX < bestMaxX) {
+      best = trials[i].face;
+      bestMaxX = trials[i].maxX;
+    }
+  }
+  return best;
+}
+
+bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
+  NetOverlap = 0;
+  PointListPos = 0;
+  FlatFacesPos = 0;
+  std::vector<int> order{root};
+  for (int f = 1; f <= faceCount - 2; ++f)
+    if (f != root) order.push_back(f);
+  order.push_back(0);
+  order.push_back(faceCount - 1);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int face = order[k];
+    PointListPos = 0;
+    if (!GetFaceVertexList(face)) {
+      NetOverlap = 255;
+      return false;
+    }
+    // The back cap is seen from behind: its list is mirrored in y before it is laid flat.
+    if (face == faceCount - 1)
+      for (int i = 0; i + 1 < kMirrorValues && VertexList[i] != kListEnd; i += 4)
+        VertexList[i + 1] = static_cast<int16_t>(-VertexList[i + 1]);
+    PointListPos = 0;
+    FlattenFace();
+    FlatFaceSource[static_cast<int>(k) + 1] = static_cast<int16_t>(face);
+  }
+  FlatFaces[FlatFacesPos] = kListEnd;
+  NetScale = 1.0f;
+  NetOrigin = {0, 0};
+  UnfoldSolidNet(static_cast<int16_t>(faceCount - 1), 0, solidSlot, 99);
+  return true;
+}
+
+double ApplyNetPlacement(int p, int w, int h) {
+  double base = 5;
+  auto addX = [](double v) { NetOrigin.X = Net16(static_cast<double>(Nearest(NetOrigin.X + v))); };
+  auto addY = [](double v) { NetOrigin.Y = Net16(static_cast<double>(Nearest(NetOrigin.Y + v))); };
+  if (p == 0) {
+    base = 0;
+  } else if (p == 1) {
+    addX(w / 2.0);
+    base = w / 2.0 + 5;
+  } else if (p == 2) {
+    addY(h / 2.0);
+    base = 5;
+  } else if (p == 3) {
+    addX(w / 2.0);
+    addY(h / 2.0);
+    base = w / 2.0 + 5;
+  } else if (p >= 4 && p <= 9999) {
+    addX(p);
+    base = p + 5;
+  } else if (p >= 10000 && p <= 19999) {
+    addX(p - 10000);
+    addY(h / 2.0);
+    base = p - 10000 + 5;
+  } else if (p >= 20000 && p <= 29999) {
+    addX(w / 2.0 - w / 8.0);
+    addY(h / 2.0 - h / 6.0);
+    base = (w / 2.0 - w / 8.0) + 5;
+  } else if (p == 30000 || p == 32000) {
+    addX(NetPlacementXY.X);
+    addY(NetPlacementXY.Y);
+    base = NetPlacementXY.X + 5;
+  }
+  return base;
+}
+
+void MakePartNet(int16_t part) {
+  InstallJointMarkHooks();
+  platform::Surface &page = NetPage();
+  LinkSetBusyState(11);
+  bool laidOut = false;
+  int slot = 0;
+  try {
+    slot = PartsTable(part, kPartSolid);
+    laidOut = LayOutPartNet(part, page);
+  } catch (const TableRangeError &) {
+    // A damaged solid or part row counts as a net that cannot be made.
+    laidOut = false;
+  }
+  TabPass = PrintPassA = PrintPassB = 0;
+  if (NetBatchMode == 1) {
+    UnfoldFailed = 0;
+    if (!laidOut) {
+      ShowMessage(301);
+      platform::MsgBox(SolidName(slot) + QStringLiteral("が展開できません"), platform::kExclamation,
+                       QStringLiteral("紙凪エラー"));
+      if (part >= 0 && part < kModelParts) {
+        PartNetExtents.MinX[part] = PartNetExtents.MinY[part] = 0;
+        PartNetExtents.MaxX[part] = PartNetExtents.MaxY[part] = 0;
+      }
+      UnfoldFailed = 1;
+    }
+    PatternSolid = 0;
+    LinkApplyEditModePen();
+    if (BatchKeepBusy != 0)
+      BatchKeepBusy = 0;
+    else
+      LinkSetBusyState(100);
+    return;
+  }
+  if (!laidOut) ShowMessage(300);
+  PatternSolid = 0;
+  LinkApplyEditModePen();
+  LinkSetBusyState(100);
+}

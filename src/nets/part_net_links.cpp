@@ -1,0 +1,130 @@
+#include "nets/part_net_links.h"
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/settings.h"
+#include "nets/ten1.h"
+#include "nets/unfold_hooks.h"
+#include "platform/forms.h"
+#include "platform/input.h"
+#include "platform/picture.h"
+
+int16_t PatternSolid = 0;
+
+PartNetLinks &NetLinks() {
+  static PartNetLinks links;
+  return links;
+}
+
+void LinkSetBusyState(int state) {
+  if (NetLinks().SetBusyState)
+    NetLinks().SetBusyState(state);
+  else
+    SetBusyState(state);
+}
+void LinkApplyEditModePen() {
+  if (NetLinks().ApplyEditModePen) NetLinks().ApplyEditModePen();
+}
+int LinkPaperSavingOff() {
+  return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : PaperSavingOff;
+}
+int LinkNetGuideTextOff() {
+  return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : NetGuideTextOff;
+}
+int LinkSmoothNets() { return NetLinks().SmoothNets ? NetLinks().SmoothNets() : SmoothNets; }
+int LinkTwipsPerPixelY() {
+  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY() : TwipsPerPixelY;
+}
+bool LinkEscapePressed() {
+  return NetLinks().EscapePressed ? NetLinks().EscapePressed() : platform::EscapePressed();
+}
+void LinkLetEventsThrough() {
+  if (NetLinks().LetEventsThrough)
+    NetLinks().LetEventsThrough();
+  else
+    platform::DoEvents();
+}
+void LinkSetProgressTotal(int total) {
+  if (NetLinks().SetProgressTotal)
+    NetLinks().SetProgressTotal(total);
+  else
+    ProgressTotal = static_cast<int16_t>(total);
+}
+void LinkSetProgressDone(int done) {
+  if (NetLinks().SetProgressDone)
+    NetLinks().SetProgressDone(done);
+  else
+    ProgressDone = static_cast<int16_t>(done);
+}
+
+namespace {
+
+platform::Surface *g_page = nullptr;
+std::unique_ptr<NetImageSurface> g_wrapper;
+
+// Makes the unfolder draw on the page's own pixels.
+void WrapPage(platform::Surface &page) {
+  g_wrapper = std::make_unique<NetImageSurface>(&page.Image());
+  platform::Surface *p = &page;
+  g_wrapper->OnRefresh = [p] { p->Changed(); };
+  SetNetPicture(g_wrapper.get());
+}
+
+bool DrawsOn(NetSurface &picture, const QImage &image) {
+  auto *surface = dynamic_cast<NetImageSurface *>(&picture);
+  return surface && surface->Image() == &image;
+}
+
+}  // namespace
+
+platform::Surface &NetPage() {
+  if (!g_page) {
+    // The net window puts its page under the unfolder when it loads; when that was taken back
+    // while the window stayed loaded, the page is put under it again.
+    ten1 &window = Ten1();
+    if (DrawsOn(NetPicture(), BuiltInNetImage())) WrapPage(window.TP1);
+    return window.TP1;
+  }
+  if (&NetPicture() != g_wrapper.get() || !DrawsOn(NetPicture(), g_page->Image()))
+    WrapPage(*g_page);
+  return *g_page;
+}
+
+void SetNetPage(platform::Surface *page) {
+  g_page = page;
+  if (page) {
+    NetPage();
+  } else if (g_wrapper && &NetPicture() == g_wrapper.get()) {
+    SetNetPicture(nullptr);
+    g_wrapper.reset();
+  }
+}
+
+void LinkShowNetWindow() {
+  if (NetLinks().ShowNetWindow)
+    NetLinks().ShowNetWindow();
+  else
+    Ten1().Show();
+  NetPage();  // loading the window puts its page under the unfolder
+}
+
+void LinkHideNetWindow() {
+  if (NetLinks().HideNetWindow)
+    NetLinks().HideNetWindow();
+  else
+    Ten1().Hide();
+}
+
+void LinkResetNetWindowForSolid() {
+  if (NetLinks().ResetNetWindowForSolid) {
+    NetLinks().ResetNetWindowForSolid();
+    return;
+  }
+  ten1 &w = Ten1();
+  w.Command1.SetEnabled(false);
+  w.Command2.SetEnabled(false);
+  w.Command3.SetEnabled(false);
+  w.Label1.SetCaption(QString());
+}

@@ -1,0 +1,84 @@
+#include "nets/part_net_solid.h"
+
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "nets/joint_marks.h"
+#include "nets/net_state.h"
+#include "nets/part_net.h"
+#include "nets/part_net_links.h"
+#include "nets/unfold.h"
+#include "nets/unfold_hooks.h"
+#include "platform/basic.h"
+#include "platform/forms.h"
+#include "platform/picture.h"
+
+namespace {
+
+int16_t Net16(double v) { return platform::ToInt16Checked(v); }
+
+// Draws the net from the first side face that gives a clean net, fitted to the page with a margin.
+// False when no side face does.
+bool DrawSolidNet(int slot, platform::Surface &page) {
+  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  PatternSolid = static_cast<int16_t>(slot);
+  const int faces = SolidTable(slot, kRowFaceCount);
+  for (int i = 1; i <= faces - 2; ++i) {
+    PrepareNetWorkSlot(slot);
+    if (!TryRootFace(i, faces, 0) || NetOverlap != 0) continue;
+    const int minX = NetBounds.MinX - 1, minY = NetBounds.MinY - 1;
+    const int maxX = NetBounds.MaxX + 29, maxY = NetBounds.MaxY + 39;
+    const float byWidth = static_cast<float>(page.ScaleWidth() / static_cast<double>(maxX - minX));
+    const float byHeight =
+        static_cast<float>(page.ScaleHeight() / static_cast<double>(maxY - minY));
+    NetScale = byWidth < byHeight ? byWidth : byHeight;
+    const float s = NetScale;
+    NetOrigin.X = Net16(8.0 - static_cast<double>(static_cast<float>(minX * s)));
+    NetOrigin.Y = Net16(3.0 - static_cast<double>(static_cast<float>(minY * s)));
+    page.Cls();
+    NetSurface &picture = NetPicture();
+    picture.SetFillSolid(true);
+    picture.SetFillColor(platform::RGB(190, 205, 205));
+    picture.SetLineDotted(false);
+    picture.SetForeColor(platform::RGB(0, 0, 55));
+    TabPass = 1;
+    UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
+    TabPass = 0;
+    UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
+    LinkApplyEditModePen();
+    if (NetOverlap == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Form1_obj_ten_Click() {
+  platform::ListBox &list = SolidList();
+  if (list.ListIndex() < 0) {
+    ShowMessage(7);
+    return;
+  }
+  if (JobRunning == 1) return;
+  InstallJointMarkHooks();
+  platform::Surface &page = NetPage();
+  LinkSetBusyState(11);
+  PartNetLinks &links = NetLinks();
+  LinkResetNetWindowForSolid();
+  if (links.HidePatternWindows) links.HidePatternWindows();
+  LinkShowNetWindow();
+  bool drawn = false;
+  try {
+    drawn = DrawSolidNet(list.ItemData(list.ListIndex()), page);
+  } catch (const TableRangeError &) {
+    drawn = false;
+  }
+  TabPass = 0;
+  PatternSolid = 0;
+  if (!drawn) {
+    LinkHideNetWindow();
+    if (links.RefreshEditCanvas) links.RefreshEditCanvas(-1);
+    ShowMessage(300);
+  }
+  LinkSetBusyState(100);
+}
