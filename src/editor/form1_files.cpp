@@ -1,4 +1,4 @@
-// The main window's file commands: each runs the file module's own procedure, which traps its
+// The main window's file commands and its net command: each runs the file module's own procedure, which traps its
 // failures and tells the user itself.
 #include "app/library.h"
 #include "app/model_file.h"
@@ -9,6 +9,7 @@
 #include "app/undo.h"
 #include "editor/canvas.h"
 #include "editor/form1.h"
+#include "nets/part_net_solid.h"
 #include "view/model_view.h"
 
 namespace {
@@ -48,6 +49,7 @@ void Form1::ConnectFileCommands() {
     obj_copy.SetEnabled(true);
     obj_kill.SetEnabled(true);
   };
+  obj_ten.Click = [] { Form1_obj_ten_Click(); };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
     OpenDroppedFiles(files);
