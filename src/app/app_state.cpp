@@ -27,18 +27,6 @@ QString LibraryFolderKey, NetOutputPath, FileStamp;
 int16_t QuitCancelled = 0;
 QString PromptText;
 
-// Owned by the model view and the net maker, which define them for real.
-KIREVO_DEFAULT_DEFINITION int16_t ColourScheme = 0;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset1;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset2;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset3;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset4;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset5;
-KIREVO_DEFAULT_DEFINITION CheckedArray<int16_t, 8> ColourPreset6;
-KIREVO_DEFAULT_DEFINITION int16_t BalanceTest = 0;
-KIREVO_DEFAULT_DEFINITION int16_t SectionOn = 0;
-KIREVO_DEFAULT_DEFINITION int16_t CoordinatesOn = 0;
-KIREVO_DEFAULT_DEFINITION int16_t ModelDxfExport = 0;
-KIREVO_DEFAULT_DEFINITION int16_t NetDxfExport = 0;
-KIREVO_DEFAULT_DEFINITION int16_t ForcedRootFace = 0;
-KIREVO_DEFAULT_DEFINITION uint8_t NetViewCommand = 0;
+int16_t NetDxfExport = 0;
+int16_t ForcedRootFace = 0;
+uint8_t NetViewCommand = 0;

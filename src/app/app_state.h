@@ -9,9 +9,6 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 
-// Marks a definition that stands in for the one of the module that owns the value: the core
-// builds on its own, and the owner's definition takes its place when that module is built in.
-#define KIREVO_DEFAULT_DEFINITION __attribute__((weak))
 
 // A colour as the program keeps it: red + 256 * green + 65536 * blue.
 inline constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }

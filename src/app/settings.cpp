@@ -13,14 +13,12 @@ int16_t PrintQualityWidth = 0;
 int16_t GiantPrintFactor = 0;
 int16_t StrictPaperLayout = 0;
 
-// Owned by the net maker and the model view, which define them for real.
-KIREVO_DEFAULT_DEFINITION uint8_t NetPatternsOff = 0;
-KIREVO_DEFAULT_DEFINITION uint8_t GlueTabsOff = 0;
-KIREVO_DEFAULT_DEFINITION uint8_t JointLabelsOff = 0;
-KIREVO_DEFAULT_DEFINITION int32_t SaveNetsToFile = 0;
-KIREVO_DEFAULT_DEFINITION int32_t StrongFolds = 0;
-KIREVO_DEFAULT_DEFINITION int16_t ShowShadow = 0;
-KIREVO_DEFAULT_DEFINITION int32_t ShadowColour = 0;
+// The net switches of the settings window.
+uint8_t NetPatternsOff = 0;
+uint8_t GlueTabsOff = 0;
+uint8_t JointLabelsOff = 0;
+int32_t SaveNetsToFile = 0;
+int32_t StrongFolds = 0;
 
 void ResetStartSettings() {
   // The inverted switches start at 0, so their features start switched on.

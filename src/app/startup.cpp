@@ -15,24 +15,24 @@
 #include "app/window_links.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#if __has_include("view/view_state.h")
 #include "view/view_state.h"
-#endif
 
 namespace {
-// The sky and ground colours of the model view's colour schemes, one row per scheme.
+// The sky and ground colours of the model view's colour schemes, one row per
+// scheme.
 constexpr int16_t kColourPresets[6][6] = {
     {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},  {0, 0, 230, 68, 0, 140},
     {0, 148, 255, 222, 233, 244},   {10, 20, 60, 108, 118, 128}, {128, 128, 140, 98, 108, 118},
 };
 
 void FillColourPresets() {
-  CheckedArray<int16_t, 8>* presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
+  CheckedArray<int16_t, 8> *presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
                                           &ColourPreset4, &ColourPreset5, &ColourPreset6};
   for (int scheme = 0; scheme < 6; ++scheme)
-    for (int p = 0; p < 6; ++p) (*presets[p])[scheme] = kColourPresets[scheme][p];
+    for (int p = 0; p < 6; ++p)
+      (*presets[p])[scheme] = kColourPresets[scheme][p];
 }
-}  // namespace
+} // namespace
 
 bool IsDarkTheme() {
   const std::optional<unsigned> value = ReadThemeValue();
@@ -48,14 +48,15 @@ void ApplyDarkTheme() {
 }
 
 void InitApplication() {
-  for (int i = 0; i < 500; ++i) SqrTable[i] = static_cast<int16_t>(4 * i);
+  for (int i = 0; i < 500; ++i)
+    SqrTable[i] = static_cast<int16_t>(4 * i);
   ColourScheme = 0;
   ThemeGrey = Rgb(255, 255, 255);
   DarkTheme = 0;
   try {
     IsDarkTheme();
   } catch (...) {
-    DarkTheme = 0;  // a theme that cannot be read is the light theme
+    DarkTheme = 0; // a theme that cannot be read is the light theme
   }
   ModalShown = 0;
   ModalWait = 0;
@@ -65,7 +66,8 @@ void InitApplication() {
   SavedPlaybackSteps = 15;
   SavedPlaybackInterval = 100;
   BackColour = Rgb(242, 255, 255);
-  if (DarkTheme != 0) ApplyDarkTheme();
+  if (DarkTheme != 0)
+    ApplyDarkTheme();
   SetCanvasBackground(BackColour);
   FrameLinesOff = 0;
   UncheckFrameLinesItem();
@@ -79,8 +81,9 @@ void InitApplication() {
   ContinuousPrint = 1;
   SetGuideLabelFontSize(11);
 
-  // Without its system pattern list the installation is unusable. A check that itself
-  // failed cannot vouch for the list either, so it ends the program the same way.
+  // Without its system pattern list the installation is unusable. A check that
+  // itself failed cannot vouch for the list either, so it ends the program the
+  // same way.
   if (CheckFileExists(AppPath + QStringLiteral("/moyou/system.ttx")) != 0) {
     ShowMessage(4001);
     EndProgram(0);
@@ -125,7 +128,8 @@ void InitApplication() {
 
 void LoadMainWindow() {
   InitApplication();
-  if (ProgramEnded) return;
+  if (ProgramEnded)
+    return;
   CanvasGrey = ThemeGrey;
   AltFaceColour = Rgb(210, 210, 210);
   OutlinePenColour = Rgb(0, 200, 0);
@@ -140,16 +144,16 @@ void LoadMainWindow() {
 namespace {
 // The core's own procedures behind the hooks of the file commands.
 void ConnectFileCommands() {
-  FileHooksType& hooks = FileHooks();
+  FileHooksType &hooks = FileHooks();
   hooks.checkFileExists = CheckFileExists;
   hooks.getBaseName = GetBaseName;
   hooks.confirmOverwrite = ConfirmOverwrite;
   hooks.resetDrawState = ResetDrawState;
   hooks.focusMainWindow = FocusMainWindow;
 }
-}  // namespace
+} // namespace
 
-bool Main(const QString& commandLine) {
+bool Main(const QString &commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
@@ -162,11 +166,13 @@ bool Main(const QString& commandLine) {
   TwipsPerPixelY = screen.twipsPerPixelY;
 
   LoadMainWindowForm();
-  if (ProgramEnded) return false;
+  if (ProgramEnded)
+    return false;
   const WindowSpot spot = PlaceMainWindow(screen, MainWindowWidth(), MainWindowHeight());
   MoveMainWindow(spot.left, spot.top);
   PrintQualityWidth = 13100;
-  if (NarrowModelWindow(screen)) NarrowModelWindowTo6000();
+  if (NarrowModelWindow(screen))
+    NarrowModelWindowTo6000();
   GuideEnabled = 1;
   ShowGuide(42);
   PlaceToolWindows(screen);
@@ -176,11 +182,10 @@ bool Main(const QString& commandLine) {
 
   StatusCode = 99;
   FullMemoryMode = 1;
-#if __has_include("view/view_state.h")
-  ZBuffer.assign(11, 0);  // the model view's depth buffer, elements 0 to 10
-#endif
+  ZBuffer.assign(11, 0); // the model view's depth buffer, elements 0 to 10
   ZoomHalf = 0;
-  if (!commandLine.isEmpty()) CallLink(CoreLinks().openPathByType, commandLine);
+  if (!commandLine.isEmpty())
+    CallLink(CoreLinks().openPathByType, commandLine);
   ShowGuide(0);
   TempFolder = AppPath + QStringLiteral("/temp/");
   AnimFrameBound = 256;

@@ -1,6 +1,6 @@
-// Start-up with the main window and the net window built in: the guide line in the main
-// window's label, the windows' places, the dark theme's colours and the quit menu item.
-#if __has_include("editor/form1.h") && __has_include("nets/ten1.h")
+// Start-up with the main window and the net window built in: the guide line in
+// the main window's label, the windows' places, the dark theme's colours and
+// the quit menu item.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -29,9 +29,9 @@ using platform::DialogSeam;
 namespace {
 
 class StartupWindowsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     app = testsupport::ScratchDir(QStringLiteral("StartupWindows_") +
                                   QString::fromLatin1(info->name()));
     QDir(app).mkpath(QStringLiteral("moyou"));
@@ -58,18 +58,19 @@ class StartupWindowsTest : public ::testing::Test {
     ProgramEnded = false;
     GuideEnabled = 0;
     ResetFileHooks();
-    if (platform::IsLoaded<Form1>()) TheForm1().Hide();
+    if (platform::IsLoaded<Form1>())
+      TheForm1().Hide();
   }
   QString app;
   int ends = 0;
 
- private:
+private:
   QString savedRegistry_;
 };
 
 TEST_F(StartupWindowsTest, MainWindowShownWithTheGreetingAndTheToolWindowsAroundIt) {
   ASSERT_TRUE(Main(QString()));
-  Form1& m = TheForm1();
+  Form1 &m = TheForm1();
   EXPECT_TRUE(m.Visible());
   EXPECT_EQ(m.Caption(), QStringLiteral("KIREVO Professional"));
   EXPECT_EQ(m.Left(), 740);
@@ -80,7 +81,7 @@ TEST_F(StartupWindowsTest, MainWindowShownWithTheGreetingAndTheToolWindowsAround
   EXPECT_EQ(m.Label1.Caption(), GuideLabel());
   EXPECT_TRUE(m.Label1.Caption().startsWith(QStringLiteral("　")));
 
-  ten1& net = Ten1();
+  ten1 &net = Ten1();
   EXPECT_FALSE(net.Visible());
   EXPECT_EQ(net.Top(), m.Top());
   EXPECT_EQ(net.Left(), m.Left() + m.Width() / 10);
@@ -110,7 +111,7 @@ TEST_F(StartupWindowsTest, DarkThemeColoursTheMainWindow) {
       QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
       QStringLiteral("AppsUseLightTheme"), 0);
   ASSERT_TRUE(Main(QString()));
-  Form1& m = TheForm1();
+  Form1 &m = TheForm1();
   EXPECT_EQ(m.Picture4.BackColor(), platform::RGB(0, 0, 0));
   EXPECT_EQ(m.Label1.BackColor(), platform::RGB(0, 0, 0));
   EXPECT_EQ(m.Label1.ForeColor(), platform::RGB(255, 255, 255));
@@ -129,5 +130,4 @@ TEST_F(StartupWindowsTest, QuitMenuItemAsksAndEnds) {
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
 }
 
-}  // namespace
-#endif
+} // namespace
