@@ -13,6 +13,7 @@
 #include "editor/preview.h"
 #include "editor/solid_build.h"
 #include "editor/solid_list.h"
+#include "nets/part_net_links.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -64,6 +65,12 @@ void LinkEditorIntoCore() {
   links.endFineDeform = [] { EndFineDeform(); };
   links.clearEditCanvas = [] { ClearCanvas(); };
   links.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
+  PartNetLinks& nets = NetLinks();
+  nets.ApplyEditModePen = [] { ApplyEditModePen(); };
+  nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
+  nets.HidePatternWindows = [] {
+    if (Hooks().HidePatternWindows) Hooks().HidePatternWindows();
+  };
 }
 
 }  // namespace
