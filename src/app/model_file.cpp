@@ -17,8 +17,6 @@ const QString kOpenModelTitle = QStringLiteral("モデルを開く");
 const QString kOpenModelFilter = QStringLiteral(
     "モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
     "すべてのファイル (*.*)|*.*");
-constexpr int kGuideChooseModel = 52;
-constexpr int kGuideCancelled = 12;
 constexpr int kMessageRepaired = 23;
 constexpr int kMessageSystemError = 9;
 
@@ -108,24 +106,8 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
   PrepareModelLoad();
   if (UseUndoBuffer == 1) return ApplyUndoImage();
 
-  FileHooksType& h = FileHooks();
-  if (mode != 99) {
-    h.showGuide(kGuideChooseModel);
-    const auto chosen = h.fileDialog({false, kOpenModelTitle, kOpenModelFilter, QString()});
-    if (!chosen) {
-      h.showGuide(kGuideCancelled);
-      h.refreshEditCanvas(-1);
-      return MakeFileStatus(FileCode::kCancelled);
-    }
-    path = *chosen;
-  }
-  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
-  const FileStatus status = OpenModelFile(path);
-  if (!status.ok()) {
-    ReportFileStatus(status);
-    if (status.code == FileCode::kReadFailed) h.refreshEditCanvas(-1);
-  }
-  return status;
+  return ChooseAndReadModelFile(mode != 99, kOpenModelTitle, kOpenModelFilter, path,
+                                OpenModelFile);
 }
 
 FileStatus CheckModelFileFits() {

@@ -107,3 +107,25 @@ FileStatus CheckChosenFile(const QString& path) {
   }
   return MakeFileStatus(FileCode::kOk);
 }
+
+FileStatus ChooseAndReadModelFile(bool ask, const QString& title, const QString& filter,
+                                  QString& path, FileStatus (*read)(const QString&)) {
+  FileHooksType& h = FileHooks();
+  if (ask) {
+    h.showGuide(52);  // choose the model file
+    const auto chosen = h.fileDialog({false, title, filter, QString()});
+    if (!chosen) {
+      h.showGuide(12);  // cancelled
+      h.refreshEditCanvas(-1);
+      return MakeFileStatus(FileCode::kCancelled);
+    }
+    path = *chosen;
+  }
+  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
+  const FileStatus status = read(path);
+  if (!status.ok()) {
+    ReportFileStatus(status);
+    if (status.code == FileCode::kReadFailed) h.refreshEditCanvas(-1);
+  }
+  return status;
+}

@@ -16,7 +16,6 @@ const QString kImportFilter = QStringLiteral(
     "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
     "すべてのファイル (*.*)|*.*");
 constexpr int kMaxImportBytes = 65000;
-constexpr int kGuideChooseModel = 52;
 constexpr int kGuideAborted = 10;
 constexpr int kGuideCancelled = 12;
 constexpr int kMessageRepaired = 23;
@@ -121,20 +120,6 @@ FileStatus ImportModelFile(QString& path) {
   h.hideToolWindows();
   h.resetDrawState();
   SaveUndoSnapshot();
-  h.showGuide(kGuideChooseModel);
-  const auto chosen =
-      h.fileDialog({false, QStringLiteral("モデルを開く"), kImportFilter, QString()});
-  if (!chosen) {
-    h.showGuide(kGuideCancelled);
-    h.refreshEditCanvas(-1);
-    return MakeFileStatus(FileCode::kCancelled);
-  }
-  path = *chosen;
-  if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
-  const FileStatus status = ImportModelFrom(path);
-  if (!status.ok()) {
-    ReportFileStatus(status);
-    if (status.code == FileCode::kReadFailed) h.refreshEditCanvas(-1);
-  }
-  return status;
+  return ChooseAndReadModelFile(true, QStringLiteral("モデルを開く"), kImportFilter, path,
+                                ImportModelFrom);
 }
