@@ -58,10 +58,16 @@ protected:
     ProgramEnded = false;
     ProgramEndHandler() = [](int) {};
     platform::SetScreenPixels(1280, 1024);
+    // A first session: no model left behind by other tests in this program.
+    ModelName.clear();
+    EditState = 0;
+    DrawStep = 0;
+    JobRunning = 0;
   }
   void TearDown() override {
     if (platform::IsLoaded<MOJIIN>())
       TheMOJIIN().Unload();
+    if (platform::IsLoaded<Genre>()) TheGenre().Unload();
     if (LoadedModelWindow())
       UnloadModelWindow();
     if (platform::IsLoaded<ten1>())
@@ -120,6 +126,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   ASSERT_TRUE(Main(QString()));
   Form1 &m = TheForm1();
   ASSERT_TRUE(m.Visible());
+  ResetModelStore();
   EXPECT_EQ(m.olist.ListCount(), 0);
 
   // New shape, four corners and the rubber band towards the first one.
@@ -204,7 +211,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
 
   // A fresh model, then the package again.
   ResetModelStore();
-  m.olist.Clear();
+  while (m.olist.ListCount() > 0) m.olist.RemoveItem(0);
   ASSERT_EQ(m.olist.ListCount(), 0);
   DialogSeam::Reset();
   OpenModelPackage(archive);
