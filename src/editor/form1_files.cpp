@@ -5,9 +5,11 @@
 #include "app/model_import.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
+#include "app/shared_state.h"
 #include "app/solid_file.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
+#include "editor/editor_hooks.h"
 #include "editor/form1.h"
 #include "nets/part_net_solid.h"
 #include "view/model_view.h"
@@ -50,6 +52,13 @@ void Form1::ConnectFileCommands() {
     obj_kill.SetEnabled(true);
   };
   obj_ten.Click = [] { Form1_obj_ten_Click(); };
+  // "モデルを見る": the model window, shown and redrawn.
+  mwin.Click = [] {
+    if (JobRunning == 1) return;
+    CallHook(Hooks().ModelClickStateReset);
+    CallHook(Hooks().ShowModelWindow);
+    CallHook(Hooks().DrawModelView);
+  };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
     OpenDroppedFiles(files);

@@ -1,0 +1,236 @@
+// A new user's first session with the real windows: start the program, draw a
+// square on the canvas, make it a solid and name it, look at the model and its
+// net, save the model as a package and open it again. Screenshots of each stage
+// go to build-test/screenshots.
+#if __has_include("editor/form1.h") &&                                         \
+                  __has_include("nets/ten1.h") &&                              \
+                                __has_include("view/model_window.h")
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <set>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/genre_dialog.h"
+#include "app/guide_line.h"
+#include "app/model_file_hooks.h"
+#include "app/model_store.h"
+#include "app/open_by_type.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "app/quit.h"
+#include "app/shared_state.h"
+#include "app/startup.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/name_dialog.h"
+#include "nets/ten1.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "support/grab.h"
+#include "view/model_window.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+class MainRoadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app = testsupport::ScratchDir(QStringLiteral("MainRoad"));
+    for (const char *folder :
+         {"moyou", "temp", "original", "model", "newmodel"})
+      QDir(app).mkpath(QLatin1String(folder));
+    QFile list(app + QStringLiteral("/moyou/system.ttx"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("0,tile.bmp\r\n");
+    list.close();
+    savedRegistry_ = platform::RegistryFile();
+    platform::SetRegistryFile(app + QStringLiteral("/record.ini"));
+    platform::SetInstallFolder(app);
+    SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
+    ProgramEnded = false;
+    ProgramEndHandler() = [](int) {};
+    platform::SetScreenPixels(1280, 1024);
+    // A first session: no model left behind by other tests in this program.
+    ModelName.clear();
+    EditState = 0;
+    DrawStep = 0;
+    JobRunning = 0;
+  }
+  void TearDown() override {
+    if (platform::IsLoaded<MOJIIN>())
+      TheMOJIIN().Unload();
+    if (platform::IsLoaded<Genre>()) TheGenre().Unload();
+    if (LoadedModelWindow())
+      UnloadModelWindow();
+    if (platform::IsLoaded<ten1>())
+      Ten1().Hide();
+    platform::SetScreenPixels(0, 0);
+    ReleaseSingleInstance();
+    SetInstanceLockForTests(QString());
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
+    ProgramEndHandler() = nullptr;
+    ProgramEnded = false;
+    GuideEnabled = 0;
+    ResetFileHooks();
+    if (platform::IsLoaded<Form1>())
+      TheForm1().Hide();
+  }
+
+  static void ClickCanvas(int x, int y) {
+    TheForm1().Picture4.DeliverMouse(0, platform::kLeftButton, 0, x, y);
+    TheForm1().Picture4.DeliverMouse(2, platform::kLeftButton, 0, x, y);
+  }
+  static void MoveOnCanvas(int x, int y) {
+    TheForm1().Picture4.DeliverMouse(1, 0, 0, x, y);
+  }
+
+  // Number of distinct colours in a picture (a blank one has one or two).
+  static int Colours(const QImage &image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+      for (int x = 0; x < image.width(); x += 2)
+        seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+  }
+  // Pixels that differ from the picture's corner colour.
+  static int Inked(const QImage &image) {
+    const QRgb back = image.pixel(1, 1);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != back)
+          ++n;
+    return n;
+  }
+
+  QString app;
+
+private:
+  QString savedRegistry_;
+};
+
+// The square's corners on the canvas (the grid's points lie at 16 k + 2).
+const std::vector<std::pair<int, int>> kSquare = {
+    {50, 50}, {50, 178}, {178, 178}, {178, 50}};
+
+TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
+  ASSERT_TRUE(Main(QString()));
+  Form1 &m = TheForm1();
+  ASSERT_TRUE(m.Visible());
+  ResetModelStore();
+  EXPECT_EQ(m.olist.ListCount(), 0);
+
+  // New shape, four corners and the rubber band towards the first one.
+  m.Command1.PerformClick();
+  EXPECT_EQ(EditState, 1);
+  for (const auto &[x, y] : kSquare)
+    ClickCanvas(x + 3, y + 5); // snapped to the grid
+  ASSERT_EQ(DrawnOutlineLength, 8);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(DrawnOutline[2 * i], kSquare[i].first) << i;
+    EXPECT_EQ(DrawnOutline[2 * i + 1], kSquare[i].second) << i;
+  }
+  MoveOnCanvas(180, 60); // the first move only anchors the rubber band
+  MoveOnCanvas(100, 60);
+  EXPECT_EQ(m.Picture4.GetPixel(130, 50), CanvasAxisColour)
+      << "rubber band to the pointer";
+  EXPECT_EQ(m.Picture4.GetPixel(50, 114), OutlinePenColour); // first edge drawn
+  EXPECT_EQ(m.Picture4.GetPixel(114, 178), OutlinePenColour);
+  testsupport::GrabToPng(m.Window(), QStringLiteral("road_1_drawing"));
+
+  // Closing on the first point: "立体にしますか？" Yes, then the name.
+  DialogSeam::ScriptReply(platform::kYes);
+  DialogSeam::ScriptModal([](platform::Form &) {
+    MOJIIN &d = TheMOJIIN();
+    d.Text1.SetText(QStringLiteral("はこ"));
+    d.Command1.PerformClick();
+  });
+  ClickCanvas(50, 50);
+  ASSERT_GE(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("立体にしますか？"));
+  ASSERT_EQ(m.olist.ListCount(), 1);
+  EXPECT_EQ(m.olist.List(0), QStringLiteral("はこ"));
+  const int slot = m.olist.ItemData(0);
+  EXPECT_EQ(SolidTable(slot, kRowFaceCount), 6); // a prism of four sides
+  EXPECT_EQ(EditState, 0);
+  testsupport::GrabToPng(m.Window(), QStringLiteral("road_2_named"));
+  const QImage preview = m.Picture4.ImageCopy();
+  EXPECT_NE(m.Picture4.GetPixel(114, 114), BackColour)
+      << "the preview shows the solid";
+  EXPECT_GE(Colours(preview), 3);
+
+  // The model window shows the solid.
+  Model *model = LoadedModelWindow();
+  ASSERT_NE(model, nullptr) << "the model window opens with the new solid";
+  EXPECT_TRUE(model->Visible());
+  QCoreApplication::processEvents();
+  testsupport::GrabToPng(model->Window(), QStringLiteral("road_3_model"));
+  const QImage view = model->medit.ImageCopy();
+  EXPECT_GT(Inked(view), view.width() * view.height() / 100)
+      << "the model is drawn";
+  EXPECT_GT(Colours(view), 3);
+
+  // The net of the selected solid.
+  m.olist.SetListIndex(0);
+  DialogSeam::Reset();
+  m.obj_ten.PerformClick();
+  EXPECT_TRUE(DialogSeam::Shown().empty());
+  ten1 &net = Ten1();
+  EXPECT_TRUE(net.Visible());
+  QCoreApplication::processEvents();
+  testsupport::GrabToPng(net.Window(), QStringLiteral("road_4_net"));
+  const QImage page = net.TP1.ImageCopy();
+  EXPECT_GT(Inked(page), 500) << "the net is drawn on the page";
+
+  // Saving as a package: genre, then the file name in the library folder.
+  std::vector<int16_t> savedRows;
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    savedRows.push_back(SolidTable(slot, r));
+  DialogSeam::Reset();
+  DialogSeam::ScriptModal([](platform::Form &) {
+    Genre &g = TheGenre();
+    g.Combo1.SetListIndex(1); // 乗り物
+    g.Command1.PerformClick();
+  });
+  DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
+  SaveModelCommand();
+  const QString archive = app + QStringLiteral("/original/hako+2.lzh");
+  EXPECT_TRUE(QFile::exists(archive));
+  EXPECT_TRUE(QFile::exists(app + QStringLiteral("/original/hako+2.jpg")));
+  EXPECT_EQ(ModelName, QStringLiteral("hako"));
+  EXPECT_EQ(ModelChanged, 0);
+
+  // A fresh model, then the package again.
+  ResetModelStore();
+  while (m.olist.ListCount() > 0) m.olist.RemoveItem(0);
+  ASSERT_EQ(m.olist.ListCount(), 0);
+  DialogSeam::Reset();
+  OpenModelPackage(archive);
+  ASSERT_EQ(m.olist.ListCount(), 1);
+  EXPECT_EQ(m.olist.List(0), QStringLiteral("はこ"));
+  const int again = m.olist.ItemData(0);
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    ASSERT_EQ(SolidTable(again, r), savedRows[r]) << "row " << r;
+  testsupport::GrabToPng(m.Window(), QStringLiteral("road_5_opened"));
+
+  // "モデルを見る" brings the closed model window back with the model drawn.
+  UnloadModelWindow();
+  m.mwin.PerformClick();
+  Model *reopened = LoadedModelWindow();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(reopened->Visible());
+  EXPECT_EQ(Inked(reopened->medit.ImageCopy()), Inked(view))
+      << "the same model, drawn again";
+}
+
+} // namespace
+#endif
