@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -866,6 +867,28 @@ bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* k
   if (a && target && target->KeyPress) target->KeyPress(a);
   if (keyAsciiOut) *keyAsciiOut = a;
   return a != 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+std::vector<std::function<void()>>& EndRoutines() {
+  static std::vector<std::function<void()>> routines;
+  return routines;
+}
+void RunEndRoutines() {
+  // Later windows first, as they were made.
+  auto routines = std::move(EndRoutines());
+  EndRoutines().clear();
+  for (auto it = routines.rbegin(); it != routines.rend(); ++it) (*it)();
+}
+}  // namespace
+
+void AtApplicationEnd(std::function<void()> drop) {
+  if (EndRoutines().empty()) qAddPostRoutine(RunEndRoutines);
+  EndRoutines().push_back(std::move(drop));
 }
 
 }  // namespace platform

@@ -623,6 +623,11 @@ class Form {
   std::vector<std::function<void()>> modalQuits_;
 };
 
+// Runs `drop` while the application object is being destroyed, before its widgets go: the
+// windows reached through FormHolder are dropped there, not later by the static destructors,
+// which would touch widgets of an application that is gone.
+void AtApplicationEnd(std::function<void()> drop);
+
 // The one accessor of a window: Get() returns the loaded instance (constructing and loading
 // it on first use, and again after an unload). A window class declares its accessor as
 //     Form1& TheForm1();   // defined as { return platform::The<Form1>(); }
@@ -632,6 +637,13 @@ class FormHolder {
  public:
   T& Get() {
     if (!instance_) {
+      if (!registered_) {
+        registered_ = true;
+        AtApplicationEnd([this] {
+          instance_.reset();
+          dead_.clear();
+        });
+      }
       instance_ = std::make_unique<T>();
       instance_->AfterUnload = [this] { Release(); };
     }
@@ -655,6 +667,7 @@ class FormHolder {
   }
   std::unique_ptr<T> instance_;
   std::vector<std::unique_ptr<T>> dead_;
+  bool registered_ = false;
 };
 
 // A control array: count controls of one kind with the same owner, reached by index

@@ -123,6 +123,9 @@ const std::vector<std::pair<int, int>> kSquare = {
     {50, 50}, {50, 178}, {178, 178}, {178, 50}};
 
 TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
+  // Touching the solid list before the main window exists, then ending the program with the
+  // window still loaded, once crashed at exit; run alone (as ctest runs it) this guards that.
+  ResetModelStore();
   ASSERT_TRUE(Main(QString()));
   Form1 &m = TheForm1();
   ASSERT_TRUE(m.Visible());
