@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QProcess>
 
+#include "support/lha_tool.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "platform/lha.h"
@@ -12,18 +13,9 @@
 
 using pkgtest::PackageTest;
 
-namespace {
+using testsupport::RunLha;
 
-int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(60000)) return -1;
-  if (out) *out = p.readAll();
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+namespace {
 
 QStringList EntryNames(const QString& archive) {
   std::vector<platform::LhaEntry> entries;

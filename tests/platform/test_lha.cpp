@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "support/lha_tool.h"
 #include "platform/files.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
@@ -21,19 +22,9 @@ using namespace platform;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
-namespace {
+using testsupport::RunLha;
 
-// Runs the lhasa tool in a folder; returns its exit code, output in `out`.
-int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(60000)) return -1;
-  if (out) *out = p.readAll();
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+namespace {
 
 // Names in a folder as raw bytes (the lhasa tool writes Shift JIS names
 // unconverted).
