@@ -2,9 +2,6 @@
 // square on the canvas, make it a solid and name it, look at the model and its
 // net, save the model as a package and open it again. Screenshots of each stage
 // go to build-test/screenshots.
-#if __has_include("editor/form1.h") &&                                         \
-                  __has_include("nets/ten1.h") &&                              \
-                                __has_include("view/model_window.h")
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -33,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
+#include "scratch_installation.h"
 #include "support/grab.h"
 #include "view/model_window.h"
 
@@ -43,21 +41,10 @@ namespace {
 class MainRoadTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    app = testsupport::ScratchDir(QStringLiteral("MainRoad"));
-    for (const char *folder :
-         {"moyou", "temp", "original", "model", "newmodel"})
-      QDir(app).mkpath(QLatin1String(folder));
-    QFile list(app + QStringLiteral("/moyou/system.ttx"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("0,tile.bmp\r\n");
-    list.close();
-    savedRegistry_ = platform::RegistryFile();
-    platform::SetRegistryFile(app + QStringLiteral("/record.ini"));
-    platform::SetInstallFolder(app);
-    SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
-    ProgramEnded = false;
+    install.Make(QStringLiteral("MainRoad"), {"moyou", "temp", "original", "model", "newmodel"},
+                 1280, 1024);
+    app = install.app;
     ProgramEndHandler() = [](int) {};
-    platform::SetScreenPixels(1280, 1024);
     // A first session: no model left behind by other tests in this program.
     ModelName.clear();
     EditState = 0;
@@ -72,17 +59,7 @@ protected:
       UnloadModelWindow();
     if (platform::IsLoaded<ten1>())
       Ten1().Hide();
-    platform::SetScreenPixels(0, 0);
-    ReleaseSingleInstance();
-    SetInstanceLockForTests(QString());
-    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
-    platform::SetRegistryFile(savedRegistry_);
-    ProgramEndHandler() = nullptr;
-    ProgramEnded = false;
-    GuideEnabled = 0;
-    ResetFileHooks();
-    if (platform::IsLoaded<Form1>())
-      TheForm1().Hide();
+    install.Restore();
   }
 
   static void ClickCanvas(int x, int y) {
@@ -112,10 +89,8 @@ protected:
     return n;
   }
 
+  apptest::ScratchInstallation install;
   QString app;
-
-private:
-  QString savedRegistry_;
 };
 
 // The square's corners on the canvas (the grid's points lie at 16 k + 2).
@@ -236,4 +211,3 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
 }
 
 } // namespace
-#endif

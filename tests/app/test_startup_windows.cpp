@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
+#include "scratch_installation.h"
 #include "support/grab.h"
 
 using platform::DialogSeam;
@@ -32,40 +33,15 @@ class StartupWindowsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    app = testsupport::ScratchDir(QStringLiteral("StartupWindows_") +
-                                  QString::fromLatin1(info->name()));
-    QDir(app).mkpath(QStringLiteral("moyou"));
-    QDir(app).mkpath(QStringLiteral("temp"));
-    QFile list(app + QStringLiteral("/moyou/system.ttx"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("0,tile.bmp\r\n");
-    list.close();
-    savedRegistry_ = platform::RegistryFile();
-    platform::SetRegistryFile(app + QStringLiteral("/record.ini"));
-    platform::SetInstallFolder(app);
-    SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
-    ProgramEnded = false;
+    install.Make(QStringLiteral("StartupWindows_") + QString::fromLatin1(info->name()),
+                 {"moyou", "temp"}, 1024, 768);
+    app = install.app;
     ProgramEndHandler() = [this](int) { ++ends; };
-    platform::SetScreenPixels(1024, 768);
   }
-  void TearDown() override {
-    platform::SetScreenPixels(0, 0);
-    ReleaseSingleInstance();
-    SetInstanceLockForTests(QString());
-    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
-    platform::SetRegistryFile(savedRegistry_);
-    ProgramEndHandler() = nullptr;
-    ProgramEnded = false;
-    GuideEnabled = 0;
-    ResetFileHooks();
-    if (platform::IsLoaded<Form1>())
-      TheForm1().Hide();
-  }
+  void TearDown() override { install.Restore(); }
+  apptest::ScratchInstallation install;
   QString app;
   int ends = 0;
-
-private:
-  QString savedRegistry_;
 };
 
 TEST_F(StartupWindowsTest, MainWindowShownWithTheGreetingAndTheToolWindowsAroundIt) {

@@ -1,0 +1,64 @@
+// A scratch installation for start-up tests: its folders and a system pattern list, the
+// installation record, the single-instance lock and the program's end redirected into it,
+// and everything put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <initializer_list>
+
+#include "app/guide_line.h"
+#include "app/model_file_hooks.h"
+#include "app/quit.h"
+#include "app/startup.h"
+#include "editor/form1.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "support/grab.h"
+
+namespace apptest {
+
+class ScratchInstallation {
+ public:
+  // Makes the installation folder `name` with `folders` and takes the program into it.
+  void Make(const QString& name, std::initializer_list<const char*> folders, int screenW,
+            int screenH) {
+    app = testsupport::ScratchDir(name);
+    for (const char* folder : folders) QDir(app).mkpath(QLatin1String(folder));
+    QFile list(app + QStringLiteral("/moyou/system.ttx"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("0,tile.bmp\r\n");
+    list.close();
+    savedRegistry_ = platform::RegistryFile();
+    platform::SetRegistryFile(app + QStringLiteral("/record.ini"));
+    platform::SetInstallFolder(app);
+    SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
+    ProgramEnded = false;
+    platform::SetScreenPixels(screenW, screenH);
+  }
+
+  // Puts the program's installation, record, lock and end handling back.
+  void Restore() {
+    platform::SetScreenPixels(0, 0);
+    ReleaseSingleInstance();
+    SetInstanceLockForTests(QString());
+    platform::SetInstallFolder(QCoreApplication::applicationDirPath());
+    platform::SetRegistryFile(savedRegistry_);
+    ProgramEndHandler() = nullptr;
+    ProgramEnded = false;
+    GuideEnabled = 0;
+    ResetFileHooks();
+    if (platform::IsLoaded<Form1>()) TheForm1().Hide();
+  }
+
+  QString app;
+
+ private:
+  QString savedRegistry_;
+};
+
+}  // namespace apptest
