@@ -15,14 +15,9 @@
 
 using platform::DialogSeam;
 
-namespace {
+using testsupport::TestScratch;
 
-// A scratch folder of its own for the running test, so tests run side by side never share one.
-QString TestScratch() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
-                                 QString::fromLatin1(info->name()));
-}
+namespace {
 
 class QuitTest : public ::testing::Test {
  protected:

@@ -9,27 +9,14 @@
 #include "app/startup.h"
 #include "app/temp_folder.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 
+using testsupport::TestScratch;
+using testsupport::WriteBytes;
+using testsupport::ReadBytes;
+
 namespace {
-
-// A scratch folder of its own for the running test, so tests run side by side never share one.
-QString TestScratch() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
-                                 QString::fromLatin1(info->name()));
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -97,27 +84,27 @@ class TempFolderTest : public ::testing::Test {
     app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
-    Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
+    WriteBytes(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
   }
   QString app;
 };
 
 TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   const QString temp = app + QStringLiteral("/temp/");
-  Write(temp + QStringLiteral("model.tmo"), "m");
-  Write(temp + QStringLiteral("readonly.bmp"), "r");
+  WriteBytes(temp + QStringLiteral("model.tmo"), "m");
+  WriteBytes(temp + QStringLiteral("readonly.bmp"), "r");
   QFile::setPermissions(temp + QStringLiteral("readonly.bmp"), QFile::ReadOwner);
-  Write(temp + QStringLiteral("noext"), "n");
-  Write(temp + QStringLiteral("dontdel.bmp"), "old");
-  Write(temp + QStringLiteral(".hidden"), "h");
+  WriteBytes(temp + QStringLiteral("noext"), "n");
+  WriteBytes(temp + QStringLiteral("dontdel.bmp"), "old");
+  WriteBytes(temp + QStringLiteral(".hidden"), "h");
   QDir(temp).mkpath(QStringLiteral("sub"));
-  Write(temp + QStringLiteral("sub/inner.bmp"), "i");
+  WriteBytes(temp + QStringLiteral("sub/inner.bmp"), "i");
   // A link to a file outside the folder: neither the link is followed nor its target touched.
-  Write(app + QStringLiteral("/outside.txt"), "keep");
+  WriteBytes(app + QStringLiteral("/outside.txt"), "keep");
   QFile::link(app + QStringLiteral("/outside.txt"), temp + QStringLiteral("link.bmp"));
 
   // A file marked as a system file stays too, where the file system keeps the mark.
-  Write(temp + QStringLiteral("marked.sys"), "s");
+  WriteBytes(temp + QStringLiteral("marked.sys"), "s");
   const bool marked =
       platform::SetAttributes(temp + QStringLiteral("marked.sys"), platform::kAttrSystem);
   if (!marked) QFile::remove(temp + QStringLiteral("marked.sys"));
@@ -128,9 +115,9 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   if (marked) left << QStringLiteral("marked.sys");
   left << QStringLiteral("sub");
   EXPECT_EQ(Entries(temp), left);
-  EXPECT_EQ(Read(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
-  EXPECT_EQ(Read(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
-  EXPECT_EQ(Read(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
+  EXPECT_EQ(ReadBytes(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
+  EXPECT_EQ(ReadBytes(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
 }
 
 TEST_F(TempFolderTest, EmptyFolderAndCaseOfTheSystemList) {
@@ -143,7 +130,7 @@ TEST_F(TempFolderTest, EmptyFolderAndCaseOfTheSystemList) {
 TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
   const QString elsewhere = app + QStringLiteral("/elsewhere");
   QDir(app).mkpath(QStringLiteral("elsewhere"));
-  Write(elsewhere + QStringLiteral("/precious.doc"), "p");
+  WriteBytes(elsewhere + QStringLiteral("/precious.doc"), "p");
   QDir(app + QStringLiteral("/temp")).removeRecursively();
   EXPECT_EQ(ResetTempFolder(app), 0);
   EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/temp")));
@@ -157,7 +144,7 @@ TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
   EXPECT_FALSE(IsRealInstallation(app));
   QDir(app).mkpath(QStringLiteral("Moyou"));
   EXPECT_FALSE(IsRealInstallation(app));
-  Write(app + QStringLiteral("/kirevo2"), "");
+  WriteBytes(app + QStringLiteral("/kirevo2"), "");
   EXPECT_TRUE(IsRealInstallation(app));
   EXPECT_FALSE(IsRealInstallation(QString()));
 }

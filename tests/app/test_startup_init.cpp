@@ -26,26 +26,17 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 #include "view/anime.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
 
+using testsupport::TestScratch;
+using testsupport::WriteBytes;
+
 namespace {
-
-// A scratch folder of its own for the running test, so tests run side by side never share one.
-QString TestScratch() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return testsupport::ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
-                                 QString::fromLatin1(info->name()));
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-}
 
 class StartupInitTest : public ::testing::Test {
  protected:
@@ -55,7 +46,7 @@ class StartupInitTest : public ::testing::Test {
     app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
-    Write(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
+    WriteBytes(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
     store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
     platform::SetInstallFolder(app);
@@ -103,7 +94,7 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
     DialogSeam::Reset();
     QDir(app + QStringLiteral("/moyou")).removeRecursively();
     QDir(app).mkpath(QStringLiteral("moyou"));
-    if (c.name) Write(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
+    if (c.name) WriteBytes(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
     ProgramEnded = false;
     ends = 0;
     loadedList.clear();
@@ -190,7 +181,7 @@ TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
   InitApplication();
   EXPECT_FALSE(QFile::exists(store));  // no program file in the folder
 
-  Write(app + QStringLiteral("/kirevo2"), "");
+  WriteBytes(app + QStringLiteral("/kirevo2"), "");
   InitApplication();
   EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app);
   EXPECT_EQ(RecordValue(QStringLiteral("VER")), QStringLiteral("4"));
@@ -199,7 +190,7 @@ TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
 TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   QString opened;
   CoreLinks().openPathByType = [&](const QString& p) { opened = p; };
-  Write(app + QStringLiteral("/temp/left.tmo"), "x");
+  WriteBytes(app + QStringLiteral("/temp/left.tmo"), "x");
   SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
 
   platform::SetScreenPixels(1024, 768);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -32,6 +33,12 @@ QString ScratchDir(const QString& name) {
   dir.removeRecursively();
   dir.mkpath(QStringLiteral("."));
   return dir.absolutePath();
+}
+
+QString TestScratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
+                    QString::fromLatin1(info->name()));
 }
 
 }  // namespace testsupport
