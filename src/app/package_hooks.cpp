@@ -6,7 +6,7 @@
 #include "app/guide_line.h"
 #include "app/package_thumbnail.h"
 #include "app/shared_state.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/temp_folder.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 
