@@ -1,6 +1,5 @@
 #include "editor/form1.h"
 
-#include "app/core_links.h"
 #include "app/messages.h"
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
@@ -60,11 +59,6 @@ void LinkEditorIntoCore() {
     PreviewAngleZ = a[2];
   };
   files.applyEditModePen = [] { ApplyEditModePen(); };
-  CoreLinksType& links = CoreLinks();
-  links.applyEditModePen = [] { ApplyEditModePen(); };
-  links.endFineDeform = [] { EndFineDeform(); };
-  links.clearEditCanvas = [] { ClearCanvas(); };
-  links.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
   PartNetLinks& nets = NetLinks();
   nets.ApplyEditModePen = [] { ApplyEditModePen(); };
   nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
