@@ -110,17 +110,26 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
                                 OpenModelFile);
 }
 
+namespace {
+// A model file that would not load again, too long or not reading back to the tables, is refused.
+FileStatus CheckModelImage(const QByteArray& image) {
+  if (image.size() > kMaxModelFileBytes || !ModelImageReadsBack(image))
+    return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
+  return {};
+}
+}  // namespace
+
 FileStatus CheckModelFileFits() {
   QByteArray image;
   BuildModelImage(true, image);
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
-  return {};
+  return CheckModelImage(image);
 }
 
 FileStatus WriteModelFile(const QString& path) {
   QByteArray image;
   ReportSkippedSolids(BuildModelImage(true, image));
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
+  const FileStatus fits = CheckModelImage(image);
+  if (!fits.ok()) return fits;
   return WriteWholeFile(path, image);
 }
 

@@ -58,6 +58,13 @@ FileStatus ImportModelFrom(const QString& path) {
   ParsedModel model;
   status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
   if (!status.ok()) return status;
+  for (const ParsedSolid& s : model.solids) {
+    SolidColumnRows column{};
+    std::copy(s.rows.begin(), s.rows.end(), column.begin());
+    const SolidCheck check = CheckSolidRows(column, static_cast<int>(s.rows.size()));
+    if (SolidHoldsMarkerBytes(column, check.lastRow))
+      return RefusedFile(FileCode::kMarkerBytesInSolid);
+  }
 
   // A readable file names the model and brings its texts, also when the merge is refused.
   ModelName = h.getBaseName(path);
@@ -93,6 +100,8 @@ FileStatus ImportModelFrom(const QString& path) {
   platform::ListBox& list = SolidList();
   for (const ParsedSolid& s : model.solids) {
     const int slot = s.slot + off.slotOffset;
+    // The imported solid is exactly its record: rows past it are cleared in the slot.
+    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
     for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) SolidTable(slot, r) = s.rows[r];
     list.AddItem(s.name);
     const int index = list.NewIndex();
