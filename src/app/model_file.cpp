@@ -1,5 +1,7 @@
 #include "app/model_file.h"
 
+#include <algorithm>
+
 #include "app/choose_and_read.h"
 #include "app/model_file_io.h"
 #include "app/shared_state.h"
@@ -46,8 +48,8 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
   }
   SlotListIndex.Fill(0);
   h.clearPartViewTables();
-  for (int s = 0; s < kSolidSlots; ++s)
-    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(s, r) = 0;
+  // Rows 0..799 of every slot are one run at the start of the slot-major table.
+  std::fill_n(SolidTable.Data(), kSolidSlots * (kLastSolidRow + 1), int16_t{0});
   platform::ListBox& list = SolidList();
   list.Clear();
 

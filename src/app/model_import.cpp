@@ -31,9 +31,10 @@ ImportOffsets ComputeImportOffsets() {
       highestPart = p;
     }
   int slotsWithData = 0;
+  const int16_t* rows = SolidTable.Data();  // slot s row r at s + kSolidSlots * r
   for (int s = 0; s < kSolidSlots; ++s)
     for (int r = 0; r <= kLastSolidRow; ++r)
-      if (SolidTable(s, r) > 0) {
+      if (rows[s + kSolidSlots * r] > 0) {
         ++slotsWithData;
         break;
       }

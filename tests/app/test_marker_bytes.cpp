@@ -83,6 +83,18 @@ TEST_F(MarkerBytesTest, SolidReaderAndImportRefuseThemAsDamaged) {
   }
 }
 
+// The input the solid file's fuzz target found before the reader refused such solids: a square
+// prism whose last stored row is 0x9999.
+TEST_F(MarkerBytesTest, FuzzFoundSolidFileIsRefused) {
+  MakeOwnModel();
+  const StoreCopy before = StoreCopy::Take();
+  const FileStatus status = ReadSolidFile(
+      QStringLiteral(KIREVO_SOURCE_DIR "/fuzz/corpus/solid_file/last-row-marker.tob"));
+  EXPECT_EQ(static_cast<int>(status.code), static_cast<int>(FileCode::kMarkerBytesInSolid));
+  EXPECT_EQ(status.message, 21);
+  EXPECT_TRUE(StoreCopy::Take() == before);
+}
+
 TEST_F(MarkerBytesTest, WritersRefuseAnImageThatWouldNotReadBack) {
   for (const MarkerCase &c : kMarkerCases) {
     SCOPED_TRACE(c.what);
