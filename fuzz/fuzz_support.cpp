@@ -105,6 +105,9 @@ void StartModel() {
   ModelText1 = QStringLiteral("title");
   ModelText2.clear();
   ModelGenre = 0;
+  // The targets check the readers, not the model view they show: every drawing is skipped
+  // (the parts are still placed, as for a hidden window).
+  SuppressRedraw = 3;
   const std::vector<int> rows = mftest::SquarePrismRows();
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     SolidTable(1, r) = static_cast<int16_t>(rows[r]);
