@@ -243,6 +243,15 @@ SolidColumnRows SolidColumn(int slot) {
   return rows;
 }
 
+namespace {
+// The last row stored, followed by the marker the writer puts after it: two marker bytes there
+// end the record one row early when it is read again.
+bool LastRowIsMarkerBytes(const SolidColumnRows& rows, int lastRow) {
+  const auto last = static_cast<uint16_t>(rows[lastRow]);
+  return IsMarkByte(static_cast<uint8_t>(last >> 8)) && IsMarkByte(static_cast<uint8_t>(last));
+}
+}  // namespace
+
 bool SolidHoldsMarkerBytes(const SolidColumnRows& rows, int lastRow) {
   int run = 0;
   for (int r = 0; r <= lastRow; ++r) {
@@ -252,8 +261,7 @@ bool SolidHoldsMarkerBytes(const SolidColumnRows& rows, int lastRow) {
       if (run == 4) return true;
     }
   }
-  const auto last = static_cast<uint16_t>(rows[lastRow]);
-  return IsMarkByte(static_cast<uint8_t>(last >> 8)) && IsMarkByte(static_cast<uint8_t>(last));
+  return LastRowIsMarkerBytes(rows, lastRow);
 }
 
 FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
@@ -325,6 +333,10 @@ FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
     for (int i = 0; i < values; ++i) column[i] = GetValue(d + rec + kSolidHeadBytes + 2 * i);
     const SolidCheck check = CheckSolidRows(column, values);
     if (check.code != FileCode::kOk) return RefusedFile(check.code);
+    // The record's scan already ended at any two rows of marker bytes; the rows it holds past
+    // the last one stored are not written again, and a last row of marker bytes would be cut.
+    if (LastRowIsMarkerBytes(column, check.lastRow))
+      return RefusedFile(FileCode::kMarkerBytesInSolid);
     solid.rows.assign(column.begin(), column.begin() + values);
     out.solids.push_back(std::move(solid));
     pos = next;

@@ -95,6 +95,22 @@ TEST_F(MarkerBytesTest, FuzzFoundSolidFileIsRefused) {
   EXPECT_TRUE(StoreCopy::Take() == before);
 }
 
+// The input the model file's fuzz target found: a solid record holding rows past its last
+// stored one, the last of them 0x7777, which a model file written again would cut short.
+TEST_F(MarkerBytesTest, FuzzFoundModelFileIsRefused) {
+  const QString path =
+      QStringLiteral(KIREVO_SOURCE_DIR "/fuzz/corpus/model_file/last-row-marker.tmo");
+  for (FileStatus (*read)(const QString &) : {&OpenModelFile, &ImportModelFrom}) {
+    ResetModelStore();
+    MakeOwnModel();
+    const StoreCopy before = StoreCopy::Take();
+    const FileStatus status = read(path);
+    EXPECT_EQ(static_cast<int>(status.code), static_cast<int>(FileCode::kMarkerBytesInSolid));
+    EXPECT_EQ(status.message, 21);
+    EXPECT_TRUE(StoreCopy::Take() == before);
+  }
+}
+
 TEST_F(MarkerBytesTest, WritersRefuseAnImageThatWouldNotReadBack) {
   for (const MarkerCase &c : kMarkerCases) {
     SCOPED_TRACE(c.what);
