@@ -73,7 +73,10 @@ void Init() {
   static int argc = 1;
   static char name[] = "fuzz";
   static char *argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed: libFuzzer ends with exit(), after which the windows' end routines that the
+  // application runs on its destruction would find the program's statics gone.
+  static QApplication *app = new QApplication(argc, argv);
+  (void)app;
   platform::DialogSeam::SetHeadless(true);
   if (!ScratchDir().isValid())
     std::abort();
