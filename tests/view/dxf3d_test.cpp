@@ -63,6 +63,15 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
                                       .left(64));
 }
 
+TEST_F(Dxf3d, HexagonIsAFanOfSevenAboutItsCentre) {
+  const FaceList hexagon = {{100, 0, 0},    {50, 87, 0},  {-50, 87, 0}, {-100, 0, 0},
+                            {-50, -87, 0}, {50, -87, 0}, {100, 0, 0}};
+  const QByteArray text = DxfOf(hexagon);
+  EXPECT_EQ(text.count("3DFACE"), 7);
+  EXPECT_EQ(text.count("kirevo0\r\n"), 7);
+  EXPECT_EQ(text.count("12\r 0\r22\r 0\r32\r 0\r13\r 0\r23\r 0\r33\r 0\r"), 7);
+}
+
 TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {
   // An "L": its mean point (107, 107) falls into the notch, outside the face; the fan is taken from
   // the outer corner, which sees every edge.
