@@ -12,3 +12,12 @@ struct CatalogueRow {
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
+
+// Catalogue messages and guide texts by what they say.
+inline constexpr int kGuideClear = -1;              // empties the guide line
+inline constexpr int kGuideCancelled = 12;          // "中止しました。"
+inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
+inline constexpr int kGuideExportNetsDxf = 3232;    // what the net DXF export does
+inline constexpr int kMessageNoSolid = 11;          // no solid yet
+inline constexpr int kMessageNetUnfoldable = 303;   // a part cannot be unfolded
+inline constexpr int kMessageNoModelOnView = 404;   // no model on the view to save

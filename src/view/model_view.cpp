@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "platform/basic.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
-#include "view/dxf3d.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
 #include "view/part_geometry.h"
@@ -322,6 +322,13 @@ void DrawModelView() {
     std::vector<int16_t> order;
     OutOfFrame = 0;
     PlaceModelParts(faces, order);
+    // The model's DXF holds the model whether or not its window is on screen.
+    if (ModelDxfExport == 1) {
+      RenderAngleX = ViewElevation;
+      RenderAngleY = ViewAzimuth;
+      WriteDxfFaces(faces);
+      RenderAngleX = RenderAngleY = 0;
+    }
     return;
   }
   DrawTarget &pic = *picture;
