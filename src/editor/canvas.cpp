@@ -1,9 +1,10 @@
 #include "editor/canvas.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
-#include "editor/editor_hooks.h"
+#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "geometry/work_slot.h"
 #include "editor/preview.h"
@@ -71,7 +72,7 @@ void ApplyEditModePen() {
     colour = kPenOrange;
   }
   CanvasSetPen(fill, colour);
-  CallHook(Hooks().SetModelViewPen, fill, colour);
+  SetModelViewPicturePen(fill, colour);
 }
 
 void EndFineDeformIfOn() {
@@ -84,6 +85,6 @@ void EndFineDeform() {
   CanvasSetBackColour(BackColour);
   if (FineDeformMode != 0) {
     FineDeformMode = 0;
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
   }
 }

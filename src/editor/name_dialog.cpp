@@ -5,14 +5,19 @@
 #include <array>
 
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "nets/net_trial.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/preview_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
+#include "editor/preview.h"
 #include "geometry/work_slot.h"
 #include "geometry/solid_build.h"
 #include "platform/dialogs.h"
@@ -80,7 +85,7 @@ void MOJIIN::Form_QueryUnload(int&, int unloadMode) {
   if (unloadMode == platform::kCloseBox && NameDialogMode == 1) {
     // Closing the dialog abandons a rename, as its button does.
     NameDialogMode = 0;
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
   }
 }
 
@@ -95,7 +100,7 @@ int16_t MOJIIN::NamePro() {
       Hide();
       NameDialogMode = 0;
       StatusCode = 99;
-      ShowGuide(12);
+      ShowGuide(kGuideCancelled);
       return 0;
     }
     platform::MsgBox(QStringLiteral("名前を入力して下さい"), platform::kExclamation);
@@ -110,9 +115,9 @@ int16_t MOJIIN::NamePro() {
     StatusCode = 99;
     if (list.ListIndex() >= 0 && IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
       list.SetList(list.ListIndex(), name);
-      ShowGuide(-1);
+      ShowGuide(kGuideClear);
     } else {
-      ShowGuide(12);  // the solid has gone meanwhile: nothing to rename
+      ShowGuide(kGuideCancelled);  // the solid has gone meanwhile: nothing to rename
     }
     return 0;
   }
@@ -122,7 +127,7 @@ int16_t MOJIIN::NamePro() {
     DrawStep = 0;
     const int slot = FirstFreeSolidSlot();
     if (slot == 0) {
-      ShowMessage(2);
+      ShowMessage(kMsgNoFreeSlot);
       Hide();
       return 0;
     }
@@ -136,11 +141,11 @@ int16_t MOJIIN::NamePro() {
     Hide();
     CurrentSolid = static_cast<int16_t>(slot);
     if (TestSolidUnfold() == -1) {
-      ShowMessage(302);
+      ShowMessage(kMsgSolidCannotUnfold);
       SolidDepth = 30;
       RebuildDrawnPrismInto(slot);
     }
-    ShowGuide(27);
+    ShowGuide(kGuideSolidMade);
   }
   FocusMainWindow();
   return 0;
@@ -150,7 +155,7 @@ void MOJIIN::Command1_Click() {
   if (NameDialogMode == 1) {
     Hide();
     NameDialogMode = 0;
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (NamePro() < 0) return;
@@ -165,13 +170,13 @@ void MOJIIN::Text1_KeyPress(int& keyAscii) {
 }
 
 void ShowNameDialogForNewSolid() {
-  ShowGuide(20);
+  ShowGuide(kGuideNameTheSolid);
   MOJIIN& d = TheMOJIIN();
   d.Command1.SetCaption(QStringLiteral("ＯＫ"));
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
   d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
   PlaceNameDialog(d);
-  CallHook(Hooks().HidePreview);
+  HidePreviewWindow();
   ModalShown = 1;
   ModalWait = 1;
   JobRunning = 1;
@@ -189,13 +194,12 @@ void ReopenNameDialog() {
   FineMoveMode = SavedFineMoveMode;
   if (ModalWait == 1) platform::DoEvents();
   JobRunning = 0;
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
   ModalShown = 0;
-  CallHook(Hooks().ShowModelWindow);
+  ShowModelWindow();
 }
 
 int16_t TestSolidUnfold() {
-  if (!Hooks().UnfoldTrial) return 0;  // no unfolder in this build: nothing to warn about
   BusyGuard busy;
   const int slot = CurrentSolid;
   PrepareSolidOf(slot);
@@ -203,7 +207,7 @@ int16_t TestSolidUnfold() {
   for (int root = 1; root <= last - 1; ++root) {
     PrepareSolidOf(slot);
     CurrentSolid = 0;
-    CallHook(Hooks().BeginNetTrial);
+    BeginNetTrial();
     std::vector<int> order{root};
     for (int f = 1; f <= last - 1; ++f)
       if (f != root) order.push_back(f);
@@ -211,9 +215,9 @@ int16_t TestSolidUnfold() {
     order.push_back(last);
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {
       ListWorkSlotFace(order[k], order[k] == last);
-      CallHook(Hooks().FlattenTrialFace, k, order[k]);
+      FlattenTrialFace(k, order[k]);
     }
-    if (CallHook(Hooks().UnfoldTrial, static_cast<int16_t>(last))) return 0;
+    if (UnfoldTrial(static_cast<int16_t>(last))) return 0;
   }
   return -1;
 }
@@ -248,26 +252,26 @@ void PlaceSelectedSolid(bool fromEnter) {
   platform::ListBox& list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   const int slot = list.ItemData(idx);
   if (slot <= 0 || !IsRegisteredSlot(slot)) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   const int free = FirstFreePart();
   if (free < 0) {
-    ShowMessage(9);
+    ShowMessage(kMsgSystemError);
     return;
   }
   ModelChanged = 1;
   for (int j = 0; j < kPartSlots; ++j) {
     if (PartsTable(j, kPartSolid) != slot) continue;
     SelectedPart = static_cast<int16_t>(j + 1);
-    if (fromEnter || ModalShown == 0) CallHook(Hooks().ShowModelWindow);
-    CallHook(Hooks().DrawModelView);
-    ShowGuide(-1);
+    if (fromEnter || ModalShown == 0) ShowModelWindow();
+    DrawModelView();
+    ShowGuide(kGuideClear);
     return;
   }
   PartsTable(free, kPartSolid) = static_cast<int16_t>(slot);
@@ -275,12 +279,12 @@ void PlaceSelectedSolid(bool fromEnter) {
   for (int r = 1; r <= 19; ++r) PartsTable(free, r) = 0;
   PartsTable(free, kPartX) = 160;
   PartsTable(free, kPartY) = fromEnter ? SteppedPartY(slot, free) : int16_t{160};
-  if (fromEnter) CallHook(Hooks().ShowModelWindow);
+  if (fromEnter) ShowModelWindow();
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;
     RefreshEditCanvas(-1);
   }
-  CallHook(Hooks().DrawModelView);
-  ShowGuide(113);
+  DrawModelView();
+  ShowGuide(kGuideSolidInModel);
 }

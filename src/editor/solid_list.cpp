@@ -3,11 +3,15 @@
 #include <cstdlib>
 
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "app/undo.h"
+#include "editor/shape_dialogs.h"
+#include "patterns/face_tools.h"
+#include "view/model_view.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
@@ -37,12 +41,12 @@ void SolidListClick() {
     return;
   }
   if (CanvasBusy()) return;
-  ShowGuide(-1);
-  CallHook(Hooks().ClearFacePatternMarks);
+  ShowGuide(kGuideClear);
+  ClearFacePatternMarks();
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(slot) || slot == DialogSolid) return;
-  CallHook(Hooks().ReseedShapeDialogs, slot);
+  ReseedShapeDialogs(slot);
   if (FineDeformMode != 0) {
     RefreshEditCanvas(-1);
     FineDeformMode = 0;
@@ -53,19 +57,19 @@ void CopySelectedSolid() {
   if (JobRunning == 1) return;
   platform::ListBox& list = SolidList();
   if (list.ListIndex() < 0) {
-    ShowMessage(5);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   const int source = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(source)) return;
   const int target = FirstFreeSolidSlot();
   if (target == 0) {
-    ShowMessage(2);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   CopySolidColumn(source, target);
   ListAndSelect(list.Text(), target);
-  ShowGuide(54);
+  ShowGuide(kGuideCopied);
   PlaceSelectedSolid(true);
 }
 
@@ -73,11 +77,11 @@ void RenameSelectedSolid() {
   if (JobRunning == 1) return;
   platform::ListBox& list = SolidList();
   if (list.ListIndex() < 0 || !IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
-    ShowMessage(5);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   NameDialogMode = 1;
-  ShowGuide(13);
+  ShowGuide(kGuideRename);
   MOJIIN& d = TheMOJIIN();
   d.Label1.SetCaption(QStringLiteral("入力後に改行(Enter)を"));
   d.Command1.SetCaption(QStringLiteral("中止"));
@@ -97,20 +101,20 @@ void DeleteSelectedSolid() {
   platform::ListBox& list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
-    ShowMessage(3);
+    ShowMessage(kMsgNothingToDelete);
     return;
   }
   const int slot = list.ItemData(idx);
   if (!IsRegisteredSlot(slot)) return;
-  ShowGuide(23);
+  ShowGuide(kGuideDeleteSolid);
   const int reply = platform::MsgBox(QStringLiteral("立体を消していいですか？"),
                                      platform::kQuestion | platform::kYesNo);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   if (reply != platform::kYes) {
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
     return;
   }
-  CallHook(Hooks().SaveUndoSnapshot);
+  SaveUndoSnapshot();
   SlotListIndex[slot] = 0;
   list.RemoveItem(idx);
   for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
@@ -140,5 +144,5 @@ void DeleteSelectedSolid() {
     list.SetListIndex(idx - 1);
     RefreshEditCanvas(-1);
   }
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -12,6 +13,8 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/view_state.h"
+#include "app/guide_line.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -61,27 +64,27 @@ QPoint FindCaptionSpot(const platform::Surface &page) {
 
 void PrepareAllNets() {
   NetBatchMode = 1;
-  ShowGuide(42);
+  ShowGuide(kGuideWaiting);
   int total = 0;
   for (int p = 0; p < kModelParts; ++p) {
     PartNetExtents.MinX[p] = PartNetExtents.MinY[p] = 0;
     PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
     if (PartsTable(p, kPartSolid) > 0) ++total;
   }
-  LinkSetProgressTotal(total);
+  ProgressTotal = static_cast<int16_t>(total);
   int done = 0;
   for (int p = 0; p < kModelParts; ++p) {
     if (PartsTable(p, kPartSolid) <= 0) continue;
     BatchKeepBusy = 198;
-    LinkSetProgressDone(++done);
+    ProgressDone = static_cast<int16_t>(++done);
     MakePartNet(static_cast<int16_t>(p));
-    if (LinkEscapePressed()) {
+    if (platform::EscapePressed()) {
       ++BatchAbortCount;
       if (BatchAbortCount > 1) {
-        LinkSetBusyState(100);
+        SetBusyState(100);
         BatchAbortCount = 1;
         NetBatchMode = 0;
-        LinkSetProgressTotal(0);
+        ProgressTotal = 0;
         return;
       }
     }
@@ -89,8 +92,8 @@ void PrepareAllNets() {
     PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
     if (JobRunning == 1) SearchCaptionSpot(p);
   }
-  LinkSetProgressTotal(0);
-  LinkSetBusyState(0);
+  ProgressTotal = 0;
+  SetBusyState(0);
   NetBatchMode = 0;
   int widest = -999, highest = -999;
   for (int p = 0; p < kModelParts; ++p) {
@@ -104,5 +107,5 @@ void PrepareAllNets() {
   const double byWidth = page.ScaleWidth() / (widest + 1.0);
   const double byHeight = page.ScaleHeight() / (highest + 1.0);
   CommonNetScale = byWidth < byHeight ? byWidth : byHeight;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
 }

@@ -1,5 +1,6 @@
 #include "nets/part_net_solid.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -12,6 +13,10 @@
 #include "platform/basic.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "patterns/pattern_windows.h"
+#include "app/guide_line.h"
+#include "editor/canvas.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -45,7 +50,7 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
     TabPass = 0;
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
-    LinkApplyEditModePen();
+    ApplyEditModePen();
     if (NetOverlap == 0) return true;
   }
   return false;
@@ -56,17 +61,15 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
 void Form1_obj_ten_Click() {
   platform::ListBox &list = SolidList();
   if (list.ListIndex() < 0) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   if (JobRunning == 1) return;
-  InstallJointMarkHooks();
   platform::Surface &page = NetPage();
-  LinkSetBusyState(11);
-  PartNetLinks &links = NetLinks();
-  LinkResetNetWindowForSolid();
-  if (links.HidePatternWindows) links.HidePatternWindows();
-  LinkShowNetWindow();
+  SetBusyState(11);
+  ResetNetWindowForSolid();
+  HidePatternWindows();
+  ShowNetWindow();
   bool drawn = false;
   try {
     drawn = DrawSolidNet(list.ItemData(list.ListIndex()), page);
@@ -76,9 +79,9 @@ void Form1_obj_ten_Click() {
   TabPass = 0;
   PatternSolid = 0;
   if (!drawn) {
-    LinkHideNetWindow();
-    if (links.RefreshEditCanvas) links.RefreshEditCanvas(-1);
-    ShowMessage(300);
+    HideNetWindow();
+    RefreshEditCanvas(-1);
+    ShowMessage(kMsgNoNetForSolid);
   }
-  LinkSetBusyState(100);
+  SetBusyState(100);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -11,10 +12,11 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
+#include "app/guide_line.h"
+#include "editor/canvas.h"
+#include "view/joined_part_alignment.h"
 #include "view/part_geometry.h"
 #include "view/view_state.h"
-
-ModelViewServices ModelViewHooks;
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
@@ -208,15 +210,13 @@ public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(11);
+    SetBusyState(11);
     LockModelWindow(1);
   }
   ~PatternDrawingGuard() {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(0);
+    SetBusyState(0);
     LockModelWindow(0);
   }
   PatternDrawingGuard(const PatternDrawingGuard &) = delete;
@@ -265,7 +265,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
         if (PlaceFreePartFaces(p, s, part))
           OutOfFrame = 1;
         placed = true;
-      } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
+      } else if (AlignJoinedPartFaces(p, part)) {
         // The parent part: the first part row of the parent's solid; a column that holds no part
         // when there is none.
         int q = kModelParts;
@@ -290,7 +290,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
         faces.insert(faces.end(), part.begin(), part.end());
       }
       if (counted == kModelParts)
-        ShowMessage(16);
+        ShowMessage(kMsgTooManySolids);
     }
     if (counted == 0)
       break;
@@ -306,8 +306,7 @@ void DrawModelView() {
   bool skip = false;
   Model *window = LoadedModelWindow();
   DrawTarget *picture = ModelViewPicture();
-  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible() ||
-      !picture)
+  if (CanvasBusy() || !window || !window->Visible() || !picture)
     skip = true;
   else if (SuppressRedraw == 1) {
     SuppressRedraw = 0;
@@ -373,8 +372,7 @@ void DrawModelView() {
     pic.Refresh();
   }
   if (BatchAbortCount != 0) {
-    if (ModelViewHooks.refreshEditCanvas)
-      ModelViewHooks.refreshEditCanvas();
+    RefreshEditCanvas(-1);
     DisplayMode = 1;
     BatchAbortCount = 0;
   }
