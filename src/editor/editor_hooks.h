@@ -39,10 +39,7 @@ struct EditorHooks {
   std::function<void()> OpenPainting;      // painting window for the pick
   std::function<bool()> PatternWindowVisible;
   std::function<void()> HidePatternWindows;
-  // The tool dialogs (thickness, size, twist), the net window and the settings switches.
-  std::function<void()> HideShapeDialogs;
-  // Re-seeds the open thickness, twist and size dialogs for a newly selected solid.
-  std::function<void(int slot)> ReseedShapeDialogs;
+  // The net window and the settings switches.
   std::function<void()> ClearFacePatternMarks;
   std::function<void()> HideNetWindow;
   std::function<void(int value, bool visible)> SetHorizonShadowBoxes;

@@ -5,12 +5,17 @@
 #include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
+#include "editor/fine_deform.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
+#include "editor/shape_dialogs.h"
+#include "editor/size_dialog.h"
 #include "editor/solid_build.h"
 #include "editor/solid_list.h"
 #include "nets/part_net_links.h"
@@ -117,6 +122,12 @@ Form1::Form1() : olist(SolidList()) {
   OBJSITA.Click = [] { TurnPreview(40); };
   Command3.Click = [] { ResetPreviewAngles(); };
   Command1.Click = [this] { Command1_Click(); };
+  Command2.Click = [] { OpenThicknessDialog(); };
+  Command4.Click = [] { OpenSizeDialog(); };
+  Command5.Click = [] { OpenTwistDialog(); };
+  Command7.Click = [] { ToggleFineDeform(); };
+  makemode.Click = [] { ShowFineMoveTick(); };
+  mmodechange.Click = [] { ToggleFineMoveMode(); };
   Command8.Click = [] { PaintPickedFace(); };
   Command11.Click = [] { ShowAsLines(); };
   Command12.Click = [] { ShowAsFaces(); };
@@ -223,7 +234,7 @@ void Form1::Command1_Click() {
 
 void HideToolWindows() {
   CallHook(Hooks().HidePatternWindows);
-  CallHook(Hooks().HideShapeDialogs);
+  HideShapeDialogs();
   NetViewCommand = 255;  // ends the net window's browse loop
   CallHook(Hooks().HideNetWindow);
   CallHook(Hooks().HidePreview);

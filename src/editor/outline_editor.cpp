@@ -8,11 +8,13 @@
 #include "editor/canvas_picking.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
+#include "editor/fine_deform.h"
 #include "editor/form1.h"
 #include "editor/geometry_link.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
 #include "editor/plane_geometry.h"
+#include "editor/shape_dialogs.h"
 #include "editor/solid_build.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
@@ -257,7 +259,10 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
   if (CanvasBusy()) return;
   ShowGuide(-1);
   if (EditState == 0) {
-    if (FineDeformMode == 1) return;  // the vertex drag of fine deformation
+    if (FineDeformMode == 1) {
+      FineDeformMouseDown(button, xf, yf);
+      return;
+    }
     IdleMouseDown(button, shift, xf, yf);
     return;
   }
@@ -299,7 +304,10 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
   if (x < 16 || y < 16 || x + 1 > CanvasScaleWidth() || x > 220 || y + 1 > CanvasScaleHeight() ||
       y > 220)
     return;
-  if (EditState == 0 && FineDeformMode == 1) return;  // the vertex drag of fine deformation
+  if (EditState == 0 && FineDeformMode == 1) {
+    FineDeformMouseMove(xf, yf);
+    return;
+  }
   if (EditState != 1) return;
   if (DrawStep == 1 || DrawStep == 2)
     DrawRubberBand(x, y);
@@ -332,6 +340,6 @@ void StartNewShape() {
   RubberBandFirst = 1;
   SavedFineMoveMode = FineMoveMode;
   FineMoveMode = 0;
-  CallHook(Hooks().HideShapeDialogs);
+  HideShapeDialogs();
   CallHook(Hooks().HidePatternWindows);
 }

@@ -12,6 +12,7 @@
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
 #include "editor/preview.h"
+#include "editor/shape_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 
@@ -42,7 +43,7 @@ void SolidListClick() {
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(slot) || slot == DialogSolid) return;
-  CallHook(Hooks().ReseedShapeDialogs, slot);
+  ReseedShapeDialogs(slot);
   if (FineDeformMode != 0) {
     RefreshEditCanvas(-1);
     FineDeformMode = 0;

@@ -39,11 +39,6 @@ void LinkToolWindows() {
     HideIfLoaded<ttest>();
   };
   h.PatternWindowVisible = [] { return Shown<TexWin>(); };
-  h.HideShapeDialogs = [] {
-    HideIfLoaded<HINERI>();
-    HideIfLoaded<Atsusa>();
-    HideIfLoaded<size>();
-  };
   h.ToolWindows[1] = Entry<HINERI>();
   h.ToolWindows[2] = Entry<Atsusa>();
   h.ToolWindows[5] = Entry<Pr_Size>();

@@ -1,0 +1,98 @@
+#include "editor/shape_dialogs.h"
+
+#include <algorithm>
+
+#include "app/message_catalogue.h"
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/undo.h"
+#include "editor/atsusa.h"
+#include "editor/canvas.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
+#include "platform/basic.h"
+
+namespace {
+constexpr int kLongestTypedValue = 4;
+
+template <class W> void HideIfLoaded() {
+  if (platform::IsLoaded<W>())
+    platform::The<W>().Hide();
+}
+} // namespace
+
+platform::Form *FocusReturnControl = nullptr;
+
+void RestoreFocus() {
+  if (FocusReturnControl && FocusReturnControl->Visible())
+    FocusReturnControl->SetFocus();
+}
+
+bool BeginShapeDialog() {
+  if (CanvasBusy())
+    return false;
+  HideIfLoaded<TexWin>();
+  HideIfLoaded<ttest>();
+  if (FineDeformMode != 0) {
+    EndFineDeform();
+    FineDeformMode = 0;
+    RefreshEditCanvas(-1);
+  }
+  if (EditState != 0)
+    return false;
+  SaveUndoSnapshot();
+  return true;
+}
+
+int DialogTextValue(platform::TextBox &box, int lo, int hi) {
+  QString text = box.Text();
+  if (text.size() > kLongestTypedValue)
+    text = QStringLiteral("0");
+  text = platform::ToHalfWidth(text);
+  box.SetText(text);
+  const double v = std::clamp(platform::LeadingNumber(text), -1e9, 1e9);
+  return static_cast<int>(std::clamp<long long>(platform::RoundHalfEven(v), lo, hi));
+}
+
+void SetUpDialogBar(platform::ScrollBar &bar, int lo, int hi, int pageStep) {
+  bar.SetMin(lo);
+  bar.SetMax(hi);
+  bar.SetSmallChange(1);
+  bar.SetLargeChange(pageStep);
+}
+
+void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel, int left,
+                   int top) {
+  constexpr int kWidth = 1350, kHeight = 420, kGap = 120;
+  ok.SetCaption(QStringLiteral("ＯＫ(&Y)"));
+  ok.Move(left, top, kWidth, kHeight);
+  cancel.SetCaption(QStringLiteral("キャンセル(&N)"));
+  cancel.Move(left + kWidth + kGap, top, kWidth, kHeight);
+}
+
+void FinishShapeDialog() {
+  ShowGuide(kGuideClear);
+  RefreshEditCanvas(-1);
+  TheForm1().SetFocus();
+}
+
+void HideShapeDialogs() {
+  HideIfLoaded<HINERI>();
+  HideIfLoaded<Atsusa>();
+  HideIfLoaded<size>();
+}
+
+void ReseedShapeDialogs(int slot) {
+  if (!IsRegisteredSlot(slot))
+    return;
+  if (SavedThickness != 0)
+    ReseedThicknessDialog(slot);
+  if (TwistDialogOpen == 1)
+    ReseedTwistDialog(slot);
+  if (SavedSizePercent != 0)
+    ReseedSizeDialog(slot);
+}
