@@ -9,10 +9,10 @@
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
-#include "editor/geometry_state.h"
 #include "editor/outline_tests.h"
 #include "editor/shape_dialogs.h"
-#include "editor/solid_build.h"
+#include "geometry/geometry_state.h"
+#include "geometry/solid_build.h"
 #include "platform/basic.h"
 #include "view/model_view.h"
 
@@ -39,29 +39,16 @@ int TestSize(int slot) {
 } // namespace
 
 void CheckSolidSizeLimits() {
-  const int slot = CurrentSolid;
-  if (slot < 0 || slot >= kSolidSlots)
-    return;
-  for (int r = 0; r <= kLastSolidRow; ++r)
-    SolidTable(0, r) = SolidTable(slot, r);
-  const int angleX = RotAngleX, angleY = RotAngleY;
-  TwistFaceVertices(0, angleY, angleX);
-  TwistFaceVertices(SolidTable(0, kRowFaceCount) - 1, -angleY, -angleX);
-  CurrentSolid = static_cast<int16_t>(slot);
-
-  // The copy at the solid's size, as every view scales it.
+  // The copy twisted and scaled exactly as every view shows the solid.
+  PrepareSolidGeometry();
   SizeCheckFlag = 0;
-  const double f = (SolidTable(0, kRowSize) + 100) / 100.0;
   for (int v = 0; v < kMostScaledVertices; ++v) {
     const int r = kRowFirstVertex + 3 * v;
     if (SolidTable(0, r) == kListEnd)
       break;
-    for (int c = 0; c < 3; ++c) {
-      const int16_t scaled = platform::ToInt16Checked(f * SolidTable(0, r + c));
-      SolidTable(0, r + c) = scaled;
-      if (std::abs(scaled) > kFarthestCoordinate)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(SolidTable(0, r + c)) > kFarthestCoordinate)
         SizeCheckFlag = 1;
-    }
   }
   if (SizeCheckFlag != 0)
     return;
