@@ -253,9 +253,10 @@ void OpenTwistDialog() {
     FineDeformMode = 0;
   }
   ModelChanged = 1;
-  ShowGuide(kGuideTwist);
   d.Show();
   SeedTwistDialog(d, slot);
+  // After the seeding, whose change handling clears the guide line.
+  ShowGuide(kGuideTwist);
 }
 
 void ReseedTwistDialog(int slot) { SeedTwistDialog(TheHINERI(), slot); }
