@@ -6,14 +6,14 @@
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/canvas_picking.h"
-#include "editor/editor_hooks.h"
+#include "editor/tool_windows.h"
+#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/form1.h"
 #include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
-#include "editor/shape_dialogs.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/solid_build.h"
 #include "platform/basic.h"
@@ -125,7 +125,7 @@ void ClosingProcedure() {
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
   ModalShown = 0;
-  CallHook(Hooks().ShowModelWindow);
+  ShowModelWindow();
 }
 
 void AskStop() {
@@ -341,5 +341,5 @@ void StartNewShape() {
   SavedFineMoveMode = FineMoveMode;
   FineMoveMode = 0;
   HideShapeDialogs();
-  CallHook(Hooks().HidePatternWindows);
+  HidePatternWindows();
 }

@@ -12,17 +12,11 @@
 #include "editor/form1.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
-#include "patterns/texwin.h"
-#include "patterns/ttest.h"
+#include "editor/tool_windows.h"
 #include "platform/basic.h"
 
 namespace {
 constexpr int kLongestTypedValue = 4;
-
-template <class W> void HideIfLoaded() {
-  if (platform::IsLoaded<W>())
-    platform::The<W>().Hide();
-}
 } // namespace
 
 platform::Form *FocusReturnControl = nullptr;
@@ -35,8 +29,7 @@ void RestoreFocus() {
 bool BeginShapeDialog() {
   if (CanvasBusy())
     return false;
-  HideIfLoaded<TexWin>();
-  HideIfLoaded<ttest>();
+  HidePatternWindows();
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;
@@ -78,12 +71,6 @@ void FinishShapeDialog() {
   ShowGuide(kGuideClear);
   RefreshEditCanvas(-1);
   TheForm1().SetFocus();
-}
-
-void HideShapeDialogs() {
-  HideIfLoaded<HINERI>();
-  HideIfLoaded<Atsusa>();
-  HideIfLoaded<size>();
 }
 
 void ReseedShapeDialogs(int slot) {

@@ -53,7 +53,5 @@ void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel,
 // The end of OK and Cancel: the guide line cleared, the canvas redrawn, the main window focused.
 void FinishShapeDialog();
 
-// Hides the three shape dialogs (their open marks are left to the caller).
-void HideShapeDialogs();
 // The open shape dialogs follow the solid list to the newly selected solid `slot`.
 void ReseedShapeDialogs(int slot);
