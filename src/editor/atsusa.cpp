@@ -176,18 +176,10 @@ void Atsusa::Form_QueryUnload(int &, int unloadMode) {
 }
 
 void OpenThicknessDialog() {
-  if (!BeginShapeDialog())
-    return;
   Atsusa &d = TheAtsusa();
-  if (SavedThickness != 0) {
-    d.Show();
+  const int slot = BeginShapeDialog(d, SavedThickness != 0);
+  if (slot < 1)
     return;
-  }
-  const int slot = SelectedSolidSlot();
-  if (slot < 1) {
-    ShowMessage(kMsgNoSolidChosen);
-    return;
-  }
   // A solid with a vertex on its middle plane has no thickness to show.
   if (SolidTable(slot, kFirstVertexZ) == 0) {
     ShowMessage(kMsgDamagedSolid);

@@ -9,12 +9,12 @@
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
-#include "geometry/work_slot.h"
-#include "geometry/geometry_state.h"
-#include "geometry/point_lists.h"
 #include "editor/preview.h"
 #include "editor/shape_dialogs.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
+#include "geometry/work_slot.h"
 #include "platform/basic.h"
 #include "view/model_view.h"
 
@@ -236,18 +236,10 @@ void SeedTwistDialog(HINERI &d, int slot) {
 } // namespace
 
 void OpenTwistDialog() {
-  if (!BeginShapeDialog())
-    return;
   HINERI &d = TheHINERI();
-  if (TwistDialogOpen == 1) {
-    d.Show();
+  const int slot = BeginShapeDialog(d, TwistDialogOpen == 1);
+  if (slot < 1)
     return;
-  }
-  const int slot = SelectedSolidSlot();
-  if (slot < 1) {
-    ShowMessage(kMsgNoSolidChosen);
-    return;
-  }
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;

@@ -26,9 +26,9 @@ void RestoreFocus() {
     FocusReturnControl->SetFocus();
 }
 
-bool BeginShapeDialog() {
+int BeginShapeDialog(platform::Form &dialog, bool open) {
   if (CanvasBusy())
-    return false;
+    return 0;
   HidePatternWindows();
   if (FineDeformMode != 0) {
     EndFineDeform();
@@ -36,9 +36,16 @@ bool BeginShapeDialog() {
     RefreshEditCanvas(-1);
   }
   if (EditState != 0)
-    return false;
+    return 0;
   SaveUndoSnapshot();
-  return true;
+  if (open) {
+    dialog.Show();
+    return 0;
+  }
+  const int slot = SelectedSolidSlot();
+  if (slot < 1)
+    ShowMessage(kMsgNoSolidChosen);
+  return slot;
 }
 
 int DialogTextValue(platform::TextBox &box, int lo, int hi) {

@@ -12,10 +12,11 @@ extern platform::Form *FocusReturnControl;
 // Gives FocusReturnControl the focus when it is visible.
 void RestoreFocus();
 
-// The opening steps every shape dialog takes before it looks at its solid: false while the
-// canvas is busy or the editor is not idle. Hides the pattern windows, ends fine deformation
-// and takes the undo snapshot.
-bool BeginShapeDialog();
+// The opening steps every shape dialog takes: nothing while the canvas is busy; the pattern
+// windows hidden, fine deformation ended; then, with the editor idle, the undo snapshot. A dialog
+// that counts as open (`open`) is only shown again. Returns the selected solid's slot to seed
+// the dialog with, or 0 when there is nothing to seed (no solid selected: message 7).
+int BeginShapeDialog(platform::Form &dialog, bool open);
 
 // The typed value of a dialog's text box after Enter: more than 4 characters count as "0",
 // full-width characters become half-width ones (the box shows the result), and the leading

@@ -197,18 +197,10 @@ void SeedSizeDialog(size &d, int slot) {
 } // namespace
 
 void OpenSizeDialog() {
-  if (!BeginShapeDialog())
-    return;
   size &d = Thesize();
-  if (SavedSizePercent != 0) {
-    d.Show();
+  const int slot = BeginShapeDialog(d, SavedSizePercent != 0);
+  if (slot < 1)
     return;
-  }
-  const int slot = SelectedSolidSlot();
-  if (slot < 1) {
-    ShowMessage(kMsgNoSolidChosen);
-    return;
-  }
   ModelChanged = 1;
   SeedSizeDialog(d, slot);
   ShowGuide(kGuideSize);
