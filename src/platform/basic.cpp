@@ -92,9 +92,18 @@ double LeadingNumber(const QString& text) {
     ++i;
     while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
   }
-  const QString number = t.left(i);
-  if (i == digitsFrom || number.endsWith(QLatin1Char('-')) || number.endsWith(QLatin1Char('+')))
-    return 0;
+  if (i == digitsFrom || (i == digitsFrom + 1 && t[digitsFrom] == QLatin1Char('.'))) return 0;
+  // An exponent: "1e3" is 1000, "2D2" 200.
+  int end = i;
+  if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+    int j = i + 1;
+    if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) ++j;
+    const int expFrom = j;
+    while (j < n && t[j] >= QLatin1Char('0') && t[j] <= QLatin1Char('9')) ++j;
+    if (j > expFrom) end = j;
+  }
+  QString number = t.left(end);
+  if (end > i) number[i] = QLatin1Char('e');
   bool ok = false;
   const double v = number.toDouble(&ok);
   return ok ? v : 0;

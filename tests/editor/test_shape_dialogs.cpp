@@ -223,15 +223,19 @@ TEST_P(TwistLimits, AngleIsLimitedToTheFirstThatPasses) {
   EXPECT_EQ((c.vertical ? d.Text1 : d.Text2).Text(), platform::NumText(c.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Twist, TwistLimits,
-                         ::testing::Values(TwistCase{"SquareUp", &kSquare, 30, true, 45, 25},
-                                           TwistCase{"SquareDown", &kSquare, 30, true, -45, -31},
-                                           TwistCase{"SquareRight", &kSquare, 30, false, 45, 31},
-                                           TwistCase{"SquareLeft", &kSquare, 30, false, -45, -25},
-                                           TwistCase{"SquarePassing", &kSquare, 30, true, 20, 20},
-                                           TwistCase{"ThinTallSolidNotEvenOneDegree",
-                                                     &kTallRectangle, 5, true, 45, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Twist, TwistLimits,
+    ::testing::Values(TwistCase{"SquareUp", &kSquare, 30, true, 45, 25},
+                      TwistCase{"SquareDown", &kSquare, 30, true, -45, -31},
+                      TwistCase{"SquareRight", &kSquare, 30, false, 45, 31},
+                      TwistCase{"SquareLeft", &kSquare, 30, false, -45, -25},
+                      TwistCase{"SquarePassing", &kSquare, 30, true, 20, 20},
+                      // At 29 degrees the first corner lands on the plane (54 sin 29 - 30 cos 29
+                      // rounds to 0): asked for at once that gives 0, passed while stepping down
+                      // from 45 (above) it only counts as not passing.
+                      TwistCase{"FirstCornerOnThePlane", &kSquare, 30, true, 29, 0},
+                      TwistCase{"ThinTallSolidNotEvenOneDegree", &kTallRectangle, 5, true, 45, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShapeTest, TwistDialogButtonsAndKeys) {
   const int s = AddSolid(kSquare);
