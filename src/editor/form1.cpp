@@ -24,6 +24,7 @@
 #include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  PartNetLinks& nets = NetLinks();
-  nets.ApplyEditModePen = [] { ApplyEditModePen(); };
-  nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  nets.HidePatternWindows = [] { HidePatternWindows(); };
 }
 
 }  // namespace
