@@ -12,7 +12,7 @@
 #include "editor/form1.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
-#include "editor/tool_windows.h"
+#include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 
 namespace {
