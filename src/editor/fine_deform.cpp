@@ -210,7 +210,7 @@ void DragStep::Run(double x, double y) {
     TakeBack();
     ShowGuide(kGuideNoFurtherDeform);
   }
-  if (OutlineSelfCrosses() == -1) {
+  if (FrontCapSelfCrosses(slot_) == -1) {
     TakeBack();
     ShowGuide(kGuideEdgesCross);
   }
