@@ -77,10 +77,22 @@ struct CatalogueRow {
 const CatalogueRow* FindCatalogueRow(int code);
 
 // Catalogue messages and guide texts by what they say.
-inline constexpr int kGuideClear = -1;              // empties the guide line
-inline constexpr int kGuideCancelled = 12;          // "中止しました。"
 inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
 inline constexpr int kGuideExportNetsDxf = 3232;    // what the net DXF export does
-inline constexpr int kMessageNoSolid = 11;          // no solid yet
-inline constexpr int kMessageNetUnfoldable = 303;   // a part cannot be unfolded
-inline constexpr int kMessageNoModelOnView = 404;   // no model on the view to save
+inline constexpr int kMsgNoModelOnView = 404;   // no model on the view to save
+// Catalogue messages (ShowMessage) by name.
+inline constexpr int kMsgDamagedSolid = 8;    // a vertex lies on the solid's middle plane
+
+// Guide texts (ShowGuide) by name.
+inline constexpr int kGuideThickness = 14;         // the thickness dialog is open
+inline constexpr int kGuideSize = 15;              // the size dialog is open
+inline constexpr int kGuideFineDeformHowTo = 18;   // fine deformation switched on
+inline constexpr int kGuideFineDeformEnded = 19;
+inline constexpr int kGuideFineMoveOn = 21;        // grid snapping off
+inline constexpr int kGuideGridMoveOn = 22;        // grid snapping on
+inline constexpr int kGuideNoFurtherDeform = 25;   // a corner would pass behind the middle plane
+inline constexpr int kGuideEdgeTooShort = 30;
+inline constexpr int kGuideDeformOutOfFrame = 41;
+inline constexpr int kGuideSolidOutOfFrame = 48;
+inline constexpr int kGuideTwist = 67;             // the twist dialog is open
+inline constexpr int kGuideStraightCorner = 1234;  // a corner of the front cap nearly straight

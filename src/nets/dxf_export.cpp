@@ -173,11 +173,11 @@ void ExportNetsDxf() {
     return;
   }
   if (UnfoldFailed == 1) {
-    ShowMessage(kMessageNetUnfoldable);
+    ShowMessage(kMsgRemoveSolidsWithoutNet);
     return;
   }
   if (SolidList().ListCount() == 0) {
-    ShowMessage(kMessageNoSolid);
+    ShowMessage(kMsgNoSolid);
     return;
   }
   const QString chosen = AskDxfName(kGuideExportNetsDxf, QStringLiteral("展開図DXF形式保存"));
@@ -211,7 +211,7 @@ void ExportModelDxf() {
     return;
   LeaveEditing();
   if (SolidList().ListCount() == 0) {
-    ShowMessage(kMessageNoModelOnView);
+    ShowMessage(kMsgNoModelOnView);
     return;
   }
   const QString chosen =
