@@ -1,6 +1,6 @@
 #include "app/model_file.h"
 
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_file_io.h"
 #include "app/shared_state.h"
 #include "app/undo.h"

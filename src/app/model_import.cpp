@@ -1,7 +1,7 @@
 #include "app/model_import.h"
 
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_file_image.h"
 #include "app/model_file_io.h"
 #include "app/model_store.h"

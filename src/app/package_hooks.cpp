@@ -1,12 +1,12 @@
 #include "app/package_hooks.h"
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
 #include "app/package_thumbnail.h"
 #include "app/shared_state.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
+#include "patterns/pattern_list.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ PackageHooksType Defaults() {
   h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
   h.showSystemPatternList = [] {
     PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
-    CallLink(CoreLinks().loadPatternList);
-    CallLink(CoreLinks().showPatternPage);
+    LoadPatternList();
+    ShowPatternPage();
   };
   h.resetPatternListToSystem = [] {};
   h.openPatternList = [](const QString&) {};

@@ -6,8 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/model_file.h"
-#include "app/window_links.h"
-#include "app/model_file_hooks.h"
+#include "app/window_state.h"
+#include "app/choose_and_read.h"
 #include "app/open_by_type.h"
 #include "app/package_hooks.h"
 #include "app/package_save.h"

@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/package_hooks.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"

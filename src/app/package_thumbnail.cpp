@@ -1,6 +1,6 @@
 #include "app/package_thumbnail.h"
 
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/package_hooks.h"
 #include "app/shared_state.h"
 #include "view/model_view.h"

@@ -1,6 +1,6 @@
 #include "app/solid_file.h"
 
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_file_image.h"
 #include "app/model_file_io.h"
 #include "app/model_store.h"

@@ -1,20 +1,22 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/file_names.h"
+#include "app/open_by_type.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup_windows.h"
 #include "app/temp_folder.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "editor/canvas.h"
+#include "patterns/pattern_list.h"
 #include "view/view_state.h"
 
 namespace {
@@ -92,9 +94,9 @@ void InitApplication() {
 
   PatternListPath = SystemPatternListPath(AppPath);
   PatternListFolder.clear();
-  CallLink(CoreLinks().loadPatternList);
+  LoadPatternList();
   PatternPage = 0;
-  CallLink(CoreLinks().showPatternPage);
+  ShowPatternPage();
   PatternPageSynced = 0;
   NetOutputPath.clear();
   SaveNetsToFile = 0;
@@ -138,7 +140,7 @@ void LoadMainWindow() {
   RowsPerSolid = 800;
   MaxSolids = 127;
   DisplayMode = 1;
-  CallLink(CoreLinks().applyEditModePen);
+  ApplyEditModePen();
 }
 
 namespace {
@@ -185,7 +187,7 @@ bool Main(const QString &commandLine) {
   ZBuffer.assign(11, 0); // the model view's depth buffer, elements 0 to 10
   ZoomHalf = 0;
   if (!commandLine.isEmpty())
-    CallLink(CoreLinks().openPathByType, commandLine);
+    OpenPathByType(commandLine);
   ShowGuide(0);
   TempFolder = AppPath + QStringLiteral("/temp/");
   AnimFrameBound = 256;

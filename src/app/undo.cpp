@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/shared_state.h"
 
 std::array<uint8_t, kUndoBufferBytes> UndoBuffer{};

@@ -5,9 +5,9 @@
 #include "app/shared_state.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
-#include "editor/geometry_link.h"
+#include "geometry/work_slot.h"
 #include "editor/preview.h"
-#include "editor/solid_build.h"
+#include "geometry/solid_build.h"
 
 namespace {
 constexpr int kPenOrange = Rgb(255, 100, 0);

@@ -1,8 +1,7 @@
 #include "editor/form1.h"
 
-#include "app/core_links.h"
 #include "app/messages.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -11,9 +10,9 @@
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
-#include "editor/solid_build.h"
+#include "geometry/solid_build.h"
 #include "editor/solid_list.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -60,11 +59,6 @@ void LinkEditorIntoCore() {
     PreviewAngleZ = a[2];
   };
   files.applyEditModePen = [] { ApplyEditModePen(); };
-  CoreLinksType& links = CoreLinks();
-  links.applyEditModePen = [] { ApplyEditModePen(); };
-  links.endFineDeform = [] { EndFineDeform(); };
-  links.clearEditCanvas = [] { ClearCanvas(); };
-  links.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
   PartNetLinks& nets = NetLinks();
   nets.ApplyEditModePen = [] { ApplyEditModePen(); };
   nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };

@@ -1,7 +1,7 @@
 // The editor and the model view meet here: the face renderer paints the preview on the canvas,
 // and the editor's commands reach the model window.
 #include "app/guide_line.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/undo.h"
 #include "editor/canvas.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/undo.h"

@@ -1,4 +1,4 @@
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 
 #include <QFileInfo>
 
