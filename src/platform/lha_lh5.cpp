@@ -19,9 +19,9 @@ constexpr int kWindow = 8192;
 constexpr int kMaxDistance = kWindow - 1;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 256;
-constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1; // 510 literal/length codes
-constexpr int kNP = 14;                              // offset bit counts 0..13
-constexpr int kNT = 19;                              // code-length codes
+constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1;  // 510 literal/length codes
+constexpr int kNP = 14;                               // offset bit counts 0..13
+constexpr int kNT = 19;                               // code-length codes
 constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
@@ -31,10 +31,9 @@ constexpr int kMaxChain = 256;
 // Bits are gathered in a 64-bit word and written out a byte at a time once
 // eight or more are waiting.
 class BitWriter {
-public:
+ public:
   void Put(int n, uint32_t v) {
-    if (n == 0)
-      return;
+    if (n == 0) return;
     acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
     bits_ += n;
     while (bits_ >= 8) {
@@ -43,46 +42,42 @@ public:
     }
   }
   QByteArray Finish() {
-    if (bits_ > 0)
-      Put(8 - bits_, 0);
+    if (bits_ > 0) Put(8 - bits_, 0);
     return QByteArray(out_.data(), static_cast<qsizetype>(out_.size()));
   }
 
-private:
+ private:
   std::vector<char> out_;
   uint64_t acc_ = 0;
   int bits_ = 0;
 };
 
 struct Token {
-  uint16_t code;   // literal byte, or 256 + length - 3
-  uint16_t offset; // distance - 1 for a match
+  uint16_t code;    // literal byte, or 256 + length - 3
+  uint16_t offset;  // distance - 1 for a match
 };
 
-} // namespace
+}  // namespace
 
-std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
   const int n = static_cast<int>(freq.size());
   std::vector<uint8_t> len(n, 0);
   std::vector<int> used;
   for (int i = 0; i < n; ++i)
-    if (freq[i])
-      used.push_back(i);
-  if (used.size() < 2)
-    return len; // a single symbol is written as a table of its own
+    if (freq[i]) used.push_back(i);
+  if (used.size() < 2) return len;  // a single symbol is written as a table of its own
 
   // Plain Huffman tree to get the depth of every symbol.
   struct Node {
     uint64_t weight;
     int id;
   };
-  auto cmp = [](const Node &a, const Node &b) {
+  auto cmp = [](const Node& a, const Node& b) {
     return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
   };
   std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
   std::vector<int> parent(2 * n, -1);
-  for (int s : used)
-    heap.push({freq[s], s});
+  for (int s : used) heap.push({freq[s], s});
   int next = n;
   while (heap.size() > 1) {
     const Node a = heap.top();
@@ -95,17 +90,14 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
   std::array<int, 64> count{};
   for (int s : used) {
     int d = 0;
-    for (int p = parent[s]; p != -1; p = parent[p])
-      ++d;
+    for (int p = parent[s]; p != -1; p = parent[p]) ++d;
     ++count[std::min(d, 63)];
   }
   // Fold deeper codes into the longest allowed length and restore the Kraft
   // sum.
-  for (int d = kMaxCodeLength + 1; d < 64; ++d)
-    count[kMaxCodeLength] += count[d], count[d] = 0;
+  for (int d = kMaxCodeLength + 1; d < 64; ++d) count[kMaxCodeLength] += count[d], count[d] = 0;
   uint32_t kraft = 0;
-  for (int d = 1; d <= kMaxCodeLength; ++d)
-    kraft += uint32_t(count[d]) << (kMaxCodeLength - d);
+  for (int d = 1; d <= kMaxCodeLength; ++d) kraft += uint32_t(count[d]) << (kMaxCodeLength - d);
   while (kraft > (1u << kMaxCodeLength)) {
     --count[kMaxCodeLength];
     for (int d = kMaxCodeLength - 1; d > 0; --d) {
@@ -122,18 +114,16 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
             [&](int a, int b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
   size_t k = 0;
   for (int d = 1; d <= kMaxCodeLength; ++d)
-    for (int c = 0; c < count[d]; ++c)
-      len[used[k++]] = static_cast<uint8_t>(d);
+    for (int c = 0; c < count[d]; ++c) len[used[k++]] = static_cast<uint8_t>(d);
   return len;
 }
 
 namespace {
 
 // Canonical codes: shorter codes first, equal lengths in symbol order.
-std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
+std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {
   std::array<int, kMaxCodeLength + 2> count{};
-  for (uint8_t l : len)
-    ++count[l];
+  for (uint8_t l : len) ++count[l];
   count[0] = 0;
   std::array<uint32_t, kMaxCodeLength + 2> next{};
   uint32_t code = 0;
@@ -143,18 +133,15 @@ std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
   }
   std::vector<uint16_t> codes(len.size(), 0);
   for (size_t s = 0; s < len.size(); ++s)
-    if (len[s])
-      codes[s] = static_cast<uint16_t>(next[len[s]]++);
+    if (len[s]) codes[s] = static_cast<uint16_t>(next[len[s]]++);
   return codes;
 }
 
-int SingleSymbol(const std::vector<uint32_t> &freq) {
+int SingleSymbol(const std::vector<uint32_t>& freq) {
   int found = -1;
   for (int i = 0; i < static_cast<int>(freq.size()); ++i) {
-    if (!freq[i])
-      continue;
-    if (found >= 0)
-      return -2;
+    if (!freq[i]) continue;
+    if (found >= 0) return -2;
     found = i;
   }
   return found;
@@ -162,17 +149,15 @@ int SingleSymbol(const std::vector<uint32_t> &freq) {
 
 int BitLength(uint32_t v) {
   int n = 0;
-  while (v)
-    ++n, v >>= 1;
+  while (v) ++n, v >>= 1;
   return n;
 }
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
-void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, int special) {
+void WriteSmallTable(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int special) {
   int n = static_cast<int>(len.size());
-  while (n > 0 && len[n - 1] == 0)
-    --n;
+  while (n > 0 && len[n - 1] == 0) --n;
   bw.Put(nbit, n);
   int i = 0;
   while (i < n) {
@@ -180,22 +165,20 @@ void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, i
     if (k <= 6)
       bw.Put(3, k);
     else
-      bw.Put(k - 3, (1u << (k - 3)) - 2); // 111, then k-7 ones, then a zero
+      bw.Put(k - 3, (1u << (k - 3)) - 2);  // 111, then k-7 ones, then a zero
     if (i == special) {
       int zeros = 0;
-      while (i < n && zeros < 3 && len[i] == 0)
-        ++i, ++zeros;
+      while (i < n && zeros < 3 && len[i] == 0) ++i, ++zeros;
       bw.Put(2, zeros);
     }
   }
 }
 
-void WriteBlock(BitWriter &bw, const Token *tok, int count) {
+void WriteBlock(BitWriter& bw, const Token* tok, int count) {
   std::vector<uint32_t> cFreq(kNC, 0), pFreq(kNP, 0);
   for (int i = 0; i < count; ++i) {
     ++cFreq[tok[i].code];
-    if (tok[i].code >= 256)
-      ++pFreq[BitLength(tok[i].offset)];
+    if (tok[i].code >= 256) ++pFreq[BitLength(tok[i].offset)];
   }
   bw.Put(16, count);
 
@@ -209,8 +192,7 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
     bw.Put(kCBit, cSingle);
   } else {
     int n = kNC;
-    while (n > 0 && cLen[n - 1] == 0)
-      --n;
+    while (n > 0 && cLen[n - 1] == 0) --n;
     // Code lengths are coded as k + 2, runs of zeros as the codes 0, 1 and 2.
     struct Item {
       int sym;
@@ -225,11 +207,9 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
         continue;
       }
       int run = 1;
-      while (i < n && cLen[i] == 0)
-        ++i, ++run;
+      while (i < n && cLen[i] == 0) ++i, ++run;
       if (run <= 2) {
-        for (int r = 0; r < run; ++r)
-          items.push_back({0, 0, 0});
+        for (int r = 0; r < run; ++r) items.push_back({0, 0, 0});
       } else if (run <= 18) {
         items.push_back({1, 4, run - 3});
       } else if (run == 19) {
@@ -240,8 +220,7 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
       }
     }
     std::vector<uint32_t> tFreq(kNT, 0);
-    for (const Item &it : items)
-      ++tFreq[it.sym];
+    for (const Item& it : items) ++tFreq[it.sym];
     std::vector<uint8_t> tLen = CodeLengths(tFreq);
     std::vector<uint16_t> tCode = CanonicalCodes(tLen);
     const int tSingle = SingleSymbol(tFreq);
@@ -252,10 +231,9 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
       WriteSmallTable(bw, tLen, kTBit, 3);
     }
     bw.Put(kCBit, n);
-    for (const Item &it : items) {
+    for (const Item& it : items) {
       bw.Put(tLen[it.sym], tCode[it.sym]);
-      if (it.extraBits)
-        bw.Put(it.extraBits, it.extra);
+      if (it.extraBits) bw.Put(it.extraBits, it.extra);
     }
   }
 
@@ -270,45 +248,42 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
   }
 
   for (int i = 0; i < count; ++i) {
-    const Token &t = tok[i];
+    const Token& t = tok[i];
     bw.Put(cLen[t.code], cCode[t.code]);
-    if (t.code < 256)
-      continue;
+    if (t.code < 256) continue;
     const int p = BitLength(t.offset);
     bw.Put(pLen[p], pCode[p]);
-    if (p > 1)
-      bw.Put(p - 1, t.offset & ((1u << (p - 1)) - 1));
+    if (p > 1) bw.Put(p - 1, t.offset & ((1u << (p - 1)) - 1));
   }
 }
 
 // Greedy matching with one step of lazy evaluation over hash chains.
 class MatchFinder {
-public:
-  explicit MatchFinder(const QByteArray &data)
-      : d_(reinterpret_cast<const uint8_t *>(data.constData())), n_(static_cast<int>(data.size())),
-        head_(1 << kHashBits, -1), prev_(kWindow, -1) {}
+ public:
+  explicit MatchFinder(const QByteArray& data)
+      : d_(reinterpret_cast<const uint8_t*>(data.constData())),
+        n_(static_cast<int>(data.size())),
+        head_(1 << kHashBits, -1),
+        prev_(kWindow, -1) {}
 
   void Insert(int pos) {
-    if (pos + kMinMatch > n_)
-      return;
+    if (pos + kMinMatch > n_) return;
     const uint32_t h = Hash(pos);
     prev_[pos & (kWindow - 1)] = head_[h];
     head_[h] = pos;
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch).
-  int Longest(int pos, int &distance) const {
+  int Longest(int pos, int& distance) const {
     distance = 0;
-    if (pos + kMinMatch > n_)
-      return 0;
+    if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
     int best = 0;
     int chain = kMaxChain;
     for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0;
          cand = prev_[cand & (kWindow - 1)]) {
       const int dist = pos - cand;
-      if (dist <= 0 || dist > kMaxDistance)
-        break;
+      if (dist <= 0 || dist > kMaxDistance) break;
       // A candidate can only win when it also agrees on the four bytes up to and including
       // the one just past the best match so far.
       if (best >= 3 ? Load32(cand + best - 3) != Load32(pos + best - 3)
@@ -318,14 +293,13 @@ public:
       if (len > best) {
         best = len;
         distance = dist;
-        if (len == limit)
-          break;
+        if (len == limit) break;
       }
     }
     return best >= kMinMatch ? best : 0;
   }
 
-private:
+ private:
   // How many bytes from a and b agree, up to limit (b + limit never passes the end), compared
   // eight at a time.
   int MatchLength(int a, int b, int limit) const {
@@ -342,8 +316,7 @@ private:
       }
       len += 8;
     }
-    while (len < limit && d_[a + len] == d_[b + len])
-      ++len;
+    while (len < limit && d_[a + len] == d_[b + len]) ++len;
     return len;
   }
   uint32_t Load32(int at) const {
@@ -355,16 +328,16 @@ private:
     return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
            ((1u << kHashBits) - 1);
   }
-  const uint8_t *d_;
+  const uint8_t* d_;
   int n_;
   std::vector<int> head_, prev_;
 };
 
-} // namespace
+}  // namespace
 
-QByteArray CompressLh5(const QByteArray &data) {
+QByteArray CompressLh5(const QByteArray& data) {
   const int n = static_cast<int>(data.size());
-  const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
+  const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
   std::vector<Token> tokens;
   tokens.reserve(n / 2 + 16);
   MatchFinder mf(data);
@@ -385,8 +358,7 @@ QByteArray CompressLh5(const QByteArray &data) {
         // pos is already in the chains.
         tokens.push_back(
             {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-        for (int k = 1; k < len; ++k)
-          mf.Insert(pos + k);
+        for (int k = 1; k < len; ++k) mf.Insert(pos + k);
         pos += len;
         continue;
       }
@@ -394,8 +366,7 @@ QByteArray CompressLh5(const QByteArray &data) {
     if (len > 0) {
       tokens.push_back(
           {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-      for (int k = 0; k < len; ++k)
-        mf.Insert(pos + k);
+      for (int k = 0; k < len; ++k) mf.Insert(pos + k);
       pos += len;
     } else {
       tokens.push_back({d[pos], 0});
@@ -410,4 +381,4 @@ QByteArray CompressLh5(const QByteArray &data) {
   return bw.Finish();
 }
 
-} // namespace platform::lha
+}  // namespace platform::lha

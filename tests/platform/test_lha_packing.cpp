@@ -20,14 +20,13 @@ namespace {
 
 const QString kInstall = QStringLiteral(KIREVO_SOURCE_DIR "/install");
 
-QByteArray FileBytes(const QString &path) {
+QByteArray FileBytes(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
+  if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
 }
 
-QByteArray AsBmp(const QImage &image) {
+QByteArray AsBmp(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -52,21 +51,18 @@ QByteArray PaintedPicture() {
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 300; ++x) {
       QRgb c = qRgb(200, 230, 255);
-      if (y > 200)
-        c = qRgb(80, 160, 60);
-      if ((x / 40 + y / 30) % 5 == 0)
-        c = qRgb((x * 7) % 256, (y * 3) % 256, 90);
-      if (x < 60 && y < 60 && ((x ^ y) & 1))
-        c = qRgb(20, 20, 20);
+      if (y > 200) c = qRgb(80, 160, 60);
+      if ((x / 40 + y / 30) % 5 == 0) c = qRgb((x * 7) % 256, (y * 3) % 256, 90);
+      if (x < 60 && y < 60 && ((x ^ y) & 1)) c = qRgb(20, 20, 20);
       page.setPixel(x, y, c);
     }
   return AsBmp(page);
 }
 
 struct Picture {
-  const char *name;
+  const char* name;
   QByteArray (*bytes)();
-  int packedBefore; // bytes the packer made of it before its match search was bounded
+  int packedBefore;  // bytes the packer made of it before its match search was bounded
 };
 
 const Picture kPictures[] = {
@@ -76,10 +72,10 @@ const Picture kPictures[] = {
     {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 1886},
 };
 
-} // namespace
+}  // namespace
 
 TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
-  for (const Picture &p : kPictures) {
+  for (const Picture& p : kPictures) {
     SCOPED_TRACE(p.name);
     const QByteArray data = p.bytes();
     ASSERT_GT(data.size(), 10000);
@@ -102,7 +98,7 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
 // several runs each, measured side by side in one run).
 TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
   using Clock = std::chrono::steady_clock;
-  auto best = [](auto &&work) {
+  auto best = [](auto&& work) {
     double ms = 1e9;
     for (int r = 0; r < 15; ++r) {
       const auto t0 = Clock::now();
@@ -111,14 +107,15 @@ TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
     }
     return ms;
   };
-  for (const Picture &p : kPictures) {
+  for (const Picture& p : kPictures) {
     const QByteArray data = p.bytes();
     QByteArray ours, zlib;
     const double oursMs = best([&] { ours = platform::lha::CompressLh5(data); });
     const double zlibMs = best([&] { zlib = qCompress(data, 6); });
-    std::printf("%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
-                "ratio %.2f\n",
-                p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()),
-                oursMs, static_cast<long long>(zlib.size()), zlibMs, oursMs / zlibMs);
+    std::printf(
+        "%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
+        "ratio %.2f\n",
+        p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()), oursMs,
+        static_cast<long long>(zlib.size()), zlibMs, oursMs / zlibMs);
   }
 }
