@@ -15,26 +15,11 @@
 #include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "view/view_state.h"
 
-namespace {
-// The sky and ground colours of the model view's colour schemes, one row per
-// scheme.
-constexpr int16_t kColourPresets[6][6] = {
-    {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},  {0, 0, 230, 68, 0, 140},
-    {0, 148, 255, 222, 233, 244},   {10, 20, 60, 108, 118, 128}, {128, 128, 140, 98, 108, 118},
-};
-
-void FillColourPresets() {
-  CheckedArray<int16_t, 8> *presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
-                                          &ColourPreset4, &ColourPreset5, &ColourPreset6};
-  for (int scheme = 0; scheme < 6; ++scheme)
-    for (int p = 0; p < 6; ++p)
-      (*presets[p])[scheme] = kColourPresets[scheme][p];
-}
-} // namespace
 
 bool IsDarkTheme() {
   const std::optional<unsigned> value = ReadThemeValue();
@@ -103,13 +88,13 @@ void InitApplication() {
   platform::SetWorkingFolder(AppPath);
 
   ResetStartSettings();
-  FillColourPresets();
+  SetDefaultColourPresets();
 
   GifExportRunning = 0;
   GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
   StrongFolds = 1;
   FileStamp.clear();
-  LetEventsRun();
+  platform::DoEvents();
   LibraryPage = 0;
   LibraryPageDrawing = 0;
   LibraryDeleteMode = 0;
@@ -143,25 +128,12 @@ void LoadMainWindow() {
   ApplyEditModePen();
 }
 
-namespace {
-// The core's own procedures behind the hooks of the file commands.
-void ConnectFileCommands() {
-  FileHooksType &hooks = FileHooks();
-  hooks.checkFileExists = CheckFileExists;
-  hooks.getBaseName = GetBaseName;
-  hooks.confirmOverwrite = ConfirmOverwrite;
-  hooks.resetDrawState = ResetDrawState;
-  hooks.focusMainWindow = FocusMainWindow;
-}
-} // namespace
-
 bool Main(const QString &commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
-  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;
@@ -180,7 +152,7 @@ bool Main(const QString &commandLine) {
   PlaceToolWindows(screen);
   AnimationFlags.Playing = 0;
   ShowMainWindow();
-  LetEventsRun();
+  platform::DoEvents();
 
   StatusCode = 99;
   FullMemoryMode = 1;

@@ -1,7 +1,5 @@
 #include "app/window_state.h"
 
-#include <QCoreApplication>
-
 #include "editor/form1.h"
 
 namespace {
@@ -17,6 +15,10 @@ void FocusMainWindow() {
   if (Form1* f = MainWindow()) f->SetFocus();
 }
 
+void ClearMainWindowCaption() {
+  if (Form1* f = MainWindow()) f->SetCaption(QString());
+}
+
 void ApplyBusyToWindows(int pointer, bool disable) {
   Form1* f = MainWindow();
   if (f) {
@@ -27,4 +29,3 @@ void ApplyBusyToWindows(int pointer, bool disable) {
   if (f && disable) f->SetEnabled(false);
 }
 
-void LetEventsRun() { QCoreApplication::processEvents(); }

@@ -7,6 +7,7 @@
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -26,14 +27,14 @@ class QuitTest : public ::testing::Test {
     ResetModelStore();
     ProgramEnded = false;
     ends = 0;
-    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::ProgramEndHandler() = [this](int) { ++ends; };
     AppPath = TestScratch();
     TempFolder = AppPath + QStringLiteral("/temp/");
     for (const char* folder : {"temp", "original"}) QDir(AppPath).mkpath(QLatin1String(folder));
     GuideEnabled = 1;
   }
   void TearDown() override {
-    ProgramEndHandler() = nullptr;
+    platform::ProgramEndHandler() = nullptr;
     ModelChanged = 0;
     GuideEnabled = 0;
     ResetModelStore();
@@ -46,7 +47,7 @@ class QuitTest : public ::testing::Test {
   // Answers the save the quit runs: the first genre, then the package's name in the library
   // folder, or Cancel in the save dialog.
   void ScriptSave(bool succeeds) {
-    apptest::ScriptGenre(0);
+    apptest::ScriptGenre(1);
     for (const char* made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
       QFile::remove(AppPath + QLatin1String(made));
     DialogSeam::ScriptText(succeeds ? AppPath + QStringLiteral("/original/quit.jpg") : QString());
@@ -152,24 +153,6 @@ TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
   NetViewCommand = 0;
   MainWindowActivated();
   EXPECT_EQ(NetViewCommand, 255);
-}
-
-TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
-  for (bool packageSaves : {false, true}) {
-    DialogSeam::Reset();
-    AddSolid();
-    ModelChanged = 1;
-    ends = 0;
-    FileHooks().saveModelPackage = [&] {
-      if (packageSaves) ModelChanged = 0;
-    };
-    DialogSeam::ScriptReply(platform::kYes);
-    DialogSeam::ScriptReply(platform::kYes);
-    QuitProgram();
-    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
-    EXPECT_EQ(ends, packageSaves ? 1 : 0);
-  }
-  ResetFileHooks();
 }
 
 }  // namespace
