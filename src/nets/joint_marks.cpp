@@ -364,8 +364,12 @@ platform::Surface *g_scratch = nullptr;
 }  // namespace
 
 void ClearJointScratch() {
+  JointScratch().Cls();
+  SetJointScratchPens();
+}
+
+void SetJointScratchPens() {
   platform::Surface &s = JointScratch();
-  s.Cls();
   s.SetFillStyle(platform::kFillSolid);
   s.SetFillColor(platform::RGB(190, 205, 205));
   s.SetDrawStyle(platform::kStyleSolid);

@@ -142,6 +142,23 @@ class Surface {
 
   // Called after every change of the image (a picture box repaints its widget).
   virtual void Changed() {}
+  // Every drawing call ends here: it runs Changed, or while repaints are held only notes
+  // that the image changed.
+  void MarkChanged() {
+    if (holdRepaints_ > 0)
+      repaintPending_ = true;
+    else
+      Changed();
+  }
+  // A long drawing holds the repaints of its many calls and releases them once at its end,
+  // which then runs Changed once if anything was drawn.
+  void HoldRepaints() { ++holdRepaints_; }
+  void ReleaseRepaints() {
+    if (holdRepaints_ > 0 && --holdRepaints_ == 0 && repaintPending_) {
+      repaintPending_ = false;
+      Changed();
+    }
+  }
 
  protected:
   void Plot(int x, int y, unsigned colour);  // with DrawMode
@@ -160,6 +177,8 @@ class Surface {
   bool fontBold_ = false;
   float curX_ = 0, curY_ = 0;
   int stylePhase_ = 0;
+  int holdRepaints_ = 0;
+  bool repaintPending_ = false;
 };
 
 // An off-screen bitmap (a memory device context with its bitmap).

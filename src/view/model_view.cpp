@@ -334,6 +334,7 @@ void DrawModelView() {
 
   {
     PatternDrawingGuard busy;
+    RepaintHold hold(pic);
     OutOfFrame = 0;
     pic.Cls();
     const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
