@@ -12,7 +12,7 @@
 #include "app/package_save.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "platform/forms.h"
 #include "view/animation.h"
 #include "view/model_view.h"
