@@ -9,7 +9,6 @@
 
 SolidTableType SolidTable;
 PartsTableType PartsTable;
-PartVertexTableType PartVertexTable;
 CheckedArray<int16_t, kSolidSlots> SlotListIndex;
 
 int16_t CurrentSolid = -1;
@@ -25,11 +24,6 @@ void SolidTableType::Clear() {
 }
 void PartsTableType::Clear() {
   for (auto& v : data_) v = 0;
-}
-
-void PartVertexTableType::Clear() {
-  for (auto& column : data_)
-    for (auto& v : column) v = 0;
 }
 
 int FindFaceRecord(int slot, int face) {
@@ -125,7 +119,6 @@ int FirstFreePart() {
 void ResetModelStore() {
   SolidTable.Clear();
   PartsTable.Clear();
-  PartVertexTable.Clear();
   SlotListIndex.Fill(0);
   CurrentSolid = -1;
   MaxSolids = 127;

@@ -142,39 +142,12 @@ class CheckedArray {
   T data_[N] = {};
 };
 
-// PartVertexTable: one column of 401 rows per solid slot, the vertices of the joined part of that
-// solid as last aligned (triples per face corner, face starts marked by +-15000 on x, 30583 after
-// the last).
-inline constexpr int kAlignedRows = 401;
-class PartVertexTableType {
- public:
-  int16_t& operator()(int slot, int row) {
-    Check(slot, row);
-    return data_[slot][row];
-  }
-  int16_t operator()(int slot, int row) const {
-    Check(slot, row);
-    return data_[slot][row];
-  }
-  void Clear();
-  static bool InRange(int slot, int row) {
-    return slot >= 0 && slot < kSolidSlots && row >= 0 && row < kAlignedRows;
-  }
-
- private:
-  static void Check(int slot, int row) {
-    if (!InRange(slot, row)) throw TableRangeError("PartVertexTable index out of range");
-  }
-  int16_t data_[kSolidSlots][kAlignedRows] = {};
-};
-
 struct SearchVertexType {
   int32_t X = 0, Y = 0, Z = 0;
 };
 
 extern SolidTableType SolidTable;
 extern PartsTableType PartsTable;
-extern PartVertexTableType PartVertexTable;
 // Marks the used solid slots: list entry index + 1 when registered, 0 when free.
 extern CheckedArray<int16_t, kSolidSlots> SlotListIndex;
 

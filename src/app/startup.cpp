@@ -15,6 +15,7 @@
 #include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "view/view_state.h"
@@ -109,7 +110,7 @@ void InitApplication() {
   GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
   StrongFolds = 1;
   FileStamp.clear();
-  LetEventsRun();
+  platform::DoEvents();
   LibraryPage = 0;
   LibraryPageDrawing = 0;
   LibraryDeleteMode = 0;
@@ -143,25 +144,12 @@ void LoadMainWindow() {
   ApplyEditModePen();
 }
 
-namespace {
-// The core's own procedures behind the hooks of the file commands.
-void ConnectFileCommands() {
-  FileHooksType &hooks = FileHooks();
-  hooks.checkFileExists = CheckFileExists;
-  hooks.getBaseName = GetBaseName;
-  hooks.confirmOverwrite = ConfirmOverwrite;
-  hooks.resetDrawState = ResetDrawState;
-  hooks.focusMainWindow = FocusMainWindow;
-}
-} // namespace
-
 bool Main(const QString &commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
-  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;
@@ -180,7 +168,7 @@ bool Main(const QString &commandLine) {
   PlaceToolWindows(screen);
   AnimationFlags.Playing = 0;
   ShowMainWindow();
-  LetEventsRun();
+  platform::DoEvents();
 
   StatusCode = 99;
   FullMemoryMode = 1;

@@ -1,7 +1,5 @@
 #include "app/window_state.h"
 
-#include <QCoreApplication>
-
 #include "editor/form1.h"
 #include "view/model_window.h"
 
@@ -33,4 +31,3 @@ void ApplyBusyToWindows(int pointer, bool disable) {
   }
 }
 
-void LetEventsRun() { QCoreApplication::processEvents(); }

@@ -17,6 +17,7 @@
 #include "view/face_picking.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
+#include "view/model_window_controls.h"
 #include "view/model_window.h"
 #include "view/part_alignment.h"
 #include "view/part_moving.h"
@@ -55,7 +56,7 @@ bool CanvasBusy() {
 void CancelJoinWait() {
   ShowGuide(kGuideCancelled);
   JoinState = 0;
-  RestoreJoinButton();
+  ResetJoinButton();
   PartMoving = 0;
   DrawModelView();
 }
@@ -106,7 +107,7 @@ void PickAt(float x, float y, int16_t pickedBefore, int16_t selectedBefore) {
   JoinState = 0;
   DragState = 0;
   PartMoving = 0;
-  RestoreJoinButton();
+  ResetJoinButton();
 }
 
 // A drag step with a part selected: the part follows the pointer; a step that leaves the work

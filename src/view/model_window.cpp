@@ -23,9 +23,11 @@
 #include "view/animation.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
+#include "view/model_window_controls.h"
 #include "view/model_view_input.h"
 #include "view/part_moving.h"
 #include "view/section_window.h"
+#include "view/view_colours.h"
 #include "view/part_alignment.h"
 #include "view/preview_window.h"
 #include "view/view_state.h"
@@ -38,7 +40,6 @@ constexpr int kViewMarginY = 73;
 constexpr int kViewLeft = 1560, kViewTop = 360;
 constexpr int kMinWidth = 7000, kMaxWidth = 10100, kHeightOverWidth = 300;
 constexpr int kJoinWaiting = 99;
-constexpr int kButtonGrey = platform::RGB(224, 224, 224);
 
 void Place(platform::Control &c, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
@@ -232,7 +233,7 @@ void StartOrCancelJoin(Model &m) {
   if (ModelWindowBusy())
     return;
   if (JoinState == kJoinWaiting) {
-    RestoreJoinButton();
+    ResetJoinButton();
     JoinState = 0;
     ShowGuide(kGuideCancelled);
     return;
@@ -243,7 +244,7 @@ void StartOrCancelJoin(Model &m) {
   JoinState = 0;
   JoinParts();
   if (JoinState != kJoinWaiting) {
-    RestoreJoinButton();
+    ResetJoinButton();
     JoinState = 0;
   }
 }
@@ -386,12 +387,6 @@ int16_t StepElevation(int elevation, int step) {
   return static_cast<int16_t>(e);
 }
 
-void RestoreJoinButton() {
-  if (Model *m = LoadedModelWindow()) {
-    m->Command6.SetCaption(QString());
-    m->Command6.SetBackColor(kButtonGrey);
-  }
-}
 
 Model::Model() {
   SetCaption(QStringLiteral("モデル画面"));
@@ -594,4 +589,38 @@ Model *LoadedModelWindow() {
 void UnloadModelWindow() {
   if (Model *m = LoadedModelWindow())
     m->Unload();
+}
+
+bool ModelWindowShown() {
+  Model *m = LoadedModelWindow();
+  return m && m->Visible();
+}
+
+void ShowModelWindow() { ModelWindow().Show(); }
+
+void HideModelWindow() {
+  if (Model *m = LoadedModelWindow())
+    m->Hide();
+}
+
+void FocusModelWindow() {
+  if (ModelWindowShown())
+    LoadedModelWindow()->SetFocus();
+}
+
+void RefreshModelPicture() {
+  if (Model *m = LoadedModelWindow())
+    m->medit.Refresh();
+}
+
+void SetModelViewPicturePen(int fillStyle, int32_t colour) {
+  if (Model *m = LoadedModelWindow()) {
+    m->medit.SetFillStyle(fillStyle);
+    m->medit.SetForeColor(colour);
+  }
+}
+
+void SetModelViewBackColour(int32_t colour) {
+  if (Model *m = LoadedModelWindow())
+    m->medit.SetBackColor(colour);
 }

@@ -155,6 +155,16 @@ void UnloadModelWindow();
 inline constexpr int kModelFirstWidth = 8355;
 inline constexpr int kModelFirstHeight = kModelFirstWidth + 300;
 
+// The window as the other windows reach it; none of these loads it except ShowModelWindow.
+bool ModelWindowShown();      // loaded and visible
+void ShowModelWindow();       // modeless, loaded on first use
+void HideModelWindow();
+void FocusModelWindow();      // when it is shown
+void RefreshModelPicture();   // repaints the view picture
+// Fill style and fore colour, and the background colour, of the view picture.
+void SetModelViewPicturePen(int fillStyle, int32_t colour);
+void SetModelViewBackColour(int32_t colour);
+
 // The model window's size rule: the size (w, h) in twips the window takes when asked for
 // (width, height), having last given itself (rememberedW, rememberedH).
 struct ModelWindowSize {
@@ -166,5 +176,3 @@ ModelWindowSize ModelSizeRule(int width, int height, int rememberedW, int rememb
 int16_t StepElevation(int elevation, int step);
 // An angle wrapped into 0..359.
 int16_t WrapAngle(int angle);
-// Restores the join button after the join dialogue (its caption emptied, its grey back colour).
-void RestoreJoinButton();

@@ -113,7 +113,7 @@ bool AlignedFaceCorners(int slot, int face, std::vector<IVec> &corners) {
   if (start < 0)
     return false;
   corners.clear();
-  for (int r = start; r + 2 < kAlignedRows && corners.size() < kMaxCopiedCorners; r += 3) {
+  for (int r = start; r + 2 < kPartVertexRows && corners.size() < kMaxCopiedCorners; r += 3) {
     int x = PartVertexTable(slot, r);
     if (x == kListEnd || (r != start && IsFaceMark(x)))
       break;
@@ -284,7 +284,7 @@ void AlignJoinedPart(int16_t &parentSlot, int16_t &parentFace, int16_t &ownSlotL
       out.push_back(static_cast<int16_t>(z));
     }
   }
-  if (static_cast<int>(out.size()) + 1 > kAlignedRows) {
+  if (static_cast<int>(out.size()) + 1 > kPartVertexRows) {
     fail();
     return;
   }

@@ -46,7 +46,7 @@ class QuitTest : public ::testing::Test {
   // Answers the save the quit runs: the first genre, then the package's name in the library
   // folder, or Cancel in the save dialog.
   void ScriptSave(bool succeeds) {
-    apptest::ScriptGenre(0);
+    apptest::ScriptGenre(1);
     for (const char* made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
       QFile::remove(AppPath + QLatin1String(made));
     DialogSeam::ScriptText(succeeds ? AppPath + QStringLiteral("/original/quit.jpg") : QString());
@@ -152,24 +152,6 @@ TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
   NetViewCommand = 0;
   MainWindowActivated();
   EXPECT_EQ(NetViewCommand, 255);
-}
-
-TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
-  for (bool packageSaves : {false, true}) {
-    DialogSeam::Reset();
-    AddSolid();
-    ModelChanged = 1;
-    ends = 0;
-    FileHooks().saveModelPackage = [&] {
-      if (packageSaves) ModelChanged = 0;
-    };
-    DialogSeam::ScriptReply(platform::kYes);
-    DialogSeam::ScriptReply(platform::kYes);
-    QuitProgram();
-    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
-    EXPECT_EQ(ends, packageSaves ? 1 : 0);
-  }
-  ResetFileHooks();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "view/join_parts.h"
 #include "view/model_view.h"
 #include "view/part_alignment.h"
+#include "view/part_vertex_table.h"
 #include "view/part_moving.h"
 #include "view_fixtures.h"
 
@@ -196,7 +197,7 @@ TEST_F(Assembly, AlignmentFailsCleanlyOnFacesItCannotUse) {
       {"collinear own face", 1, 5, 3, 0},
   };
   for (const auto &c : cases) {
-    PartVertexTable.Clear();
+    ClearPartVertexTable();
     JoinOffsetX[1] = 7;
     int16_t ps = static_cast<int16_t>(c.parentSlot), pf = static_cast<int16_t>(c.parentFace),
             os = static_cast<int16_t>(c.ownSlot - 1), of = static_cast<int16_t>(c.ownFace),
