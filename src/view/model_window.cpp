@@ -392,6 +392,7 @@ Model::Model() {
   SetCaption(QStringLiteral("モデル画面"));
   Move(0, 0, kModelFirstWidth, kModelFirstHeight);
   medit.SetBorderStyle(0);
+  medit.SetTabStop(true); // the arrow keys turn the view
   Place(medit, kViewLeft, kViewTop, 6135, 5295);
   const QString smallMove = QStringLiteral("小さく動かす");
   const QString angle = QStringLiteral("アングル/回転");

@@ -1,6 +1,8 @@
 // The model window's buttons, menus and the view's mouse and keys, driven as the user drives them.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "app/app_state.h"
@@ -394,5 +396,29 @@ TEST_F(ModelWindowTest, DisplaySwitchesFollowTheirMenuChecks) {
   NetViewCommand = 0;
   M().KIRIKAE.PerformClick();
   EXPECT_EQ(NetViewCommand, 255);
+}
+
+TEST_F(ModelWindowTest, FilesDroppedOnTheViewOpenAsOnTheCanvas) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString keepTemp = TempFolder;
+  TempFolder = temp.path();
+  const QString picture = temp.path() + QStringLiteral("/mine.bmp");
+  const struct {
+    const char *dropped;
+    bool tempEmptied;
+  } cases[] = {
+      {"/nowhere/a.tmo", true},  // a model: the temporary folder is made ready for it
+      {"/nowhere/b.tob", false}, // a solid joins the current model and its pictures
+  };
+  for (const auto &c : cases) {
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    M().medit.DeliverDrop({QString::fromLatin1(c.dropped)}, platform::kLeftButton, 0, 5, 5);
+    EXPECT_EQ(QFile::exists(picture), !c.tempEmptied) << c.dropped;
+    EXPECT_EQ(PatternEntryCheck, 0) << c.dropped;
+  }
+  TempFolder = keepTemp;
 }
 } // namespace
