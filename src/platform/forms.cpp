@@ -202,6 +202,8 @@ class FormEventFilter : public QObject {
       if (auto* win = qobject_cast<QWindow*>(watched); win && win->isExposed()) form_->Form_Paint();
       return false;
     }
+    // The native window is watched for its exposure only; its input reaches the widgets.
+    if (!watched->isWidgetType()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     const bool onClient = form_->window_ && w == form_->window_->centralWidget();
     if (onClient && e->type() == QEvent::MouseButtonPress) {

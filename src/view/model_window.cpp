@@ -18,7 +18,7 @@
 #include "nets/part_net.h"
 #include "nets/settings_defaults.h"
 #include "nets/ten1.h"
-#include "nets/tmenu.h"
+#include "nets/print_menu.h"
 #include "view/anime.h"
 #include "view/animation.h"
 #include "view/join_parts.h"
@@ -315,7 +315,7 @@ void OpenPrintMenu(Model &m) {
   if (main)
     main->obj_ten.SetEnabled(false);
   m.M_TENKAI.SetEnabled(false);
-  TheTMENU().Show(1);
+  ShowPrintMenu();
   if (main)
     main->obj_ten.SetEnabled(true);
   m.M_TENKAI.SetEnabled(true);
