@@ -20,6 +20,7 @@
 #include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
-}
-
-// The canvas and the other modules reach the editor's redraws through the core's links.
-void LinkEditorIntoCore() {
-  PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  PartNetLinks& nets = NetLinks();
-  nets.ApplyEditModePen = [] { ApplyEditModePen(); };
-  nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  nets.HidePatternWindows = [] { HidePatternWindows(); };
 }
 
 }  // namespace
@@ -115,7 +107,6 @@ Form1::Form1() : olist(SolidList()) {
 Form1& TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
-  LinkEditorIntoCore();
   ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();

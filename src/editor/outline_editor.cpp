@@ -13,11 +13,13 @@
 #include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
+#include "editor/preview.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/solid_build.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 constexpr int kPickMark = 5000;
@@ -55,6 +56,11 @@ void RedrawPointList(int16_t) {
   PointListPos = 0;
   CalcPreviewPolygonWindings();
   RenderFaces(2, 4);
+}
+
+void BuildDrawnSolid() {
+  BuildDrawnPrism();
+  RedrawPointList(DisplayMode);
 }
 
 void ShowSelectedSolid() {

@@ -11,13 +11,13 @@
 #include "view/dxf3d.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
+#include "app/guide_line.h"
+#include "editor/canvas.h"
 #include "view/part_alignment.h"
 #include "view/part_geometry.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "view/view_state.h"
-
-ModelViewServices ModelViewHooks;
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
@@ -211,15 +211,13 @@ public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(11);
+    SetBusyState(11);
     LockModelWindow(1);
   }
   ~PatternDrawingGuard() {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(0);
+    SetBusyState(0);
     LockModelWindow(0);
   }
   PatternDrawingGuard(const PatternDrawingGuard &) = delete;
@@ -371,8 +369,7 @@ void DrawModelView() {
   bool skip = false;
   Model *window = LoadedModelWindow();
   DrawTarget *picture = ModelViewPicture();
-  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible() ||
-      !picture)
+  if (CanvasBusy() || !window || !window->Visible() || !picture)
     skip = true;
   else if (SuppressRedraw == 1) {
     SuppressRedraw = 0;
@@ -431,8 +428,7 @@ void DrawModelView() {
     pic.Refresh();
   }
   if (BatchAbortCount != 0) {
-    if (ModelViewHooks.refreshEditCanvas)
-      ModelViewHooks.refreshEditCanvas();
+    RefreshEditCanvas(-1);
     DisplayMode = 1;
     BatchAbortCount = 0;
   }
