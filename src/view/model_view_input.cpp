@@ -11,6 +11,7 @@
 #include "app/package_open.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
+#include "editor/canvas.h"
 #include "editor/form1.h"
 #include "platform/basic.h"
 #include "view/animation.h"
@@ -46,11 +47,6 @@ bool AnyPartUsed() {
     if (PartsTable(p, kPartSolid) != 0)
       return true;
   return false;
-}
-
-bool CanvasBusy() {
-  return platform::IsLoaded<Form1>() &&
-         TheForm1().Picture4.MousePointer() == platform::kHourglass;
 }
 
 void CancelJoinWait() {
