@@ -104,7 +104,8 @@ void JoinParts() {
   PartsTable(sel, kPartParent) = static_cast<int16_t>(partnerSlot);
   PartsTable(sel, kPartParentFace) = JoinFace;
   PartsTable(sel, kPartOwnFace) = PickedFace;
-  const JointStart start = StartJoint(JoinFace, PickedFace, LastFace(ownSlot), LastFace(partnerSlot));
+  const JointStart start =
+      StartJoint(JoinFace, PickedFace, LastFace(ownSlot), LastFace(partnerSlot));
   PartsTable(sel, kPartJointAngle) = static_cast<int16_t>(start.angle);
   PartsTable(sel, kPartJointOffset1) = static_cast<int16_t>(start.offset13);
   PartsTable(sel, kPartJointOffset2) = static_cast<int16_t>(start.offset14);

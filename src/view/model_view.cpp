@@ -2,21 +2,21 @@
 
 #include <cmath>
 
+#include "app/guide_line.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
 #include "platform/basic.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
 #include "view/dxf3d.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
-#include "app/guide_line.h"
-#include "editor/canvas.h"
 #include "view/part_alignment.h"
 #include "view/part_geometry.h"
-#include "geometry/geometry_state.h"
-#include "geometry/point_lists.h"
 #include "view/view_state.h"
 
 namespace {
@@ -289,8 +289,8 @@ bool PlaceJoinedPartFaces(int p, FaceList &out) {
   PartShiftY = PartsTable(p, kPartJointOffset2);
   PartShiftZ = PartsTable(p, kPartJointAngle);
   int16_t index = static_cast<int16_t>(p);
-  AlignJoinedPart(parentSlot, parentFace, ownSlotLess1, ownFace, PartShiftX, PartShiftY,
-                  PartShiftZ, index);
+  AlignJoinedPart(parentSlot, parentFace, ownSlotLess1, ownFace, PartShiftX, PartShiftY, PartShiftZ,
+                  index);
   out.clear();
   if (PointListPos == kAbsent)
     return false;

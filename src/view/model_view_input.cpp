@@ -18,8 +18,8 @@
 #include "view/face_picking.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
-#include "view/model_window_controls.h"
 #include "view/model_window.h"
+#include "view/model_window_controls.h"
 #include "view/part_alignment.h"
 #include "view/part_moving.h"
 #include "view/view_state.h"
@@ -34,7 +34,7 @@ uint8_t OutOfFrameAllowance = 0;
 
 namespace {
 constexpr int kJoinWaiting = 99;
-constexpr int kDeadZone = 5;  // pixels a drag must pass before it acts
+constexpr int kDeadZone = 5;   // pixels a drag must pass before it acts
 constexpr int kJumpLimit = 70; // a larger step in one move is a jump, not a drag
 
 int16_t WholePixel(float v) { return platform::ToInt16Checked(v); }

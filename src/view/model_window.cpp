@@ -16,20 +16,20 @@
 #include "editor/form1.h"
 #include "nets/confwin.h"
 #include "nets/part_net.h"
+#include "nets/print_menu.h"
 #include "nets/settings_defaults.h"
 #include "nets/ten1.h"
-#include "nets/print_menu.h"
-#include "view/anime.h"
 #include "view/animation.h"
+#include "view/anime.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
-#include "view/model_window_controls.h"
 #include "view/model_view_input.h"
+#include "view/model_window_controls.h"
+#include "view/part_alignment.h"
 #include "view/part_moving.h"
+#include "view/preview_window.h"
 #include "view/section_window.h"
 #include "view/view_colours.h"
-#include "view/part_alignment.h"
-#include "view/preview_window.h"
 #include "view/view_state.h"
 
 namespace {
@@ -386,7 +386,6 @@ int16_t StepElevation(int elevation, int step) {
     e += 360;
   return static_cast<int16_t>(e);
 }
-
 
 Model::Model() {
   SetCaption(QStringLiteral("モデル画面"));

@@ -156,11 +156,11 @@ inline constexpr int kModelFirstWidth = 8355;
 inline constexpr int kModelFirstHeight = kModelFirstWidth + 300;
 
 // The window as the other windows reach it; none of these loads it except ShowModelWindow.
-bool ModelWindowShown();      // loaded and visible
-void ShowModelWindow();       // modeless, loaded on first use
+bool ModelWindowShown(); // loaded and visible
+void ShowModelWindow();  // modeless, loaded on first use
 void HideModelWindow();
-void FocusModelWindow();      // when it is shown
-void RefreshModelPicture();   // repaints the view picture
+void FocusModelWindow();    // when it is shown
+void RefreshModelPicture(); // repaints the view picture
 // Fill style and fore colour, and the background colour, of the view picture.
 void SetModelViewPicturePen(int fillStyle, int32_t colour);
 void SetModelViewBackColour(int32_t colour);

@@ -49,8 +49,7 @@ std::vector<IVec> ListedCorners() {
 // One face of the work slot: its corners and its flat outline (the first corner again at the end),
 // with the orientation sign of the face. The last face is mirrored (its flat x negated). False when
 // the face is absent or has fewer than three corners.
-bool ListJointFace(int face, std::vector<IVec> &corners, std::vector<FlatPoint> &flat,
-                   int &sigma) {
+bool ListJointFace(int face, std::vector<IVec> &corners, std::vector<FlatPoint> &flat, int &sigma) {
   const int lastFace = SolidTable(0, kRowFaceCount) - 1;
   PointListPos = 0;
   if (!GetFaceVertexList(face))
@@ -81,8 +80,7 @@ bool ListJointFace(int face, std::vector<IVec> &corners, std::vector<FlatPoint> 
 IVec TurnPoint(const IVec &p, int alpha, int beta) {
   const float ca = platform::CosDeg(alpha), sa = platform::SinDeg(alpha);
   const float cb = platform::CosDeg(beta), sb = platform::SinDeg(beta);
-  const float x = static_cast<float>(p.x), y = static_cast<float>(p.y),
-              z = static_cast<float>(p.z);
+  const float x = static_cast<float>(p.x), y = static_cast<float>(p.y), z = static_cast<float>(p.z);
   const long long x1 = R(cb * x - sb * z);
   const long long z1 = R(sb * x + cb * z);
   const float fz1 = static_cast<float>(z1);
@@ -144,8 +142,8 @@ void AlignJoinedPart(int16_t &parentSlot, int16_t &parentFace, int16_t &ownSlotL
   const int parent = parentSlot;
   const int index = part;
   auto fail = [] { PointListPos = kAbsent; };
-  if (ownSlot <= 0 || ownSlot >= kSolidSlots || parent <= 0 || parent >= kSolidSlots ||
-      index < 0 || index >= kModelParts) {
+  if (ownSlot <= 0 || ownSlot >= kSolidSlots || parent <= 0 || parent >= kSolidSlots || index < 0 ||
+      index >= kModelParts) {
     fail();
     return;
   }

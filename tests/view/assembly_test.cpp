@@ -14,8 +14,8 @@
 #include "view/join_parts.h"
 #include "view/model_view.h"
 #include "view/part_alignment.h"
-#include "view/part_vertex_table.h"
 #include "view/part_moving.h"
+#include "view/part_vertex_table.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -95,10 +95,9 @@ protected:
 TEST_F(Assembly, PickFindsTheFrontMostPolygonUnderThePoint) {
   // Two overlapping squares (ids 257 then 513, the later one in front) and a triangle with
   // corners off the picture.
-  const std::vector<int16_t> polys = {0,   0,   20,  0,  20,  20,  0,  20,  5000, 257,
-                                      10,  10,  30,  10, 30,  30,  10, 30,  5000, 513,
-                                      -20, -20, -5,  -20, -5, -5,  5000, 770, 6000, 1,
-                                      kListEnd, 0};
+  const std::vector<int16_t> polys = {0,  0,   20, 0,  20,   20,  0,    20,   5000,     257, 10,
+                                      10, 30,  10, 30, 30,   10,  30,   5000, 513,      -20, -20,
+                                      -5, -20, -5, -5, 5000, 770, 6000, 1,    kListEnd, 0};
   const struct {
     const char *what;
     int x, y, id;
@@ -175,8 +174,8 @@ TEST_F(Assembly, HalfTurnJointKeepsItsRoundingDown) {
   const std::vector<Point3> pts = AlignedCorners();
   ASSERT_EQ(pts.size(), 24u);
   const std::vector<Point3> frontCap(pts.begin(), pts.begin() + 4);
-  EXPECT_EQ(frontCap, (std::vector<Point3>{{90, -10, -10}, {70, -10, -10}, {69, 10, -10},
-                                           {89, 10, -10}}));
+  EXPECT_EQ(frontCap,
+            (std::vector<Point3>{{90, -10, -10}, {70, -10, -10}, {69, 10, -10}, {89, 10, -10}}));
   // Back cap on back cap, also a half turn.
   Align(5, 5, -50, 50, 180);
   const std::vector<Point3> back = AlignedCorners();
@@ -200,8 +199,8 @@ TEST_F(Assembly, AlignmentFailsCleanlyOnFacesItCannotUse) {
     ClearPartVertexTable();
     JoinOffsetX[1] = 7;
     int16_t ps = static_cast<int16_t>(c.parentSlot), pf = static_cast<int16_t>(c.parentFace),
-            os = static_cast<int16_t>(c.ownSlot - 1), of = static_cast<int16_t>(c.ownFace),
-            a = -50, b = 50, an = 0, idx = 1;
+            os = static_cast<int16_t>(c.ownSlot - 1), of = static_cast<int16_t>(c.ownFace), a = -50,
+            b = 50, an = 0, idx = 1;
     AlignJoinedPart(ps, pf, os, of, a, b, an, idx);
     EXPECT_EQ(PointListPos, kAbsent) << c.what;
     EXPECT_EQ(PartVertexTable(c.ownSlot, 0), 0) << c.what << ": nothing written";
@@ -311,11 +310,11 @@ TEST_F(Assembly, JoinRefusals) {
   viewtest::MakeCube(3, 10);
   const struct {
     const char *what;
-    bool chain;       // part 2 (solid 3) joined to part 1, part 1 joined to part 0
-    int selected;     // SelectedPart
-    int joinFace;     // -1 first call
-    int targetSolid;  // the partner's solid
-    int code;         // the message
+    bool chain;      // part 2 (solid 3) joined to part 1, part 1 joined to part 0
+    int selected;    // SelectedPart
+    int joinFace;    // -1 first call
+    int targetSolid; // the partner's solid
+    int code;        // the message
   } cases[] = {
       {"nothing selected", false, 0, -1, 0, kMsgClickPartToJoin},
       {"already joined, first call", true, 3, -1, 0, kMsgAlreadyJoined},
@@ -350,7 +349,8 @@ TEST_F(Assembly, JoinRefusals) {
   JoinFace = -1;
   JoinState = 0;
   JoinParts();
-  EXPECT_EQ(Boxes(), std::vector<QString>{QString::fromUtf8(FindCatalogueRow(kMsgNoJoinPartner)->box)});
+  EXPECT_EQ(Boxes(),
+            std::vector<QString>{QString::fromUtf8(FindCatalogueRow(kMsgNoJoinPartner)->box)});
 }
 
 TEST_F(Assembly, StartOffsetsAndAngleByTheJointFaces) {

@@ -66,7 +66,10 @@ TEST_F(ModelWindowTest, AngleButtonsStepTheElevationWithinItsRanges) {
     std::vector<int> steps;
   } cases[] = {
       {"up from 80 stops at 90", 80, true, {90, 90}},
-      {"down from 0 wraps and stops at 270", 0, false, {350, 340, 330, 320, 310, 300, 290, 280, 270, 270}},
+      {"down from 0 wraps and stops at 270",
+       0,
+       false,
+       {350, 340, 330, 320, 310, 300, 290, 280, 270, 270}},
       {"up from 270 wraps through 0", 270, true, {280, 290, 300, 310, 320, 330, 340, 350, 0, 10}},
   };
   for (const auto &c : cases) {
@@ -354,8 +357,10 @@ TEST_F(ModelWindowTest, ArrowKeysTurnTheView) {
   SelectedPart = 1;
   const struct {
     int key, azimuth, elevation;
-  } steps[] = {{platform::kKeyRight, 5, 0}, {platform::kKeyLeft, 0, 0},
-               {platform::kKeyLeft, 355, 0}, {platform::kKeyDown, 355, 355},
+  } steps[] = {{platform::kKeyRight, 5, 0},
+               {platform::kKeyLeft, 0, 0},
+               {platform::kKeyLeft, 355, 0},
+               {platform::kKeyDown, 355, 355},
                {platform::kKeyUp, 355, 0}};
   for (const auto &s : steps) {
     Key(s.key);
