@@ -253,7 +253,7 @@ void DetachSelectedPart() {
   if (ModelWindowBusy())
     return;
   if (!SelectedPartValid()) {
-    ShowMessage(kMsgSelectPartFirst);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   const int part = SelectedPart - 1;
@@ -284,7 +284,7 @@ void DetachSelectedPart() {
 
 void ShowSelectedPartNet() {
   if (!SelectedPartValid()) {
-    ShowMessage(kMsgSelectPartFirst);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   ten1 &net = Ten1();

@@ -162,7 +162,7 @@ TEST_F(ModelWindowTest, DetachPutsThePartBackWhereItWasFree) {
   // A free part: message 22; nothing selected: message 5.
   const struct {
     int selected, code;
-  } refusals[] = {{1, kMsgPartNotJoined}, {-1, kMsgSelectPartFirst}};
+  } refusals[] = {{1, kMsgPartNotJoined}, {-1, kMsgChooseASolid}};
   for (const auto &r : refusals) {
     platform::DialogSeam::Reset();
     SelectedPart = static_cast<int16_t>(r.selected);
