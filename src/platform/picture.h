@@ -223,6 +223,9 @@ class PictureBox : public Control, public Surface {
       OLEDragDrop;
   bool OLEDropEnabled() const { return oleDrop_; }
   void SetOLEDropEnabled(bool on);
+  // A picture with TabStop on takes the keyboard focus when clicked, so its key events run.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool on);
 
   // Delivers mouse events as the user's mouse would (also used by the input layer's
   // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click.
@@ -240,7 +243,7 @@ class PictureBox : public Control, public Surface {
   friend class PictureWidget;
   int BorderPixels() const { return borderStyle_ ? 2 : 0; }
   int borderStyle_ = 1;
-  bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false;
+  bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, tabStop_ = false;
   int lastW_ = -1, lastH_ = -1;
 };
 

@@ -405,4 +405,26 @@ TEST(Forms, ControlArraysShareTheOwner) {
   EXPECT_EQ(f.Controls().size(), 3u);
 }
 
+class ExposedWindow : public Form {
+ public:
+  int paints = 0, keys = 0;
+  void Form_Paint() override { ++paints; }
+  void Form_KeyDown(int&, int) override { ++keys; }
+};
+
+TEST(Forms, PaintRunsWhenTheWindowIsExposedNotOnKeysOrRepaints) {
+  ExposedWindow f;
+  f.Show();
+  DoEvents();
+  EXPECT_GE(f.paints, 1) << "shown";
+  const int shown = f.paints;
+  // Input that reaches the native window first goes on to the widgets.
+  QTest::keyClick(f.Window()->windowHandle(), Qt::Key_Right);
+  f.Window()->update();
+  DoEvents();
+  EXPECT_EQ(f.paints, shown);
+  EXPECT_EQ(f.keys, 1);
+  f.Unload();
+}
+
 }  // namespace
