@@ -13,6 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/outline_tests.h"
+#include "editor/tool_windows.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"

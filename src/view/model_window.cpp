@@ -9,6 +9,7 @@
 #include "app/model_file.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/tool_windows.h"
 #include "app/startup.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
