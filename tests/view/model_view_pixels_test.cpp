@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <variant>
 
 #include "support/grab.h"
+#include "platform/picture.h"
 #include "view/model_view.h"
+#include "view/surface_target.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -20,6 +23,7 @@ using viewtest::ViewTest;
 using ModelViewPixels = ViewTest;
 
 const QString kReferences = QStringLiteral(KIREVO_SOURCE_DIR "/tests/view/reference");
+constexpr int kReferenceWidth = 439, kReferenceHeight = 474;
 
 // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
 void FullModel() {
@@ -64,6 +68,8 @@ const ViewCase kViews[] = {
     {"FullModel", FullModel, 340, 30, 1, 1, 0},
 };
 
+void PrintTo(const ViewCase &v, std::ostream *os) { *os << v.name; }
+
 class ModelViewReference : public ViewTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(ModelViewReference, DrawsTheReferencePicture) {
@@ -74,9 +80,16 @@ TEST_P(ModelViewReference, DrawsTheReferencePicture) {
   FrameLinesOff = v.frameLinesOff;
   ViewElevation = v.elevation;
   ViewAzimuth = v.azimuth;
+  // Drawn on a picture of its own of the view's usual size, with the view's back colour, so the
+  // reference does not depend on the model window's layout.
+  platform::Bitmap picture(kReferenceWidth, kReferenceHeight);
+  picture.SetSurfaceBackColor(BackColour);
+  SurfaceTarget target(picture);
+  SetModelViewPicture(&target);
   DrawModelView();
+  SetModelViewPicture(&ModelWindow().View());
   ASSERT_EQ(OutOfFrame, 0);
-  const QImage drawn = ModelWindow().View().Image().convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = picture.Image().convertToFormat(QImage::Format_RGB32);
   const QString path = kReferences + "/" + v.name + ".png";
   if (qEnvironmentVariableIsSet("KIREVO_WRITE_REFERENCES")) {
     QDir().mkpath(kReferences);
