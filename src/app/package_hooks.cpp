@@ -7,6 +7,7 @@
 #include "app/package_thumbnail.h"
 #include "app/shared_state.h"
 #include "app/window_links.h"
+#include "patterns/pattern_list.h"
 
 namespace {
 
@@ -19,11 +20,15 @@ PackageHooksType Defaults() {
   h.thumbnailPicture = [] { return DrawThumbnailPicture(); };
   h.showSystemPatternList = [] {
     PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
-    CallLink(CoreLinks().loadPatternList);
-    CallLink(CoreLinks().showPatternPage);
+    LoadPatternList();
+    ShowPatternPage();
   };
-  h.resetPatternListToSystem = [] {};
-  h.openPatternList = [](const QString&) {};
+  h.resetPatternListToSystem = [] { ResetPatternListToSystem(); };
+  h.openPatternList = [](const QString& path) {
+    int16_t mode = 99;
+    QString given = path;
+    OpenPatternList(mode, given);
+  };
   h.loadAnimationFile = [](const QString&) {};
   h.clearAnimation = [] {};
   h.enableAnimationPlay = [](bool) {};

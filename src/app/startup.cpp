@@ -13,6 +13,7 @@
 #include "app/startup_windows.h"
 #include "app/temp_folder.h"
 #include "app/window_links.h"
+#include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "view/view_state.h"
@@ -92,9 +93,9 @@ void InitApplication() {
 
   PatternListPath = SystemPatternListPath(AppPath);
   PatternListFolder.clear();
-  CallLink(CoreLinks().loadPatternList);
+  LoadPatternList();
   PatternPage = 0;
-  CallLink(CoreLinks().showPatternPage);
+  ShowPatternPage();
   PatternPageSynced = 0;
   NetOutputPath.clear();
   SaveNetsToFile = 0;

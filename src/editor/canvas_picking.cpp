@@ -10,6 +10,7 @@
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/outline_editor.h"
+#include "patterns/face_colours.h"
 #include "editor/preview.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
@@ -92,7 +93,7 @@ void CanvasMouseUp(int button, int, double x, double y) {
     PreviewSelectedFace = static_cast<int16_t>(f);
     RefreshEditCanvas(-1);
   } else if (button == platform::kRightButton && FineDeformMode == 0) {
-    CallHook(Hooks().SetFaceColour);
+    SetFaceColour();
     RefreshEditCanvas(-1);
   }
 }

@@ -13,6 +13,7 @@
 #include "editor/plane_geometry.h"
 #include "editor/point_lists.h"
 #include "editor/solid_build.h"
+#include "patterns/face_colours.h"
 
 namespace {
 constexpr int kPickMark = 5000;
@@ -145,7 +146,7 @@ void ShowWithPatterns() {
 
 void CycleCanvasBackground() { CallHook(Hooks().CycleBackgroundColour); }
 
-void ColourPickedFace() { CallHook(Hooks().SetFaceColour); }
+void ColourPickedFace() { SetFaceColour(); }
 
 void PaintPickedFace() {
   if (SelectedSolidSlot() < 1) {

@@ -12,6 +12,7 @@
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
 #include "editor/preview.h"
+#include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 
@@ -38,7 +39,7 @@ void SolidListClick() {
   }
   if (CanvasBusy()) return;
   ShowGuide(-1);
-  CallHook(Hooks().ClearFacePatternMarks);
+  ClearFacePatternMarks();
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(slot) || slot == DialogSolid) return;

@@ -13,6 +13,9 @@
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/unfold_hooks.h"
+#include "patterns/face_template.h"
+#include "patterns/net_pattern.h"
+#include "patterns/pattern_picture.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 
@@ -63,6 +66,30 @@ bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
     }
   }
   return false;
+}
+
+// Draws the face's template into the scratch picture and tiles its pattern there. Preparing the
+// pattern lays the face flat again through the shared lists, so they are kept around it.
+bool DrawNetFacePattern(int face) {
+  const std::vector<int16_t> savedFaces = FlatFaces.Vector();
+  const int32_t savedFacesPos = FlatFacesPos, savedListPos = PointListPos;
+  const int16_t savedFace = PreviewSelectedFace;
+  const int16_t savedAngleX = RotAngleX, savedAngleY = RotAngleY;
+  PreviewSelectedFace = static_cast<int16_t>(face);
+  PatternTarget = kTargetScratch;
+  PrepareFaceForPattern();
+  PatternPictureLoaded = 0;
+  NetPatternPass = 1;
+  ApplyFacePattern();
+  NetPatternPass = 0;
+  PreviewSelectedFace = savedFace;
+  FlatFaces.Vector() = savedFaces;
+  FlatFacesPos = savedFacesPos;
+  PointListPos = savedListPos;
+  RotAngleX = savedAngleX;
+  RotAngleY = savedAngleY;
+  CurrentSolid = 0;
+  return PatternPictureLoaded == 1;
 }
 
 } // namespace
@@ -121,17 +148,10 @@ bool SetNetFaceStyle(int face, int mode) {
     fill = platform::RGB(255, 255, 255);
 
   bool patternDrawn = false;
-  if (pattern != 0 && (mode == 1 || mode == 2) && UnfoldHooks().DrawFacePattern) {
-    // Preparing the pattern flattens the face again into the same list.
-    const std::vector<int16_t> savedFaces = FlatFaces.Vector();
-    const int32_t savedPos = FlatFacesPos;
-    PatternTarget = 1;
-    int32_t patternLineColour = 0;
-    patternDrawn = UnfoldHooks().DrawFacePattern(face, patternLineColour);
-    FlatFaces.Vector() = savedFaces;
-    FlatFacesPos = savedPos;
+  if (pattern != 0 && (mode == 1 || mode == 2)) {
+    patternDrawn = DrawNetFacePattern(face);
     if (patternDrawn && fill == kPlainFaceColour)
-      fill = patternLineColour;
+      fill = PatternLineColour;
   }
 
   NetSurface &picture = NetPicture();
@@ -256,9 +276,9 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
 
   if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0)
     return result;
+  MapPatternOntoNetFace(FaceMap.OriginX, FaceMap.OriginY, FaceMap.Axis1X, FaceMap.Axis1Y,
+                        FaceMap.Axis2X, FaceMap.Axis2Y, FaceMap.Mode);
   NetHooks &hooks = UnfoldHooks();
-  if (hooks.MapPatternOntoNetFace)
-    hooks.MapPatternOntoNetFace();
   if (PatternTarget == 1 && hooks.ClearScratchPicture)
     hooks.ClearScratchPicture();
   if (StrongFolds == 1) {

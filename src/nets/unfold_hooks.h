@@ -24,6 +24,8 @@ public:
   virtual void Polygon(const std::vector<QPoint> &points) = 0;
   // A one-pixel line in the given colour.
   virtual void Line(int x1, int y1, int x2, int y2, int32_t colour) = 0;
+  // One pixel (the patterns mapped onto the faces); outside the picture nothing happens.
+  virtual void SetPixel(int, int, int32_t) {}
   // Shows what has been drawn so far.
   virtual void Refresh() = 0;
 };
@@ -41,6 +43,7 @@ public:
   void SetLineDotted(bool dotted) override { dotted_ = dotted; }
   void Polygon(const std::vector<QPoint> &points) override;
   void Line(int x1, int y1, int x2, int y2, int32_t colour) override;
+  void SetPixel(int x, int y, int32_t colour) override;
   void Refresh() override {
     if (OnRefresh)
       OnRefresh();
@@ -70,10 +73,5 @@ struct NetHooks {
   std::function<void(int column, int mode, int part, int face)> DrawJointMark;
   std::function<void(int column, int mode)> RotateJointOutline;
   std::function<void(int column, int dx, int dy, int mode)> ShiftJointOutline;
-  // Patterns: draws the face's template and tiles its pattern into the scratch picture;
-  // returns whether a pattern picture was loaded and may set the pattern line colour.
-  std::function<bool(int face, int32_t &patternLineColour)> DrawFacePattern;
-  // Copies the pattern from the scratch picture onto the face placed last.
-  std::function<void()> MapPatternOntoNetFace;
 };
 NetHooks &UnfoldHooks();

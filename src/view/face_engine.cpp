@@ -11,7 +11,6 @@
 #include "platform/input.h"
 #include "view/draw_target.h"
 
-std::function<void(const PatternFace &)> PatternFaceHook;
 std::function<bool()> EscapePressedHook = [] { return platform::EscapePressed(); };
 
 namespace {

@@ -10,6 +10,7 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_style.h"
+#include "view/pattern_fill.h"
 
 bool PaintFrameLines = false;
 
@@ -95,16 +96,18 @@ void PaintFaces(int target) {
         aborted = true;
         return false;
       }
-      // With the depth buffer the pattern mapper paints every front face itself; while no
-      // mapper is installed the faces are drawn plain.
-      const bool mapperDraws =
-          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines && PatternFaceHook != nullptr;
+      // With the depth buffer the pattern mapper paints every front face itself.
+      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       const int count = static_cast<int>(corners.size());
+      const PatternPathFace patterned{style.slot,     style.face,     style.modelFace,
+                                      style.withoutPattern, corners.data(), depths.data(),
+                                      count};
+      if (style.pattern)
+        PrepareFacePattern(patterned);
       if (surface && !mapperDraws)
         surface->Polygon(corners.data(), count);
-      if (style.pattern && PatternFaceHook) {
-        PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
-                         style.withoutPattern, corners.data(), count, depths.data()});
+      if (style.pattern) {
+        MapFacePattern(patterned);
         if (target == kTargetModelView)
           QCoreApplication::processEvents();
         // A highlighted outline is drawn again over the pattern.

@@ -54,7 +54,6 @@ class StartupInitTest : public ::testing::Test {
     ProgramEnded = false;
     ends = 0;
     ProgramEndHandler() = [this](int) { ++ends; };
-    CoreLinks().loadPatternList = [this] { loadedList = PatternListPath; };
   }
   void TearDown() override {
     CoreLinks() = saved_;
@@ -70,7 +69,7 @@ class StartupInitTest : public ::testing::Test {
                                   QString::fromLatin1(platform::kInstallKey), name)
         .value_or(QString());
   }
-  QString app, store, loadedList;
+  QString app, store;
   int ends = 0;
 
  private:
@@ -97,7 +96,7 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
     if (c.name) WriteBytes(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
     ProgramEnded = false;
     ends = 0;
-    loadedList.clear();
+    PatternListPath.clear();
 
     InitApplication();
 
@@ -105,10 +104,10 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
     if (c.ends) {
       ASSERT_EQ(DialogSeam::Shown().size(), 1u);
       EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
-      EXPECT_TRUE(loadedList.isEmpty());
+      EXPECT_TRUE(PatternListPath.isEmpty());
     } else {
       EXPECT_TRUE(DialogSeam::Shown().empty());
-      EXPECT_EQ(loadedList, app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name));
+      EXPECT_EQ(PatternListPath, app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name));
     }
   }
 }

@@ -2,7 +2,10 @@
 // pick polygons the renderer records, and the display-mode pens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/canvas.h"
+#include "platform/dialogs.h"
 #include "editor/preview.h"
 #include "test_canvas_fixture.h"
 
@@ -80,9 +83,8 @@ TEST_F(PreviewTest, PickFindsTheNearestFaceUnderThePoint) {
 TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
   OneSolid();
   TwoSquares();
-  int patternTools = 0, colourDialog = 0;
+  int patternTools = 0;
   Hooks().OpenPatternTools = [&] { ++patternTools; };
-  Hooks().SetFaceColour = [&] { ++colourDialog; };
 
   ClickAt(60, 60);
   EXPECT_EQ(PreviewSelectedFace, 4);
@@ -90,9 +92,15 @@ TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
   ClickAt(62, 61);  // the same face again
   EXPECT_EQ(patternTools, 1);
 
-  ClickAt(100, 100, platform::kRightButton);  // picks face 1, released over it: colour
+  // Picks face 1, released over it: the colour dialog, cancelled, and its colour kept.
+  platform::DialogSeam::ScriptColour(-1);
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  ClickAt(100, 100, platform::kRightButton);
   EXPECT_EQ(PreviewSelectedFace, 1);
-  EXPECT_EQ(colourDialog, 1);
+  const auto& shown = platform::DialogSeam::Shown();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const platform::ShownBox& b) { return b.kind == "colour"; }),
+            1);
 
   ClickAt(200, 20);  // beside the solid: no pick, a drag may turn
   EXPECT_EQ(PreviewSelectedFace, -1);

@@ -351,28 +351,40 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   // depth, so face 0 is painted first.
   SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
   ViewAzimuth = 315;
-  std::vector<int> busy, mapped;
+  std::vector<int> busy;
   bool lockedWhileMapping = false;
   int refreshed = 0;
   const auto keepEscape = EscapePressedHook;
   ModelViewHooks.setBusyState = [&](int s) { busy.push_back(s); };
   ModelViewHooks.refreshEditCanvas = [&] { ++refreshed; };
-  PatternFaceHook = [&](const PatternFace &f) {
-    mapped.push_back(f.faceId);
-    lockedWhileMapping = !ModelWindow().AngleButtonsEnabled();
+  // The face's pattern entry is unusable (the list is empty): its white template is mapped.
+  auto whitePixels = [this] {
+    const QImage &image = View().Image();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
   };
   struct Case {
     bool escape;
-    size_t mapped;
+    bool mapped;
     int16_t modeAfter;
-  } cases[] = {{false, 1, 2}, {true, 0, 1}};
+  } cases[] = {{false, true, 2}, {true, false, 1}};
   for (const Case &c : cases) {
     busy.clear();
-    mapped.clear();
     DisplayMode = 2;
-    EscapePressedHook = [&] { return c.escape; };
+    int asked = 0;
+    EscapePressedHook = [&] {
+      ++asked;
+      lockedWhileMapping = !ModelWindow().AngleButtonsEnabled();
+      return c.escape;
+    };
     DrawModelView();
-    EXPECT_EQ(mapped.size(), c.mapped);
+    EXPECT_EQ(asked, 1);
+    if (c.mapped) {
+      EXPECT_GT(whitePixels(), 100);
+    }
     EXPECT_EQ(busy, (std::vector<int>{11, 0}));
     EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
     EXPECT_EQ(DisplayMode, c.modeAfter);
@@ -385,7 +397,6 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 3], 256);
   EXPECT_EQ(ModelPickPolys[ModelPickPolys.size() - 2], kListEnd);
   EXPECT_EQ(std::count(ModelPickPolys.begin(), ModelPickPolys.end(), 5000), 1);
-  PatternFaceHook = nullptr;
   EscapePressedHook = keepEscape;
   ModelViewHooks = {};
 }
