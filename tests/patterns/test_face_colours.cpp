@@ -16,10 +16,10 @@ using platform::DialogSeam;
 
 TEST(FaceColourAttrs, EncodingAndTheGuideText) {
   const struct {
-    const char* name;
+    const char *name;
     int r, g, b;
     int16_t a1, a2;
-    const char* shown;  // red, green, blue as the guide text writes them
+    const char *shown; // red, green, blue as the guide text writes them
   } cases[] = {
       {"pure black is stored with red 8", 0, 0, 0, 0, 8, " 8| 0| 0"},
       {"blue of 128 or more makes the word negative", 0, 0, 200, 51200 - 65536, 0, " 0| 0| 200"},
@@ -27,7 +27,7 @@ TEST(FaceColourAttrs, EncodingAndTheGuideText) {
       {"white", 255, 255, 255, -1, 255, " 255| 255| 255"},
       {"green and blue share the word", 1, 2, 3, 2 + 256 * 3, 1, " 1| 2| 3"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const FaceColourAttrs a = EncodeFaceColour(c.r, c.g, c.b);
     EXPECT_EQ(a.attr1, c.a1);
@@ -41,7 +41,7 @@ TEST(FaceColourAttrs, EncodingAndTheGuideText) {
 }
 
 class FaceColourCommand : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     GuideEnabled = 1;
@@ -52,7 +52,8 @@ class FaceColourCommand : public ::testing::Test {
     SolidList().SetItemData(0, 1);
     SlotListIndex[1] = 1;
     SolidList().SetListIndex(0);
-    for (int f = 0; f < 6; ++f) SetColour(f, kOld);
+    for (int f = 0; f < 6; ++f)
+      SetColour(f, kOld);
     PreviewSelectedFace = 2;
     DialogSeam::Reset();
   }
@@ -72,14 +73,14 @@ class FaceColourCommand : public ::testing::Test {
     return {GetFaceAttr(face, 1), GetFaceAttr(face, 2)};
   }
   const FaceColourAttrs kOld = EncodeFaceColour(5, 6, 7);
-  Form1* form = nullptr;
+  Form1 *form = nullptr;
 };
 
 TEST_F(FaceColourCommand, ChosenClearedOrKept) {
   const FaceColourAttrs none{0, 0};
   const struct {
-    const char* name;
-    int colour;  // -1 cancels the dialog
+    const char *name;
+    int colour; // -1 cancels the dialog
     std::vector<int> replies;
     FaceColourAttrs face, others;
   } cases[] = {
@@ -89,12 +90,14 @@ TEST_F(FaceColourCommand, ChosenClearedOrKept) {
       {"cancelled, every face cleared", -1, {platform::kYes, platform::kYes}, none, none},
       {"cancelled, nothing cleared", -1, {platform::kNo}, kOld, kOld},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    for (int f = 0; f < 6; ++f) SetColour(f, kOld);
+    for (int f = 0; f < 6; ++f)
+      SetColour(f, kOld);
     DialogSeam::Reset();
     DialogSeam::ScriptColour(c.colour);
-    for (int r : c.replies) DialogSeam::ScriptReply(r);
+    for (int r : c.replies)
+      DialogSeam::ScriptReply(r);
     SetFaceColour();
     EXPECT_EQ(Colour(2).attr1, c.face.attr1);
     EXPECT_EQ(Colour(2).attr2, c.face.attr2);
@@ -133,4 +136,4 @@ TEST_F(FaceColourCommand, WithoutASelectionNothingChanges) {
   EXPECT_EQ(Colour(2).attr2, kOld.attr2);
 }
 
-}  // namespace
+} // namespace

@@ -21,23 +21,23 @@ constexpr QRgb kRed = 0xFFC80A0A;
 constexpr QRgb kBlue = 0xFF0A0AC8;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-QRgb At(const platform::Surface& s, int x, int y) { return s.Image().pixel(x, y) | 0xFF000000; }
+QRgb At(const platform::Surface &s, int x, int y) { return s.Image().pixel(x, y) | 0xFF000000; }
 
 TEST(TileStart, GridStartsFromTheFirstCornerAndOffset) {
   const struct {
     int start, size, column, row;
   } cases[] = {
-      {0, 10, -10, 0},   {1, 10, -9, 1},  {9, 10, -1, 9},     {10, 10, -10, 0},
-      {25, 10, -5, 5},   {-3, 10, -13, -3}, {30000, 7, -2, 5}, {-30000, 7, -30007, -30000},
+      {0, 10, -10, 0}, {1, 10, -9, 1},    {9, 10, -1, 9},    {10, 10, -10, 0},
+      {25, 10, -5, 5}, {-3, 10, -13, -3}, {30000, 7, -2, 5}, {-30000, 7, -30007, -30000},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(TileColumnStart(c.start, c.size), c.column) << c.start << " / " << c.size;
     EXPECT_EQ(TileRowStart(c.start, c.size), c.row) << c.start << " / " << c.size;
   }
 }
 
 class Tiling : public PatternTest {
- protected:
+protected:
   void SetUp() override {
     PatternTest::SetUp();
     ResetModelStore();
@@ -45,7 +45,7 @@ class Tiling : public PatternTest {
     CurrentSolid = 1;
     PreviewSelectedFace = 1;
     PatternTarget = kTargetPreviewWindow;
-    platform::Surface& s = PatternTargetSurface(kTargetPreviewWindow);
+    platform::Surface &s = PatternTargetSurface(kTargetPreviewWindow);
     s.ResizeImage(80, 80);
     s.SetSurfaceBackColor(0xFFFFFF);
     s.Cls();
@@ -67,11 +67,12 @@ class Tiling : public PatternTest {
   }
   // The red pixels' box on the template.
   QRect RedBox() {
-    const QImage& image = PatternTargetSurface(kTargetPreviewWindow).Image();
+    const QImage &image = PatternTargetSurface(kTargetPreviewWindow).Image();
     QRect box;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, y) | 0xFF000000) == kRed) box |= QRect(x, y, 1, 1);
+        if ((image.pixel(x, y) | 0xFF000000) == kRed)
+          box |= QRect(x, y, 1, 1);
     return box;
   }
   void Tile(int x, int y) {
@@ -82,7 +83,7 @@ class Tiling : public PatternTest {
 
 TEST_F(Tiling, ASinglePictureSitsAtTheFirstCornerPlusTheOffset) {
   const struct {
-    const char* name;
+    const char *name;
     int x, y, dx, dy;
     QRect picture;
   } cases[] = {
@@ -91,7 +92,7 @@ TEST_F(Tiling, ASinglePictureSitsAtTheFirstCornerPlusTheOffset) {
       {"inside: its bottom right on the corner", 30, 20, 0, 0, QRect(20, 12, 10, 8)},
       {"moved by the full offset", 0, 0, 23, 17, QRect(23, 17, 10, 8)},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     PatternTargetSurface(kTargetPreviewWindow).Cls();
     Attrs(c.dx, c.dy, 1);
@@ -103,7 +104,7 @@ TEST_F(Tiling, ASinglePictureSitsAtTheFirstCornerPlusTheOffset) {
 TEST_F(Tiling, TilesShiftByTheOffsetModuloThePicture) {
   Attrs(13, 0, 0);
   Tile(0, 0);
-  platform::Surface& s = PatternTargetSurface(kTargetPreviewWindow);
+  platform::Surface &s = PatternTargetSurface(kTargetPreviewWindow);
   // Columns of 10 start at 3: the tiles cover the whole box and AND red over white.
   EXPECT_EQ(At(s, 0, 0), kRed);
   EXPECT_EQ(At(s, 60, 60), kRed);
@@ -116,10 +117,10 @@ TEST_F(Tiling, TilesShiftByTheOffsetModuloThePicture) {
 
 TEST_F(Tiling, AroundASinglePictureTheScratchTakesTheFaceColour) {
   PatternTarget = kTargetScratch;
-  platform::Surface& s = PatternTargetSurface(kTargetScratch);
+  platform::Surface &s = PatternTargetSurface(kTargetScratch);
   s.Image().fill(kWhite);
   Attrs(0, 0, 1);
-  PatternLineColourCur = 190 | (205 << 8) | (205 << 16);  // an uncoloured face: dark grey
+  PatternLineColourCur = 190 | (205 << 8) | (205 << 16); // an uncoloured face: dark grey
   Tile(0, 0);
   EXPECT_EQ(At(s, 5, 5), kRed);
   EXPECT_EQ(At(s, 30, 30), 0xFF606060u);
@@ -136,7 +137,7 @@ TEST_F(Tiling, BitmapDepthTest) {
   ASSERT_TRUE(Picture(3, 3, kRed).convertToFormat(QImage::Format_RGB888).save(flat, "BMP"));
   QByteArray bytes = ReadFile(flat);
   ASSERT_EQ(bytes[28], 24);
-  bytes[28] = 32;  // the bits-per-pixel field of a 32-bit bitmap
+  bytes[28] = 32; // the bits-per-pixel field of a 32-bit bitmap
   WriteFile(deep, bytes);
   EXPECT_EQ(CheckPatternBitmap(deep), 0);
   EXPECT_EQ(CheckPatternBitmap(flat), QFileInfo(flat).size());
@@ -148,22 +149,38 @@ using Corners = std::vector<QPoint>;
 
 TEST(FaceMaps, CornerChosenForTheSecondAxis) {
   const struct {
-    const char* name;
-    Corners corners;  // closing copy included
+    const char *name;
+    Corners corners; // closing copy included
     int mode, modelMode;
     QPoint axis2, modelAxis2;
   } cases[] = {
       {"small rectangle: the largest area, the first of equal ones",
-       {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}}, 2, 3, {40, 20}, {-40, 20}},
+       {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}},
+       2,
+       3,
+       {40, 20},
+       {-40, 20}},
       {"large rectangle: the first area above the threshold",
-       {{0, 0}, {400, 0}, {400, 200}, {0, 200}, {0, 0}}, 2, 3, {400, 200}, {-400, 200}},
+       {{0, 0}, {400, 0}, {400, 200}, {0, 200}, {0, 0}},
+       2,
+       3,
+       {400, 200},
+       {-400, 200}},
       {"triangle", {{0, 0}, {40, 0}, {10, 30}, {0, 0}}, 2, 2, {10, 30}, {-30, 30}},
-      {"long thin quadrilateral", {{0, 0}, {300, 0}, {300, 100}, {0, 250}, {0, 0}}, 3, 3,
-       {0, 250}, {-300, 250}},
-      {"closing copy wins the model map", {{0, 0}, {10, 0}, {10, 10}, {11, 10}, {0, 0}}, 2, 0,
-       {10, 10}, {-10, 0}},
+      {"long thin quadrilateral",
+       {{0, 0}, {300, 0}, {300, 100}, {0, 250}, {0, 0}},
+       3,
+       3,
+       {0, 250},
+       {-300, 250}},
+      {"closing copy wins the model map",
+       {{0, 0}, {10, 0}, {10, 10}, {11, 10}, {0, 0}},
+       2,
+       0,
+       {10, 10},
+       {-10, 0}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const FaceMapType map = MakeFaceMap(c.corners);
     EXPECT_EQ(map.Mode, c.mode);
@@ -177,7 +194,7 @@ TEST(FaceMaps, CornerChosenForTheSecondAxis) {
 }
 
 class Templates : public PatternTest {
- protected:
+protected:
   void SetUp() override {
     PatternTest::SetUp();
     ResetModelStore();
@@ -197,10 +214,8 @@ TEST_F(Templates, SideFacesAreMirroredWhereTheirCapEdgeRunsDownwards) {
   // along the depth) and 40 down. The cap's edges 3 and 4 run towards +y on the flattened cap, so
   // faces 3 and 4 are mirrored and keep their first corner at the top.
   viewtest::MakePrism(1, {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, 10);
-  const struct {
-    int face, startY;
-  } cases[] = {{1, 40}, {2, 40}, {3, 0}, {4, 0}};
-  for (const auto& c : cases) {
+  const struct { int face, startY; } cases[] = {{1, 40}, {2, 40}, {3, 0}, {4, 0}};
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.face);
     PreviewSelectedFace = static_cast<int16_t>(c.face);
     PrepareFaceForPattern();
@@ -213,7 +228,7 @@ TEST_F(Templates, SideFacesAreMirroredWhereTheirCapEdgeRunsDownwards) {
     EXPECT_EQ(FaceMap.Axis2Y, c.startY == 0 ? 40 : -40);
     EXPECT_EQ(CurrentSolid, 0);
     // White inside with a black outline, black around it.
-    const platform::Surface& s = PatternScratch();
+    const platform::Surface &s = PatternScratch();
     EXPECT_EQ(At(s, 10, 20), kWhite);
     EXPECT_EQ(At(s, 0, 0), 0xFF000000u);
     EXPECT_EQ(At(s, 25, 20), 0xFF000000u);
@@ -242,7 +257,7 @@ struct ImageNet {
   NetImageSurface surface;
 };
 
-void NetFace(const Corners& corners) {
+void NetFace(const Corners &corners) {
   NetFaceCornerX.Clear();
   NetFaceCornerY.Clear();
   for (size_t i = 0; i <= corners.size(); ++i) {
@@ -255,10 +270,11 @@ void NetFace(const Corners& corners) {
 
 TEST_F(Templates, TemplatesAreCopiedOntoNetFaces) {
   // A template 20 x 20: red on the left, blue on the right, one black pixel, black around it.
-  platform::Surface& scratch = PatternScratch();
+  platform::Surface &scratch = PatternScratch();
   scratch.Image().fill(0);
   for (int y = 0; y <= 20; ++y)
-    for (int x = 0; x <= 20; ++x) scratch.Image().setPixel(x, y, x < 10 ? kRed : kBlue);
+    for (int x = 0; x <= 20; ++x)
+      scratch.Image().setPixel(x, y, x < 10 ? kRed : kBlue);
   scratch.Image().setPixel(5, 5, 0xFF000000);
   FaceMapType map;
   map.Axis1X = 20;
@@ -266,16 +282,16 @@ TEST_F(Templates, TemplatesAreCopiedOntoNetFaces) {
   map.Axis2Y = 20;
   map.Mode = 2;
   const struct {
-    const char* name;
+    const char *name;
     Corners face;
-    QRgb left, right;  // at (12, 20) and (28, 20)
+    QRgb left, right; // at (12, 20) and (28, 20)
   } cases[] = {
       {"placed as laid flat", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}, kRed, kBlue},
       {"placed mirrored", {{30, 10}, {10, 10}, {10, 30}, {30, 30}}, kBlue, kRed},
       {"turned half round", {{30, 30}, {10, 30}, {10, 10}, {30, 10}}, kBlue, kRed},
       {"degenerate: nothing copied", {{10, 10}, {20, 10}, {30, 10}, {40, 10}}, kWhite, kWhite},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ImageNet net;
     NetFace(c.face);
@@ -295,4 +311,4 @@ TEST_F(Templates, TemplatesAreCopiedOntoNetFaces) {
   EXPECT_EQ(net.At(16, 15), kRed);
 }
 
-}  // namespace
+} // namespace
