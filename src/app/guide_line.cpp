@@ -6,8 +6,8 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup_windows.h"
-#include "app/window_links.h"
-#include "editor/geometry_state.h"
+#include "app/window_state.h"
+#include "geometry/geometry_state.h"
 #include "platform/basic.h"
 
 int16_t GuideEnabled = 0;

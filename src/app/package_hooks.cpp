@@ -1,12 +1,11 @@
 #include "app/package_hooks.h"
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
 #include "app/package_thumbnail.h"
 #include "app/shared_state.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 #include "patterns/pattern_list.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/model_store.h"
 #include "nets/net_state.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "patterns/face_template.h"
 #include "platform/basic.h"
 #include "platform/picture.h"

@@ -8,7 +8,7 @@
 #include "app/shared_state.h"
 #include "editor/editor_state.h"
 #include "nets/net_state.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "patterns/face_template.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"

@@ -7,7 +7,7 @@
 
 #include "app/model_store.h"
 #include "app/shared_state.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
 #include "patterns/pattern_picture.h"

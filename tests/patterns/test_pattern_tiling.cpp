@@ -4,8 +4,8 @@
 
 #include "app/settings.h"
 #include "nets/net_state.h"
-#include "nets/part_net_links.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_page.h"
+#include "nets/net_surface.h"
 #include "pattern_fixture.h"
 #include "patterns/face_template.h"
 #include "patterns/net_pattern.h"

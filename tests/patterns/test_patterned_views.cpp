@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "patterns/pattern_list.h"
 #include "platform/picture.h"
 #include "support/grab.h"

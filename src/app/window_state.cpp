@@ -1,4 +1,4 @@
-#include "app/window_links.h"
+#include "app/window_state.h"
 
 #include <QCoreApplication>
 
