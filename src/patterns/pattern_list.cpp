@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "app/temp_folder.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"
 #include "platform/dialogs.h"
@@ -48,6 +49,16 @@ QChar At(const QString &s, int i) { return i >= 1 && i <= s.size() ? s[i - 1] : 
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 bool PictureExists(const QString &path) { return platform::FileExists(path); }
+
+// The picture's name without folder and extension; a name without an extension is its own base.
+QString PictureBaseName(const QString &path) {
+  qsizetype sep = path.size() - 1;
+  while (sep >= 0 && !IsSeparator(path[sep]))
+    --sep;
+  const QString leaf = path.mid(sep + 1);
+  const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
+  return dot >= 0 ? leaf.left(dot) : leaf;
+}
 
 // Val skips these wherever they stand.
 bool IsValSpace(QChar c) {
@@ -274,7 +285,7 @@ int16_t ParsePatternEntry(int16_t &slot) {
 
   // The picture moved with the list: a bitmap of the same base name in the list's own folder,
   // then in the installation's pattern folder.
-  const QString base = GetBaseName(PatternFields[1]);
+  const QString base = PictureBaseName(PatternFields[1]);
   const QString bmp = base + QStringLiteral(".bmp");
   PatternFields[1] = JoinPatternPath(PatternListFolder, bmp);
   if (PictureExists(PatternFields[1])) {
@@ -310,7 +321,7 @@ bool SavePatternList() {
   return true;
 }
 
-void OpenPatternList(int16_t &mode, QString &path) {
+void OpenPatternList(int16_t mode, QString &path) {
   if (JobRunning == 1)
     return;
   if (mode != kOpenGivenPath) {
@@ -375,7 +386,8 @@ void ResetPatternListToSystem() {
   }
   MissingPatternFlag = 0;
   PatternListFolder.clear();
-  PatternListPath = JoinPatternPath(PatternFolder(), QStringLiteral("System.ttx"));
+  // The system list under its real spelling, which the file system may tell apart.
+  PatternListPath = SystemPatternListPath(AppPath);
   LoadPatternList();
   PatternPage = 0;
   ShowPatternPage();

@@ -67,7 +67,7 @@ void AddPatternEntry();
 // False when the file could not be written (the old file stays).
 bool SavePatternList();
 // Mode 99 opens `path`; any other mode asks with the open dialog and returns the choice there.
-void OpenPatternList(int16_t &mode, QString &path);
+void OpenPatternList(int16_t mode, QString &path);
 // Back to the installation's system list.
 void ResetPatternListToSystem();
 // Validates the ten slots of page PatternPage and fills the thumbnails and the name box.

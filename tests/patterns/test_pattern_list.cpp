@@ -126,6 +126,8 @@ TEST_F(PatternEntries, PicturesAreFoundInTheirThreePlaces) {
        user + QStringLiteral("both.bmp"), true},
       {"then the pattern folder", QStringLiteral("3,/far/sys.gif"), true, 0,
        Moyou(QStringLiteral("sys.bmp")), true},
+      {"a name without extension is its own base", QStringLiteral("3,/far/sys"), true, 0,
+       Moyou(QStringLiteral("sys.bmp")), true},
       {"found nowhere", QStringLiteral("3,none.bmp,x"), true, -1, QString(), false},
       {"no picture field stays in the list", QStringLiteral("3"), true, -1, QString(), true},
       {"an empty picture field too", QStringLiteral("3,,name"), true, -1, QString(), true},

@@ -3,8 +3,8 @@
 #include <QImage>
 
 #include "app/settings.h"
-#include "nets/net_state.h"
 #include "nets/net_page.h"
+#include "nets/net_state.h"
 #include "nets/net_surface.h"
 #include "pattern_fixture.h"
 #include "patterns/face_template.h"

@@ -4,9 +4,9 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "patterns/pattern_list.h"
 #include "platform/picture.h"
 #include "support/grab.h"
