@@ -50,16 +50,6 @@ bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\
 
 bool PictureExists(const QString &path) { return platform::FileExists(path); }
 
-// The picture's name without folder and extension; a name without an extension is its own base.
-QString PictureBaseName(const QString &path) {
-  qsizetype sep = path.size() - 1;
-  while (sep >= 0 && !IsSeparator(path[sep]))
-    --sep;
-  const QString leaf = path.mid(sep + 1);
-  const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
-  return dot >= 0 ? leaf.left(dot) : leaf;
-}
-
 // Val skips these wherever they stand.
 bool IsValSpace(QChar c) {
   return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
@@ -142,6 +132,15 @@ void ValidateWholeList() {
 }
 
 } // namespace
+
+QString PictureBaseName(const QString &path) {
+  qsizetype sep = path.size() - 1;
+  while (sep >= 0 && !IsSeparator(path[sep]))
+    --sep;
+  const QString leaf = path.mid(sep + 1);
+  const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? leaf.left(dot) : leaf;
+}
 
 QString NewPatternEntryName() { return QStringLiteral("新規登録"); }
 

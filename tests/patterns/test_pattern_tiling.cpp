@@ -132,6 +132,55 @@ TEST_F(Tiling, AroundASinglePictureTheScratchTakesTheFaceColour) {
   PatternLineColourCur = 0;
 }
 
+TEST_F(Tiling, OnlyAFacesOwnPatternNumberIsApplied) {
+  QString picture = user + QStringLiteral("p.bmp");
+  PatternList[0] = QStringLiteral("0,") + picture + QStringLiteral(",赤");
+  PatternList[1] = QStringLiteral("1,") + user + QStringLiteral("gone.bmp");
+  PatternSolid = 1;
+  const struct {
+    const char *name;
+    int face, number;
+    uint8_t loaded; // PatternPictureLoaded afterwards
+    bool tiled;
+    int16_t previewNo;
+  } cases[] = {
+      {"a usable entry", 1, 1, 1, true, 1},
+      {"no pattern", 1, 0, 0, false, 0},
+      {"a number below the list", 1, -3, 0, false, 0},
+      {"a number beyond the list", 1, 600, 0, false, 0},
+      {"a face the solid does not have", 9, 1, 0, false, 0},
+      {"an entry whose picture is gone: the white face", 1, 2, 1, false, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    PatternTargetSurface(kTargetPreviewWindow).Cls();
+    CurrentSolid = 1;
+    SetFaceAttr(1, kAttrPattern, static_cast<int16_t>(c.number));
+    Attrs(0, 0, 0);
+    PreviewSelectedFace = static_cast<int16_t>(c.face);
+    PatternPictureLoaded = 0;
+    PreviewPatternNo = 0;
+    TileStartX = TileStartY = 0;
+    ApplyFacePattern();
+    EXPECT_EQ(PatternPictureLoaded, c.loaded);
+    EXPECT_EQ(RedBox().isEmpty(), !c.tiled);
+    EXPECT_EQ(PreviewPatternNo, c.previewNo);
+  }
+  EXPECT_TRUE(PatternList[1].isEmpty()); // the unusable entry was removed
+  EXPECT_FALSE(PatternList[0].isEmpty());
+  // With the setting "もよう" off the picture is loaded but not tiled.
+  PreviewSelectedFace = 1;
+  CurrentSolid = 1;
+  SetFaceAttr(1, kAttrPattern, 1);
+  NetPatternsOff = 1;
+  PatternTargetSurface(kTargetPreviewWindow).Cls();
+  ApplyFacePattern();
+  NetPatternsOff = 0;
+  EXPECT_EQ(PatternPictureLoaded, 1);
+  EXPECT_TRUE(RedBox().isEmpty());
+  PatternSolid = 0;
+}
+
 TEST_F(Tiling, BitmapDepthTest) {
   QString deep = user + QStringLiteral("deep.bmp"), flat = user + QStringLiteral("flat.bmp");
   ASSERT_TRUE(Picture(3, 3, kRed).convertToFormat(QImage::Format_RGB888).save(flat, "BMP"));
