@@ -13,11 +13,11 @@
 #include "app/startup_windows.h"
 #include "app/temp_folder.h"
 #include "app/window_state.h"
-#include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "editor/canvas.h"
+#include "patterns/pattern_list.h"
 #include "view/view_state.h"
 
 namespace {

@@ -9,14 +9,13 @@
 #include "app/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
+#include "nets/joint_marks.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/net_surface.h"
-#include "patterns/face_template.h"
-#include "patterns/net_pattern.h"
-#include "patterns/pattern_picture.h"
 #include "platform/basic.h"
+#include "patterns/net_face_patterns.h"
 #include "platform/forms.h"
 
 namespace {
@@ -66,30 +65,6 @@ bool EdgeCrossesNet(int ax, int ay, int bx, int by) {
     }
   }
   return false;
-}
-
-// Draws the face's template into the scratch picture and tiles its pattern there. Preparing the
-// pattern lays the face flat again through the shared lists, so they are kept around it.
-bool DrawNetFacePattern(int face) {
-  const std::vector<int16_t> savedFaces = FlatFaces.Vector();
-  const int32_t savedFacesPos = FlatFacesPos, savedListPos = PointListPos;
-  const int16_t savedFace = PreviewSelectedFace;
-  const int16_t savedAngleX = RotAngleX, savedAngleY = RotAngleY;
-  PreviewSelectedFace = static_cast<int16_t>(face);
-  PatternTarget = kTargetScratch;
-  PrepareFaceForPattern();
-  PatternPictureLoaded = 0;
-  NetPatternPass = 1;
-  ApplyFacePattern();
-  NetPatternPass = 0;
-  PreviewSelectedFace = savedFace;
-  FlatFaces.Vector() = savedFaces;
-  FlatFacesPos = savedFacesPos;
-  PointListPos = savedListPos;
-  RotAngleX = savedAngleX;
-  RotAngleY = savedAngleY;
-  CurrentSolid = 0;
-  return PatternPictureLoaded == 1;
 }
 
 } // namespace
@@ -149,9 +124,16 @@ bool SetNetFaceStyle(int face, int mode) {
 
   bool patternDrawn = false;
   if (pattern != 0 && (mode == 1 || mode == 2)) {
-    patternDrawn = DrawNetFacePattern(face);
+    // Preparing the pattern flattens the face again into the same list.
+    const std::vector<int16_t> savedFaces = FlatFaces.Vector();
+    const int32_t savedPos = FlatFacesPos;
+    PatternTarget = 1;
+    int32_t patternLineColour = 0;
+    patternDrawn = DrawFacePattern(face, patternLineColour);
+    FlatFaces.Vector() = savedFaces;
+    FlatFacesPos = savedPos;
     if (patternDrawn && fill == kPlainFaceColour)
-      fill = PatternLineColour;
+      fill = patternLineColour;
   }
 
   NetSurface &picture = NetPicture();
@@ -276,11 +258,9 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
 
   if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0)
     return result;
-  MapPatternOntoNetFace(FaceMap.OriginX, FaceMap.OriginY, FaceMap.Axis1X, FaceMap.Axis1Y,
-                        FaceMap.Axis2X, FaceMap.Axis2Y, FaceMap.Mode);
-  NetHooks &hooks = UnfoldHooks();
-  if (PatternTarget == 1 && hooks.ClearScratchPicture)
-    hooks.ClearScratchPicture();
+  MapPatternOntoNetFace();
+  if (PatternTarget == 1)
+    ClearJointScratch();
   if (StrongFolds == 1) {
     const int32_t foldColour = picture.ForeColor();
     picture.SetFillSolid(false);

@@ -410,5 +410,3 @@ void ShowPatternPage() {
   int16_t slot = static_cast<int16_t>(page * kThumbsPerPage + thumb);
   PatternPageInfo = ParsePatternEntry(slot) != 0 ? kUnregistered : PatternFields[2];
 }
-
-void ClearFacePatternMarks() { MarkedFaces.Fill(0); }

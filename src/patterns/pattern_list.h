@@ -75,5 +75,3 @@ void OpenPatternList(int16_t mode, QString &path);
 void ResetPatternListToSystem();
 // Validates the ten slots of page PatternPage and fills the thumbnails and the name box.
 void ShowPatternPage();
-// MarkedFaces(0..16) := 0.
-void ClearFacePatternMarks();

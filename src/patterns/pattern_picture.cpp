@@ -10,6 +10,7 @@
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
+#include "patterns/face_tools.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -24,7 +25,6 @@ int16_t CurrentPatternSlot = 0;
 int16_t PreviewPatternNo = 0;
 QString CurrentPatternFile;
 int16_t PatternSolidOverride = 0, PatternSolidOverrideSlot = 0;
-int16_t SkipPatterns = 0;
 int16_t NetPatternPass = 0;
 int16_t TilePatternMode = 0;
 

@@ -29,7 +29,6 @@ extern int16_t PreviewPatternNo;   // the pattern number (slot + 1) applied; 0 u
 extern QString CurrentPatternFile; // the resolved picture of the pattern applied last
 // Where ApplyFacePattern takes its solid from: the model view's override, else PatternSolid.
 extern int16_t PatternSolidOverride, PatternSolidOverrideSlot;
-extern int16_t SkipPatterns;   // 1: pictures are loaded but not tiled
 extern int16_t NetPatternPass; // 1 while a net or view pass applies a face's pattern
 extern int16_t TilePatternMode;
 

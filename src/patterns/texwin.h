@@ -5,4 +5,4 @@
 
 class TexWin : public platform::Form {};
 
-inline TexWin &TheTexWin() { return platform::The<TexWin>(); }
+inline TexWin& TheTexWin() { return platform::The<TexWin>(); }

@@ -5,4 +5,4 @@
 
 class ttest : public platform::Form {};
 
-inline ttest &Thettest() { return platform::The<ttest>(); }
+inline ttest& Thettest() { return platform::The<ttest>(); }

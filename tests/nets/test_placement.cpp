@@ -8,8 +8,8 @@
 #include "nets/net_dxf_sink.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
-#include "nets/placement.h"
 #include "nets/net_surface.h"
+#include "nets/placement.h"
 #include "platform/forms.h"
 
 namespace {
@@ -132,7 +132,6 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
     EXPECT_EQ(picture.surface.ForeColor(), c.fold);
     EXPECT_EQ(StrongFoldColour, c.strong);
   }
-  UnfoldHooks() = {};
 }
 
 TEST_F(Placement, DrawingPassesAndStrongFolds) {
@@ -168,7 +167,6 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
       EXPECT_TRUE(picture.surface.FillSolid());
     }
   }
-  UnfoldHooks() = {};
   PrintPassA = PrintPassB = 0;
 }
 

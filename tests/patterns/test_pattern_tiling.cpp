@@ -8,7 +8,7 @@
 #include "nets/net_surface.h"
 #include "pattern_fixture.h"
 #include "patterns/face_template.h"
-#include "patterns/net_pattern.h"
+#include "patterns/net_face_patterns.h"
 #include "patterns/pattern_picture.h"
 #include "platform/picture.h"
 #include "view/view_fixtures.h"

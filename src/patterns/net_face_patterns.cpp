@@ -1,12 +1,14 @@
-#include "patterns/net_pattern.h"
+#include "patterns/net_face_patterns.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/model_store.h"
+#include "geometry/geometry_state.h"
 #include "nets/net_state.h"
 #include "nets/net_surface.h"
 #include "patterns/face_template.h"
+#include "patterns/pattern_picture.h"
 #include "platform/basic.h"
 #include "platform/picture.h"
 
@@ -65,4 +67,31 @@ void MapPatternOntoNetFace(int16_t &OriginX, int16_t &OriginY, int32_t &Axis1X, 
         net.SetPixel(static_cast<int>(R(x + x0)), static_cast<int>(R(y + y0)), c);
     }
   }
+}
+
+bool DrawFacePattern(int face, int32_t &patternLineColour) {
+  // Preparing the pattern lays the face flat again through the shared lists and the work slot's
+  // turning state; the unfolder's are kept around it.
+  const int32_t savedListPos = PointListPos;
+  const int16_t savedFace = PreviewSelectedFace;
+  const int16_t savedAngleX = RotAngleX, savedAngleY = RotAngleY;
+  PreviewSelectedFace = static_cast<int16_t>(face);
+  PatternTarget = kTargetScratch;
+  PrepareFaceForPattern();
+  PatternPictureLoaded = 0;
+  NetPatternPass = 1;
+  ApplyFacePattern();
+  NetPatternPass = 0;
+  PreviewSelectedFace = savedFace;
+  PointListPos = savedListPos;
+  RotAngleX = savedAngleX;
+  RotAngleY = savedAngleY;
+  CurrentSolid = 0;
+  patternLineColour = PatternLineColour;
+  return PatternPictureLoaded == 1;
+}
+
+void MapPatternOntoNetFace() {
+  MapPatternOntoNetFace(FaceMap.OriginX, FaceMap.OriginY, FaceMap.Axis1X, FaceMap.Axis1Y,
+                        FaceMap.Axis2X, FaceMap.Axis2Y, FaceMap.Mode);
 }

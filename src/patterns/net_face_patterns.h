@@ -1,4 +1,5 @@
-// Copying a face's tiled template onto the face as it lies in the net picture.
+// Patterns on the net faces: a face's template with its pattern drawn into the scratch picture,
+// and copied onto the face as it lies in the net picture.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,11 @@ struct NetFaceOriginType {
 };
 extern NetFaceOriginType NetFaceOrigin;
 
+// Draws face `face`'s template into the scratch picture and tiles its pattern there; true when a
+// pattern picture was loaded, and then patternLineColour is the colour for the face's fill.
+bool DrawFacePattern(int face, int32_t &patternLineColour);
+// Copies the template onto the net face placed last, by FaceMap.
+void MapPatternOntoNetFace();
 // Maps every pixel of the bounding box of the net face placed last (NetFaceCornerX/Y, corner 0
 // first, 9999 after the last) back into the template through the affine map that takes the net
 // face's corners 0, 1 and Mode onto the template's P0, P0 + Axis1 and P0 + Axis2, and copies the
