@@ -162,8 +162,8 @@ void DrawTemplate(platform::Surface &s, const TemplateCorners &corners, int32_t 
 }
 
 void FillBlack(platform::Surface &s) {
-  s.Line(0, 0, static_cast<float>(s.ScaleWidth()), static_cast<float>(s.ScaleHeight()), kBlack,
-         platform::LineKind::FilledBox);
+  s.Image().fill(Qt::black);
+  s.Changed();
 }
 
 // The preview window takes the template's size plus a margin; its picture is cleared.
