@@ -96,9 +96,12 @@ int16_t DepthValue(double d) {
   return static_cast<int16_t>(std::clamp<long long>(R(d - kDepthBias), -32768, 32767));
 }
 
-// The model view's size: both mappers cut their box to it.
-void ViewSize(int &w, int &h) {
-  DrawTarget *view = ModelViewPicture();
+// The model view's size: both mappers cut their box to it. While the model window is not loaded
+// the main window's canvas is cut to its own size instead.
+void ViewSize(const DrawTarget *target, int &w, int &h) {
+  const DrawTarget *view = ModelViewPicture();
+  if (!view)
+    view = target;
   w = view ? view->ScaleWidth() : 0;
   h = view ? view->ScaleHeight() : 0;
 }
@@ -212,14 +215,14 @@ void MapPatternOntoFace(int16_t &OriginX, int16_t &OriginY, double &Axis1X, doub
       return;
   }
 
-  int viewW, viewH;
-  ViewSize(viewW, viewH);
-  const int mx0 = g.minX, my0 = g.minY;
-  const int minX = std::max(g.minX, 0), minY = std::max(g.minY, 0);
-  const int maxX = std::min(g.maxX, viewW), maxY = std::min(g.maxY, viewH);
   DrawTarget *target = modelFace != 0 ? ModelViewPicture() : PreviewCanvasPicture();
   if (!target)
     return;
+  int viewW, viewH;
+  ViewSize(target, viewW, viewH);
+  const int mx0 = g.minX, my0 = g.minY;
+  const int minX = std::max(g.minX, 0), minY = std::max(g.minY, 0);
+  const int maxX = std::min(g.maxX, viewW), maxY = std::min(g.maxY, viewH);
   PixelWriter out(target);
   const double cx = ScreenCentre.X, cy = ScreenCentre.Y;
   const double zoom = ViewZoom == 0 ? 1 : ViewZoom;
@@ -264,8 +267,10 @@ void MapPatternOntoFace(int16_t &OriginX, int16_t &OriginY, double &Axis1X, doub
       if (!mask.valid(mxp, myp) || IsBlack(mask.pixel(mxp, myp)))
         continue;
       const int16_t q = DepthValue(d);
+      // A pixel the depth buffer does not cover (the canvas drawn before any drawing of the model
+      // view sized the buffer) is drawn without the test.
       int16_t *entry = DepthEntry(x, y, viewW);
-      if (!entry || *entry <= q)
+      if (entry && *entry <= q)
         continue;
       if (!sourceOf(x, y, d, sx, sy))
         continue;
@@ -284,7 +289,8 @@ void MapPatternOntoFace(int16_t &OriginX, int16_t &OriginY, double &Axis1X, doub
       }
       if (IsBlack(p))
         continue;
-      *entry = q;
+      if (entry)
+        *entry = q;
       out.Set(x, y, p);
     }
   }
@@ -298,7 +304,7 @@ void FillFaceWithPatternZ(int16_t &, int16_t &, double &, double &, double &, do
   if (!target)
     return;
   int w, h;
-  ViewSize(w, h);
+  ViewSize(target, w, h);
   const QImage &flat = PatternScratch().Image();
   FaceGeometry g = Geometry(Mode);
   if (!g.valid) {

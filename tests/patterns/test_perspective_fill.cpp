@@ -87,6 +87,13 @@ TEST_F(PerspectiveFill, TheTemplateLandsOnTheFaceBehindTheDepthBuffer) {
   FullMemoryMode = 0;
   Map(1);
   EXPECT_EQ(At(view, 110, 50), kRed);
+
+  // The main window's solid while the model window is not there: no buffer, the canvas's size.
+  FullMemoryMode = 1;
+  SetModelViewPicture(nullptr);
+  ZBuffer.assign(2, 0);
+  Map(0);
+  EXPECT_EQ(At(canvas, 110, 50), kRed);
 }
 
 TEST_F(PerspectiveFill, DegenerateFacesAreRefused) {
