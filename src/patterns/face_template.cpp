@@ -30,6 +30,7 @@ int32_t TabletFaceColour = -1;
 QPoint LastFacePolygon[kLastFacePolygonSize];
 int16_t LastFacePolygonCount = 0;
 int16_t FaceWithoutPattern = 0;
+bool ModelTemplateMade = false;
 
 namespace {
 
@@ -313,8 +314,12 @@ void FlattenFaceForModelPattern() {
     TemplatePointType minimum, maximum;
     const bool flat = solid >= 0 && solid < kSolidSlots && LayFaceFlat(solid, minimum, maximum);
     CurrentSolid = keep;
-    if (!flat)
+    if (!flat) {
+      // No template: nothing stale may be mapped onto this face.
+      FillBlack(PatternScratch());
+      ModelTemplateMade = false;
       return;
+    }
     corners = FlatCorners();
     ModelFaceMap = MakeModelFaceMap(corners);
   }
@@ -335,4 +340,5 @@ void FlattenFaceForModelPattern() {
   s.SetDrawWidth(1);
   s.SetFillStyle(platform::kFillSolid);
   PatternTarget = kTargetScratch;
+  ModelTemplateMade = true;
 }

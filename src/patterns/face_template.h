@@ -70,3 +70,5 @@ void PrepareFaceForPattern();
 // Lays face PreviewSelectedFace of CurrentSolid flat (or takes the model view's screen polygon),
 // draws it into Model.Bpic, sets the tiler's values and ModelFaceMap, PatternTarget := 1.
 void FlattenFaceForModelPattern();
+// Whether the last FlattenFaceForModelPattern drew a template (a face it cannot lay flat has none).
+extern bool ModelTemplateMade;

@@ -67,5 +67,4 @@ struct TurnFactors {
 TurnFactors CurrentTurnFactors();
 void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z);
 
-// Escape since the last query (the input layer's latch, read and cleared).
-extern std::function<bool()> EscapePressedHook;
+

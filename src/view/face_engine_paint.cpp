@@ -11,6 +11,7 @@
 #include "view/face_engine.h"
 #include "view/face_style.h"
 #include "view/pattern_fill.h"
+#include "platform/input.h"
 
 bool PaintFrameLines = false;
 
@@ -91,7 +92,7 @@ void PaintFaces(int target) {
       style = StyleFace(id, back);
     // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
     if (!style.culled && inView) {
-      if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
+      if (style.pattern && target == kTargetModelView && platform::EscapePressed()) {
         BatchAbortCount = 1;
         aborted = true;
         return false;
@@ -106,8 +107,10 @@ void PaintFaces(int target) {
         PrepareFacePattern(patterned);
       if (surface && !mapperDraws)
         surface->Polygon(corners.data(), count);
-      if (style.pattern) {
-        MapFacePattern(patterned);
+      const bool painted = style.pattern && MapFacePattern(patterned);
+      if (surface && mapperDraws && !painted)
+        surface->Polygon(corners.data(), count);
+      if (painted) {
         if (target == kTargetModelView)
           platform::DoEvents();
         // A highlighted outline is drawn again over the pattern.

@@ -382,7 +382,12 @@ void PrepareFacePattern(const PatternPathFace &face) {
   PatternLineColourCur = 0;
 }
 
-void MapFacePattern(const PatternPathFace &face) {
+bool MapFacePattern(const PatternPathFace &face) {
+  if (!ModelTemplateMade) {
+    FaceWithoutPattern = 0;
+    PatternTarget = 0;
+    return false;
+  }
   PatternTarget = kTargetScratch;
   const int n = std::min(face.count, kMaxCorners);
   for (int j = 0; j < n; ++j) {
@@ -418,4 +423,5 @@ void MapFacePattern(const PatternPathFace &face) {
   }
   FaceWithoutPattern = 0;
   PatternTarget = 0;
+  return true;
 }

@@ -37,5 +37,6 @@ struct PatternPathFace {
 // sets the fill of both view pictures for a patterned face.
 void PrepareFacePattern(const PatternPathFace &face);
 // After it: draws the face's mask and maps the template onto the face, with the screen-space
-// fallback when the mapping fails.
-void MapFacePattern(const PatternPathFace &face);
+// fallback when the mapping fails. False when the face had no template to map (it is then drawn
+// plain).
+bool MapFacePattern(const PatternPathFace &face);
