@@ -14,6 +14,7 @@
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "view/model_window.h"
 
 QImage PatternPicture;
 int16_t PatternPictureSize[2] = {0, 0};
@@ -38,8 +39,8 @@ constexpr int kBitCountOffset = 28;
 constexpr int kHeaderBytes = 37;
 constexpr int kDeepestFlatBitmap = 24;
 
-// The source of the tiles (Model.Picture2 as the tiler reads it).
-platform::Bitmap g_tileSource(1, 1, 0xFFFFFF);
+// The hidden picture box that shows the loaded picture at its own size; the tiles come from it.
+platform::PictureBox &TileSource() { return ModelWindow().Picture2; }
 
 int16_t FaceAttr(int attr) { return GetFaceAttr(PreviewSelectedFace, attr); }
 
@@ -63,14 +64,17 @@ int16_t LoadPatternPicture(QString &path) {
   PatternPictureLoaded = 1;
   PatternLineColour = kGreyLine;
   PatternPicture = platform::LoadPicture(platform::RealPath(path));
-  if (PatternPicture.isNull()) {
-    g_tileSource.ResizeImage(1, 1);
-    PatternPictureSize[0] = PatternPictureSize[1] = 0;
-    return 0;
-  }
-  g_tileSource = platform::Bitmap(PatternPicture);
-  PatternPictureSize[0] = static_cast<int16_t>(PatternPicture.width());
-  PatternPictureSize[1] = static_cast<int16_t>(PatternPicture.height());
+  platform::PictureBox &box = TileSource();
+  const int w = PatternPicture.isNull() ? 1 : PatternPicture.width();
+  const int h = PatternPicture.isNull() ? 1 : PatternPicture.height();
+  box.Move(box.Left(), box.Top(), platform::PixelsToTwips(w), platform::PixelsToTwips(h));
+  if (PatternPicture.isNull())
+    box.Image().fill(Qt::white);
+  else
+    box.Image() = PatternPicture;
+  box.Changed();
+  PatternPictureSize[0] = static_cast<int16_t>(PatternPicture.isNull() ? 0 : w);
+  PatternPictureSize[1] = static_cast<int16_t>(PatternPicture.isNull() ? 0 : h);
   return 0;
 }
 
@@ -109,7 +113,7 @@ void TilePattern(int16_t &startX, int16_t &startY, int16_t &w16, int16_t &h16) {
       const int32_t top = y - h;
       const bool isSingle = x == singleLeft && top == singleTop;
       if (onlyTablet || single == 0 || isSingle) {
-        platform::BitBlt(target, x, top, w, h, g_tileSource, 0, 0, platform::kSrcAnd);
+        platform::BitBlt(target, x, top, w, h, TileSource(), 0, 0, platform::kSrcAnd);
       } else if (PatternTarget != kTargetPreviewWindow) {
         const int32_t colour = PatternLineColourCur == 0 ? kBlack : PatternLineColourCur;
         target.Line(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w),
