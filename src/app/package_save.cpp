@@ -122,7 +122,7 @@ GatherResult GatherPackageFiles(const QString& modelName) {
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
     if (picture.isEmpty()) continue;
-    const QString copyName = PictureBaseName(picture) + QStringLiteral(".bmp");
+    const QString copyName = PathBaseName(picture) + QStringLiteral(".bmp");
     const QString copy = TempFile(copyName);
     const QString source = platform::RealPath(picture);
     if (SamePath(source, copy)) continue;

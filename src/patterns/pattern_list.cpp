@@ -133,7 +133,7 @@ void ValidateWholeList() {
 
 } // namespace
 
-QString PictureBaseName(const QString &path) {
+QString PathBaseName(const QString &path) {
   qsizetype sep = path.size() - 1;
   while (sep >= 0 && !IsSeparator(path[sep]))
     --sep;
@@ -284,7 +284,7 @@ int16_t ParsePatternEntry(int16_t &slot) {
 
   // The picture moved with the list: a bitmap of the same base name in the list's own folder,
   // then in the installation's pattern folder.
-  const QString base = PictureBaseName(PatternFields[1]);
+  const QString base = PathBaseName(PatternFields[1]);
   const QString bmp = base + QStringLiteral(".bmp");
   PatternFields[1] = JoinPatternPath(PatternListFolder, bmp);
   if (PictureExists(PatternFields[1])) {
@@ -337,7 +337,7 @@ void OpenPatternList(int16_t mode, QString &path) {
   if (r == -2)
     return;
   if (r == -1) {
-    const QString base = GetBaseName(path);
+    const QString base = PathBaseName(path); // typed with or without ".ttx"
     if (base == kDebugModeCode) {
       DebugDisplay = 1;
     } else if (base == kLayoutModeCode) {

@@ -48,9 +48,9 @@ void SplitPatternEntry(const QString &entry, QString fields[kPatternFieldCount])
 // Whether a picture field names an absolute path: a drive letter with ":", or a leading "\" or
 // "/". Anything else lies in the installation's pattern folder.
 bool IsAbsolutePicturePath(const QString &picture);
-// A picture's name without its folder and its extension; a name without an extension (or one
+// A file's name without its folder and its extension; a name without an extension (or one
 // that starts with its only ".") is its own base.
-QString PictureBaseName(const QString &path);
+QString PathBaseName(const QString &path);
 // Appends `name` to `folder` with exactly one separator between them (a doubled separator would
 // end an entry written with the path).
 QString JoinPatternPath(const QString &folder, const QString &name);

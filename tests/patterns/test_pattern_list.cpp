@@ -237,8 +237,11 @@ TEST_F(PatternEntries, HiddenModeCodesAreTypedAsMissingLists) {
   const struct {
     const char *name;
     int16_t debug, strict;
-  } cases[] = {
-      {"!Debug804.ttx", 1, 0}, {"!compact.ttx", 0, 1}, {"!COMPACT.ttx", 0, 0}, {"other.ttx", 0, 0}};
+  } cases[] = {{"!Debug804.ttx", 1, 0},
+               {"!Debug804", 1, 0},
+               {"!compact.ttx", 0, 1},
+               {"!COMPACT.ttx", 0, 0},
+               {"other.ttx", 0, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     DebugDisplay = 0;
