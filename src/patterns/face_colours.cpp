@@ -1,6 +1,7 @@
 #include "patterns/face_colours.h"
 
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kGuideChooseColour = 87;
-constexpr int kGuideAllFacesColour = 95;
 constexpr int kDefaultSecondButton = 256;
 constexpr int16_t kRedrawCanvas = -1;
 
@@ -38,7 +37,7 @@ void WriteColourToAllFaces(int slot, int16_t a1, int16_t a2) {
 bool AskYes(const QString &question, int defaultButton = 0) {
   const int reply =
       platform::MsgBox(question, platform::kYesNo | platform::kQuestion | defaultButton);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return reply == platform::kYes;
 }
 
@@ -55,7 +54,7 @@ QString FaceColourText(int16_t a1, int16_t a2) {
 
 void ShowFaceColourInfo(int16_t &a1, int16_t &a2) {
   if (a1 == 0 && a2 == 0) {
-    ShowGuide(kGuideChooseColour);
+    ShowGuide(kGuideWhichColour);
     return;
   }
   SetGuideLabel(FaceColourText(a1, a2));
@@ -81,14 +80,14 @@ void SetFaceColour() {
 
   int colour = 0;
   const bool chosen = platform::ShowColorDialog(colour);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   form.Picture4.Cls();
   if (chosen) {
     const int red = colour & 255, green = (colour >> 8) & 255, blue = (colour >> 16) & 255;
     const FaceColourAttrs attrs = EncodeFaceColour(red, green, blue);
     WriteColour(slot, face, attrs.attr1, attrs.attr2);
     RefreshEditCanvas(kRedrawCanvas);
-    ShowGuide(kGuideAllFacesColour);
+    ShowGuide(kGuideColourAllFaces);
     if (AskYes(QStringLiteral("すべての面に色をつけますか？")))
       WriteColourToAllFaces(slot, attrs.attr1, attrs.attr2);
     RefreshEditCanvas(kRedrawCanvas);
@@ -99,7 +98,7 @@ void SetFaceColour() {
     if (AskYes(QStringLiteral("すべての面に色を消しますか？")))
       WriteColourToAllFaces(slot, 0, 0);
   }
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   RefreshEditCanvas(kRedrawCanvas);
   form.SetFocus();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/settings.h"
@@ -34,8 +35,6 @@ bool ModelTemplateMade = false;
 
 namespace {
 
-// An uncatalogued code: the catalogue's box for codes it does not know.
-constexpr int kMessageTooManyEdges = 255;
 constexpr int kEdgeAngleEntries = 18;
 constexpr int kMaxAxisCandidates = 16;
 constexpr int kMaxTemplateCorners = 18;
@@ -99,7 +98,7 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
       edgeAngle[k] = static_cast<int16_t>(
           R(DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
     if (k >= kEdgeAngleEntries)
-      ShowMessage(kMessageTooManyEdges);
+      ShowMessage(kMsgTooManyCapEdges);
   }
 
   PointListPos = 0;

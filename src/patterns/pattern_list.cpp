@@ -7,6 +7,7 @@
 
 #include "app/file_names.h"
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -27,12 +28,6 @@ int16_t SelectedThumb = 0;
 
 namespace {
 
-constexpr int kGuideCancelled = 12;
-constexpr int kGuideChooseList = 28;
-constexpr int kGuideListSaved = 47;
-constexpr int kGuideLoaded = 111;
-constexpr int kMessageMissingPictures = 304;
-constexpr int kMessageNotInstalled = 4001;
 constexpr int kOpenGivenPath = 99;
 // Only this many characters of a line are looked at for its comma and its fields.
 constexpr int kScannedChars = 255;
@@ -316,7 +311,7 @@ bool SavePatternList() {
   QSaveFile file(platform::RealPath(PatternListPath + QStringLiteral(".ttx")));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     return false;
-  ShowGuide(kGuideListSaved);
+  ShowGuide(kGuidePatternListSaved);
   return true;
 }
 
@@ -324,7 +319,7 @@ void OpenPatternList(int16_t mode, QString &path) {
   if (JobRunning == 1)
     return;
   if (mode != kOpenGivenPath) {
-    ShowGuide(kGuideChooseList);
+    ShowGuide(kGuideChoosePatternList);
     path = platform::ShowOpenDialog(QStringLiteral("もようリストをひらく"),
                                     QStringLiteral("もようリストファイル (*.ttx)|*.ttx|"),
                                     platform::WorkingFolder());
@@ -342,7 +337,7 @@ void OpenPatternList(int16_t mode, QString &path) {
       DebugDisplay = 1;
     } else if (base == kLayoutModeCode) {
       StrictPaperLayout = 1;
-      ShowGuide(-1);
+      ShowGuide(kGuideClear);
     }
     return;
   }
@@ -363,9 +358,9 @@ void OpenPatternList(int16_t mode, QString &path) {
   }
   ValidateWholeList();
   if (MissingPatternFlag != 0)
-    ShowMessage(kMessageMissingPictures);
+    ShowMessage(kMsgPatternMissing);
   MissingPatternFlag = 0;
-  ShowGuide(kGuideLoaded);
+  ShowGuide(kGuideListRead);
   PatternPage = 0;
 }
 
@@ -380,7 +375,7 @@ void ResetPatternListToSystem() {
   if (r == -2)
     return;
   if (r != 0) {
-    ShowMessage(kMessageNotInstalled);
+    ShowMessage(kMsgInstallProperly);
     return;
   }
   MissingPatternFlag = 0;
@@ -391,9 +386,9 @@ void ResetPatternListToSystem() {
   PatternPage = 0;
   ShowPatternPage();
   if (MissingPatternFlag != 0)
-    ShowMessage(kMessageMissingPictures);
+    ShowMessage(kMsgPatternMissing);
   MissingPatternFlag = 0;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
 }
 
 void ShowPatternPage() {
