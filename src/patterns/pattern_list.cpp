@@ -284,8 +284,7 @@ int16_t ParsePatternEntry(int16_t &slot) {
   PatternFields[1] = JoinPatternPath(PatternListFolder, bmp);
   if (PictureExists(PatternFields[1])) {
     if (PatternEntryCheck != 0)
-      platform::CopyFile(PatternFields[1],
-                         JoinPatternPath(JoinPatternPath(AppPath, QStringLiteral("temp")), bmp));
+      platform::CopyFile(PatternFields[1], JoinPatternPath(TempFolder, bmp));
     return 0;
   }
   PatternFields[1] = JoinPatternPath(PatternFolder(), bmp);
