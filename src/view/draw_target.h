@@ -45,6 +45,10 @@ public:
   // the window repaints once per drawing.
   virtual void HoldRepaints() {}
   virtual void ReleaseRepaints() {}
+  // Direct access to the pixels (RGB32) for the per-pixel pattern mappers, or null when the
+  // target has none; EndPixels after the writes.
+  virtual QImage *BeginPixels() { return nullptr; }
+  virtual void EndPixels() {}
 
   // The drawing state, as a picture box keeps it.
   virtual int32_t ForeColor() const = 0;
@@ -92,6 +96,10 @@ public:
   void Polygon(const QPoint *corners, int count) override;
   void Print(int x, int y, const QString &text) override;
   void Refresh() override { End(); }
+  QImage *BeginPixels() override {
+    End();
+    return &image_;
+  }
 
   int32_t ForeColor() const override { return fore_; }
   void SetForeColor(int32_t c) override { fore_ = c; }

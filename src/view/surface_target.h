@@ -24,6 +24,8 @@ public:
   void Refresh() override;
   void HoldRepaints() override { s_.HoldRepaints(); }
   void ReleaseRepaints() override { s_.ReleaseRepaints(); }
+  QImage *BeginPixels() override { return &s_.Image(); }
+  void EndPixels() override { s_.MarkChanged(); }
 
   int32_t ForeColor() const override { return s_.DrawForeColor(); }
   void SetForeColor(int32_t c) override { s_.SetDrawForeColor(c); }

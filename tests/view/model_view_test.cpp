@@ -351,15 +351,28 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   // depth, so face 0 is painted first.
   SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
   ViewAzimuth = 315;
+  // The face's pattern entry is unusable (the list is empty): its white template is mapped.
+  auto whitePixels = [this] {
+    const QImage &image = View().Image();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
+  };
   struct Case {
     bool escape;
+    bool mapped;
     int16_t modeAfter;
-  } cases[] = {{false, 2}, {true, 1}};
+  } cases[] = {{false, true, 2}, {true, false, 1}};
   for (const Case &c : cases) {
     DisplayMode = 2;
     // Escape is polled before each patterned face.
     platform::ScriptEscapePolls({c.escape});
     DrawModelView();
+    if (c.mapped) {
+      EXPECT_GT(whitePixels(), 100);
+    }
     EXPECT_EQ(BusyPointer, 0) << "busy while drawing, idle again";
     EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
     EXPECT_EQ(DisplayMode, c.modeAfter);
