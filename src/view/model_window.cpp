@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "app/package_open.h"
+#include "app/app_state.h"
 #include "app/shared_state.h"
+#include "view/animation.h"
+#include "view/anime.h"
 #include "view/model_view.h"
 #include "view/view_state.h"
 
@@ -26,6 +29,18 @@ Model::Model() {
     p->SetBorderStyle(0);
     p->Move(0, 0, 640 * platform::kTwipsPerPixel, 640 * platform::kTwipsPerPixel);
   }
+  animebtn.SetCaption(QStringLiteral("アニメを見る"));
+  animebtn.Move(120, 5400, 495, 495);
+  Command13.SetCaption(QStringLiteral("モデルのアニメ作成(投稿してみる？)"));
+  Command13.Move(120, 7080, 975, 375);
+  AVI_MAKE.SetVisible(false);
+
+  animebtn.Click = [this] { animebtn_Click(); };
+  Command13.Click = [this] { Command13_Click(); };
+  GSAVE.Click = [this] { GSAVE_Click(); };
+  PIC_CLIP_COPY.Click = [this] { PIC_CLIP_COPY_Click(); };
+  anime_play.Click = [this] { anime_play_Click(); };
+  anime_make.Click = [this] { anime_make_Click(); };
 }
 
 Model::~Model() {
@@ -41,6 +56,8 @@ void Model::Form_Load() {
     OpenDroppedFiles(files);
   };
   SetModelViewPicture(&view_);
+  animebtn.SetEnabled(AnimationFlags.Present != 0);
+  anime_play.SetEnabled(AnimationFlags.Present != 0);
 }
 
 void Model::Form_Unload(int &) {
@@ -93,6 +110,10 @@ void Model::Form_Resize() {
   resizing_ = false;
   DrawModelView();
 }
+
+void Model::animebtn_Click() { PlayOrStopAnimation(true); }
+void Model::anime_play_Click() { PlayOrStopAnimation(false); }
+void Model::anime_make_Click() { TheANIME().Show(); }
 
 Model &ModelWindow() { return platform::The<Model>(); }
 

@@ -10,9 +10,19 @@
 class Model : public platform::Form {
 public:
   platform::PictureBox medit{this}; // the 3-D view
+  platform::CommandButton animebtn{this};
+  platform::CommandButton Command13{this};
   platform::PictureBox Bpic{this};  // hidden scratch pictures of the net and pattern code
   platform::PictureBox Bpic2{this};
   platform::PictureBox Picture2{this};
+
+  platform::Menu GS{this, QStringLiteral("その他(&Q)")};
+  platform::Menu GSAVE{&GS, QStringLiteral("画面をファイルに保存(&F)")};
+  platform::Menu PIC_CLIP_COPY{&GS, QStringLiteral("クリップボードへコピー(&C)")};
+  platform::Menu animetion{this, QStringLiteral("アニメーション(&A)")};
+  platform::Menu anime_play{&animetion, QStringLiteral("見る(&P)")};
+  platform::Menu anime_make{&animetion, QStringLiteral("作る<β版>(&M)")};
+  platform::Menu AVI_MAKE{&animetion, QStringLiteral("動画ファイル(AVI)を保存する(&S)")};
 
   Model();
   ~Model() override;
@@ -29,6 +39,14 @@ public:
   // The size rule: height = width + 300 twips with the width held between 7000 and 10100,
   // the view filling the window less its margin, then the view redrawn.
   void Form_Resize() override;
+
+  void animebtn_Click();
+  void anime_play_Click();
+  void anime_make_Click();
+  // Saving and copying the view, and the turning-model animation.
+  void GSAVE_Click();
+  void PIC_CLIP_COPY_Click();
+  void Command13_Click();
 
 private:
   SurfaceTarget view_{medit};

@@ -1,11 +1,18 @@
 #include "view/model_window_controls.h"
 
+#include "view/model_window.h"
+
 void ClearZoomHalvingBox() {} // will set Model.Check1 to 0, which recomputes the zoom
 
 void ResetJoinButton() {} // will empty Model.Command6's caption and make it RGB(224,224,224)
 
 void SetFrameLinesTick(bool) {} // will set the tick of Model.WAKU
 
-void EnableAnimationPlay(bool) {} // will enable or disable Model.anime_play and Model.animebtn
+void EnableAnimationPlay(bool on) {
+  if (Model *m = LoadedModelWindow()) {
+    m->anime_play.SetEnabled(on);
+    m->animebtn.SetEnabled(on);
+  }
+}
 
 void ResetModelClickState() {} // will set ModelClickState to 0

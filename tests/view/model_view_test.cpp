@@ -46,19 +46,20 @@ TEST_F(ModelView, SkyGroundAndHorizonRows) {
       {0,
        0,
        {{0, Rgb(230, 255, 255)},
-        {236, Rgb(230, 255, 255)},
-        {237, Rgb(153, 170, 160)},
-        {238, Rgb(230, 255, 240)},
-        {473, Rgb(230, 255, 240)}}},
-      {0, 4, {{236, Rgb(10, 20, 60)}, {237, Rgb(72, 79, 85)}, {238, Rgb(108, 118, 128)}}},
-      // Looking down 10 degrees: the horizon row is the tilted far point, 94.
-      {350, 0, {{93, Rgb(230, 255, 255)}, {94, Rgb(153, 170, 160)}, {95, Rgb(230, 255, 240)}}},
+        {226, Rgb(230, 255, 255)},
+        {227, Rgb(153, 170, 160)},
+        {228, Rgb(230, 255, 240)},
+        {453, Rgb(230, 255, 240)}}},
+      {0, 4, {{226, Rgb(10, 20, 60)}, {227, Rgb(72, 79, 85)}, {228, Rgb(108, 118, 128)}}},
+      // Looking down 10 degrees: the horizon row is the tilted far point, 85.
+      {350, 0, {{84, Rgb(230, 255, 255)}, {85, Rgb(153, 170, 160)}, {86, Rgb(230, 255, 240)}}},
       // Above the horizon row 0: all ground, no line.
       {300, 0, {{0, Rgb(230, 255, 240)}, {300, Rgb(230, 255, 240)}}},
-      {90, 0, {{0, Rgb(230, 255, 255)}, {473, Rgb(230, 255, 255)}}},
-      {10, 0, {{473, Rgb(230, 255, 255)}}},
+      {90, 0, {{0, Rgb(230, 255, 255)}, {453, Rgb(230, 255, 255)}}},
+      {10, 0, {{453, Rgb(230, 255, 255)}}},
   };
-  ASSERT_EQ(View().ScaleHeight(), 474);
+  // The window's menu bar takes its share of the height.
+  ASSERT_EQ(View().ScaleHeight(), 454);
   for (const Case &c : cases) {
     ViewElevation = static_cast<int16_t>(c.elevation);
     ColourScheme = static_cast<int16_t>(c.scheme);
@@ -327,11 +328,13 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
     int w, h;
     int windowW, windowH, viewW, viewH;
   } cases[] = {
-      {6000, 6300, 7000, 7300, 349, 384},   // the small-screen request
-      {7005, 9000, 8700, 9000, 462, 497},   // a height change sets the width
-      {9000, 2000, 9000, 9300, 482, 517},   // a width change sets the height
-      {9004, 9303, 9000, 9300, 482, 517},   // within 10 twips: the remembered size
-      {12000, 100, 10100, 10400, 555, 590}, // too wide
+      // The view is the inside less its margins; the inside is less the borders, the title bar
+      // and the menu bar.
+      {6000, 6300, 7000, 7300, 349, 364},   // the small-screen request
+      {7005, 9000, 8700, 9000, 462, 477},   // a height change sets the width
+      {9000, 2000, 9000, 9300, 482, 497},   // a width change sets the height
+      {9004, 9303, 9000, 9300, 482, 497},   // within 10 twips: the remembered size
+      {12000, 100, 10100, 10400, 555, 570}, // too wide
   };
   for (const Case &c : cases) {
     ModelWindow().Move(0, 0, c.w, c.h);
