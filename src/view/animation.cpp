@@ -261,6 +261,11 @@ void PlayAnimation() {
         break;
       played = true;
       const bool goOn = PlaySegment(from, i + 1, PlaybackSteps);
+      if (AnimationFlags.Playing == 0) {
+        // Stopped or cleared from outside, which has set the counter and the button already.
+        TheANIME().Timer1.SetEnabled(false);
+        return;
+      }
       ShowKeyPoseCounter();
       ++KeyframeCount;
       if (!goOn)
