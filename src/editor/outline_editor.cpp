@@ -6,17 +6,20 @@
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/canvas_picking.h"
-#include "editor/editor_hooks.h"
+#include "editor/tool_windows.h"
+#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
+#include "editor/preview.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/solid_build.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 
@@ -123,7 +126,7 @@ void ClosingProcedure() {
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
   ModalShown = 0;
-  CallHook(Hooks().ShowModelWindow);
+  ShowModelWindow();
 }
 
 void AskStop() {
@@ -332,6 +335,6 @@ void StartNewShape() {
   RubberBandFirst = 1;
   SavedFineMoveMode = FineMoveMode;
   FineMoveMode = 0;
-  CallHook(Hooks().HideShapeDialogs);
-  CallHook(Hooks().HidePatternWindows);
+  HideShapeDialogs();
+  HidePatternWindows();
 }
