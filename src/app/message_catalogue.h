@@ -18,6 +18,8 @@ inline constexpr int kMsgTooManySolids = 16;
 inline constexpr int kMsgNotAModel = 21;
 inline constexpr int kMsgDataRepaired = 23;
 inline constexpr int kMsgCannotRecordMore = 106;
+inline constexpr int kMsgQuietEnd = 107;          // shows nothing, clears the guide line
+inline constexpr int kMsgNotAnimationFile = 108;  // shows nothing, clears the guide line
 inline constexpr int kMsgNoNetForSolid = 300;
 inline constexpr int kMsgSomeSolidHasNoNet = 301;
 inline constexpr int kMsgSolidCannotUnfold = 302;
@@ -54,6 +56,10 @@ inline constexpr int kGuideLoadSolid = 53;
 inline constexpr int kGuideCopied = 54;
 inline constexpr int kGuideSaveModelName = 64;
 inline constexpr int kGuideSaveSolid = 65;
+inline constexpr int kGuideSaveViewPicture = 70;
+inline constexpr int kGuideClearAnimation = 71;
+inline constexpr int kGuideSaveAnimation = 72;
+inline constexpr int kGuideOpenAnimation = 73;
 inline constexpr int kGuideNetsToFile = 88;
 inline constexpr int kGuideLineTooShort = 100;
 inline constexpr int kGuidePrintTheModel = 103;
@@ -61,6 +67,9 @@ inline constexpr int kGuideListRead = 111;
 inline constexpr int kGuideSolidInModel = 113;
 inline constexpr int kGuideClickAModel = 2009;
 inline constexpr int kGuideGoodbye = 3000;
+inline constexpr int kGuideMakeGif = 4000;
+inline constexpr int kGuideGifRunning = 4001;
+inline constexpr int kGuideGifDone = 4002;
 inline constexpr int kGuideClickModelToDelete = 4444;
 inline constexpr int kGuideChooseAFace = 4445;
 inline constexpr int kGuideOpenOrMakeASolid = 4446;
@@ -75,20 +84,3 @@ struct CatalogueRow {
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
-
-// Codes of the animation window, the animation file, the turning-model GIF and the saving and
-// copying of the model view.
-inline constexpr int kGuideClear = -1;              // empties the guide line
-inline constexpr int kGuideCancelled = 12;          // "中止しました。"
-inline constexpr int kGuideSaveViewPicture = 70;    // the model's picture is saved to a file
-inline constexpr int kGuideClearAnimation = 71;     // asks before the key poses are cleared
-inline constexpr int kGuideSaveAnimation = 72;      // the key poses are saved
-inline constexpr int kGuideOpenAnimation = 73;      // an animation file is read
-inline constexpr int kGuideMakeGif = 4000;          // asks for the turning model's GIF name
-inline constexpr int kGuideGifRunning = 4001;       // the GIF is being made
-inline constexpr int kGuideGifDone = 4002;          // the GIF is written
-inline constexpr int kMsgFileNotFound = 10;         // "ファイルが見つかりません。"
-inline constexpr int kMsgKeyPosesFull = 106;        // a 51st key pose
-inline constexpr int kMsgQuietEnd = 107;            // shows nothing, clears the guide line
-inline constexpr int kMsgNotAnimationFile = 108;    // shows nothing, clears the guide line
-inline constexpr int kMsgOpenModelFirst = 307;      // no part in the model

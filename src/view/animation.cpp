@@ -164,7 +164,7 @@ int LeadingPoseCount(int lastPart, bool *anyRecorded) {
 
 void RecordKeyPose() {
   if (KeyframeCount > kUsedKeyPoses - 1) {
-    ShowMessage(kMsgKeyPosesFull);
+    ShowMessage(kMsgCannotRecordMore);
     return;
   }
   if (RequireModel() != 0)

@@ -116,7 +116,7 @@ void CopyViewPicture() {
 void MakeTurningModelGif() {
   const int16_t azimuth = ViewAzimuth;
   if (!AnyPartUsed()) {
-    ShowMessage(kMsgOpenModelFirst);
+    ShowMessage(kMsgOpenAModelFirst);
     return;
   }
   platform::SetWorkingFolder(AppPath);
