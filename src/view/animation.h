@@ -19,6 +19,12 @@ inline constexpr int kNoKeyPose = -9999;   // channel 0 of a part without a pose
 // part stands at c * 199 + f of its record.
 class KeyframeTableType {
 public:
+  // The program starts without key poses: channel 0 of every pose reads as absent.
+  KeyframeTableType() {
+    for (int p = 0; p < kKeyframeParts; ++p)
+      for (int f = 0; f < kKeyPoses; ++f)
+        (*this)(p, 0, f) = kNoKeyPose;
+  }
   int16_t &operator()(int part, int channel, int pose) { return data_[Index(part, channel, pose)]; }
   int16_t operator()(int part, int channel, int pose) const {
     return data_[Index(part, channel, pose)];

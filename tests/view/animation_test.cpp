@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/app_state.h"
@@ -213,6 +214,14 @@ TEST_F(Animation, AFilmWithoutASegmentEndsEvenInALoop) {
     EXPECT_EQ(AnimationFlags.Playing, 0);
     EXPECT_EQ(KeyframeCount, 1);
   }
+}
+
+TEST_F(Animation, TheProgramStartsWithoutKeyPoses) {
+  const auto fresh = std::make_unique<KeyframeTableType>();
+  for (int p : {0, 99, 256})
+    for (int f : {0, 1, 198})
+      EXPECT_EQ((*fresh)(p, 0, f), kNoKeyPose) << p << " " << f;
+  EXPECT_EQ((*fresh)(0, 1, 0), 0);
 }
 
 TEST_F(Animation, StopChangesTheCounterOnlyOfARunningPlayback) {
