@@ -179,14 +179,3 @@ void Form1::Command1_Click() {
   ModelChanged = 1;
   HidePatternWindows();
 }
-
-void HideToolWindows() {
-  HidePatternWindows();
-  HideShapeDialogs();
-  NetViewCommand = 255;  // ends the net window's browse loop
-  HideNetWindow();
-  HidePreviewWindow();
-  SavedThickness = 0;
-  SavedSizePercent = 0;
-  TwistDialogOpen = 0;
-}

@@ -10,6 +10,7 @@
 #include "editor/canvas.h"
 #include "app/undo.h"
 #include "editor/shape_dialogs.h"
+#include "editor/tool_windows.h"
 #include "patterns/face_tools.h"
 #include "view/model_view.h"
 #include "editor/editor_state.h"
