@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/app_state.h"
 #include "app/guide_line.h"
 #include "app/package_open.h"
-#include "app/app_state.h"
 #include "app/shared_state.h"
 #include "view/animation.h"
 #include "view/anime.h"

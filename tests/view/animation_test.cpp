@@ -267,6 +267,20 @@ TEST_F(Animation, ClearingDuringAPlaybackEndsIt) {
   EXPECT_EQ(TheANIME().Command2.Caption(), QStringLiteral("スタート"));
 }
 
+TEST_F(Animation, ClosingTheWindowDuringAPlaybackEndsIt) {
+  Record(0, 0, 0);
+  Record(10, 0, 0);
+  Steps(4);
+  TheANIME().Check2.SetValue(1);
+  onTick = [this] {
+    if (frames.size() == 2)
+      TheANIME().Unload();
+  };
+  PlayAnimation();
+  EXPECT_EQ(frames.size(), 2u);
+  EXPECT_EQ(AnimationFlags.Playing, 0);
+}
+
 TEST_F(Animation, StepsBackAndForwardThroughThePoses) {
   viewtest::PlacePart(1, 2, 0, 0, 0);
   for (int i = 0; i < 3; ++i) {
