@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/choose_and_read.h"
+#include "app/message_catalogue.h"
 #include "app/model_file_io.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
@@ -13,7 +14,7 @@
 #include "app/package_save.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "platform/forms.h"
 #include "view/animation.h"
 #include "view/model_view.h"
@@ -33,11 +34,9 @@ const QString kOpenModelTitle = QStringLiteral("モデルを開く");
 const QString kOpenModelFilter = QStringLiteral(
     "モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
     "すべてのファイル (*.*)|*.*");
-constexpr int kMessageRepaired = 23;
-constexpr int kMessageSystemError = 9;
 
 void ReportSkippedSolids(int skipped) {
-  for (int i = 0; i < skipped; ++i) ShowMessage(kMessageSystemError);
+  for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
     SlotListIndex[solid.slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMessageRepaired);
+  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
 }
 
@@ -89,16 +88,14 @@ FileStatus OpenModelFile(const QString& path) {
     OpenModelPackage(path);
     return {};
   }
-  QByteArray bytes;
-  FileStatus status = ReadWholeFile(path, kMaxModelFileBytes, bytes);
-  if (!status.ok()) return status;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   ParsedModel model;
-  status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
+  QString text1, text2;
+  const FileStatus status = ReadModelImageFile(path, kMaxModelFileBytes, model, text1, text2);
   if (!status.ok()) return status;
 
   ModelName = GetBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
+  ModelText1 = text1;
+  ModelText2 = text2;
   CommitParsedModel(model, status);
 
   SelectedPart = 0;
@@ -106,13 +103,13 @@ FileStatus OpenModelFile(const QString& path) {
   PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (!ModalShown == 1) {
+  if (ModalShown != 1) {  // while the library browser is up the view stays hidden
     ShowModelWindow();
     DrawModelView();
   }
   RefreshModelPicture();
   RefreshEditCanvas(-1);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }
 
@@ -129,7 +126,7 @@ namespace {
 // A model file that would not load again, too long or not reading back to the tables, is refused.
 FileStatus CheckModelImage(const QByteArray& image) {
   if (image.size() > kMaxModelFileBytes || !ModelImageReadsBack(image))
-    return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
+    return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
   return {};
 }
 }  // namespace

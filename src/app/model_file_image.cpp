@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/model_file.h"
+#include "app/model_file_io.h"
 #include "platform/forms.h"
 #include "platform/sjis.h"
 
@@ -427,4 +428,16 @@ bool ModelImageReadsBack(const QByteArray& image) {
   for (int p = 0; p < kModelParts; ++p)
     if (PartsTable(p, kPartSolid) != 0 && imageSlots.count(PartsTable(p, kPartSolid))) --kept;
   return kept == 0;
+}
+
+FileStatus ReadModelImageFile(const QString& path, int maxBytes, ParsedModel& out, QString& text1,
+                              QString& text2) {
+  QByteArray bytes;
+  FileStatus status = ReadWholeFile(path, maxBytes, bytes);
+  if (!status.ok()) return status;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  status = ParseModelImage(data, static_cast<int>(bytes.size()), out);
+  if (!status.ok()) return status;
+  ReadTextTrailer(data, static_cast<int>(bytes.size()), out.imageEnd, text1, text2);
+  return status;
 }

@@ -1,10 +1,11 @@
 #include "app/model_import.h"
 
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/file_names.h"
 #include "app/messages.h"
 #include "editor/canvas.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/choose_and_read.h"
@@ -22,9 +23,6 @@ const QString kImportFilter = QStringLiteral(
     "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
     "すべてのファイル (*.*)|*.*");
 constexpr int kMaxImportBytes = 65000;
-constexpr int kGuideAborted = 10;
-constexpr int kGuideCancelled = 12;
-constexpr int kMessageRepaired = 23;
 
 }  // namespace
 
@@ -57,12 +55,9 @@ FileStatus ImportModelFrom(const QString& path) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeFileStatus(FileCode::kPackageNotSupported);
   }
-  QByteArray bytes;
-  FileStatus status = ReadWholeFile(path, kMaxImportBytes, bytes);
-  if (!status.ok()) return status;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   ParsedModel model;
-  status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
+  QString text1, text2;
+  const FileStatus status = ReadModelImageFile(path, kMaxImportBytes, model, text1, text2);
   if (!status.ok()) return status;
   for (const ParsedSolid& s : model.solids) {
     SolidColumnRows column{};
@@ -74,7 +69,8 @@ FileStatus ImportModelFrom(const QString& path) {
 
   // A readable file names the model and brings its texts, also when the merge is refused.
   ModelName = GetBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
+  ModelText1 = text1;
+  ModelText2 = text2;
 
   const ImportOffsets off = ComputeImportOffsets();
   const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);
@@ -88,7 +84,7 @@ FileStatus ImportModelFrom(const QString& path) {
   if (!fits) {
     // Nothing has been written, so the model is as it was; the snapshot taken for the
     // import is used up as if it had been read back.
-    ShowGuide(kGuideAborted);
+    ShowGuide(kGuideWorkStopped);
     UndoBuffer[0] = 0;
     ShowGuide(kGuideCancelled);
     RefreshEditCanvas(-1);
@@ -115,7 +111,7 @@ FileStatus ImportModelFrom(const QString& path) {
     SlotListIndex[slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMessageRepaired);
+  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
   // The merged model is a new one that has not been saved.
   ModelChanged = 1;
@@ -124,7 +120,7 @@ FileStatus ImportModelFrom(const QString& path) {
   RefreshModelPicture();
   DrawModelView();
   RefreshEditCanvas(-1);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }
 

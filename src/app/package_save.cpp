@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/genre_dialog.h"
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/package_thumbnail.h"
 #include "app/choose_and_read.h"
@@ -19,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "patterns/pattern_list.h"
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
@@ -28,13 +30,6 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("モデルの保存");
 const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.jpg|");
-constexpr int kMessageNoSolid = 11;
-constexpr int kMessageNoPart = 307;
-constexpr int kMessageBadPicture = 304;
-constexpr int kGuideSaveName = 64;
-constexpr int kGuideCancelled = 12;
-constexpr int kGuideSaved = 45;
-constexpr int kMaxPicturePath = 256;
 
 QString TempFile(const QString& name) {
   QString folder = TempFolder;
@@ -44,14 +39,6 @@ QString TempFile(const QString& name) {
 }
 
 // A file name without folder and without its last extension.
-QString PictureBaseName(const QString& path) {
-  QString name = path;
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot > 0 ? name.left(dot) : name;
-}
-
 // Only real pictures travel in a package: a list may name any file, and the package is shared.
 bool DecodesAsPicture(const QString& path) {
   QImageReader reader(path);
@@ -99,19 +86,9 @@ QString PackageFileName(const QString& stem, int genre, const QString& ending) {
 }
 
 QString PatternEntryPicturePath(const QString& entry) {
-  int start = -1;
-  const int colon = entry.left(9).indexOf(QLatin1Char(':'));
-  if (colon >= 1) {
-    start = colon - 1;
-  } else {
-    const int comma = entry.left(9).indexOf(QLatin1Char(','));
-    if (comma >= 0 && comma + 1 < entry.size() && entry[comma + 1] == QLatin1Char('/'))
-      start = comma + 1;
-  }
-  if (start < 0) return {};
-  int end = entry.indexOf(QLatin1Char(','), start);
-  if (end < 0) end = entry.size();
-  return entry.mid(start, std::min(end - start, kMaxPicturePath));
+  QString fields[kPatternFieldCount];
+  SplitPatternEntry(entry, fields);
+  return IsAbsolutePicturePath(fields[1]) ? fields[1] : QString();
 }
 
 GatherResult GatherPackageFiles(const QString& modelName) {
@@ -140,7 +117,7 @@ GatherResult GatherPackageFiles(const QString& modelName) {
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
     if (picture.isEmpty()) continue;
-    const QString copyName = PictureBaseName(picture) + QStringLiteral(".bmp");
+    const QString copyName = PathBaseName(picture) + QStringLiteral(".bmp");
     const QString copy = TempFile(copyName);
     const QString source = platform::RealPath(picture);
     if (SamePath(source, copy)) continue;
@@ -199,7 +176,7 @@ QString PackAndVerify(const QString& archive, const QStringList& files) {
 
 ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
   if (!AnyPartPresent()) {
-    ShowMessage(kMessageNoPart);
+    ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
@@ -215,7 +192,7 @@ bool SaveModelPackage() {
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {
-    ShowMessage(kMessageNoSolid);
+    ShowMessage(kMsgNoSolid);
     return false;
   }
   ModelGenre = -1;
@@ -224,7 +201,7 @@ bool SaveModelPackage() {
   ModelGenre = static_cast<int16_t>(genre);
 
   const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
-  ShowGuide(kGuideSaveName);
+  ShowGuide(kGuideSaveModelName);
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
   const bool previewWasVisible = PreviewWindowVisible();
@@ -256,7 +233,7 @@ bool SaveModelPackage() {
   const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
   if (replacing) {
     const int answer = ConfirmOverwrite();
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     if (answer != 0) return cancel();
   }
 
@@ -276,7 +253,7 @@ bool SaveModelPackage() {
   if (thumb == ThumbnailResult::kFailed) return fail(error);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
-  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMessageBadPicture);
+  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMsgPatternMissing);
   if (!gathered.ok) return fail(gathered.error);
 
   error = PackAndVerify(archivePart, PackageFileList(archive));
@@ -295,14 +272,14 @@ bool SaveModelPackage() {
 
   ModelChanged = 0;
   ModelName = modelName;
-  ShowGuide(kGuideSaved);
+  ShowGuide(kGuideModelSaved);
   FocusMainWindow();
   RefreshEditCanvas(-1);
   return true;
 }
 
 void SaveModelCommand() {
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyEditModePen();

@@ -1,13 +1,18 @@
 #include "editor/form1.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
+#include "editor/fine_deform.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
+#include "editor/size_dialog.h"
 #include "geometry/solid_build.h"
 #include "editor/ready_made_shapes.h"
 #include "editor/solid_list.h"
@@ -31,11 +36,6 @@ constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
-}
-
-// The canvas and the other modules reach the editor's redraws through the core's links.
-void LinkEditorIntoCore() {
-  PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
 }
 
 }  // namespace
@@ -82,6 +82,12 @@ Form1::Form1() : olist(SolidList()) {
   OBJSITA.Click = [] { TurnPreview(40); };
   Command3.Click = [] { ResetPreviewAngles(); };
   Command1.Click = [this] { Command1_Click(); };
+  Command2.Click = [] { OpenThicknessDialog(); };
+  Command4.Click = [] { OpenSizeDialog(); };
+  Command5.Click = [] { OpenTwistDialog(); };
+  Command7.Click = [] { ToggleFineDeform(); };
+  makemode.Click = [] { ShowFineMoveTick(); };
+  mmodechange.Click = [] { ToggleFineMoveMode(); };
   Command8.Click = [] { PaintPickedFace(); };
   Command11.Click = [] { ShowAsLines(); };
   Command12.Click = [] { ShowAsFaces(); };
@@ -112,7 +118,6 @@ Form1::Form1() : olist(SolidList()) {
 Form1& TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
-  LinkEditorIntoCore();
   ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();
@@ -162,20 +167,20 @@ void Form1::Command1_Click() {
   if (CanvasBusy()) return;
   StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
-    ShowMessage(2);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   if (EditState != 0) {
-    ShowGuide(9);
+    ShowGuide(kGuideStopWork);
     if (platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNo) ==
         platform::kYes) {
       EditState = 0;
       DrawStep = 0;
       ClearCanvas();
-      ShowGuide(10);
+      ShowGuide(kGuideWorkStopped);
       EndFineDeform();
     } else {
-      ShowGuide(11);
+      ShowGuide(kGuideGoOn);
     }
     return;
   }
@@ -183,15 +188,4 @@ void Form1::Command1_Click() {
   StartNewShape();
   ModelChanged = 1;
   HidePatternWindows();
-}
-
-void HideToolWindows() {
-  HidePatternWindows();
-  HideShapeDialogs();
-  NetViewCommand = 255;  // ends the net window's browse loop
-  HideNetWindow();
-  HidePreviewWindow();
-  SavedThickness = 0;
-  SavedSizePercent = 0;
-  TwistDialogOpen = 0;
 }

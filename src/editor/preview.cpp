@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -56,6 +57,11 @@ void RedrawPointList(int16_t) {
   PointListPos = 0;
   CalcPreviewPolygonWindings();
   RenderFaces(2, 4);
+}
+
+void BuildDrawnSolid() {
+  BuildDrawnPrism();
+  RedrawPointList(DisplayMode);
 }
 
 void ShowSelectedSolid() {
@@ -159,11 +165,11 @@ void ColourPickedFace() { SetFaceColour(); }
 
 void PaintPickedFace() {
   if (SelectedSolidSlot() < 1) {
-    ShowGuide(4446);
+    ShowGuide(kGuideOpenOrMakeASolid);
     return;
   }
   if (PreviewSelectedFace < 0) {
-    ShowGuide(4445);
+    ShowGuide(kGuideChooseAFace);
     return;
   }
   OpenPaintingForFace();

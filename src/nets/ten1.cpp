@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "nets/net_state.h"
@@ -51,6 +52,7 @@ public:
     picture_.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                   static_cast<float>(y2), colour);
   }
+  void SetPixel(int x, int y, int32_t colour) override { picture_.SetPixel(x, y, colour); }
   void Refresh() override { picture_.Refresh(); }
 
 private:
@@ -215,7 +217,7 @@ void ten1::Command2_Click() { NetViewCommand = 1; }
 void ten1::Command3_Click() {
   NetViewCommand = 3;
   if (SaveNetsToFile != 0) {
-    ShowGuide(88);
+    ShowGuide(kGuideNetsToFile);
     platform::MsgBox(QStringLiteral("印刷はされずファイルとして保存されます"), platform::kOkOnly);
   }
 }

@@ -10,6 +10,8 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_style.h"
+#include "view/pattern_fill.h"
+#include "platform/input.h"
 
 bool PaintFrameLines = false;
 
@@ -90,21 +92,25 @@ void PaintFaces(int target) {
       style = StyleFace(id, back);
     // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
     if (!style.culled && inView) {
-      if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
+      if (style.pattern && target == kTargetModelView && platform::EscapePressed()) {
         BatchAbortCount = 1;
         aborted = true;
         return false;
       }
-      // With the depth buffer the pattern mapper paints every front face itself; while no
-      // mapper is installed the faces are drawn plain.
-      const bool mapperDraws =
-          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines && PatternFaceHook != nullptr;
+      // With the depth buffer the pattern mapper paints every front face itself.
+      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       const int count = static_cast<int>(corners.size());
+      const PatternPathFace patterned{style.slot,     style.face,     style.modelFace,
+                                      style.withoutPattern, corners.data(), depths.data(),
+                                      count};
+      if (style.pattern)
+        PrepareFacePattern(patterned);
       if (surface && !mapperDraws)
         surface->Polygon(corners.data(), count);
-      if (style.pattern && PatternFaceHook) {
-        PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
-                         style.withoutPattern, corners.data(), count, depths.data()});
+      const bool painted = style.pattern && MapFacePattern(patterned);
+      if (surface && mapperDraws && !painted)
+        surface->Polygon(corners.data(), count);
+      if (painted) {
         if (target == kTargetModelView)
           platform::DoEvents();
         // A highlighted outline is drawn again over the pattern.

@@ -11,6 +11,7 @@
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
@@ -49,16 +50,17 @@ class StartupInitTest : public ::testing::Test {
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     WriteBytes(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
+    WriteBytes(app + QStringLiteral("/moyou/tile.bmp"), "BM");  // the picture the list names
     store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
     platform::SetInstallFolder(app);
     platform::SetRegistryFile(store);
     ProgramEnded = false;
     ends = 0;
-    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::ProgramEndHandler() = [this](int) { ++ends; };
   }
   void TearDown() override {
-    ProgramEndHandler() = nullptr;
+    platform::ProgramEndHandler() = nullptr;
     platform::SetInstallFolder(QCoreApplication::applicationDirPath());
     platform::SetRegistryFile(savedRegistry_);
     ProgramEnded = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -73,6 +75,8 @@ const PrismCase kPrismCases[] = {
 };
 
 class PrismLayout : public GeometryTest, public testing::WithParamInterface<PrismCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const PrismCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(PrismLayout, VerticesFacesAndRowsAsLaidOut) {
   const PrismCase& c = GetParam();
@@ -162,17 +166,14 @@ TEST_F(GeometryTest, EmptyOutlineWritesOnlyTheEndMark) {
   EXPECT_EQ(SolidTable(1, kRowVertexCapacity), 0);
 }
 
-TEST_F(GeometryTest, DrawnSolidIsBuiltInSlotZeroWithItsPenListAndPreview) {
+TEST_F(GeometryTest, DrawnSolidIsBuiltInSlotZeroWithItsPenList) {
   // Canvas points (120, 120), (160, 120), (120, 80) are the model points of kTriangle.
   const int16_t outline[] = {0, 0, 0, 40, 0, 0, 0, 40, 0, 0, 0, 0, kListEnd};
   std::copy(std::begin(outline), std::end(outline), Outline3D);
-  int redraws = 0;
-  PreviewRedrawHook = [&] { ++redraws; };
   SolidDepth = 30;
   CurrentSolid = 0;
   PointListPos = 0;
-  BuildDrawnSolid();
-  EXPECT_EQ(redraws, 1);
+  BuildDrawnPrism();
   EXPECT_EQ(CurrentSolid, 0);
   EXPECT_EQ(Faces(0), kPrismCases[0].faces);
   // 5 faces, 23 points: the front cap unmarked, every later face's first x marked.
@@ -234,6 +235,8 @@ const PrepareCase kPrepareCases[] = {
 };
 
 class PrepareGeometry : public GeometryTest, public testing::WithParamInterface<PrepareCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
   const PrepareCase& c = GetParam();
