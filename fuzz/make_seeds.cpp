@@ -14,6 +14,8 @@
 #include "platform/forms.h"
 #include "platform/lha.h"
 #include "platform/picture.h"
+#include "view/animation.h"
+#include "view/animation_file.h"
 
 namespace {
 
@@ -100,5 +102,25 @@ int main(int argc, char **argv) {
       platform::LhaPack(Seed("model_package", "prism+0.lzh"), {work + QStringLiteral("/prism.tmo")})
           .ok(),
       "package");
+
+  // Animation files: none recorded, and two key poses of parts 0 and 1 with their views.
+  ClearAnimation();
+  Check(WriteAnimationFile(Seed("animation_file", "empty.toa"), 0), "empty.toa");
+  for (int f = 0; f < 4; ++f) {
+    for (int c = 0; c < kKeyChannels; ++c) {
+      AnimationKeyframes(0, c, f) = static_cast<int16_t>(10 * f + c);
+      AnimationKeyframes(1, c, f) = static_cast<int16_t>(-5 * f - c);
+    }
+    KeyframeView[f].elevation = static_cast<int16_t>(15 * f);
+    KeyframeView[f].azimuth = static_cast<int16_t>(30 * f);
+    KeyframeView[f].zoom = 1;
+  }
+  Check(WriteAnimationFile(Seed("animation_file", "two.toa"), 2), "two.toa");
+
+  // The installation's own pattern list and DXF header template.
+  const QString install = QStringLiteral(KIREVO_SOURCE_DIR "/install/moyou/");
+  Check(QFile::copy(install + QStringLiteral("system.ttx"), Seed("pattern_list", "system.ttx")),
+        "system.ttx");
+  Check(QFile::copy(install + QStringLiteral("ex.dxf"), Seed("dxf_template", "ex.dxf")), "ex.dxf");
   return 0;
 }
