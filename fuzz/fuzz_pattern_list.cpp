@@ -2,6 +2,7 @@
 #include "app/app_state.h"
 #include "fuzz_support.h"
 #include "patterns/pattern_list.h"
+#include "platform/sjis.h"
 
 using fuzz::Require;
 
@@ -24,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(Entries() == system, "a pattern list that is not read leaves the list as it was");
     return 0;
   }
-  // The list as read is written again beside it and reads back to the same entries.
-  const std::vector<QString> read = Entries();
+  // The list as read is written again beside it and reads back to the same entries. Bytes that
+  // are no Shift JIS read as U+FFFD, which the file can only hold as the text layer writes it:
+  // entries compare as they are written.
+  std::vector<QString> read = Entries();
+  for (QString &entry : read)
+    entry = platform::FromSjis(platform::ToSjis(entry));
   PatternListPath = fuzz::Scratch() + QStringLiteral("/back");
   Require(SavePatternList(), "a pattern list that was read is written again");
   QString back = PatternListPath + QStringLiteral(".ttx");
