@@ -102,7 +102,7 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
   const QString info = Run("pdfinfo", {path});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595.2\\d* x 841.8\\d* pts")))
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
       << info.toStdString();
   Run("pdftoppm", {"-png", "-r", "20", path, dir.filePath("p")});
   const QImage one(dir.filePath("p-1.png")), two(dir.filePath("p-2.png"));
