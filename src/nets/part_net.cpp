@@ -11,6 +11,7 @@
 #include "nets/flatten.h"
 #include "nets/joint_marks.h"
 #include "nets/net_captions.h"
+#include "nets/net_pictures.h"
 #include "nets/net_state.h"
 #include "nets/part_net_links.h"
 #include "nets/unfold.h"
@@ -133,11 +134,18 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     PrintPassB = 0;
     if (NetOverlap != 0) return false;
     LinkLetEventsThrough();
+    const int keepX = static_cast<int>(NetBounds.MinX + a);
+    const int keepY = static_cast<int>(NetBounds.MinY + b);
     if (NetLinks().SmoothPicture)
       NetLinks().SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
-                               static_cast<int>(NetBounds.MinX + a),
-                               static_cast<int>(NetBounds.MinY + b));
-    if (NetLinks().ClearMainCaption) NetLinks().ClearMainCaption();
+                               keepX, keepY);
+    else
+      SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY, keepX,
+                    keepY);
+    if (NetLinks().ClearMainCaption)
+      NetLinks().ClearMainCaption();
+    else
+      RestoreMainCaption();
     PrintPassA = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassA = 0;

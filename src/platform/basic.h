@@ -36,6 +36,13 @@ QString NumTextSingle(float v);     // single precision: up to 7 significant dig
 QString NumText(long long v);
 inline QString NumText(int v) { return NumText(static_cast<long long>(v)); }
 
+// The number a text starts with: blanks, tabs and line feeds are skipped (also inside the
+// number); a decimal number may have a sign, a fraction and an exponent ("E" or "D"); "&H" and
+// "&O" start hexadecimal and octal numbers; a text without a number gives 0.
+double Val(const QString& text);
+// Full-width letters, digits and signs (and the ideographic space) as their half-width forms.
+QString ToHalfWidth(const QString& text);
+
 // Single-precision sine and cosine of whole degrees, as the program holds them.
 float SinDeg(double degrees);
 float CosDeg(double degrees);
