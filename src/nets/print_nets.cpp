@@ -69,6 +69,16 @@ class SheetLayout {
     return found;
   }
 
+  // The sheet's opening net: the largest pending one; when only nets too small to count are left,
+  // the first of them, so that every net is printed.
+  int Opening() const {
+    const int largest = Largest();
+    if (largest >= 0) return largest;
+    for (int p = 0; p < kModelParts; ++p)
+      if (PendingPrintParts[p] != 0) return p;
+    return -1;
+  }
+
   void NewSheet() {
     for (int16_t& f : flags_) f = 0;
     openCentre_ = false;
@@ -79,7 +89,7 @@ class SheetLayout {
   void LayOut(int first) {
     PlaceOpening(first);
     for (int i = 0; i < kFurtherNets; ++i) {
-      if (Largest() < 0 || Full()) continue;
+      if (Opening() < 0 || Full()) continue;
       PlaceFurther();
       openCentre_ = false;
     }
@@ -341,7 +351,7 @@ std::vector<std::vector<SheetNet>> PlanSheetsBySize(int w, int h, double scale) 
   layout.Refill();
   std::vector<std::vector<SheetNet>> sheets;
   for (int s = 0; s < kMaxSheets; ++s) {
-    const int first = layout.Largest();
+    const int first = layout.Opening();
     if (first < 0) break;
     layout.NewSheet();
     layout.LayOut(first);
@@ -407,7 +417,7 @@ void PrintNets() {
       SetBusyState(11);
       SuppressRedraw = 1;
       const bool documentsPerThree = ContinuousPrint == 1 && SaveNetsToFile != 1;
-      const int first = layout.Largest();
+      const int first = layout.Opening();
       if (first < 0) {
         if (documentsPerThree && !EndDocument()) outcome = 2;
         if (outcome == 0 && sheetCount - sheet > 0) outcome = 100 + (sheetCount - sheet);

@@ -108,7 +108,6 @@ int16_t PrintNetPage() {
     }
     return 0;
   }
-  Ten1().SetScaleMode(3);
   platform::PrinterObject& printer = platform::Printer();
   bool ok = printer.ScaleWidth() > 0 && printer.ScaleHeight() > 0 && page.ScaleWidth() > 0 &&
             page.ScaleHeight() > 0;

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "app/app_state.h"
+#include "app/guide_line.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/confwin.h"
@@ -19,6 +20,15 @@ namespace printfix {
 
 const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
 const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
+
+void ThreeCubes() {
+  for (int p = 0; p < 3; ++p) partfix::AddPart(p, p + 1, kCube, 20, QString(QChar(u'a' + p)));
+}
+
+void TwoDeepHexagons() {
+  for (int p = 0; p < 2; ++p)
+    partfix::AddPart(p, p + 1, netfix::RegularOutline(6, 40), 60, QString(QChar(u'a' + p)));
+}
 
 namespace {
 template <class W>
@@ -43,6 +53,7 @@ void Reset() {
   NetSheetNumber = 0;
   UsePrinter(platform::PrinterKind::Recording);
   platform::PrintDialogSeam::Reset();
+  GuideEnabled = 1;
 }
 
 void TearDown() {
@@ -53,6 +64,7 @@ void TearDown() {
   UnloadIfLoaded<ten1>();
   partfix::ResetAll();
   JobRunning = 0;
+  GuideEnabled = 0;
   platform::SetPrintersForTest({});
 }
 

@@ -13,6 +13,10 @@ namespace printfix {
 
 extern const netfix::Outline kCube;      // 40 x 40
 extern const netfix::Outline kLongBox;   // 200 x 40
+// At the largest scale two cubes share a sheet once the page is drawn, though their sizes alone
+// ask for a sheet each; two deep hexagonal prisms need a sheet each either way.
+void ThreeCubes();
+void TwoDeepHexagons();
 
 // Resets the model, the net state and the print settings; the printer list is one recording
 // printer.
