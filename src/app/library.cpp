@@ -6,15 +6,23 @@
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "editor/canvas.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 #include "app/open_by_type.h"
-#include "app/package_hooks.h"
 #include "app/package_open.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "view/animation.h"
+#include "view/model_window_controls.h"
+#include "view/preview_window.h"
 
 QStringList ModelLibraryFiles;
 QString LibraryFolder;
@@ -34,7 +42,6 @@ const QString kNoModels = QStringLiteral("モデルはありません");
 // second time.
 bool g_movingScroll = false;
 
-void LetEvents() { PackageHooks().letEventsRun(); }
 
 void ShowPaging(VIEW& v, bool on) {
   v.Command1.SetVisible(on);
@@ -44,7 +51,7 @@ void ShowPaging(VIEW& v, bool on) {
 
 QString InLibrary(const QString& name) { return LibraryFolder + QLatin1Char('/') + name; }
 
-void ApplyPen() { FileHooks().applyEditModePen(); }
+void ApplyPen() { ApplyEditModePen(); }
 
 }  // namespace
 
@@ -121,7 +128,7 @@ void VIEW::Form_Load() {
   for (int m = 1; m <= 12; ++m)
     Combo2.AddItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
   Combo2.SetText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
-  LetEvents();
+  platform::DoEvents();
 }
 
 void VIEW::Form_Deactivate() { ModalWait = 0; }
@@ -195,15 +202,15 @@ void VIEW::Command6_Click() {
 void VIEW::Command7_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = kDeleteArmed;
-  FileHooks().showGuide(kGuideDeleteMode);
-  LetEvents();
+  ShowGuide(kGuideDeleteMode);
+  platform::DoEvents();
 }
 
 void VIEW::Command5_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = 0;
   Hide();
-  LetEvents();
+  platform::DoEvents();
   OpenModelCommand();
 }
 
@@ -216,34 +223,31 @@ void VIEW::pr_Click(int index) {
   if (name.isEmpty()) return;
   // The stem names the package, the model file and the thumbnail, all in the listed folder.
   const QString stem = InLibrary(name.left(name.size() - 4));
-  FileHooksType& h = FileHooks();
 
   if (LibraryDeleteMode == kDeleteArmed) {
     LibraryDeleteMode = 0;
     PromptText = QStringLiteral("モデルを完全に消していいですか？");
     const int answer = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNo);
     if (answer != platform::kYes) {
-      h.showGuide(kGuideCancelled);
+      ShowGuide(kGuideCancelled);
       return;
     }
     platform::DeleteFile(stem + QStringLiteral(".tmo"));
     platform::DeleteFile(stem + QStringLiteral(".lzh"));
     if (!platform::DeleteFile(InLibrary(name))) {
-      h.showGuide(kGuideCancelled);
+      ShowGuide(kGuideCancelled);
       return;
     }
-    h.showGuide(-1);
+    ShowGuide(-1);
     ModelName.clear();
     ModelText1.clear();
     return;
   }
-
-  PackageHooksType& ph = PackageHooks();
-  ph.enableAnimationPlay(false);
-  ph.clearAnimation();
-  LetEvents();
+  EnableAnimationPlay(false);
+  ClearAnimation();
+  platform::DoEvents();
   const QString package = stem + QStringLiteral(".lzh");
-  if (h.checkFileExists(package) < 0) {
+  if (CheckFileExists(package) < 0) {
     int16_t mode = 99;
     QString path = stem + QStringLiteral(".tmo");
     LoadModelFile(mode, path);
@@ -302,7 +306,7 @@ int16_t ShowLibraryPage(int16_t page) {
   const int first = kLibraryPageSize * page;
   const int count = static_cast<int>(ModelLibraryFiles.size());
   const bool present = page == 0 ? count >= 1 : count >= first;
-  LetEvents();
+  platform::DoEvents();
   for (auto& box : v.pr) box->Cls();
 
   int16_t result = -1;
@@ -314,7 +318,7 @@ int16_t ShowLibraryPage(int16_t page) {
       const QImage picture = platform::LoadPicture(InLibrary(name));
       if (picture.isNull()) {
         LibraryPageDrawing = 0;
-        FileHooks().showGuide(kGuideCancelled);
+        ShowGuide(kGuideCancelled);
         return -1;
       }
       v.P1.SetPicture(picture);
@@ -325,11 +329,11 @@ int16_t ShowLibraryPage(int16_t page) {
       v.pr[j]->Refresh();
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
-      FileHooks().showGuide(kGuideProgress);
-      if (j % 2 == 1) LetEvents();
+      ShowGuide(kGuideProgress);
+      if (j % 2 == 1) platform::DoEvents();
     }
     LibraryPageDrawing = 0;
-    FileHooks().showGuide(kGuidePageDone);
+    ShowGuide(kGuidePageDone);
     v.Label1.SetCaption(QStringLiteral("現在") + QString::number(page + 1) +
                         QStringLiteral("ページ目を表示"));
     v.Label4.SetCaption(QStringLiteral("全部で") + QString::number(LibraryLastPage + 1) +
@@ -339,20 +343,18 @@ int16_t ShowLibraryPage(int16_t page) {
     v.Label1.SetCaption(kNoModels);
     v.Label4.SetCaption(QString());
   }
-  LetEvents();
+  platform::DoEvents();
   return result;
 }
 
 void ShowModelLibrary() {
   if (JobRunning == 1) return;
-  FileHooksType& h = FileHooks();
-  PackageHooksType& ph = PackageHooks();
   SaveUndoSnapshot();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyPen();
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
+  const bool previewWasVisible = PreviewWindowVisible();
+  if (previewWasVisible) HidePreviewWindow();
   ScanModelLibrary(LibraryFolderKey, QString());
   ShowLibraryPage(LibraryPage);
   LibraryCancelled = 0;
@@ -362,21 +364,21 @@ void ShowModelLibrary() {
   v.Show(1);
   v.Hide();
   JobRunning = 1;
-  if (ModalWait == 1) LetEvents();
+  if (ModalWait == 1) platform::DoEvents();
   JobRunning = 0;
   if (LibraryCancelled == 1) {
     LibraryCancelled = 0;
     ModalShown = 0;
     DisplayMode = mode;
     ApplyPen();
-    if (previewWasVisible) ph.showPreview();
-    h.showGuide(kGuideCancelled);
+    if (previewWasVisible) ShowPreviewWindow();
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (previewWasVisible) ClearPreview();
   DisplayMode = mode;
   ApplyPen();
-  if (!ModelName.isEmpty()) ph.showModelInfo();
+  if (!ModelName.isEmpty()) ShowModelInfo();
   if (!ModelText1.isEmpty()) {
     int parts = 0;
     for (int p = 0; p < kModelParts; ++p)
@@ -384,7 +386,7 @@ void ShowModelLibrary() {
     ShowGuideLabelText(ModelText1 + QStringLiteral("(部品数 ") + QString::number(parts) +
                        QStringLiteral(")個です。印刷するときは「印刷」をクリック♪"));
   }
-  h.drawModelView();
+  DrawModelView();
   ModalShown = 0;
-  h.showModelWindow();
+  ShowModelWindow();
 }

@@ -1,10 +1,11 @@
 #include "app/model_store.h"
 
-#include "app/core_links.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
+#include "editor/canvas.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "view/preview_window.h"
 
 SolidTableType SolidTable;
 PartsTableType PartsTable;
@@ -147,8 +148,8 @@ int RequireModel() {
 void ResetDrawState() {
   EditState = 0;
   DrawStep = 0;
-  CallLink(CoreLinks().clearEditCanvas);
-  CallLink(CoreLinks().endFineDeform);
+  ClearCanvas();
+  EndFineDeform();
 }
 
 void ClearPreview() {
@@ -156,12 +157,12 @@ void ClearPreview() {
   const int16_t frameLines = FrameLinesOff;
   DisplayMode = 2;
   FrameLinesOff = 1;
-  CallLink(CoreLinks().applyEditModePen);
-  CallLink(CoreLinks().clearPreviewWindow);
+  ApplyEditModePen();
+  ClearPreviewPicture();
   PreviewTarget = 0;
   DisplayMode = mode;
   FrameLinesOff = frameLines;
-  CallLink(CoreLinks().applyEditModePen);
+  ApplyEditModePen();
   if (ShowHorizon != 0) FrameLinesOff = 1;
 }
 

@@ -6,15 +6,20 @@
 
 #include "app/app_state.h"
 #include "app/model_file.h"
-#include "app/window_links.h"
-#include "app/model_file_hooks.h"
+#include "app/window_state.h"
+#include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "editor/canvas.h"
 #include "app/open_by_type.h"
-#include "app/package_hooks.h"
 #include "app/package_save.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/lha.h"
+#include "view/animation.h"
+#include "view/preview_window.h"
 
 namespace {
 
@@ -74,12 +79,12 @@ bool ExtractModelArchive(const QString& path) {
   // The package's own copy stays beside what it held until the next extraction.
   platform::CopyFile(archive, staging.path() + QLatin1Char('/') + kPackageCopyName);
 
-  PackageHooks().clearAnimation();
+  ClearAnimation();
   const bool emptied = EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
                                           QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
   if (!emptied || !MoveFilesInto(staging.path(), temp)) {
-    FileHooks().showGuide(kGuideCancelled);
+    ShowGuide(kGuideCancelled);
     return false;
   }
   return true;
@@ -92,13 +97,12 @@ void OpenModelPackage(const QString& path) {
 void OpenDroppedFiles(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString workingFolder = platform::WorkingFolder();
-  PackageHooksType& ph = PackageHooks();
-  ph.letEventsRun();
+  platform::DoEvents();
   QString path = paths.first();
   // A library thumbnail opens the package of the same stem.
   if (path.right(3).toLower() == QLatin1String("jpg")) {
     const QString package = path.left(path.size() - 3) + QStringLiteral("lzh");
-    if (FileHooks().checkFileExists(package) == 0) path = package;
+    if (CheckFileExists(package) == 0) path = package;
   }
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("lzh")) {
@@ -115,7 +119,7 @@ void OpenDroppedFiles(const QStringList& paths) {
     if (kind != QLatin1String("tob") && kind != QLatin1String("toa"))
       EmptyTempFolderOf(
           {QStringLiteral("*.tmo"), QStringLiteral("*.ttx"), QStringLiteral("*.bmp")});
-    ph.letEventsRun();
+    platform::DoEvents();
   }
   OpenPathByType(path);
   PatternEntryCheck = 0;
@@ -123,24 +127,22 @@ void OpenDroppedFiles(const QStringList& paths) {
 }
 
 void OpenModelCommand() {
-  FileHooksType& h = FileHooks();
-  PackageHooksType& ph = PackageHooks();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
-  h.applyEditModePen();
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
+  ApplyEditModePen();
+  const bool previewWasVisible = PreviewWindowVisible();
+  if (previewWasVisible) HidePreviewWindow();
   int16_t dialogMode = 0;
   QString path = QStringLiteral(" ");
   LoadModelFile(dialogMode, path);
-  ph.clearAnimation();
+  ClearAnimation();
   if (previewWasVisible) {
-    ph.letEventsRun();
+    platform::DoEvents();
     ClearPreview();
   }
   DisplayMode = mode;
-  h.applyEditModePen();
-  if (!ModelName.isEmpty()) h.showGuide(103);
+  ApplyEditModePen();
+  if (!ModelName.isEmpty()) ShowGuide(103);
   if (!ModelText1.isEmpty())
     ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
                        QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));

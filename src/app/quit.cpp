@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/file_names.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
@@ -12,7 +11,8 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/temp_folder.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
+#include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 
@@ -44,9 +44,8 @@ QuitDecision DecideQuit(QuitSave answer, bool saved) {
 
 namespace {
 // Runs the model save command; true when the model was saved. The command clears the
-// changed flag when it saves, so without a more exact report that flag tells.
+// changed flag when it saves, so that flag tells.
 bool SaveForQuit() {
-  if (CoreLinks().saveModelFile) return CoreLinks().saveModelFile();
   SaveModelFile();
   return ModelChanged == 0;
 }
@@ -80,7 +79,7 @@ void QuitProgram() {
   if (answer == QuitSave::Yes || answer == QuitSave::Cancel) {
     ShowGuide(-1);
     DisplayMode = 1;
-    CallLink(CoreLinks().applyEditModePen);
+    ApplyEditModePen();
     saved = SaveForQuit();
   }
   SuppressRedraw = 0;
@@ -89,9 +88,9 @@ void QuitProgram() {
     return;
   }
   CopyPlaceholder(AppPath);
-  LetEventsRun();
+  platform::DoEvents();
   ShowGuide(3000);
-  LetEventsRun();
+  platform::DoEvents();
   EndProgram(0);
 }
 

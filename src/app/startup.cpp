@@ -1,20 +1,23 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/file_names.h"
+#include "app/open_by_type.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup_windows.h"
 #include "app/temp_folder.h"
-#include "app/window_links.h"
+#include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "editor/canvas.h"
+#include "patterns/pattern_list.h"
 #include "view/view_state.h"
 
 namespace {
@@ -92,9 +95,9 @@ void InitApplication() {
 
   PatternListPath = SystemPatternListPath(AppPath);
   PatternListFolder.clear();
-  CallLink(CoreLinks().loadPatternList);
+  LoadPatternList();
   PatternPage = 0;
-  CallLink(CoreLinks().showPatternPage);
+  ShowPatternPage();
   PatternPageSynced = 0;
   NetOutputPath.clear();
   SaveNetsToFile = 0;
@@ -107,7 +110,7 @@ void InitApplication() {
   GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
   StrongFolds = 1;
   FileStamp.clear();
-  LetEventsRun();
+  platform::DoEvents();
   LibraryPage = 0;
   LibraryPageDrawing = 0;
   LibraryDeleteMode = 0;
@@ -138,20 +141,8 @@ void LoadMainWindow() {
   RowsPerSolid = 800;
   MaxSolids = 127;
   DisplayMode = 1;
-  CallLink(CoreLinks().applyEditModePen);
+  ApplyEditModePen();
 }
-
-namespace {
-// The core's own procedures behind the hooks of the file commands.
-void ConnectFileCommands() {
-  FileHooksType &hooks = FileHooks();
-  hooks.checkFileExists = CheckFileExists;
-  hooks.getBaseName = GetBaseName;
-  hooks.confirmOverwrite = ConfirmOverwrite;
-  hooks.resetDrawState = ResetDrawState;
-  hooks.focusMainWindow = FocusMainWindow;
-}
-} // namespace
 
 bool Main(const QString &commandLine) {
   if (!AcquireSingleInstance()) {
@@ -159,7 +150,6 @@ bool Main(const QString &commandLine) {
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
-  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;
@@ -178,14 +168,14 @@ bool Main(const QString &commandLine) {
   PlaceToolWindows(screen);
   AnimationFlags.Playing = 0;
   ShowMainWindow();
-  LetEventsRun();
+  platform::DoEvents();
 
   StatusCode = 99;
   FullMemoryMode = 1;
   ZBuffer.assign(11, 0); // the model view's depth buffer, elements 0 to 10
   ZoomHalf = 0;
   if (!commandLine.isEmpty())
-    CallLink(CoreLinks().openPathByType, commandLine);
+    OpenPathByType(commandLine);
   ShowGuide(0);
   TempFolder = AppPath + QStringLiteral("/temp/");
   AnimFrameBound = 256;

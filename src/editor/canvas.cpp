@@ -5,9 +5,9 @@
 #include "app/shared_state.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
-#include "editor/geometry_link.h"
+#include "geometry/work_slot.h"
 #include "editor/preview.h"
-#include "editor/solid_build.h"
+#include "geometry/solid_build.h"
 
 namespace {
 constexpr int kPenOrange = Rgb(255, 100, 0);
@@ -72,6 +72,12 @@ void ApplyEditModePen() {
   }
   CanvasSetPen(fill, colour);
   CallHook(Hooks().SetModelViewPen, fill, colour);
+}
+
+void EndFineDeformIfOn() {
+  if (FineDeformMode == 0) return;
+  EndFineDeform();
+  RefreshEditCanvas(-1);
 }
 
 void EndFineDeform() {

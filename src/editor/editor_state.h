@@ -9,7 +9,7 @@
 #include "app/guide_line.h"  // DrawnOutlineLength, StatusCode
 #include "app/model_store.h"
 #include "app/shared_state.h"       // BackColour, OutlinePenColour, PreviewSelectedFace
-#include "editor/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
+#include "geometry/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
 
 // Most corners an outline may have.
 inline constexpr int kMaxCorners = 12;

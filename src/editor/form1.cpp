@@ -1,8 +1,6 @@
 #include "editor/form1.h"
 
-#include "app/core_links.h"
 #include "app/messages.h"
-#include "app/model_file_hooks.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -11,9 +9,9 @@
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
-#include "editor/solid_build.h"
+#include "geometry/solid_build.h"
 #include "editor/solid_list.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -37,34 +35,6 @@ void LinkEditorIntoCore() {
       [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
       [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  FileHooksType& files = FileHooks();
-  files.endFineDeformIfOn = [] {
-    if (FineDeformMode == 0) return;
-    EndFineDeform();
-    RefreshEditCanvas(-1);
-  };
-  files.hideToolWindows = [] { HideToolWindows(); };
-  files.resetDrawState = [] { ResetDrawState(); };
-  files.clearPreviewSelection = [] { PreviewSelectedFace = -1; };
-  files.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  files.setCanvasBusy = [](bool busy) {
-    TheForm1().Picture4.SetMousePointer(busy ? platform::kHourglass : platform::kDefaultPointer);
-  };
-  files.focusMainWindow = [] { TheForm1().SetFocus(); };
-  files.previewAngles = [] {
-    return std::array<int16_t, 3>{PreviewAngleX, PreviewAngleY, PreviewAngleZ};
-  };
-  files.setPreviewAngles = [](const std::array<int16_t, 3>& a) {
-    PreviewAngleX = a[0];
-    PreviewAngleY = a[1];
-    PreviewAngleZ = a[2];
-  };
-  files.applyEditModePen = [] { ApplyEditModePen(); };
-  CoreLinksType& links = CoreLinks();
-  links.applyEditModePen = [] { ApplyEditModePen(); };
-  links.endFineDeform = [] { EndFineDeform(); };
-  links.clearEditCanvas = [] { ClearCanvas(); };
-  links.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
   PartNetLinks& nets = NetLinks();
   nets.ApplyEditModePen = [] { ApplyEditModePen(); };
   nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/plane_geometry.h"
-#include "editor/point_lists.h"
+#include "geometry/geometry_state.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/point_lists.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 

@@ -9,10 +9,10 @@
 #include "editor/canvas.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
-#include "editor/geometry_link.h"
-#include "editor/plane_geometry.h"
-#include "editor/point_lists.h"
-#include "editor/solid_build.h"
+#include "geometry/work_slot.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
 
 namespace {
 constexpr int kPickMark = 5000;

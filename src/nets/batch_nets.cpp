@@ -7,7 +7,7 @@
 #include "app/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/unfold.h"
 #include "platform/forms.h"
 #include "platform/picture.h"

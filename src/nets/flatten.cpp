@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "nets/net_state.h"
 #include "platform/basic.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/model_store.h"
-#include "editor/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 

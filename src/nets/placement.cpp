@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/plane_geometry.h"
+#include "geometry/geometry_state.h"
+#include "geometry/plane_geometry.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 

@@ -7,7 +7,7 @@
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "nets/net_state.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 

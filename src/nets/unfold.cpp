@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "editor/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 #include "nets/flatten.h"
 #include "nets/glue_tabs.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/basic.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/geometry_state.h"
-#include "editor/plane_geometry.h"
+#include "geometry/geometry_state.h"
+#include "geometry/plane_geometry.h"
 #include "platform/basic.h"
 #include "platform/input.h"
 #include "view/draw_target.h"

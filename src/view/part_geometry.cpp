@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "editor/geometry_state.h"
-#include "editor/point_lists.h"
-#include "editor/solid_build.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
 #include "view/face_engine.h"
 
 JoinedPartAligner AlignJoinedPartHook;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "editor/view_lists.h"
+#include "geometry/view_lists.h"
 
 class DrawTarget;
 

@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "app/guide_line.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/quit.h"
 #include "app/startup.h"
 #include "editor/form1.h"
@@ -51,7 +51,6 @@ class ScratchInstallation {
     ProgramEndHandler() = nullptr;
     ProgramEnded = false;
     GuideEnabled = 0;
-    ResetFileHooks();
     if (platform::IsLoaded<Form1>()) TheForm1().Hide();
   }
 

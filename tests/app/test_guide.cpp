@@ -9,7 +9,7 @@
 #include "app/model_store.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "patterns/ttest.h"
 #include "view/model_window.h"
 

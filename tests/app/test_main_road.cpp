@@ -14,7 +14,7 @@
 #include "app/app_state.h"
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"

@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/guide_line.h"
 #include "app/model_file.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "genre_answer.h"
 #include "support/grab.h"
+#include "test_model_file_support.h"
 
 using platform::DialogSeam;
 
@@ -22,36 +23,46 @@ namespace {
 class QuitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CoreLinks();
     ResetModelStore();
     ProgramEnded = false;
     ends = 0;
-    saves = 0;
     ProgramEndHandler() = [this](int) { ++ends; };
-    CoreLinks().saveModelFile = [this] {
-      ++saves;
-      EXPECT_EQ(DisplayMode, 1);
-      return saveSucceeds;
-    };
     AppPath = TestScratch();
+    TempFolder = AppPath + QStringLiteral("/temp/");
+    for (const char* folder : {"temp", "original"}) QDir(AppPath).mkpath(QLatin1String(folder));
     GuideEnabled = 1;
   }
   void TearDown() override {
-    CoreLinks() = saved_;
     ProgramEndHandler() = nullptr;
     ModelChanged = 0;
     GuideEnabled = 0;
     ResetModelStore();
   }
+  // A one-box model that the save can write.
   void AddSolid() {
-    SolidList().AddItem(QStringLiteral("hako"));
-    SolidList().SetItemData(SolidList().NewIndex(), 1);
+    mftest::AddSolid(1, QStringLiteral("hako"), mftest::SquarePrismRows());
+    mftest::AddPart(0, 1, 160, 40);
   }
-  int ends = 0, saves = 0;
-  bool saveSucceeds = true;
-
- private:
-  CoreLinksType saved_;
+  // Answers the save the quit runs: the first genre, then the package's name in the library
+  // folder, or Cancel in the save dialog.
+  void ScriptSave(bool succeeds) {
+    apptest::ScriptGenre(1);
+    for (const char* made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
+      QFile::remove(AppPath + QLatin1String(made));
+    DialogSeam::ScriptText(succeeds ? AppPath + QStringLiteral("/original/quit.jpg") : QString());
+  }
+  static int SaveDialogs() {
+    int n = 0;
+    for (const auto& b : DialogSeam::Shown()) n += b.kind == QLatin1String("save");
+    return n;
+  }
+  static std::vector<platform::ShownBox> Boxes() {
+    std::vector<platform::ShownBox> boxes;
+    for (const auto& b : DialogSeam::Shown())
+      if (b.kind == QLatin1String("msgbox")) boxes.push_back(b);
+    return boxes;
+  }
+  int ends = 0;
 };
 
 TEST(QuitDecisionTest, Table) {
@@ -95,14 +106,14 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
     if (c.solids) AddSolid();
     ModelChanged = static_cast<int16_t>(c.changed);
     DisplayMode = 2;
-    ends = saves = 0;
-    saveSucceeds = c.saveOk;
+    ends = 0;
     DialogSeam::ScriptReply(platform::kYes);
     if (c.saveReply) DialogSeam::ScriptReply(c.saveReply);
+    ScriptSave(c.saveOk);
 
     QuitProgram();
 
-    const auto& shown = DialogSeam::Shown();
+    const auto shown = Boxes();
     ASSERT_EQ(shown.size(), c.saveReply ? 2u : 1u);
     EXPECT_EQ(shown[0].prompt, QStringLiteral("終了しますか？"));
     if (c.saveReply) {
@@ -110,7 +121,8 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
       EXPECT_EQ(shown[1].style, platform::kQuestion | platform::kYesNoCancel);
       EXPECT_EQ(shown[1].title, QStringLiteral("紙凪"));
     }
-    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(SaveDialogs(), c.saves);
+    if (c.saves) EXPECT_EQ(QFile::exists(AppPath + QStringLiteral("/original/quit+1.lzh")), c.saveOk);
     EXPECT_EQ(ends, c.ends ? 1 : 0);
     EXPECT_EQ(QuitCancelled, c.ends ? 0 : 1);
     EXPECT_EQ(SuppressRedraw, 0);
@@ -125,7 +137,7 @@ TEST_F(QuitTest, NoToTheQuitQuestionKeepsTheProgram) {
   QuitProgram();
   EXPECT_EQ(QuitCancelled, 1);
   EXPECT_EQ(ends, 0);
-  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(SaveDialogs(), 0);
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
 }
 
@@ -140,25 +152,6 @@ TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
   NetViewCommand = 0;
   MainWindowActivated();
   EXPECT_EQ(NetViewCommand, 255);
-}
-
-TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
-  CoreLinks().saveModelFile = nullptr;
-  for (bool packageSaves : {false, true}) {
-    DialogSeam::Reset();
-    AddSolid();
-    ModelChanged = 1;
-    ends = 0;
-    FileHooks().saveModelPackage = [&] {
-      if (packageSaves) ModelChanged = 0;
-    };
-    DialogSeam::ScriptReply(platform::kYes);
-    DialogSeam::ScriptReply(platform::kYes);
-    QuitProgram();
-    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
-    EXPECT_EQ(ends, packageSaves ? 1 : 0);
-  }
-  ResetFileHooks();
 }
 
 }  // namespace

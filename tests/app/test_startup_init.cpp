@@ -7,9 +7,8 @@
 #include <QFile>
 
 #include "app/app_state.h"
-#include "app/core_links.h"
 #include "app/guide_line.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/settings.h"
@@ -30,6 +29,10 @@
 #include "support/grab.h"
 #include "view/anime.h"
 #include "view/model_window.h"
+#include "view/part_vertex_table.h"
+#include "view/view_state.h"
+#include "app/file_names.h"
+#include "test_model_file_support.h"
 
 using platform::DialogSeam;
 
@@ -41,7 +44,6 @@ namespace {
 class StartupInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CoreLinks();
     savedRegistry_ = platform::RegistryFile();
     app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
@@ -54,10 +56,8 @@ class StartupInitTest : public ::testing::Test {
     ProgramEnded = false;
     ends = 0;
     ProgramEndHandler() = [this](int) { ++ends; };
-    CoreLinks().loadPatternList = [this] { loadedList = PatternListPath; };
   }
   void TearDown() override {
-    CoreLinks() = saved_;
     ProgramEndHandler() = nullptr;
     platform::SetInstallFolder(QCoreApplication::applicationDirPath());
     platform::SetRegistryFile(savedRegistry_);
@@ -70,11 +70,10 @@ class StartupInitTest : public ::testing::Test {
                                   QString::fromLatin1(platform::kInstallKey), name)
         .value_or(QString());
   }
-  QString app, store, loadedList;
+  QString app, store;
   int ends = 0;
 
  private:
-  CoreLinksType saved_;
   QString savedRegistry_;
 };
 
@@ -97,7 +96,7 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
     if (c.name) WriteBytes(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
     ProgramEnded = false;
     ends = 0;
-    loadedList.clear();
+    PatternListPath = QStringLiteral("left over");
 
     InitApplication();
 
@@ -105,10 +104,10 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
     if (c.ends) {
       ASSERT_EQ(DialogSeam::Shown().size(), 1u);
       EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
-      EXPECT_TRUE(loadedList.isEmpty());
+      EXPECT_TRUE(PatternListPath.isEmpty());
     } else {
       EXPECT_TRUE(DialogSeam::Shown().empty());
-      EXPECT_EQ(loadedList, app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name));
+      EXPECT_EQ(PatternListPath, app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name));
     }
   }
 }
@@ -188,15 +187,25 @@ TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
 }
 
 TEST_F(StartupInitTest, MainRunsTheWholeStart) {
-  QString opened;
-  CoreLinks().openPathByType = [&](const QString& p) { opened = p; };
+  // The model file named on the command line, quoted as the desktop passes a name with a blank.
+  ResetModelStore();
+  mftest::AddSolid(1, QStringLiteral("Box"), mftest::SquarePrismRows());
+  mftest::AddPart(0, 1, 160, 40);
+  QByteArray image;
+  BuildModelImage(true, image);
+  WriteBytes(app + QStringLiteral("/my model.tmo"), image);
+  ResetModelStore();
   WriteBytes(app + QStringLiteral("/temp/left.tmo"), "x");
   SetInstanceLockForTests(app + QStringLiteral("/instance.lock"));
 
   platform::SetScreenPixels(1024, 768);
-  ASSERT_TRUE(Main(QStringLiteral("\"/home/u/my model.tmo\"")));
+  ASSERT_TRUE(Main(QLatin1Char('"') + app + QStringLiteral("/my model.tmo\"")));
   platform::SetScreenPixels(0, 0);
-  EXPECT_EQ(opened, QStringLiteral("\"/home/u/my model.tmo\""));  // passed unchanged
+  EXPECT_EQ(ModelName, QStringLiteral("my model"));
+  ASSERT_EQ(SolidList().ListCount(), 1);
+  EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
+  EXPECT_EQ(PartsTable(0, kPartSolid), 1);
+  EXPECT_EQ(LastBaseName, QStringLiteral("my model"));  // the name helper the program uses
   EXPECT_EQ(GuideEnabled, 1);
   EXPECT_EQ(PrintQualityWidth, 13100);
   EXPECT_EQ(FullMemoryMode, 1);
@@ -225,6 +234,18 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_FALSE(TheTMENU().Visible());
   EXPECT_FALSE(TheANIME().Visible());
 
+  // Reading a model again clears the zoom halving and the view's per-part tables.
+  ZoomHalf = 1;
+  PartGroundMarks[1] = 3;
+  PartVertexTable(1, 5) = 77;
+  int16_t mode = 99;
+  QString path = app + QStringLiteral("/my model.tmo");
+  ASSERT_TRUE(LoadModelFile(mode, path).ok());
+  EXPECT_EQ(ZoomHalf, 0);
+  EXPECT_EQ(PartGroundMarks[1], 0);
+  EXPECT_EQ(PartVertexTable(1, 5), 0);
+  DialogSeam::Reset();
+
   // A second start while this one runs.
   EXPECT_FALSE(Main(QString()));
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
@@ -232,7 +253,6 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(DialogSeam::Shown()[0].style, platform::kExclamation);
   ReleaseSingleInstance();
   SetInstanceLockForTests(QString());
-  ResetFileHooks();
 }
 
 }  // namespace

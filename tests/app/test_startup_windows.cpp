@@ -10,7 +10,7 @@
 #include "app/app_state.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
-#include "app/model_file_hooks.h"
+#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
 #include "app/startup.h"

@@ -1,9 +1,10 @@
 // The model store: layouts, sentinels and the face and vertex accessors.
 #include <gtest/gtest.h>
 
-#include "app/core_links.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 
@@ -211,28 +212,24 @@ TEST_F(StoreTest, RequireModel) {
 }
 
 TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
-  int canvasCleared = 0, deformEnded = 0, previewCleared = 0;
-  std::vector<int> pens;
-  CoreLinksType saved = CoreLinks();
-  CoreLinks().clearEditCanvas = [&] { ++canvasCleared; };
-  CoreLinks().endFineDeform = [&] { ++deformEnded; };
-  CoreLinks().clearPreviewWindow = [&] {
-    ++previewCleared;
-    EXPECT_EQ(DisplayMode, 2);
-    EXPECT_EQ(FrameLinesOff, 1);
-  };
-  CoreLinks().applyEditModePen = [&] { pens.push_back(DisplayMode); };
+  // The canvas with a line on it, in fine deformation.
+  platform::PictureBox& canvas = TheForm1().Picture4;
+  BackColour = Rgb(242, 255, 255);
+  FineDeformMode = 1;
+  canvas.SetBackColor(kFineDeformBack);
+  canvas.Line(10, 10, 100, 100, Rgb(0, 0, 0));
 
   EditState = 3;
   DrawStep = 4;
   ResetDrawState();
   EXPECT_EQ(EditState, 0);
   EXPECT_EQ(DrawStep, 0);
-  EXPECT_EQ(canvasCleared, 1);
-  EXPECT_EQ(deformEnded, 1);
+  EXPECT_EQ(FineDeformMode, 0);
+  EXPECT_EQ(canvas.BackColor(), BackColour);
+  EXPECT_EQ(canvas.Point(50, 50), BackColour);  // the canvas was cleared
 
   for (int horizon : {0, 1}) {
-    pens.clear();
+    canvas.SetFillStyle(platform::kFillTransparent);
     DisplayMode = 1;
     FrameLinesOff = 0;
     ShowHorizon = static_cast<int16_t>(horizon);
@@ -241,12 +238,12 @@ TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
     EXPECT_EQ(PreviewTarget, 0);
     EXPECT_EQ(DisplayMode, 1);
     EXPECT_EQ(FrameLinesOff, horizon);
-    EXPECT_EQ(pens, (std::vector<int>{2, 1}));
+    // The pens are those of the display mode it came back to: solid and orange.
+    EXPECT_EQ(canvas.FillStyle(), platform::kFillSolid);
+    EXPECT_EQ(canvas.ForeColor(), Rgb(255, 100, 0));
   }
-  EXPECT_EQ(previewCleared, 2);
   ShowHorizon = 0;
   FrameLinesOff = 0;
-  CoreLinks() = saved;
 }
 
 }  // namespace

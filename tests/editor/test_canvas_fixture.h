@@ -16,7 +16,7 @@
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "editor/name_dialog.h"
 #include "platform/dialogs.h"
 

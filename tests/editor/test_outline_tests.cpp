@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/outline_tests.h"
-#include "geometry_fixture.h"
+#include "geometry/geometry_fixture.h"
 #include "platform/forms.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/point_lists.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
 #include "nets/flatten.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 
 namespace netfix {
 

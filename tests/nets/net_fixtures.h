@@ -26,7 +26,7 @@ void UnfoldFromRoot(int root, int mode);
 
 #include <QPoint>
 
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 
 namespace netfix {
 

@@ -5,7 +5,7 @@
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
 

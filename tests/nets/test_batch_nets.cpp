@@ -10,7 +10,7 @@
 #include "nets/batch_nets.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "part_net_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/point_lists.h"
-#include "editor/solid_build.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
 #include "nets/flatten.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"

@@ -11,7 +11,7 @@
 #include "nets/net_captions.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/part_net_solid.h"
 #include "nets/ten1.h"
 #include "part_net_fixture.h"

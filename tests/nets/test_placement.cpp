@@ -9,7 +9,7 @@
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/forms.h"
 
 namespace {

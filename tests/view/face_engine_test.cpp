@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "view/face_engine.h"
 #include "view_fixtures.h"
 

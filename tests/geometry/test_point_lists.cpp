@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/point_lists.h"
-#include "geometry_fixture.h"
+#include "geometry/point_lists.h"
+#include "geometry/geometry_fixture.h"
 
 namespace {
 

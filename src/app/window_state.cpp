@@ -1,6 +1,4 @@
-#include "app/window_links.h"
-
-#include <QCoreApplication>
+#include "app/window_state.h"
 
 #include "editor/form1.h"
 
@@ -27,4 +25,3 @@ void ApplyBusyToWindows(int pointer, bool disable) {
   if (f && disable) f->SetEnabled(false);
 }
 
-void LetEventsRun() { QCoreApplication::processEvents(); }

@@ -1,8 +1,8 @@
-#include "editor/solid_build.h"
+#include "geometry/solid_build.h"
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/point_lists.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
 #include "platform/basic.h"
 
 std::function<void()> PreviewRedrawHook;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/solid_build.h"
+#include "geometry/geometry_state.h"
+#include "geometry/solid_build.h"
 
 struct Pt {
   int x, y;

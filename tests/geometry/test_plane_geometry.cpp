@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/plane_geometry.h"
-#include "geometry_fixture.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/geometry_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "editor/plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "platform/basic.h"
 
 namespace {

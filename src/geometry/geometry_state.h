@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/view_lists.h"
+#include "geometry/view_lists.h"
 
 // Sizes of the shared lists. Other modules index the regions of VertexList (12000, 24000) and the
 // sort areas of WorkList directly, so the offsets are fixed.

@@ -1,10 +1,10 @@
-#include "editor/point_lists.h"
+#include "geometry/point_lists.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "platform/basic.h"
 
 namespace {

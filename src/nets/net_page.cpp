@@ -1,4 +1,4 @@
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "app/guide_line.h"
 #include "app/settings.h"
 #include "nets/ten1.h"
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/picture.h"

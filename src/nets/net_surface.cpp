@@ -1,4 +1,4 @@
-#include "nets/unfold_hooks.h"
+#include "nets/net_surface.h"
 
 #include <QPainter>
 #include <QPolygon>

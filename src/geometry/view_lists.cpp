@@ -1,4 +1,4 @@
-#include "editor/view_lists.h"
+#include "geometry/view_lists.h"
 
 #include "app/model_store.h"
 

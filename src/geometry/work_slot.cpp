@@ -1,10 +1,10 @@
-#include "editor/geometry_link.h"
+#include "geometry/work_slot.h"
 
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
-#include "editor/plane_geometry.h"
-#include "editor/point_lists.h"
-#include "editor/solid_build.h"
+#include "geometry/geometry_state.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
 
 int WindingAngleOf(const std::vector<int16_t>& polygon, int px, int py) {
   const int n = std::min<int>(static_cast<int>(polygon.size()), kWorkListSize - 1);

@@ -3,7 +3,7 @@
 
 #if __has_include("nets/unfold.h") && __has_include("nets/flatten.h")
 #include "app/model_store.h"
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 #include "nets/flatten.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"

@@ -1,4 +1,4 @@
-#include "editor/geometry_state.h"
+#include "geometry/geometry_state.h"
 
 #include <algorithm>
 
