@@ -7,7 +7,7 @@
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "editor/form1.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

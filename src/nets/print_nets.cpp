@@ -9,7 +9,7 @@
 #include "app/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/print_page.h"
 #include "nets/ten1.h"

@@ -4,7 +4,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "nets/net_pictures.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"
 #include "platform/picture.h"

@@ -10,7 +10,7 @@
 #include "editor/canvas.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/print_nets.h"
 #include "nets/print_page.h"

@@ -14,7 +14,7 @@
 #include "nets/batch_nets.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/printer_setup.h"
 #include "nets/ten1.h"

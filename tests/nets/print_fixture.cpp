@@ -9,7 +9,7 @@
 #include "nets/confwin.h"
 #include "nets/net_pictures.h"
 #include "nets/part_net.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"

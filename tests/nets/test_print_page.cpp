@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "nets/part_net_links.h"
+#include "nets/net_page.h"
 #include "nets/print_page.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
