@@ -37,10 +37,6 @@ bool HasNet(int part) {
          PartNetExtents.MaxY[part] > 0;
 }
 
-void SetModelViewBack(int32_t colour) {
-  if (Model* model = LoadedModelWindow()) model->medit.SetBackColor(colour);
-}
-
 // The finished model, drawn with patterns and without sky or shadow, is painted over the whole
 // cross-section window, where the page printing takes it from.
 void RenderFinishedPicture() {
@@ -52,7 +48,7 @@ void RenderFinishedPicture() {
   SuppressRedraw = 0;
   ShowHorizon = 0;
   ShowShadow = 0;
-  SetModelViewBack(kRenderBack);
+  SetModelViewBackColour(kRenderBack);
   JobRunning = 0;
   SetBusyState(0);
   platform::DoEvents();
@@ -71,7 +67,7 @@ void RenderFinishedPicture() {
   ShowShadow = shadow;
   ShowHorizon = horizon;
   DisplayMode = 1;
-  SetModelViewBack(kWorkingBack);
+  SetModelViewBackColour(kWorkingBack);
   platform::DoEvents();
   DrawModelView();
   platform::DoEvents();

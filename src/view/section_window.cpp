@@ -11,6 +11,7 @@
 #include "nets/confwin.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
+#include "view/model_window_controls.h"
 #include "view/view_state.h"
 
 namespace {
@@ -54,10 +55,6 @@ void CT::Form_Unload(int& cancel) {
 
 CT& TheCT() { return platform::The<CT>(); }
 
-void Preview::Form_Load() { SetCaption(QStringLiteral("Preview")); }
-
-Preview& ThePreview() { return platform::The<Preview>(); }
-
 void ShowSectionWindow(int16_t show) {
   if (show != 0)
     TheCT().Show();
@@ -68,6 +65,7 @@ void ShowSectionWindow(int16_t show) {
 void CycleBackgroundColour() {
   if (FineDeformMode != 0 || JobRunning != 0) return;
   FrameLinesOff = 1;
+  SetFrameLinesTick(false);
   const int32_t c = NextBackColour(BackColour);
   CONFWIN& settings = TheCONFWIN();
   if (c == kSky) {
@@ -89,8 +87,9 @@ void CycleBackgroundColour() {
     BackColour = c;
     TheForm1().Picture4.SetPicture(QImage());
     FrameLinesOff = 1;
+    SetFrameLinesTick(false);
   }
-  if (Model* model = LoadedModelWindow()) model->medit.SetBackColor(BackColour);
+  SetModelViewBackColour(BackColour);
   CanvasSetBackColour(BackColour);
   DrawModelView();
   RefreshEditCanvas(0);

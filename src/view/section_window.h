@@ -1,5 +1,5 @@
-// The view's background colour cycle, the cross-section window CT (whose picture also holds the
-// finished-model picture that printed sheets are stamped with) and the quick-preview window.
+// The view's background colour cycle and the cross-section window CT (whose picture also holds
+// the finished-model picture that printed sheets are stamped with).
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,6 @@ class CT : public platform::Form {
   SurfaceTarget target_{Picture};
 };
 CT& TheCT();
-
-class Preview : public platform::Form {
- public:
-  void Form_Load() override;
-  void Form_Activate() override {}
-};
-Preview& ThePreview();
 
 // The next background colour of the model view and the canvas: white, green, black, the sky
 // colour (with horizon and shadow), white again.
