@@ -16,17 +16,17 @@ namespace {
 constexpr int kBoxHeight = 300;
 constexpr int kBoxStep = 320;
 
-void PlaceBox(platform::Control& box, platform::Frame& frame, int row, int width = 2760) {
+void PlaceBox(platform::Control &box, platform::Frame &frame, int row, int width = 2760) {
   box.SetContainer(&frame);
   box.Move(120, 300 + row * kBoxStep, width, kBoxHeight);
 }
 
-int16_t Inverted(const platform::CheckBox& box) { return static_cast<int16_t>(1 - box.Value()); }
+int16_t Inverted(const platform::CheckBox &box) { return static_cast<int16_t>(1 - box.Value()); }
 
-}  // namespace
+} // namespace
 
 CONFWIN::CONFWIN() {
-  Move(0, 0, 6660, 5280);
+  Move(0, 0, 6660, 5520);
   Frame1.Move(120, 120, 3060, 2340);
   Frame2.Move(3300, 120, 3120, 2340);
   Frame3.Move(120, 2520, 3060, 2340);
@@ -89,9 +89,9 @@ void CONFWIN::Form_Load() {
   Frame3.SetCaption(QStringLiteral("その他"));
   Frame4.SetCaption(QStringLiteral("展開図の印刷倍率(注意)"));
   struct Text {
-    platform::Control* control;
-    const char* caption;
-    const char* tip;
+    platform::Control *control;
+    const char *caption;
+    const char *tip;
   };
   const Text texts[] = {
       {&Check1, "もよう", "展開図の模様の有無"},
@@ -116,11 +116,11 @@ void CONFWIN::Form_Load() {
       {&Option5, "×4(注意)", "組み立てがややこしくなります"},
       {&Option6, "×16(注意)", "組み立てが大変で紙も大量に使います"},
   };
-  for (const Text& t : texts) {
+  for (const Text &t : texts) {
     const QString caption = QString::fromUtf8(t.caption);
-    if (auto* box = dynamic_cast<platform::CheckBox*>(t.control))
+    if (auto *box = dynamic_cast<platform::CheckBox *>(t.control))
       box->SetCaption(caption);
-    else if (auto* option = dynamic_cast<platform::OptionButton*>(t.control))
+    else if (auto *option = dynamic_cast<platform::OptionButton *>(t.control))
       option->SetCaption(caption);
     t.control->SetToolTipText(QString::fromUtf8(t.tip));
   }
@@ -128,14 +128,14 @@ void CONFWIN::Form_Load() {
   Command2.SetCaption(QStringLiteral("キャンセル"));
   Command3.SetCaption(QStringLiteral("元に戻す"));
   ViewRedrawPending = 0;
-  const Form1& main = TheForm1();
+  const Form1 &main = TheForm1();
   Move(main.Left() + 24 * platform::ScreenTwipsPerPixelX(),
        main.Top() + 20 * platform::ScreenTwipsPerPixelY(), Width(), Height());
 }
 
 void CONFWIN::Form_Activate() { ShowStoredSettings(); }
 
-void CONFWIN::Form_QueryUnload(int& cancel, int unloadMode) {
+void CONFWIN::Form_QueryUnload(int &cancel, int unloadMode) {
   (void)unloadMode;
   cancel = 0;
   ViewRedrawPending = 0;
@@ -161,7 +161,8 @@ void CONFWIN::Check8_Click() {
 }
 void CONFWIN::Check9_Click() {
   ShowGuide(Check9.Value() == 1 ? kGuideLowMemoryOn : kGuideLowMemoryOff);
-  if (Check9.Value() == 1) ViewRedrawPending = 1;
+  if (Check9.Value() == 1)
+    ViewRedrawPending = 1;
 }
 void CONFWIN::Check10_Click() { ShowGuide(kGuideFastPreview); }
 void CONFWIN::Check11_Click() { ShowGuide(kGuideSmoothing); }
@@ -197,14 +198,16 @@ void CONFWIN::Option3_Click() { ShowGuide(kGuideQualityBest); }
 // The enlargements keep the print boxes consistent with tiled printing: no continuous printing,
 // no saving to files, and no medium quality for 2 x 2 sheets or less than the best for 4 x 4.
 void CONFWIN::Option4_Click() {
-  if (!Check8.Visible() && Option3.Value()) Option1.SetValue(true);
+  if (!Check8.Visible() && Option3.Value())
+    Option1.SetValue(true);
   Check8.SetVisible(true);
   Check7.SetVisible(true);
   Check7.SetValue(1);
   ShowGuide(kGuideQualityMedium);
 }
 void CONFWIN::Option5_Click() {
-  if (Option1.Value()) Option2.SetValue(true);
+  if (Option1.Value())
+    Option2.SetValue(true);
   Check8.SetValue(0);
   Check7.SetValue(0);
   Check8.SetVisible(false);
@@ -242,10 +245,10 @@ void CONFWIN::Command3_Click() {
   ShowGuide(kGuideSettingsReset);
 }
 
-CONFWIN& TheCONFWIN() { return platform::The<CONFWIN>(); }
+CONFWIN &TheCONFWIN() { return platform::The<CONFWIN>(); }
 
 void ShowStoredSettings() {
-  CONFWIN& w = TheCONFWIN();
+  CONFWIN &w = TheCONFWIN();
   w.Check1.SetValue(1 - NetPatternsOff);
   w.Check2.SetValue(1 - NetColoursOff);
   w.Check3.SetValue(1 - GlueTabsOff);
@@ -262,18 +265,31 @@ void ShowStoredSettings() {
   w.Check13.SetVisible(true);
   w.Check14.SetValue(StrongFolds);
   w.Check15.SetValue(PrintFinishedPicture);
-  if (ShowHorizon == 0) w.Check13.SetVisible(false);
+  if (ShowHorizon == 0)
+    w.Check13.SetVisible(false);
   w.Option1.SetValue(true);
-  if (PrintQualityWidth > 8000) w.Option2.SetValue(true);
-  if (PrintQualityWidth > 13000) w.Option3.SetValue(true);
+  if (PrintQualityWidth > 8000)
+    w.Option2.SetValue(true);
+  if (PrintQualityWidth > 13000)
+    w.Option3.SetValue(true);
   w.Option4.SetValue(true);
-  if (GiantPrintFactor == 4) w.Option5.SetValue(true);
-  if (GiantPrintFactor == 16) w.Option6.SetValue(true);
+  if (GiantPrintFactor == 4)
+    w.Option5.SetValue(true);
+  if (GiantPrintFactor == 16)
+    w.Option6.SetValue(true);
   ShowGuide(kGuideClear);
 }
 
+void SetHorizonShadowBoxes(int value, bool visible) {
+  CONFWIN &w = TheCONFWIN();
+  w.Check12.SetValue(value);
+  w.Check13.SetValue(value);
+  w.Check12.SetVisible(visible);
+  w.Check13.SetVisible(visible);
+}
+
 void StoreSettings() {
-  CONFWIN& w = TheCONFWIN();
+  CONFWIN &w = TheCONFWIN();
   NetPatternsOff = static_cast<uint8_t>(Inverted(w.Check1));
   NetColoursOff = Inverted(w.Check2);
   GlueTabsOff = static_cast<uint8_t>(Inverted(w.Check3));
@@ -289,19 +305,25 @@ void StoreSettings() {
   ShowShadow = static_cast<int16_t>(w.Check13.Value());
   StrongFolds = w.Check14.Value();
   PrintFinishedPicture = static_cast<int16_t>(w.Check15.Value());
-  if (w.Option1.Value()) PrintQualityWidth = 8000;
-  if (w.Option2.Value()) PrintQualityWidth = 11000;
-  if (w.Option3.Value()) PrintQualityWidth = 15000;
-  if (w.Option4.Value()) GiantPrintFactor = 0;
+  if (w.Option1.Value())
+    PrintQualityWidth = 8000;
+  if (w.Option2.Value())
+    PrintQualityWidth = 11000;
+  if (w.Option3.Value())
+    PrintQualityWidth = 15000;
+  if (w.Option4.Value())
+    GiantPrintFactor = 0;
   if (w.Option5.Value()) {
     GiantPrintFactor = 4;
     ContinuousPrint = 0;
     SaveNetsToFile = 0;
-    if (PrintQualityWidth < 11000) PrintQualityWidth = 11000;
+    if (PrintQualityWidth < 11000)
+      PrintQualityWidth = 11000;
   }
   if (w.Option6.Value()) {
     GiantPrintFactor = 16;
     ContinuousPrint = 0;
-    if (PrintQualityWidth < 11000) PrintQualityWidth = 15000;
+    if (PrintQualityWidth < 11000)
+      PrintQualityWidth = 15000;
   }
 }

@@ -10,7 +10,7 @@
 extern int16_t ViewRedrawPending;
 
 class CONFWIN : public platform::Form {
- public:
+public:
   CONFWIN();
 
   platform::Frame Frame1{this}, Frame2{this}, Frame3{this}, Frame4{this};
@@ -23,7 +23,7 @@ class CONFWIN : public platform::Form {
 
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_QueryUnload(int &cancel, int unloadMode) override;
 
   void Check1_Click();
   void Check2_Click();
@@ -50,12 +50,15 @@ class CONFWIN : public platform::Form {
   void Command3_Click();
 };
 
-CONFWIN& TheCONFWIN();
+CONFWIN &TheCONFWIN();
 
 // Copies the stored settings into the window's boxes and options (each activation does it).
 void ShowStoredSettings();
 // Stores every box and option as the settings (the window's OK).
 void StoreSettings();
+// Ticks (1) or unticks (0) the horizon and shadow boxes and shows or hides them, as the display
+// modes and the background colours of the views do.
+void SetHorizonShadowBoxes(int value, bool visible);
 // Puts the window's boxes and options, and the settings of the memory, preview, smoothing, print
 // quality, enlargement and work-frame lines, back to the recommended values.
 void ResetSettingsToDefaults();

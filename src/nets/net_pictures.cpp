@@ -23,11 +23,13 @@ constexpr int kLastFile = 99;
 constexpr int kJpegQuality = 100;
 
 // The bit count of a BMP file (the 16-bit value at byte 28); 0 when it cannot be read.
-int BmpBitCount(const QString& path) {
+int BmpBitCount(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
   const QByteArray head = file.read(30);
-  if (head.size() < 30) return 0;
+  if (head.size() < 30)
+    return 0;
   return static_cast<uint8_t>(head[28]) | (static_cast<uint8_t>(head[29]) << 8);
 }
 
@@ -44,44 +46,53 @@ QString AskForName() {
     chosen = platform::ShowSaveDialog(
         QStringLiteral("展開図のＢＭＰ保存"),
         QStringLiteral("ＢＭＰ画像ファイル (*.bmp)|*.bmp|すべてのファイル (*.*)|*.*"), folder);
-    if (chosen.isEmpty()) break;
+    if (chosen.isEmpty())
+      break;
     // A name typed without an extension gets the picture's own, as the dialog's filter offers.
-    const int slash = std::max(chosen.lastIndexOf(QLatin1Char('/')),
-                               chosen.lastIndexOf(QLatin1Char('\\')));
-    if (chosen.indexOf(QLatin1Char('.'), slash + 1) < 0) chosen += QStringLiteral(".bmp");
-    if (GetBaseName(chosen).size() <= kLongestBaseName) break;
+    const int slash =
+        std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    if (chosen.indexOf(QLatin1Char('.'), slash + 1) < 0)
+      chosen += QStringLiteral(".bmp");
+    if (GetBaseName(chosen).size() <= kLongestBaseName)
+      break;
     ShowMessage(kMsgNameTooLong);
   }
   platform::SetWorkingFolder(folder);
   return chosen;
 }
 
-}  // namespace
+} // namespace
 
-QString NetPictureName(const QString& chosen, int counter, const char* extension) {
-  if (chosen.size() < 4) return {};
+QString NetPictureName(const QString &chosen, int counter, const char *extension) {
+  if (chosen.size() < 4)
+    return {};
   return chosen.left(chosen.size() - 4) + QString::number(counter) + QLatin1String(extension);
 }
 
 int16_t SaveNetImages() {
   if (NetOutputPath.isEmpty()) {
     const QString chosen = AskForName();
-    if (chosen.isEmpty()) return static_cast<int16_t>(Fail());
+    if (chosen.isEmpty())
+      return static_cast<int16_t>(Fail());
     NetFileCounter = 1;
     const QString first = NetPictureName(chosen, NetFileCounter, ".bmp");
-    if (first.isEmpty()) return static_cast<int16_t>(Fail());
+    if (first.isEmpty())
+      return static_cast<int16_t>(Fail());
     if (CheckFileExists(first) == 0) {
       const int keep = ConfirmOverwrite();
       ShowGuide(kGuideClear);
-      if (keep != 0) return static_cast<int16_t>(Fail());
+      if (keep != 0)
+        return static_cast<int16_t>(Fail());
     }
     NetOutputPath = chosen;
   }
   const QString bmp = NetPictureName(NetOutputPath, NetFileCounter, ".bmp");
   const QString jpg = NetPictureName(NetOutputPath, NetFileCounter, ".jpg");
-  if (bmp.isEmpty()) return static_cast<int16_t>(Fail());
-  const platform::Surface& page = NetPage();
-  if (!platform::SavePictureBmp(page.Image(), bmp)) return static_cast<int16_t>(Fail());
+  if (bmp.isEmpty())
+    return static_cast<int16_t>(Fail());
+  const platform::Surface &page = NetPage();
+  if (!platform::SavePictureBmp(page.Image(), bmp))
+    return static_cast<int16_t>(Fail());
   if (BmpBitCount(bmp) >= 25 &&
       !platform::SaveJpeg(page.Image(), jpg, kJpegQuality, page.ScaleWidth(), page.ScaleHeight()))
     return static_cast<int16_t>(Fail());
@@ -95,8 +106,8 @@ int16_t SaveNetImages() {
 
 void RestoreMainCaption() { TheForm1().SetCaption(QStringLiteral("KIREVO Professional")); }
 
-void SmoothPicture(platform::Surface& picture, int x0, int y0, int x1, int y1, int sx, int sy) {
-  Form1& main = TheForm1();
+void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy) {
+  Form1 &main = TheForm1();
   const QString label = QStringLiteral("調整中:");
   const QString bar = QStringLiteral("■■■■■■■■■■");
   main.SetCaption(label);
@@ -119,12 +130,12 @@ void SmoothPicture(platform::Surface& picture, int x0, int y0, int x1, int y1, i
       const int b = picture.GetPixel(x, y);
       const int d = picture.GetPixel(x, y + 1);
       if (!(x <= sx && y <= sy)) {
-        const int r = mix(platform::RedOf(a), platform::RedOf(b), platform::RedOf(c),
-                          platform::RedOf(d));
+        const int r =
+            mix(platform::RedOf(a), platform::RedOf(b), platform::RedOf(c), platform::RedOf(d));
         const int g = mix(platform::GreenOf(a), platform::GreenOf(b), platform::GreenOf(c),
                           platform::GreenOf(d));
-        const int bl = mix(platform::BlueOf(a), platform::BlueOf(b), platform::BlueOf(c),
-                           platform::BlueOf(d));
+        const int bl =
+            mix(platform::BlueOf(a), platform::BlueOf(b), platform::BlueOf(c), platform::BlueOf(d));
         picture.SetPixel(x - 1, y, platform::RGB(r, g, bl));
       }
       a = b;

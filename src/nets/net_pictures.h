@@ -10,7 +10,7 @@ class Surface;
 }
 
 // NetOutputPath (the name chosen for the current job; empty = ask) is in app/app_state.h.
-extern int16_t NetFileCounter;  // number of the next file, from 1
+extern int16_t NetFileCounter; // number of the next file, from 1
 
 // Saves the net page as file NetFileCounter of the job, asking for the name on the first page.
 // 0 = saved; -1 = cancelled, failed or the 99th file written (guide 12 or message 254 shown).
@@ -19,11 +19,11 @@ int16_t SaveNetImages();
 // Smooths the pixels of x0..x1 x y0..y1 from the unsmoothed picture (about 9/16 of the pixel,
 // 3/16 of its right and lower neighbours and 1/16 of the diagonal one), leaving those with
 // x < sx and y <= sy; the main window's caption shows the progress.
-void SmoothPicture(platform::Surface& picture, int x0, int y0, int x1, int y1, int sx, int sy);
+void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy);
 
 // Gives the main window back its title after the smoothing's progress.
 void RestoreMainCaption();
 
 // The picture file names of file `counter` for the chosen name: the name without its last four
 // characters, the counter's digits and ".bmp" or ".jpg". Empty when the name is too short.
-QString NetPictureName(const QString& chosen, int counter, const char* extension);
+QString NetPictureName(const QString &chosen, int counter, const char *extension);

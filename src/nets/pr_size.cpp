@@ -26,7 +26,7 @@ constexpr int kOutline = platform::RGB(255, 0, 0);
 int g_rememberedLeft = 0, g_rememberedTop = 0;
 bool g_remembered = false;
 
-void RememberPlace(const Pr_Size& dialog) {
+void RememberPlace(const Pr_Size &dialog) {
   g_rememberedLeft = dialog.Left();
   g_rememberedTop = dialog.Top();
   g_remembered = true;
@@ -34,13 +34,15 @@ void RememberPlace(const Pr_Size& dialog) {
 
 void RestoreNetViewWidth() { Ten1().SetWidth(SavedNetViewWidth); }
 
-}  // namespace
+} // namespace
 
-int TypedPrintScale(const QString& text, int min, int max) {
+int TypedPrintScale(const QString &text, int min, int max) {
   const QString t = text.size() > kLongestText ? QStringLiteral("100") : text;
   double n = platform::Val(platform::ToHalfWidth(t));
-  if (std::isnan(n)) n = 0;
-  if (n < kSmallestTyped) n = kTypedFallback;
+  if (std::isnan(n))
+    n = 0;
+  if (n < kSmallestTyped)
+    n = kTypedFallback;
   // Held inside the bar's range before rounding, so no typed value can overflow.
   const double lo = std::min(min, max), hi = std::max(min, max);
   n = std::clamp(n, lo, hi);
@@ -48,7 +50,7 @@ int TypedPrintScale(const QString& text, int min, int max) {
 }
 
 void PresetPrintSize() {
-  Pr_Size& dialog = ThePr_Size();
+  Pr_Size &dialog = ThePr_Size();
   const double s = CommonNetScale;
   const int max = static_cast<int>(2 * platform::Int(platform::Int(s * 100) / 2.0));
   dialog.Pbar.SetMin(static_cast<int>(platform::Int(s / 2 * 100)));
@@ -71,7 +73,7 @@ Pr_Size::Pr_Size() {
 
   Pbar.Change = [this] { Pbar_Change(); };
   Text1.GotFocus = [this] { Text1_GotFocus(); };
-  Text1.KeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Text1.KeyPress = [this](int &keyAscii) { Text1_KeyPress(keyAscii); };
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };
 }
@@ -87,14 +89,16 @@ void Pr_Size::Form_Load() {
   Picture1.SetBackColor(platform::RGB(255, 255, 255));
   Pbar.SetSmallChange(2);
   Pbar.SetLargeChange(10);
-  if (g_remembered) Move(g_rememberedLeft, g_rememberedTop, Width(), Height());
+  if (g_remembered)
+    Move(g_rememberedLeft, g_rememberedTop, Width(), Height());
   Paper_size(Pbar.Value(), Pbar.Max());
 }
 
 void Pr_Size::Form_Activate() { Paper_size(Pbar.Value(), Pbar.Max()); }
 
 void Pr_Size::Paper_size(int v, int m) {
-  if (m == 0) m = 1;
+  if (m == 0)
+    m = 1;
   const int w = static_cast<int>(platform::RoundHalfEven((Picture1.ScaleWidth() - 2.0) * v / m));
   const int h = static_cast<int>(platform::RoundHalfEven(w * 1.4));
   Picture1.Cls();
@@ -109,8 +113,9 @@ void Pr_Size::Pbar_Change() {
 
 void Pr_Size::Text1_GotFocus() { Text1.SetText(QStringLiteral(" ")); }
 
-void Pr_Size::Text1_KeyPress(int& keyAscii) {
-  if (keyAscii != platform::kKeyReturn) return;
+void Pr_Size::Text1_KeyPress(int &keyAscii) {
+  if (keyAscii != platform::kKeyReturn)
+    return;
   const int n = TypedPrintScale(Text1.Text(), Pbar.Min(), Pbar.Max());
   Pbar.SetValue(n);
   Text1.SetText(platform::NumText(n));
@@ -139,10 +144,11 @@ void Pr_Size::Command2_Click() {
 }
 
 // The close box cancels, as the Cancel button does; the dialog keeps its place for next time.
-void Pr_Size::Form_QueryUnload(int& cancel, int unloadMode) {
+void Pr_Size::Form_QueryUnload(int &cancel, int unloadMode) {
   cancel = 0;
   RememberPlace(*this);
-  if (unloadMode == platform::kCloseBox) Command2_Click();
+  if (unloadMode == platform::kCloseBox)
+    Command2_Click();
 }
 
-Pr_Size& ThePr_Size() { return platform::The<Pr_Size>(); }
+Pr_Size &ThePr_Size() { return platform::The<Pr_Size>(); }

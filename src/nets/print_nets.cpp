@@ -7,9 +7,9 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/print_page.h"
 #include "nets/ten1.h"
@@ -37,19 +37,19 @@ int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 // One pass of the job over the sheets: the layout rules, with the page pixels read and the nets
 // drawn only in the printing pass.
 class SheetLayout {
- public:
-  SheetLayout(int w, int h, double scale, bool printing, platform::Surface* page)
-      : w_(w), h_(h), w2_(Nearest(w / 2.0)), h2_(Nearest(h / 2.0)), s_(scale),
-        printing_(printing), page_(page) {}
+public:
+  SheetLayout(int w, int h, double scale, bool printing, platform::Surface *page)
+      : w_(w), h_(h), w2_(Nearest(w / 2.0)), h2_(Nearest(h / 2.0)), s_(scale), printing_(printing),
+        page_(page) {}
 
-  std::function<void(int part, int code)> draw;  // printing pass: draws the net at the code
-  std::vector<SheetNet> placed;                  // the nets of the sheet being laid out
+  std::function<void(int part, int code)> draw; // printing pass: draws the net at the code
+  std::vector<SheetNet> placed;                 // the nets of the sheet being laid out
 
   void Refill() {
     for (int p = 0; p < kModelParts; ++p)
-      PendingPrintParts[p] =
-          PartNetExtents.MaxX[p] > 0 && PartNetExtents.MaxY[p] > 0 ? static_cast<int16_t>(p + 100)
-                                                                   : int16_t{0};
+      PendingPrintParts[p] = PartNetExtents.MaxX[p] > 0 && PartNetExtents.MaxY[p] > 0
+                                 ? static_cast<int16_t>(p + 100)
+                                 : int16_t{0};
   }
 
   // The pending part of the largest area; -1 none. A part wins only with an area above the best
@@ -58,7 +58,8 @@ class SheetLayout {
     long long best = 0;
     int found = -1;
     for (int p = 0; p < kModelParts; ++p) {
-      if (PendingPrintParts[p] == 0) continue;
+      if (PendingPrintParts[p] == 0)
+        continue;
       const long long area = platform::RoundHalfEven((PartNetExtents.MaxX[p] / 10.0) *
                                                      (PartNetExtents.MaxY[p] / 10.0));
       if (area > best) {
@@ -73,14 +74,17 @@ class SheetLayout {
   // the first of them, so that every net is printed.
   int Opening() const {
     const int largest = Largest();
-    if (largest >= 0) return largest;
+    if (largest >= 0)
+      return largest;
     for (int p = 0; p < kModelParts; ++p)
-      if (PendingPrintParts[p] != 0) return p;
+      if (PendingPrintParts[p] != 0)
+        return p;
     return -1;
   }
 
   void NewSheet() {
-    for (int16_t& f : flags_) f = 0;
+    for (int16_t &f : flags_)
+      f = 0;
     openCentre_ = false;
     placed.clear();
   }
@@ -89,13 +93,14 @@ class SheetLayout {
   void LayOut(int first) {
     PlaceOpening(first);
     for (int i = 0; i < kFurtherNets; ++i) {
-      if (Opening() < 0 || Full()) continue;
+      if (Opening() < 0 || Full())
+        continue;
       PlaceFurther();
       openCentre_ = false;
     }
   }
 
- private:
+private:
   int W(int p) const { return Nearest(PartNetExtents.MaxX[p] * s_); }
   int Hgt(int p) const { return Nearest((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
 
@@ -110,7 +115,8 @@ class SheetLayout {
   void Place(int part, int code) {
     PendingPrintParts[part] = 0;
     placed.push_back({part, code});
-    if (printing_ && draw) draw(part, code);
+    if (printing_ && draw)
+      draw(part, code);
   }
 
   void PlaceOpening(int f) {
@@ -119,16 +125,21 @@ class SheetLayout {
     const int w = W(f), h = Hgt(f);
     if (w > w2_) {
       flags_[kTopRight] = static_cast<int16_t>(w);
-      if (h > h2_) flags_[kBottomRight] = static_cast<int16_t>(w);
+      if (h > h2_)
+        flags_[kBottomRight] = static_cast<int16_t>(w);
     }
-    if (h > h2_) flags_[kBottomLeft] = 1;
-    if (!printing_) return;
+    if (h > h2_)
+      flags_[kBottomLeft] = 1;
+    if (!printing_)
+      return;
     const int cx = Nearest(w2_ - w2_ / 4.0), cy = Nearest(h2_ - h2_ / 3.0);
     bool columnWhite = true;
-    for (int y = cy; y <= h_ - 1 && columnWhite; ++y) columnWhite = White(cx, y);
+    for (int y = cy; y <= h_ - 1 && columnWhite; ++y)
+      columnWhite = White(cx, y);
     if (flags_[kBottomLeft] != 0 && columnWhite) {
       bool rowWhite = true;
-      for (int x = cx; x <= w_ - 1 && rowWhite; ++x) rowWhite = White(x, cy);
+      for (int x = cx; x <= w_ - 1 && rowWhite; ++x)
+        rowWhite = White(x, cy);
       if (rowWhite) {
         openCentre_ = true;
         flags_[kBottomRight] = 0;
@@ -136,16 +147,21 @@ class SheetLayout {
       }
     }
     for (int y = h2_; y <= h_ - 1; ++y)
-      if (!White(w2_, y)) return;
+      if (!White(w2_, y))
+        return;
     for (int x = w2_; x <= w_ - 1; ++x)
-      if (!White(x, h2_)) return;
+      if (!White(x, h2_))
+        return;
     flags_[kBottomRight] = 0;
   }
 
   void PlaceFurther() {
-    if (PlaceBySize()) return;
-    if (!printing_) return;
-    if (PlaceInLowerRight()) return;
+    if (PlaceBySize())
+      return;
+    if (!printing_)
+      return;
+    if (PlaceInLowerRight())
+      return;
     if (StrictPaperLayout == 1) {
       flags_[kCornerTR] = flags_[kCornerBL] = 1;
       return;
@@ -155,11 +171,12 @@ class SheetLayout {
 
   // Beside or below the nets already there, by the measured sizes.
   bool PlaceBySize() {
-    int16_t& f1 = flags_[kTopRight];
-    int16_t& f2 = flags_[kBottomLeft];
-    int16_t& f3 = flags_[kBottomRight];
+    int16_t &f1 = flags_[kTopRight];
+    int16_t &f2 = flags_[kBottomLeft];
+    int16_t &f3 = flags_[kBottomRight];
     for (int j = 0; j < kModelParts; ++j) {
-      if (PendingPrintParts[j] == 0) continue;
+      if (PendingPrintParts[j] == 0)
+        continue;
       const int wj = W(j), hj = Hgt(j);
       const bool small = wj < w2_ && hj < h2_;
       if (openCentre_ && (wj > w2_ || hj > h2_) && wj < w2_ + w2_ / 4.0 && hj < h2_ + h2_ / 3.0) {
@@ -169,7 +186,8 @@ class SheetLayout {
         return true;
       }
       if (f3 >= 1 && f3 <= 9) {
-        if (!small) continue;
+        if (!small)
+          continue;
         if (f1 == 0) {
           f1 = 1;
           Place(j, 1);
@@ -242,21 +260,27 @@ class SheetLayout {
   // may overlap what is there.
   bool PlaceInLowerRight() {
     for (int j = 0; j < kModelParts; ++j) {
-      if (PendingPrintParts[j] == 0) continue;
+      if (PendingPrintParts[j] == 0)
+        continue;
       const int x0 = w_ - W(j) - 5, y0 = h_ - Hgt(j) - 5;
       const int capX = Nearest(x0 + PartCaptionSpot.X[j] * s_);
       const int capY = Nearest(y0 + PartCaptionSpot.Y[j] * s_);
       auto white = [&](int x, int y) {
-        if (StrictPaperLayout != 1 && x < capX && y < capY) return true;
+        if (StrictPaperLayout != 1 && x < capX && y < capY)
+          return true;
         return White(x, y);
       };
       bool ok = true;
-      for (int y = y0; y <= h_ - 5 && ok; ++y) ok = white(x0, y);
+      for (int y = y0; y <= h_ - 5 && ok; ++y)
+        ok = white(x0, y);
       for (int y = y0; y <= h_ - 5 && ok; y += 5)
-        for (int x = x0; x <= w_ - 5 && ok; ++x) ok = white(x, y);
-      if (!ok) continue;
+        for (int x = x0; x <= w_ - 5 && ok; ++x)
+          ok = white(x, y);
+      if (!ok)
+        continue;
       NetPlacementXY = {static_cast<int16_t>(x0), static_cast<int16_t>(y0)};
-      for (int r = kTopLeft; r <= kLowerRight; ++r) flags_[r] = 1;
+      for (int r = kTopLeft; r <= kLowerRight; ++r)
+        flags_[r] = 1;
       Place(j, 30000);
       return true;
     }
@@ -265,9 +289,11 @@ class SheetLayout {
 
   bool PlaceInCorner() {
     for (int m : {kCornerTR, kCornerBL}) {
-      if (flags_[m] != 0) continue;
+      if (flags_[m] != 0)
+        continue;
       for (int j = 0; j < kModelParts; ++j) {
-        if (PendingPrintParts[j] == 0) continue;
+        if (PendingPrintParts[j] == 0)
+          continue;
         const int wj = W(j);
         const int hj = Nearest((PartNetExtents.MaxY[j] - 1.1 * NetCaptionBand) * s_);
         int x0, y0, x1, y1;
@@ -277,12 +303,16 @@ class SheetLayout {
           x0 = 5, y0 = h_ - hj - 5, x1 = wj + 5, y1 = h_ - 5;
         }
         bool ok = true;
-        for (int y = y0; y <= y1 && ok; ++y) ok = White(x0, y);
+        for (int y = y0; y <= y1 && ok; ++y)
+          ok = White(x0, y);
         for (int y = y0; y <= y1 && ok; y += 5)
-          for (int x = x0; x <= x1 && ok; ++x) ok = White(x, y);
-        if (!ok) continue;
+          for (int x = x0; x <= x1 && ok; ++x)
+            ok = White(x, y);
+        if (!ok)
+          continue;
         NetPlacementXY = {static_cast<int16_t>(x0), static_cast<int16_t>(y0)};
-        for (int r = kTopLeft; r <= kBottomRight; ++r) flags_[r] = 1;
+        for (int r = kTopLeft; r <= kBottomRight; ++r)
+          flags_[r] = 1;
         flags_[m] = 1;
         Place(j, 32000);
         return true;
@@ -294,21 +324,20 @@ class SheetLayout {
   int w_, h_, w2_, h2_;
   double s_;
   bool printing_;
-  platform::Surface* page_;
+  platform::Surface *page_;
   int16_t flags_[7] = {};
   bool openCentre_ = false;
 };
 
-QString JobVerb() {
-  return SaveNetsToFile == 1 ? QStringLiteral("保存") : QStringLiteral("印刷");
-}
+QString JobVerb() { return SaveNetsToFile == 1 ? QStringLiteral("保存") : QStringLiteral("印刷"); }
 
-bool Ask(const QString& text, int style) { return platform::MsgBox(text, style) == platform::kYes; }
+bool Ask(const QString &text, int style) { return platform::MsgBox(text, style) == platform::kYes; }
 
 // Ends the printer document; a failure is reported as a failed page is.
 bool EndDocument() {
-  platform::PrinterObject& printer = platform::Printer();
-  if (printer.EndDoc()) return true;
+  platform::PrinterObject &printer = platform::Printer();
+  if (printer.EndDoc())
+    return true;
   printer.KillDoc();
   ShowMessage(kMsgPrinterProblem);
   return false;
@@ -331,7 +360,8 @@ SheetAnswer AskBeforeSheet(int s, int sheetCount) {
   if (Ask(platform::NumText(s + 1) + QStringLiteral("枚目を") + verb + QStringLiteral("しますか？"),
           platform::kYesNo))
     return kPrintSheet;
-  if (s + 2 > sheetCount) return kStopJob;
+  if (s + 2 > sheetCount)
+    return kStopJob;
   if (Ask(verb + QStringLiteral("を中止しますか？"), platform::kYesNo | platform::kQuestion)) {
     ShowGuide(kGuideStopped);
     return kStopJob;
@@ -344,7 +374,7 @@ SheetAnswer AskBeforeSheet(int s, int sheetCount) {
   return kStopJob;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::vector<SheetNet>> PlanSheetsBySize(int w, int h, double scale) {
   SheetLayout layout(w, h, scale, false, nullptr);
@@ -352,7 +382,8 @@ std::vector<std::vector<SheetNet>> PlanSheetsBySize(int w, int h, double scale) 
   std::vector<std::vector<SheetNet>> sheets;
   for (int s = 0; s < kMaxSheets; ++s) {
     const int first = layout.Opening();
-    if (first < 0) break;
+    if (first < 0)
+      break;
     layout.NewSheet();
     layout.LayOut(first);
     sheets.push_back(layout.placed);
@@ -361,15 +392,17 @@ std::vector<std::vector<SheetNet>> PlanSheetsBySize(int w, int h, double scale) 
 }
 
 void PrintNets() {
-  if (platform::IsLoaded<TMENU>()) TheTMENU().Hide();
-  if (RequireModel() == -1) return;
+  if (platform::IsLoaded<TMENU>())
+    TheTMENU().Hide();
+  if (RequireModel() == -1)
+    return;
   const QString verb = JobVerb();
-  ten1& window = Ten1();
+  ten1 &window = Ten1();
   window.Hide();
   JobRunning = 0;
   platform::DoEvents();
   JobRunning = 1;
-  platform::Surface& page = NetPage();
+  platform::Surface &page = NetPage();
   const int w = page.ScaleWidth(), h = page.ScaleHeight();
   page.Cls();
   NetBatchMode = 2;
@@ -378,7 +411,7 @@ void PrintNets() {
   bool skipFirst = false;
   const uint8_t continuousBefore = ContinuousPrint;
   platform::ClearEscapeLatch();
-  platform::PrinterObject& printer = platform::Printer();
+  platform::PrinterObject &printer = platform::Printer();
 
   // The dry pass counts the sheets from the measured sizes; the user confirms the count.
   SetBusyState(11);
@@ -419,8 +452,10 @@ void PrintNets() {
       const bool documentsPerThree = ContinuousPrint == 1 && SaveNetsToFile != 1;
       const int first = layout.Opening();
       if (first < 0) {
-        if (documentsPerThree && !EndDocument()) outcome = 2;
-        if (outcome == 0 && sheetCount - sheet > 0) outcome = 100 + (sheetCount - sheet);
+        if (documentsPerThree && !EndDocument())
+          outcome = 2;
+        if (outcome == 0 && sheetCount - sheet > 0)
+          outcome = 100 + (sheetCount - sheet);
         break;
       }
       if (documentsPerThree && sheet >= 1) {
@@ -451,8 +486,10 @@ void PrintNets() {
       int16_t r = 0;
       if (!skipped) {
         r = PrintNetPage();
-        if (r == 0) ++PrintRunPagesSent;
-        if (platform::EscapePressed()) NetPrintAbort = 1;
+        if (r == 0)
+          ++PrintRunPagesSent;
+        if (platform::EscapePressed())
+          NetPrintAbort = 1;
       }
       if (ContinuousPrint == 0 && SaveNetsToFile != 1 && !skipped && r == 0 && !EndDocument())
         r = -1;
@@ -463,7 +500,8 @@ void PrintNets() {
       }
       if (NetPrintAbort == 1) {
         NetPrintAbort = 0;
-        if (Ask(verb + QStringLiteral("を中止しますか？"), platform::kYesNo | platform::kQuestion)) {
+        if (Ask(verb + QStringLiteral("を中止しますか？"),
+                platform::kYesNo | platform::kQuestion)) {
           printer.KillDoc();
           printer.EndDoc();
           outcome = 1;
@@ -488,10 +526,14 @@ void PrintNets() {
     SetGuideLabel(QStringLiteral("　☆印刷に使う紙") + platform::NumText(sheetCount) +
                   QStringLiteral("枚を") + platform::NumText(sheetCount - (outcome - 100)) +
                   QStringLiteral("枚に節約できました..."));
-  if (SaveNetsToFile == 1 && outcome > 0 && outcome < 100) outcome = 1;
-  if (outcome == 2) ShowGuide(kGuidePrinterFault);
-  if (outcome == 1) ShowGuide(kGuideStopped);
-  if (skipFirst) ContinuousPrint = continuousBefore;
+  if (SaveNetsToFile == 1 && outcome > 0 && outcome < 100)
+    outcome = 1;
+  if (outcome == 2)
+    ShowGuide(kGuidePrinterFault);
+  if (outcome == 1)
+    ShowGuide(kGuideStopped);
+  if (skipFirst)
+    ContinuousPrint = continuousBefore;
   DrawModelView();
   platform::DoEvents();
 }

@@ -11,13 +11,13 @@
 
 // Part p + 100 while part p still waits for a place on a sheet, 0 once placed or not printed.
 extern CheckedArray<int16_t, kModelParts> PendingPrintParts;
-extern int16_t NetPrintAbort;  // 1 when Escape was pressed during the last printed sheet
+extern int16_t NetPrintAbort; // 1 when Escape was pressed during the last printed sheet
 
 // A net laid out on a sheet: the part and the placement code the net is drawn at.
 struct SheetNet {
   int part = 0;
   int code = 0;
-  bool operator==(const SheetNet&) const = default;
+  bool operator==(const SheetNet &) const = default;
 };
 
 // The dry pass over the measured net sizes for a page of w x h pixels at the scale: every sheet

@@ -15,7 +15,7 @@ struct StampSquare {
   int x0 = 0;
   int side = 0;
 };
-StampSquare FindStampSquare(const platform::Surface& page);
+StampSquare FindStampSquare(const platform::Surface &page);
 
 // Prints (or saves) the net page. 0 = done; -1 = failed, the user has been told (message 4000,
 // or guide 12 when saving to files), and the open printer document is cancelled.

@@ -8,9 +8,9 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/print_nets.h"
 #include "nets/print_page.h"
@@ -54,8 +54,8 @@ void RenderFinishedPicture() {
   platform::DoEvents();
   ApplyEditModePen();
   DrawModelView();
-  CT& section = TheCT();
-  if (Model* model = LoadedModelWindow()) {
+  CT &section = TheCT();
+  if (Model *model = LoadedModelWindow()) {
     platform::StretchBlt(section.Picture, 0, 0, section.Picture.ScaleWidth(),
                          section.Picture.ScaleHeight(), model->medit, 0, 0,
                          model->medit.ScaleWidth(), model->medit.ScaleHeight());
@@ -79,7 +79,8 @@ bool GoOnToNextPage(int page, int count) {
     const QString next = QStringLiteral("次を") + Verb() + QStringLiteral("しますか？") +
                          QStringLiteral("\r") + platform::NumText(page + 1) + QStringLiteral("/") +
                          platform::NumText(count);
-    if (platform::MsgBox(next, platform::kYesNo) == platform::kYes) return true;
+    if (platform::MsgBox(next, platform::kYesNo) == platform::kYes)
+      return true;
     if (platform::MsgBox(Verb() + QStringLiteral("を中止しますか？"),
                          platform::kYesNo | platform::kQuestion) == platform::kYes)
       return false;
@@ -90,7 +91,8 @@ bool GoOnToNextPage(int page, int count) {
 void PrintOnePerPage() {
   int count = 0;
   for (int p = 0; p < kModelParts; ++p)
-    if (HasNet(p)) ++count;
+    if (HasNet(p))
+      ++count;
   const bool onePart = NetViewPart >= 100;
   if (!onePart) {
     ShowGuide(SaveNetsToFile == 1 ? kGuideSaveToFileOn : kGuidePrintStart);
@@ -114,8 +116,10 @@ void PrintOnePerPage() {
   NetBatchMode = 2;
   int page = 0, outcome = 0;
   for (int part = 0; part < kModelParts; ++part) {
-    if (onePart && part != NetViewPart - 100) continue;
-    if (!HasNet(part)) continue;
+    if (onePart && part != NetViewPart - 100)
+      continue;
+    if (!HasNet(part))
+      continue;
     ++page;
     NetPageNumber = static_cast<int16_t>(page);
     NetPageCount = static_cast<int16_t>(count);
@@ -128,7 +132,8 @@ void PrintOnePerPage() {
       break;
     }
     ++PrintRunPagesSent;
-    if (onePart || page == count) break;
+    if (onePart || page == count)
+      break;
     if (ContinuousPrint == 0 && !GoOnToNextPage(page, count)) {
       outcome = 1;
       break;
@@ -140,11 +145,13 @@ void PrintOnePerPage() {
   Ten1().SetWidth(SavedNetViewWidth);
   SetBusyState(0);
   ShowGuide(kGuideClear);
-  if (outcome == 1) ShowGuide(kGuideStopped);
-  if (outcome == 2) ShowGuide(kGuidePrinterFault);
+  if (outcome == 1)
+    ShowGuide(kGuideStopped);
+  if (outcome == 2)
+    ShowGuide(kGuidePrinterFault);
 }
 
-}  // namespace
+} // namespace
 
 void RunNetPrint() {
   PrintRunPagesSent = 0;

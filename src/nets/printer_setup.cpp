@@ -11,40 +11,41 @@ namespace {
 
 constexpr int kDeviceNameLength = 32;
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The first installed printer of that name (ignoring case); -1 none.
-int FindPrinter(const std::vector<platform::PrinterEntry>& list, const QString& name) {
+int FindPrinter(const std::vector<platform::PrinterEntry> &list, const QString &name) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (SameName(list[i].DeviceName, name)) return static_cast<int>(i);
+    if (SameName(list[i].DeviceName, name))
+      return static_cast<int>(i);
   return -1;
 }
 
 void MakeCurrent(int index) {
-  platform::PrinterObject& printer = platform::Printer();
+  platform::PrinterObject &printer = platform::Printer();
   const std::vector<platform::PrinterEntry> list = platform::Printers();
   // The printer that is already current keeps its file and properties.
-  if (list[static_cast<size_t>(index)].DeviceName == printer.DeviceName()) return;
+  if (list[static_cast<size_t>(index)].DeviceName == printer.DeviceName())
+    return;
   printer.SelectEntry(index);
 }
 
-}  // namespace
+} // namespace
 
-int16_t SelectPrinter(const QString& deviceName, int16_t paperSize, int16_t orientation,
+int16_t SelectPrinter(const QString &deviceName, int16_t paperSize, int16_t orientation,
                       int16_t paperBin) {
   const int found = FindPrinter(platform::Printers(), deviceName);
-  if (found >= 0) MakeCurrent(found);
-  platform::PrinterObject& printer = platform::Printer();
+  if (found >= 0)
+    MakeCurrent(found);
+  platform::PrinterObject &printer = platform::Printer();
   printer.SetPaperSize(paperSize);
   printer.SetOrientation(orientation);
   printer.SetPaperBin(paperBin);
   return SameName(printer.DeviceName(), deviceName) ? -1 : 0;
 }
 
-int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow) {
-  platform::PrinterObject& printer = platform::Printer();
+int16_t ShowPrintDialog(int32_t flags, platform::Form *ownerWindow) {
+  platform::PrinterObject &printer = platform::Printer();
   platform::PrinterSetupRecord record;
   record.DeviceName = printer.DeviceName().left(kDeviceNameLength);
   record.DriverName = printer.DriverName();
@@ -52,8 +53,8 @@ int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow) {
   record.OutputFile = printer.Entry().Location;
   record.PaperSize = printer.PaperSize();
   if (printer.PaperSize() == platform::kPaperUser) {
-    record.Fields |= platform::kFieldPaperSize | platform::kFieldPaperLength |
-                     platform::kFieldPaperWidth;
+    record.Fields |=
+        platform::kFieldPaperSize | platform::kFieldPaperLength | platform::kFieldPaperWidth;
     record.PaperWidth = static_cast<int>(platform::RoundHalfEven(printer.PaperWidthMm() * 10));
     record.PaperLength = static_cast<int>(platform::RoundHalfEven(printer.PaperHeightMm() * 10));
   } else {
@@ -65,10 +66,10 @@ int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow) {
   record.Duplex = printer.Duplex();
   record.Orientation = printer.Orientation();
   record.Scale = printer.Zoom();
-  record.Fields |= platform::kFieldPaperBin | platform::kFieldPrintQuality |
-                   platform::kFieldColor | platform::kFieldDuplex | platform::kFieldOrientation |
-                   platform::kFieldScale;
-  if (!platform::ShowPrintSetupDialog(record, flags, ownerWindow)) return 0;
+  record.Fields |= platform::kFieldPaperBin | platform::kFieldPrintQuality | platform::kFieldColor |
+                   platform::kFieldDuplex | platform::kFieldOrientation | platform::kFieldScale;
+  if (!platform::ShowPrintSetupDialog(record, flags, ownerWindow))
+    return 0;
 
   const std::vector<platform::PrinterEntry> list = platform::Printers();
   int found = FindPrinter(list, record.DeviceName);
@@ -79,7 +80,8 @@ int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow) {
     if (SameName(shortName, record.DeviceName) || SameName(shortName, record.DeviceName.mid(1)))
       found = static_cast<int>(i);
   }
-  if (found >= 0) MakeCurrent(found);
+  if (found >= 0)
+    MakeCurrent(found);
   if (record.PaperSize == platform::kPaperUser) {
     printer.SetPaperSize(platform::kPaperUser);
     printer.SetPaperMillimetres(record.PaperWidth / 10.0, record.PaperLength / 10.0);
@@ -98,7 +100,7 @@ int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow) {
 }
 
 void RememberPrinterSettings() {
-  const platform::PrinterObject& printer = platform::Printer();
+  const platform::PrinterObject &printer = platform::Printer();
   SavedPrinterSetup.DeviceName = printer.DeviceName();
   SavedPrinterSetup.PaperSize = static_cast<int16_t>(printer.PaperSize());
   SavedPrinterSetup.Orientation = static_cast<int16_t>(printer.Orientation());

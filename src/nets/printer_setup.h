@@ -19,10 +19,10 @@ extern SavedPrinterSetupType SavedPrinterSetup;
 
 // Makes the first installed printer of that name (ignoring case) current and gives it the paper
 // size, orientation and bin it accepts. -1 when the current printer then has that name, else 0.
-int16_t SelectPrinter(const QString& deviceName, int16_t paperSize, int16_t orientation,
+int16_t SelectPrinter(const QString &deviceName, int16_t paperSize, int16_t orientation,
                       int16_t paperBin);
 // The print setup dialog on the current printer; the chosen printer becomes current with the
 // chosen properties it accepts. -1 when confirmed, 0 when cancelled.
-int16_t ShowPrintDialog(int32_t flags, platform::Form* ownerWindow);
+int16_t ShowPrintDialog(int32_t flags, platform::Form *ownerWindow);
 void RememberPrinterSettings();
 int16_t RestorePrinterSettings();

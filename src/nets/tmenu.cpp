@@ -12,9 +12,9 @@
 #include "app/shared_state.h"
 #include "editor/form1.h"
 #include "nets/batch_nets.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/printer_setup.h"
 #include "nets/ten1.h"
@@ -78,7 +78,7 @@ QImage ButtonPicture(int kind) {
   font.setPixelSize(13);
   p.setFont(font);
   p.setPen(QColor(0, 0, 0));
-  static const char* const kWords[] = {"１つずつ見る", "全部印刷", "プリンタの設定"};
+  static const char *const kWords[] = {"１つずつ見る", "全部印刷", "プリンタの設定"};
   p.drawText(QRect(48, 0, 100, 52), Qt::AlignVCenter | Qt::AlignLeft,
              QString::fromUtf8(kWords[kind]));
   return image;
@@ -92,7 +92,7 @@ void ShowPrintSize() {
 
 // Prints (or saves) the part shown in the net window, then goes back to browsing.
 void PrintShownPart() {
-  ten1& window = Ten1();
+  ten1 &window = Ten1();
   SetBusyState(11);
   NetViewPart = static_cast<int16_t>(NetViewPart + kPrintingFromNetView);
   JobRunning = 1;
@@ -125,10 +125,10 @@ void PrintShownPart() {
   NetViewCommand = 0;
 }
 
-}  // namespace
+} // namespace
 
 TMENU::TMENU() {
-  Move(0, 0, 2700, 3000);
+  Move(0, 0, 2700, 3360);
   Command1.Move(180, 180, 2250, 780);
   Command2.Move(180, 1080, 2250, 780);
   Command3.Move(180, 1980, 2250, 780);
@@ -147,10 +147,11 @@ void TMENU::Form_Load() {
   Command1.SetToolTipText(QStringLiteral("展開図を１つずつ見て印刷します"));
   Command2.SetToolTipText(QStringLiteral("すべての展開図を印刷します"));
   Command3.SetToolTipText(QStringLiteral("プリンタの設定"));
-  if (g_remembered) Move(g_rememberedLeft, g_rememberedTop, Width(), Height());
+  if (g_remembered)
+    Move(g_rememberedLeft, g_rememberedTop, Width(), Height());
 }
 
-void TMENU::Form_QueryUnload(int& cancel, int unloadMode) {
+void TMENU::Form_QueryUnload(int &cancel, int unloadMode) {
   (void)unloadMode;
   cancel = 0;
   g_rememberedLeft = Left();
@@ -162,19 +163,20 @@ void TMENU::Command1_Click() { BrowseNets(); }
 void TMENU::Command2_Click() { PrintAllNets(); }
 void TMENU::Command3_Click() { SetUpPrinter(); }
 
-TMENU& TheTMENU() { return platform::The<TMENU>(); }
+TMENU &TheTMENU() { return platform::The<TMENU>(); }
 
 void BrowseNets() {
   TheTMENU().Hide();
-  ten1& window = Ten1();
+  ten1 &window = Ten1();
   window.Command1.SetEnabled(true);
   window.Command2.SetEnabled(true);
   window.Command3.SetEnabled(true);
   window.Label1.SetCaption(QString());
-  if (RequireModel() == -1) return;
+  if (RequireModel() == -1)
+    return;
   const QString verb = Verb();
   const int left = window.Left(), top = window.Top();
-  const Form1& main = TheForm1();
+  const Form1 &main = TheForm1();
   window.Move(main.Left(), main.Top(), window.Width(), window.Height());
   window.Hide();
   JobRunning = 0;
@@ -221,7 +223,8 @@ void BrowseNets() {
                              platform::NumText(count) + QStringLiteral("  "));
     while (NetViewCommand == 0) {
       platform::DoEvents();
-      if (NetViewCommand == 0) QThread::msleep(5);
+      if (NetViewCommand == 0)
+        QThread::msleep(5);
     }
     platform::EscapePressed();
     const uint8_t command = NetViewCommand;
@@ -234,7 +237,8 @@ void BrowseNets() {
     } else if (command == 2) {
       page -= 2;
       int lower = part - 1;
-      while (lower >= 0 && !HasNet(lower)) --lower;
+      while (lower >= 0 && !HasNet(lower))
+        --lower;
       if (lower >= 0) {
         part = lower;
       } else {
@@ -263,10 +267,12 @@ void BrowseNets() {
 
 void PrintAllNets() {
   TheTMENU().Hide();
-  ten1& window = Ten1();
+  ten1 &window = Ten1();
   window.Hide();
-  if (SaveNetsToFile != 0) TellFileSaving();
-  if (RequireModel() == -1) return;
+  if (SaveNetsToFile != 0)
+    TellFileSaving();
+  if (RequireModel() == -1)
+    return;
   if (JobRunning == 1) {
     ShowGuide(kGuidePrintSize);
     ShowPrintSize();

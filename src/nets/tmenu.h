@@ -5,21 +5,21 @@
 #include "platform/forms.h"
 
 class TMENU : public platform::Form {
- public:
+public:
   TMENU();
 
-  platform::CommandButton Command1{this};  // browse and print one net
-  platform::CommandButton Command2{this};  // print all nets
-  platform::CommandButton Command3{this};  // printer setup
+  platform::CommandButton Command1{this}; // browse and print one net
+  platform::CommandButton Command2{this}; // print all nets
+  platform::CommandButton Command3{this}; // printer setup
 
   void Form_Load() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_QueryUnload(int &cancel, int unloadMode) override;
   void Command1_Click();
   void Command2_Click();
   void Command3_Click();
 };
 
-TMENU& TheTMENU();
+TMENU &TheTMENU();
 
 // The browse loop: shows one net at a time in the net window until a close command.
 void BrowseNets();

@@ -29,20 +29,20 @@ constexpr PaperId kIds[] = {{kPaperLetter, QPageSize::Letter}, {kPaperLegal, QPa
                             {kPaperB5, QPageSize::JisB5}};
 
 bool OnScreen() {
-  return !DialogSeam::Headless() && qobject_cast<QApplication*>(QCoreApplication::instance());
+  return !DialogSeam::Headless() && qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
-void Seed(QPrinter& printer, const PrinterSetupRecord& r) {
+void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
   if (r.DeviceName.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(r.OutputFile.isEmpty() ? QStringLiteral("kirevo.pdf")
-                                                     : r.OutputFile);
+    printer.setOutputFileName(r.OutputFile.isEmpty() ? QStringLiteral("kirevo.pdf") : r.OutputFile);
   } else {
     printer.setPrinterName(r.DeviceName);
   }
   QPageSize size(QPageSize::A4);
-  for (const PaperId& p : kIds)
-    if (p.code == r.PaperSize) size = QPageSize(p.id);
+  for (const PaperId &p : kIds)
+    if (p.code == r.PaperSize)
+      size = QPageSize(p.id);
   if (r.PaperSize == kPaperUser && r.PaperWidth > 0 && r.PaperLength > 0)
     size = QPageSize(QSizeF(r.PaperWidth / 10.0, r.PaperLength / 10.0), QPageSize::Millimeter);
   printer.setPageSize(size);
@@ -52,7 +52,7 @@ void Seed(QPrinter& printer, const PrinterSetupRecord& r) {
     printer.setColorMode(r.Color == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
 }
 
-PrinterSetupRecord Read(const QPrinter& printer, const PrinterSetupRecord& seed) {
+PrinterSetupRecord Read(const QPrinter &printer, const PrinterSetupRecord &seed) {
   PrinterSetupRecord r = seed;
   if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
     r.DeviceName = QStringLiteral("PDF");
@@ -62,8 +62,9 @@ PrinterSetupRecord Read(const QPrinter& printer, const PrinterSetupRecord& seed)
   }
   const QPageSize size = printer.pageLayout().pageSize();
   r.PaperSize = kPaperUser;
-  for (const PaperId& p : kIds)
-    if (p.id == size.id()) r.PaperSize = p.code;
+  for (const PaperId &p : kIds)
+    if (p.id == size.id())
+      r.PaperSize = p.code;
   const QSizeF mm = size.size(QPageSize::Millimeter);
   r.PaperWidth = r.PaperSize == kPaperUser ? static_cast<int>(mm.width() * 10 + 0.5) : 0;
   r.PaperLength = r.PaperSize == kPaperUser ? static_cast<int>(mm.height() * 10 + 0.5) : 0;
@@ -78,16 +79,17 @@ PrinterSetupRecord Read(const QPrinter& printer, const PrinterSetupRecord& seed)
   return r;
 }
 
-}  // namespace
+} // namespace
 
-bool ShowPrintSetupDialog(PrinterSetupRecord& record, int flags, Form* owner) {
+bool ShowPrintSetupDialog(PrinterSetupRecord &record, int flags, Form *owner) {
   (void)flags;
   g_seeds.push_back(record);
   DialogSeam::Record(ShownBox(QStringLiteral("print"), record.DeviceName));
   if (!g_choices.empty()) {
     const std::optional<PrinterSetupRecord> choice = g_choices.front();
     g_choices.pop_front();
-    if (!choice) return false;
+    if (!choice)
+      return false;
     record = *choice;
     return true;
   }
@@ -100,17 +102,20 @@ bool ShowPrintSetupDialog(PrinterSetupRecord& record, int flags, Form* owner) {
   QPrintDialog dialog(&printer, owner ? owner->Window() : nullptr);
   dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
   record = Read(printer, record);
   return true;
 }
 
-void PrintDialogSeam::ScriptChoice(const PrinterSetupRecord& choice) { g_choices.push_back(choice); }
+void PrintDialogSeam::ScriptChoice(const PrinterSetupRecord &choice) {
+  g_choices.push_back(choice);
+}
 void PrintDialogSeam::ScriptCancel() { g_choices.push_back(std::nullopt); }
 void PrintDialogSeam::Reset() {
   g_choices.clear();
   g_seeds.clear();
 }
-const std::vector<PrinterSetupRecord>& PrintDialogSeam::Seeds() { return g_seeds; }
+const std::vector<PrinterSetupRecord> &PrintDialogSeam::Seeds() { return g_seeds; }
 
-}  // namespace platform
+} // namespace platform

@@ -22,19 +22,23 @@ constexpr int kPngDpi = 96;
 
 struct PaperRow {
   int code;
-  double w, h;  // millimetres, portrait
+  double w, h; // millimetres, portrait
   QPageSize::PageSizeId id;
 };
 constexpr PaperRow kPapers[] = {
-    {kPaperLetter, 215.9, 279.4, QPageSize::Letter}, {kPaperLegal, 215.9, 355.6, QPageSize::Legal},
-    {kPaperA3, 297, 420, QPageSize::A3},             {kPaperA4, 210, 297, QPageSize::A4},
-    {kPaperA5, 148, 210, QPageSize::A5},             {kPaperB4, 257, 364, QPageSize::JisB4},
+    {kPaperLetter, 215.9, 279.4, QPageSize::Letter},
+    {kPaperLegal, 215.9, 355.6, QPageSize::Legal},
+    {kPaperA3, 297, 420, QPageSize::A3},
+    {kPaperA4, 210, 297, QPageSize::A4},
+    {kPaperA5, 148, 210, QPageSize::A5},
+    {kPaperB4, 257, 364, QPageSize::JisB4},
     {kPaperB5, 182, 257, QPageSize::JisB5},
 };
 
-const PaperRow* FindPaper(int code) {
-  for (const PaperRow& row : kPapers)
-    if (row.code == code) return &row;
+const PaperRow *FindPaper(int code) {
+  for (const PaperRow &row : kPapers)
+    if (row.code == code)
+      return &row;
   return nullptr;
 }
 
@@ -50,16 +54,16 @@ struct Output {
 };
 Output g_output;
 
-double MarginTwips(const PrinterEntry& e) {
+double MarginTwips(const PrinterEntry &e) {
   return e.Kind == PrinterKind::Cups ? 0 : kFileMarginMm * kTwipsPerMm;
 }
 
-void Replay(QPainter& p, const PrintPage& page, double unitsPerTwip) {
+void Replay(QPainter &p, const PrintPage &page, double unitsPerTwip) {
   p.save();
   p.scale(unitsPerTwip, unitsPerTwip);
-  for (const PrintStep& step : page) {
+  for (const PrintStep &step : page) {
     if (step.kind == PrintStep::Picture) {
-      const double k = 1.0 / 15.0;  // picture twips to pixels
+      const double k = 1.0 / 15.0; // picture twips to pixels
       const QRectF src(step.source.x() * k, step.source.y() * k, step.source.width() * k,
                        step.source.height() * k);
       p.drawImage(step.dest, step.picture, src);
@@ -75,21 +79,21 @@ void Replay(QPainter& p, const PrintPage& page, double unitsPerTwip) {
   p.restore();
 }
 
-QPageLayout LayoutOf(const PrinterObject& pr, double marginMm) {
-  const PaperRow* row = FindPaper(pr.PaperSize());
-  const QPageSize size = row ? QPageSize(row->id)
-                             : QPageSize(QSizeF(pr.PaperWidthMm(), pr.PaperHeightMm()),
-                                         QPageSize::Millimeter);
-  return QPageLayout(size,
-                     pr.Orientation() == kLandscape ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait,
-                     QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+QPageLayout LayoutOf(const PrinterObject &pr, double marginMm) {
+  const PaperRow *row = FindPaper(pr.PaperSize());
+  const QPageSize size =
+      row ? QPageSize(row->id)
+          : QPageSize(QSizeF(pr.PaperWidthMm(), pr.PaperHeightMm()), QPageSize::Millimeter);
+  return QPageLayout(
+      size, pr.Orientation() == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
 // Paints pages on a printer: each step at its twips from the printable area's corner.
-bool PaintOnPrinter(QPrinter& printer, const std::vector<PrintPage>& pages) {
+bool PaintOnPrinter(QPrinter &printer, const std::vector<PrintPage> &pages) {
   QPainter p;
-  if (!p.begin(&printer)) return false;
+  if (!p.begin(&printer))
+    return false;
   const double unitsPerTwip = printer.resolution() / 1440.0;
   for (size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !printer.newPage()) {
@@ -101,7 +105,7 @@ bool PaintOnPrinter(QPrinter& printer, const std::vector<PrintPage>& pages) {
   return p.end();
 }
 
-void ApplyToQPrinter(QPrinter& printer, const PrinterObject& pr, double marginMm) {
+void ApplyToQPrinter(QPrinter &printer, const PrinterObject &pr, double marginMm) {
   printer.setPageLayout(LayoutOf(pr, marginMm));
   printer.setColorMode(pr.ColorMode() == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
   printer.setDuplex(pr.Duplex() == kDuplexLong    ? QPrinter::DuplexLongSide
@@ -111,8 +115,8 @@ void ApplyToQPrinter(QPrinter& printer, const PrinterObject& pr, double marginMm
       pr.PaperBin() == kBinAuto ? QPrinter::Auto : std::max(0, pr.PaperBin() - 1)));
 }
 
-bool WritePdf(const PrinterObject& pr, const std::vector<PrintPage>& pages, const QString& path,
-              QString& error) {
+bool WritePdf(const PrinterObject &pr, const std::vector<PrintPage> &pages, const QString &path,
+              QString &error) {
   const QString part = path + QStringLiteral(".part");
   {
     QPrinter printer(QPrinter::HighResolution);
@@ -135,8 +139,8 @@ bool WritePdf(const PrinterObject& pr, const std::vector<PrintPage>& pages, cons
   return true;
 }
 
-bool WritePngPages(const PrinterObject& pr, const std::vector<PrintPage>& pages,
-                   const QString& folder, size_t first, QString& error) {
+bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
+                   const QString &folder, size_t first, QString &error) {
   if (!QDir().mkpath(folder)) {
     error = QStringLiteral("cannot make %1").arg(folder);
     return false;
@@ -164,12 +168,13 @@ bool WritePngPages(const PrinterObject& pr, const std::vector<PrintPage>& pages,
   return true;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<PrinterEntry> Printers() {
-  if (g_testList) return g_testPrinters;
+  if (g_testList)
+    return g_testPrinters;
   std::vector<PrinterEntry> list;
-  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+  for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
     PrinterEntry e;
     e.DeviceName = info.printerName();
     e.DriverName = info.makeAndModel().isEmpty() ? QStringLiteral("CUPS") : info.makeAndModel();
@@ -191,14 +196,16 @@ void SetPrintersForTest(std::vector<PrinterEntry> printers) {
   g_record = PrintRecord();
 }
 
-PrintRecord& RecordedPrinting() { return g_record; }
+PrintRecord &RecordedPrinting() { return g_record; }
 
 PrinterObject::PrinterObject() { SelectEntry(0); }
 
 bool PrinterObject::SelectEntry(int index) {
   const std::vector<PrinterEntry> list = Printers();
-  if (index < 0 || index >= static_cast<int>(list.size())) return false;
-  if (open_) KillDoc();
+  if (index < 0 || index >= static_cast<int>(list.size()))
+    return false;
+  if (open_)
+    KillDoc();
   entry_ = list[static_cast<size_t>(index)];
   paperSize_ = kPaperA4;
   paperWmm_ = 210;
@@ -217,8 +224,9 @@ bool PrinterObject::SetPaperSize(int code) {
     paperSize_ = code;
     return true;
   }
-  const PaperRow* row = FindPaper(code);
-  if (!row) return false;
+  const PaperRow *row = FindPaper(code);
+  if (!row)
+    return false;
   paperSize_ = code;
   paperWmm_ = row->w;
   paperHmm_ = row->h;
@@ -244,33 +252,39 @@ int PrinterObject::Height() const {
 }
 
 bool PrinterObject::SetOrientation(int code) {
-  if (code != kPortrait && code != kLandscape) return false;
+  if (code != kPortrait && code != kLandscape)
+    return false;
   orientation_ = code;
   return true;
 }
 bool PrinterObject::SetPaperBin(int code) {
-  if (code < 1 || code > 15) return false;
+  if (code < 1 || code > 15)
+    return false;
   bin_ = code;
   return true;
 }
 bool PrinterObject::SetPrintQuality(int value) {
   // Negative values name a quality (-1 draft .. -4 high), positive ones a resolution.
-  if (value == 0 || value < -4 || value > 4800) return false;
+  if (value == 0 || value < -4 || value > 4800)
+    return false;
   quality_ = value;
   return true;
 }
 bool PrinterObject::SetColorMode(int code) {
-  if (code != kMonochrome && code != kColour) return false;
+  if (code != kMonochrome && code != kColour)
+    return false;
   colour_ = code;
   return true;
 }
 bool PrinterObject::SetDuplex(int code) {
-  if (code < kSimplex || code > kDuplexShort) return false;
+  if (code < kSimplex || code > kDuplexShort)
+    return false;
   duplex_ = code;
   return true;
 }
 bool PrinterObject::SetZoom(int percent) {
-  if (percent < 10 || percent > 400) return false;
+  if (percent < 10 || percent > 400)
+    return false;
   zoom_ = percent;
   return true;
 }
@@ -283,24 +297,25 @@ int PrinterObject::ScaleHeight() const {
 }
 
 void PrinterObject::Begin() {
-  if (open_) return;
+  if (open_)
+    return;
   open_ = true;
   error_.clear();
   currentY_ = 0;
   pages_.assign(1, PrintPage());
 }
 
-void PrinterObject::Print(const QString& text) {
+void PrinterObject::Print(const QString &text) {
   Begin();
   PrintStep step;
   step.kind = PrintStep::Text;
   step.dest = QRectF(0, currentY_, 0, 0);
   step.text = text;
   pages_.back().push_back(step);
-  currentY_ += 240;  // a line of the 10-point font
+  currentY_ += 240; // a line of the 10-point font
 }
 
-void PrinterObject::PaintPicture(const QImage& picture, double x, double y, double w, double h,
+void PrinterObject::PaintPicture(const QImage &picture, double x, double y, double w, double h,
                                  double sx, double sy, double sw, double sh) {
   Begin();
   PrintStep step;
@@ -317,14 +332,17 @@ void PrinterObject::NewPage() {
 }
 
 void PrinterObject::KillDoc() {
-  if (!open_) return;
+  if (!open_)
+    return;
   open_ = false;
   pages_.clear();
-  if (entry_.Kind == PrinterKind::Recording) ++g_record.cancelled;
+  if (entry_.Kind == PrinterKind::Recording)
+    ++g_record.cancelled;
 }
 
 bool PrinterObject::EndDoc() {
-  if (!open_) return true;
+  if (!open_)
+    return true;
   const bool ok = Deliver();
   open_ = false;
   pages_.clear();
@@ -334,60 +352,59 @@ bool PrinterObject::EndDoc() {
 
 bool PrinterObject::Deliver() {
   switch (entry_.Kind) {
-    case PrinterKind::Recording:
-      g_record.documents.push_back(pages_);
-      g_record.pageTwipsWidth = ScaleWidth();
-      g_record.pageTwipsHeight = ScaleHeight();
-      return true;
-    case PrinterKind::Cups: {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setPrinterName(entry_.Location);
-      if (!printer.isValid()) {
-        error_ = QStringLiteral("printer %1 is not available").arg(entry_.DeviceName);
+  case PrinterKind::Recording:
+    g_record.documents.push_back(pages_);
+    g_record.pageTwipsWidth = ScaleWidth();
+    g_record.pageTwipsHeight = ScaleHeight();
+    return true;
+  case PrinterKind::Cups: {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(entry_.Location);
+    if (!printer.isValid()) {
+      error_ = QStringLiteral("printer %1 is not available").arg(entry_.DeviceName);
+      return false;
+    }
+    ApplyToQPrinter(printer, *this, 0);
+    printer.setFullPage(false);
+    if (!PaintOnPrinter(printer, pages_)) {
+      error_ = QStringLiteral("printer %1 refused the job").arg(entry_.DeviceName);
+      return false;
+    }
+    return true;
+  }
+  case PrinterKind::Pdf:
+  case PrinterKind::PngPages: {
+    if (g_output.device != entry_.DeviceName || g_output.path.isEmpty()) {
+      g_output = Output();
+      g_output.device = entry_.DeviceName;
+      g_output.path = entry_.Location;
+      if (g_output.path.isEmpty() && entry_.Kind == PrinterKind::Pdf)
+        g_output.path =
+            ShowSaveDialog(QStringLiteral("PDFファイルに印刷"), QStringLiteral("PDF (*.pdf)|*.pdf"),
+                           QString(), QStringLiteral("kirevo.pdf"));
+      if (g_output.path.isEmpty()) {
+        error_ = QStringLiteral("no file chosen");
         return false;
       }
-      ApplyToQPrinter(printer, *this, 0);
-      printer.setFullPage(false);
-      if (!PaintOnPrinter(printer, pages_)) {
-        error_ = QStringLiteral("printer %1 refused the job").arg(entry_.DeviceName);
-        return false;
-      }
-      return true;
     }
-    case PrinterKind::Pdf:
-    case PrinterKind::PngPages: {
-      if (g_output.device != entry_.DeviceName || g_output.path.isEmpty()) {
-        g_output = Output();
-        g_output.device = entry_.DeviceName;
-        g_output.path = entry_.Location;
-        if (g_output.path.isEmpty() && entry_.Kind == PrinterKind::Pdf)
-          g_output.path = ShowSaveDialog(QStringLiteral("PDFファイルに印刷"),
-                                         QStringLiteral("PDF (*.pdf)|*.pdf"), QString(),
-                                         QStringLiteral("kirevo.pdf"));
-        if (g_output.path.isEmpty()) {
-          error_ = QStringLiteral("no file chosen");
-          return false;
-        }
-      }
-      const size_t first = g_output.pages.size();
-      g_output.pages.insert(g_output.pages.end(), pages_.begin(), pages_.end());
-      const bool ok = entry_.Kind == PrinterKind::Pdf
-                          ? WritePdf(*this, g_output.pages, g_output.path, error_)
-                          : WritePngPages(*this, g_output.pages, g_output.path, first, error_);
-      if (!ok) g_output.pages.resize(first);
-      return ok;
-    }
+    const size_t first = g_output.pages.size();
+    g_output.pages.insert(g_output.pages.end(), pages_.begin(), pages_.end());
+    const bool ok = entry_.Kind == PrinterKind::Pdf
+                        ? WritePdf(*this, g_output.pages, g_output.path, error_)
+                        : WritePngPages(*this, g_output.pages, g_output.path, first, error_);
+    if (!ok)
+      g_output.pages.resize(first);
+    return ok;
+  }
   }
   return false;
 }
 
-PrinterObject& Printer() {
+PrinterObject &Printer() {
   static PrinterObject printer;
   return printer;
 }
 
-void StartPrintOutput() {
-  g_output = Output();
-}
+void StartPrintOutput() { g_output = Output(); }
 
-}  // namespace platform
+} // namespace platform

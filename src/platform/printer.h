@@ -59,9 +59,9 @@ void SetPrintersForTest(std::vector<PrinterEntry> printers);
 // One drawing step of a page, in printer twips from the top-left of the printable area.
 struct PrintStep {
   enum Kind { Picture, Text } kind = Picture;
-  QRectF dest;      // where the picture goes; for text its top-left corner
-  QRectF source;    // the part of the picture, in the picture's twips (15 a pixel)
-  QImage picture;   // shared, not copied
+  QRectF dest;    // where the picture goes; for text its top-left corner
+  QRectF source;  // the part of the picture, in the picture's twips (15 a pixel)
+  QImage picture; // shared, not copied
   QString text;
 };
 using PrintPage = std::vector<PrintStep>;
@@ -71,23 +71,23 @@ using PrintPage = std::vector<PrintStep>;
 struct PrintRecord {
   std::vector<std::vector<PrintPage>> documents;
   int cancelled = 0;
-  int pageTwipsWidth = 0, pageTwipsHeight = 0;  // the printable area of the last document
+  int pageTwipsWidth = 0, pageTwipsHeight = 0; // the printable area of the last document
 };
-PrintRecord& RecordedPrinting();
+PrintRecord &RecordedPrinting();
 
 class PrinterObject {
- public:
+public:
   PrinterObject();
 
   // Makes entry `index` of Printers() current; its paper and other properties start at A4
   // portrait, automatic bin, colour, one-sided, zoom 100. False for a bad index.
   bool SelectEntry(int index);
-  const PrinterEntry& Entry() const { return entry_; }
+  const PrinterEntry &Entry() const { return entry_; }
   QString DeviceName() const { return entry_.DeviceName; }
   QString DriverName() const { return entry_.DriverName; }
   QString Port() const { return entry_.Port; }
   // The PDF printer's file (empty: asked for at the start of the next print output).
-  void SetOutputFile(const QString& path) { entry_.Location = path; }
+  void SetOutputFile(const QString &path) { entry_.Location = path; }
 
   // Each setter returns false and leaves the value when the printer refuses it.
   int PaperSize() const { return paperSize_; }
@@ -118,10 +118,10 @@ class PrinterObject {
 
   // Drawing; each starts a document when none is open. Print writes a line of text at CurrentY
   // and moves CurrentY to the next line (an empty text only moves it).
-  void Print(const QString& text);
+  void Print(const QString &text);
   double CurrentY() const { return currentY_; }
   // The part (sx, sy, sw, sh) of the picture, in its twips, onto (x, y, w, h) of the page.
-  void PaintPicture(const QImage& picture, double x, double y, double w, double h, double sx,
+  void PaintPicture(const QImage &picture, double x, double y, double w, double h, double sx,
                     double sy, double sw, double sh);
   void NewPage();
   // Ends the document and hands it to the target. False (and LastError) when the target failed;
@@ -132,7 +132,7 @@ class PrinterObject {
   bool DocumentOpen() const { return open_; }
   QString LastError() const { return error_; }
 
- private:
+private:
   void Begin();
   bool Deliver();
   PrinterEntry entry_;
@@ -147,7 +147,7 @@ class PrinterObject {
 };
 
 // The current printer (the first installed one until another is made current).
-PrinterObject& Printer();
+PrinterObject &Printer();
 
 // A new print output: the PDF printer writes its next document into a new file (asking for the
 // name when it has none) and the PNG pages are numbered from 1 again.
@@ -157,9 +157,9 @@ void StartPrintOutput();
 // port, and its properties; `fields` tells which properties were read from the printer.
 struct PrinterSetupRecord {
   QString DeviceName, DriverName, Port;
-  QString OutputFile;  // the PDF printer's file
+  QString OutputFile; // the PDF printer's file
   int PaperSize = 0;
-  int PaperWidth = 0, PaperLength = 0;  // tenths of a millimetre, for paper size 256
+  int PaperWidth = 0, PaperLength = 0; // tenths of a millimetre, for paper size 256
   int Orientation = 0, PaperBin = 0, PrintQuality = 0, Color = 0, Duplex = 0, Scale = 0;
   unsigned Fields = 0;
 };
@@ -174,18 +174,18 @@ enum PrinterSetupField : unsigned {
   kFieldColor = 0x800,
   kFieldDuplex = 0x1000,
 };
-inline constexpr int kPrintSetupOnly = 64;  // the setup form of the print dialog
+inline constexpr int kPrintSetupOnly = 64; // the setup form of the print dialog
 
 // Shows the print setup dialog seeded from `record`; true and the user's choice in `record` when
 // confirmed, false when cancelled (record unchanged). Headless, the next scripted choice answers.
-bool ShowPrintSetupDialog(PrinterSetupRecord& record, int flags, Form* owner);
+bool ShowPrintSetupDialog(PrinterSetupRecord &record, int flags, Form *owner);
 
 struct PrintDialogSeam {
-  static void ScriptChoice(const PrinterSetupRecord& choice);
+  static void ScriptChoice(const PrinterSetupRecord &choice);
   static void ScriptCancel();
   static void Reset();
   // The records the dialog was seeded with, in order.
-  static const std::vector<PrinterSetupRecord>& Seeds();
+  static const std::vector<PrinterSetupRecord> &Seeds();
 };
 
-}  // namespace platform
+} // namespace platform

@@ -12,16 +12,18 @@ void Preview::Form_Load() {
   Picture.SetBackColor(platform::RGB(255, 255, 255));
 }
 
-Preview& ThePreview() { return platform::The<Preview>(); }
+Preview &ThePreview() { return platform::The<Preview>(); }
 
 bool PreviewWindowVisible() { return platform::IsLoaded<Preview>() && ThePreview().Visible(); }
 
 void ShowPreviewWindow() { ThePreview().Show(); }
 
 void HidePreviewWindow() {
-  if (platform::IsLoaded<Preview>()) ThePreview().Hide();
+  if (platform::IsLoaded<Preview>())
+    ThePreview().Hide();
 }
 
 void ClearPreviewPicture() {
-  if (platform::IsLoaded<Preview>()) ThePreview().Picture.Cls();
+  if (platform::IsLoaded<Preview>())
+    ThePreview().Picture.Cls();
 }

@@ -6,14 +6,14 @@
 #include "platform/picture.h"
 
 class Preview : public platform::Form {
- public:
+public:
   Preview();
-  platform::PictureBox Picture{this};  // the window's inside
+  platform::PictureBox Picture{this}; // the window's inside
 
   void Form_Load() override;
   void Form_Activate() override {}
 };
-Preview& ThePreview();
+Preview &ThePreview();
 
 bool PreviewWindowVisible();
 void ShowPreviewWindow();

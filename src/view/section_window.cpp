@@ -1,8 +1,8 @@
 #include "view/section_window.h"
 
 #include "app/app_state.h"
-#include "app/messages.h"
 #include "app/message_catalogue.h"
+#include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -23,13 +23,16 @@ constexpr int32_t kBlack = Rgb(0, 0, 0);
 constexpr int32_t kSky = Rgb(242, 255, 255);
 
 int32_t NextBackColour(int32_t c) {
-  if (c == kWhite) return kGreen;
-  if (c == kGreen) return kBlack;
-  if (c == kBlack) return kSky;
+  if (c == kWhite)
+    return kGreen;
+  if (c == kGreen)
+    return kBlack;
+  if (c == kBlack)
+    return kSky;
   return kWhite;
 }
 
-}  // namespace
+} // namespace
 
 CT::CT() {
   Move(0, 0, platform::PixelsToTwips(kSectionPixels + 2 * kBorderPixels),
@@ -46,14 +49,15 @@ void CT::Form_Load() {
   SetSectionPicture(&target_);
 }
 
-void CT::Form_Unload(int& cancel) {
+void CT::Form_Unload(int &cancel) {
   (void)cancel;
   SectionOn = 0;
   ShowGuide(kGuideClear);
-  if (SectionPicture() == &target_) SetSectionPicture(nullptr);
+  if (SectionPicture() == &target_)
+    SetSectionPicture(nullptr);
 }
 
-CT& TheCT() { return platform::The<CT>(); }
+CT &TheCT() { return platform::The<CT>(); }
 
 void ShowSectionWindow(int16_t show) {
   if (show != 0)
@@ -63,25 +67,20 @@ void ShowSectionWindow(int16_t show) {
 }
 
 void CycleBackgroundColour() {
-  if (FineDeformMode != 0 || JobRunning != 0) return;
+  if (FineDeformMode != 0 || JobRunning != 0)
+    return;
   FrameLinesOff = 1;
   SetFrameLinesTick(false);
   const int32_t c = NextBackColour(BackColour);
-  CONFWIN& settings = TheCONFWIN();
+  CONFWIN &settings = TheCONFWIN();
   if (c == kSky) {
     BackColour = c;
-    settings.Check12.SetValue(1);
-    settings.Check13.SetValue(1);
-    settings.Check12.SetVisible(true);
-    settings.Check13.SetVisible(true);
+    SetHorizonShadowBoxes(1, true);
     ShowHorizon = static_cast<int16_t>(settings.Check12.Value());
     ShowShadow = static_cast<int16_t>(settings.Check13.Value());
     BackColour = kSky;
   } else {
-    settings.Check12.SetValue(0);
-    settings.Check13.SetValue(0);
-    settings.Check12.SetVisible(false);
-    settings.Check13.SetVisible(false);
+    SetHorizonShadowBoxes(0, false);
     ShowHorizon = static_cast<int16_t>(settings.Check12.Value());
     ShowShadow = static_cast<int16_t>(settings.Check13.Value());
     BackColour = c;

@@ -9,18 +9,18 @@
 #include "view/surface_target.h"
 
 class CT : public platform::Form {
- public:
+public:
   CT();
   // The window's inside, 200 pixels square.
   platform::PictureBox Picture{this};
 
   void Form_Load() override;
-  void Form_Unload(int& cancel) override;
+  void Form_Unload(int &cancel) override;
 
- private:
+private:
   SurfaceTarget target_{Picture};
 };
-CT& TheCT();
+CT &TheCT();
 
 // The next background colour of the model view and the canvas: white, green, black, the sky
 // colour (with horizon and shadow), white again.

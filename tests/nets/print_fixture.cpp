@@ -7,9 +7,9 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/confwin.h"
+#include "nets/net_page.h"
 #include "nets/net_pictures.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
@@ -22,7 +22,8 @@ const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
 const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
 
 void ThreeCubes() {
-  for (int p = 0; p < 3; ++p) partfix::AddPart(p, p + 1, kCube, 20, QString(QChar(u'a' + p)));
+  for (int p = 0; p < 3; ++p)
+    partfix::AddPart(p, p + 1, kCube, 20, QString(QChar(u'a' + p)));
 }
 
 void TwoDeepHexagons() {
@@ -31,15 +32,15 @@ void TwoDeepHexagons() {
 }
 
 namespace {
-template <class W>
-void UnloadIfLoaded() {
-  if (platform::IsLoaded<W>()) platform::The<W>().Unload();
+template <class W> void UnloadIfLoaded() {
+  if (platform::IsLoaded<W>())
+    platform::The<W>().Unload();
 }
-}  // namespace
+} // namespace
 
 void Reset() {
   partfix::ResetAll();
-  SetNetPage(nullptr);  // the net window's own page, which printing widens
+  SetNetPage(nullptr); // the net window's own page, which printing widens
   ResetStartSettings();
   PrintQualityWidth = 15000;
   ContinuousPrint = 1;
@@ -68,42 +69,43 @@ void TearDown() {
   platform::SetPrintersForTest({});
 }
 
-void UsePrinter(platform::PrinterKind kind, const QString& location) {
+void UsePrinter(platform::PrinterKind kind, const QString &location) {
   platform::SetPrintersForTest({{QStringLiteral("Test printer"), QStringLiteral("test"),
                                  QStringLiteral("TEST:"), kind, location}});
 }
 
 void AnswerPrintSizeWithOk() {
-  platform::DialogSeam::ScriptModal([](platform::Form&) { ThePr_Size().Command1.PerformClick(); });
+  platform::DialogSeam::ScriptModal([](platform::Form &) { ThePr_Size().Command1.PerformClick(); });
 }
 
 void AnswerPrintSizeWithCloseBox() {
   platform::DialogSeam::ScriptModal(
-      [](platform::Form&) { ThePr_Size().Unload(platform::kCloseBox); });
+      [](platform::Form &) { ThePr_Size().Unload(platform::kCloseBox); });
 }
 
 std::vector<QString> Prompts() {
   std::vector<QString> out;
-  for (const platform::ShownBox& box : platform::DialogSeam::Shown())
-    if (box.kind == QLatin1String("msgbox")) out.push_back(box.prompt);
+  for (const platform::ShownBox &box : platform::DialogSeam::Shown())
+    if (box.kind == QLatin1String("msgbox"))
+      out.push_back(box.prompt);
   return out;
 }
 
 std::vector<platform::PrintPage> RecordedPages() {
   std::vector<platform::PrintPage> pages;
-  for (const auto& doc : platform::RecordedPrinting().documents)
+  for (const auto &doc : platform::RecordedPrinting().documents)
     pages.insert(pages.end(), doc.begin(), doc.end());
   return pages;
 }
 
-QString Run(const QString& program, const QStringList& args) {
+QString Run(const QString &program, const QStringList &args) {
   QProcess p;
   p.start(program, args);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int CountNear(const QImage& image, QRgb colour) {
+int CountNear(const QImage &image, QRgb colour) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
@@ -115,4 +117,4 @@ int CountNear(const QImage& image, QRgb colour) {
   return n;
 }
 
-}  // namespace printfix
+} // namespace printfix

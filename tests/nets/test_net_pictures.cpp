@@ -18,13 +18,14 @@ constexpr int kWhite = platform::RGB(255, 255, 255);
 constexpr int kBlack = platform::RGB(0, 0, 0);
 
 class NetPictures : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     printfix::Reset();
     SetNetPage(&page_);
     page_.Cls();
     dir_ = testsupport::ScratchDir(QStringLiteral("net_pictures"));
-    for (const QString& f : QDir(dir_).entryList(QDir::Files)) QFile::remove(dir_ + "/" + f);
+    for (const QString &f : QDir(dir_).entryList(QDir::Files))
+      QFile::remove(dir_ + "/" + f);
   }
   void TearDown() override {
     SetNetPage(nullptr);
@@ -46,7 +47,7 @@ TEST_F(NetPictures, NamesAreNumberedFromTheChosenName) {
 
 TEST_F(NetPictures, ALongNameIsAskedForAgainAndAMissingExtensionAdded) {
   platform::DialogSeam::ScriptText(dir_ + "/abcdefg.bmp");
-  platform::DialogSeam::ScriptReply(platform::kOk);  // "６文字以内にしてください"
+  platform::DialogSeam::ScriptReply(platform::kOk); // "６文字以内にしてください"
   platform::DialogSeam::ScriptText(dir_ + "/abc");
   EXPECT_EQ(SaveNetImages(), 0);
   EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"６文字以内にしてください"}));
@@ -93,17 +94,19 @@ TEST(Smoothing, SoftensEdgesAndKeepsTheCaptionCorner) {
   EXPECT_EQ(line.GetPixel(5, 5), kWhite);
 
   platform::Bitmap corner(60, 40, kWhite);
-  for (int y = 0; y < 40; y += 2) corner.Line(0, y, 60, y, kBlack);
+  for (int y = 0; y < 40; y += 2)
+    corner.Line(0, y, 60, y, kBlack);
   const platform::Bitmap before(corner.Image());
   SmoothPicture(corner, 0, 0, 50, 30, 20, 10);
   for (int y = 0; y <= 10; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(corner.GetPixel(x, y), before.GetPixel(x, y));
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(corner.GetPixel(x, y), before.GetPixel(x, y));
   EXPECT_NE(corner.GetPixel(20, 10), before.GetPixel(20, 10));
   EXPECT_NE(corner.GetPixel(5, 11), before.GetPixel(5, 11));
 
   platform::Bitmap flat(10, 10, kBlack);
-  SmoothPicture(flat, 0, 3, 8, 3, 0, 3);  // a box one row high has no progress to divide by
+  SmoothPicture(flat, 0, 3, 8, 3, 0, 3); // a box one row high has no progress to divide by
   EXPECT_EQ(flat.GetPixel(4, 3), kBlack);
 }
 
-}  // namespace
+} // namespace

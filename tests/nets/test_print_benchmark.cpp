@@ -44,7 +44,7 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   PrintAllNets();
   const double job = MillisSince(start);
 
-  const platform::Surface& page = NetPage();
+  const platform::Surface &page = NetPage();
   const auto planStart = std::chrono::steady_clock::now();
   const auto sheets = PlanSheetsBySize(page.ScaleWidth(), page.ScaleHeight(), CommonNetScale);
   const double plan = MillisSince(planStart);
@@ -56,4 +56,4 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   printfix::TearDown();
 }
 
-}  // namespace
+} // namespace

@@ -8,10 +8,10 @@
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
-#include "nets/net_state.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/net_pictures.h"
+#include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/print_nets.h"
 #include "nets/tmenu.h"
@@ -22,8 +22,8 @@
 namespace {
 
 struct PlanCase {
-  const char* name;
-  std::vector<std::pair<int, int>> sizes;  // MaxX, MaxY of parts 0, 1, ...
+  const char *name;
+  std::vector<std::pair<int, int>> sizes; // MaxX, MaxY of parts 0, 1, ...
   std::vector<std::vector<SheetNet>> sheets;
 };
 
@@ -32,8 +32,9 @@ class SheetPlan : public testing::TestWithParam<PlanCase> {};
 TEST_P(SheetPlan, DryPassPlacesTheNetsBySize) {
   partfix::ResetAll();
   NetCaptionBand = 0;
-  for (int p = 0; p < kModelParts; ++p) PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
-  const PlanCase& c = GetParam();
+  for (int p = 0; p < kModelParts; ++p)
+    PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
+  const PlanCase &c = GetParam();
   for (size_t p = 0; p < c.sizes.size(); ++p) {
     PartNetExtents.MaxX[static_cast<int>(p)] = static_cast<int16_t>(c.sizes[p].first);
     PartNetExtents.MaxY[static_cast<int>(p)] = static_cast<int16_t>(c.sizes[p].second);
@@ -67,12 +68,12 @@ const PlanCase kPlans[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SheetPlan, testing::ValuesIn(kPlans),
-                         [](const testing::TestParamInfo<PlanCase>& info) {
+                         [](const testing::TestParamInfo<PlanCase> &info) {
                            return std::string(info.param.name);
                          });
 
 class PaperSaving : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     printfix::Reset();
     PaperSavingOff = 0;
@@ -107,8 +108,8 @@ TEST_F(PaperSaving, DrawnSheetsHoldMoreNetsAndTheSavedPaperIsReported) {
 
 TEST_F(PaperSaving, QuestionsBeforeAndBetweenSheets) {
   struct Case {
-    const char* name;
-    bool hexagons;  // two sheets either way; otherwise three cubes on two sheets
+    const char *name;
+    bool hexagons; // two sheets either way; otherwise three cubes on two sheets
     uint8_t continuous;
     std::vector<int> replies;
     std::vector<QString> prompts;
@@ -118,27 +119,49 @@ TEST_F(PaperSaving, QuestionsBeforeAndBetweenSheets) {
   const QString count3 = "最大で 3枚印刷します。", count2 = "最大で 2枚印刷します。";
   const QString skipFirst = "１つとばして次の2枚目に進みますか？";
   const QString second = " 2枚目を印刷しますか？", stop = "印刷を中止しますか？";
-  const QString stopped = "　中止しました。";  // the guide line's form of guide 12
+  const QString stopped = "　中止しました。"; // the guide line's form of guide 12
   const QString saved = "　☆印刷に使う紙 3枚を 2枚に節約できました...";
   const Case cases[] = {
       {"skip a later sheet",
-       false, 0, {platform::kYes, platform::kNo, platform::kNo, platform::kYes},
-       {count3, second, stop, "１つとばして次の 3枚目に進みますか？"}, 1, saved},
+       false,
+       0,
+       {platform::kYes, platform::kNo, platform::kNo, platform::kYes},
+       {count3, second, stop, "１つとばして次の 3枚目に進みますか？"},
+       1,
+       saved},
       {"cancel at the count", false, 0, {platform::kCancel}, {count3}, 0, stopped},
       {"no at the count, no skip",
-       false, 0, {platform::kNo, platform::kNo}, {count3, skipFirst}, 0, stopped},
+       false,
+       0,
+       {platform::kNo, platform::kNo},
+       {count3, skipFirst},
+       0,
+       stopped},
       // The skipped first sheet's nets count as done, and the second is asked for although
       // printing is continuous.
       {"skip the first sheet",
-       false, 1, {platform::kNo, platform::kYes, platform::kYes}, {count3, skipFirst, second}, 1,
+       false,
+       1,
+       {platform::kNo, platform::kYes, platform::kYes},
+       {count3, skipFirst, second},
+       1,
        saved},
       {"stop between sheets",
-       false, 0, {platform::kYes, platform::kNo, platform::kYes}, {count3, second, stop}, 1,
+       false,
+       0,
+       {platform::kYes, platform::kNo, platform::kYes},
+       {count3, second, stop},
+       1,
        stopped},
       {"no for the last counted sheet stops at once",
-       true, 0, {platform::kYes, platform::kNo}, {count2, second}, 1, stopped},
+       true,
+       0,
+       {platform::kYes, platform::kNo},
+       {count2, second},
+       1,
+       stopped},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     printfix::Reset();
     PaperSavingOff = 0;
@@ -149,7 +172,8 @@ TEST_F(PaperSaving, QuestionsBeforeAndBetweenSheets) {
       printfix::ThreeCubes();
     platform::DialogSeam::Reset();
     printfix::AnswerPrintSizeWithOk();
-    for (int reply : c.replies) platform::DialogSeam::ScriptReply(reply);
+    for (int reply : c.replies)
+      platform::DialogSeam::ScriptReply(reply);
     PrintAllNets();
     EXPECT_EQ(printfix::Prompts(), c.prompts) << printfix::Prompts().back().toStdString();
     EXPECT_EQ(printfix::RecordedPages().size(), c.pages);
@@ -160,10 +184,11 @@ TEST_F(PaperSaving, QuestionsBeforeAndBetweenSheets) {
 
 TEST_F(PaperSaving, SavingToFilesWritesNumberedPicturesAndAsksWithItsVerb) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("net_pictures_job"));
-  for (const QString& f : QDir(dir).entryList(QDir::Files)) QFile::remove(dir + "/" + f);
+  for (const QString &f : QDir(dir).entryList(QDir::Files))
+    QFile::remove(dir + "/" + f);
   printfix::TwoDeepHexagons();
   SaveNetsToFile = 1;
-  platform::DialogSeam::ScriptReply(platform::kOk);  // "印刷はされずファイルとして保存されます"
+  platform::DialogSeam::ScriptReply(platform::kOk); // "印刷はされずファイルとして保存されます"
   printfix::AnswerPrintSizeWithOk();
   platform::DialogSeam::ScriptReply(platform::kYes);
   platform::DialogSeam::ScriptText(dir + "/net.bmp");
@@ -179,4 +204,4 @@ TEST_F(PaperSaving, SavingToFilesWritesNumberedPicturesAndAsksWithItsVerb) {
   EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
 }
 
-}  // namespace
+} // namespace

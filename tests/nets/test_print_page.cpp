@@ -16,7 +16,7 @@ constexpr int kBlack = platform::RGB(0, 0, 0);
 constexpr int kWhite = platform::RGB(255, 255, 255);
 
 class PrintPage : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     printfix::Reset();
     SetNetPage(&page_);
@@ -31,18 +31,19 @@ class PrintPage : public testing::Test {
 };
 
 struct TileCase {
-  const char* name;
+  const char *name;
   int factor;
-  QRect dark;  // filled black on the page
+  QRect dark; // filled black on the page
   std::vector<QRectF> sources;
   size_t pages;
 };
 
 TEST_F(PrintPage, EnlargementsPrintTheirTilesOnePerPage) {
-  const double tw = 750, th = 1095;  // a quarter of the page's 3000 x 4380 twips
+  const double tw = 750, th = 1095; // a quarter of the page's 3000 x 4380 twips
   std::vector<QRectF> upperTiles;
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 4; ++c) upperTiles.emplace_back(tw * c, th * r, tw, th);
+    for (int c = 0; c < 4; ++c)
+      upperTiles.emplace_back(tw * c, th * r, tw, th);
   const TileCase cases[] = {
       {"one sheet", 0, QRect(10, 10, 5, 5), {QRectF(0, 0, 3000, 4380)}, 1},
       {"2 x 2",
@@ -54,10 +55,13 @@ TEST_F(PrintPage, EnlargementsPrintTheirTilesOnePerPage) {
       // A blank lower half leaves out its eight tiles; the new page after the last printed tile
       // stays.
       {"4 x 4, lower half blank", 16, QRect(0, 0, 200, 146), upperTiles, 9},
-      {"4 x 4, only the last tile drawn", 16, QRect(180, 280, 1, 1),
-       {QRectF(tw * 3, th * 3, tw, th)}, 1},
+      {"4 x 4, only the last tile drawn",
+       16,
+       QRect(180, 280, 1, 1),
+       {QRectF(tw * 3, th * 3, tw, th)},
+       1},
   };
-  for (const TileCase& c : cases) {
+  for (const TileCase &c : cases) {
     SCOPED_TRACE(c.name);
     platform::SetPrintersForTest({});
     printfix::UsePrinter(platform::PrinterKind::Recording);
@@ -66,18 +70,19 @@ TEST_F(PrintPage, EnlargementsPrintTheirTilesOnePerPage) {
                platform::LineKind::FilledBox);
     GiantPrintFactor = static_cast<int16_t>(c.factor);
     ASSERT_EQ(PrintNetPage(), 0);
-    const platform::PrintRecord& rec = platform::RecordedPrinting();
+    const platform::PrintRecord &rec = platform::RecordedPrinting();
     ASSERT_EQ(rec.documents.size(), 1u) << "one document a page when paper saving is off";
-    const std::vector<platform::PrintPage>& pages = rec.documents[0];
+    const std::vector<platform::PrintPage> &pages = rec.documents[0];
     EXPECT_EQ(pages.size(), c.pages);
     std::vector<QRectF> sources;
-    const platform::PrinterObject& printer = platform::Printer();
+    const platform::PrinterObject &printer = platform::Printer();
     const float f = std::min(static_cast<float>(printer.ScaleWidth() / 3000.0),
                              static_cast<float>(printer.ScaleHeight() / 4380.0)) *
                     0.95f;
-    for (const platform::PrintPage& p : pages)
-      for (const platform::PrintStep& step : p) {
-        if (step.kind != platform::PrintStep::Picture) continue;
+    for (const platform::PrintPage &p : pages)
+      for (const platform::PrintStep &step : p) {
+        if (step.kind != platform::PrintStep::Picture)
+          continue;
         sources.push_back(step.source);
         EXPECT_EQ(step.dest, QRectF(0, 0, 3000.0 * f, 4380.0 * f)) << "every tile fills the paper";
       }
@@ -86,19 +91,19 @@ TEST_F(PrintPage, EnlargementsPrintTheirTilesOnePerPage) {
 }
 
 TEST_F(PrintPage, FitFollowsTheNarrowerRatioAndTheQuality) {
-  platform::PrinterObject& printer = platform::Printer();
-  printer.SetOrientation(platform::kLandscape);  // wider than tall: the height decides
+  platform::PrinterObject &printer = platform::Printer();
+  printer.SetOrientation(platform::kLandscape); // wider than tall: the height decides
   PrintQualityWidth = 11000;
   ASSERT_EQ(PrintNetPage(), 0);
   const std::vector<platform::PrintPage> pages = printfix::RecordedPages();
-  const platform::PrintStep& step = pages.at(0).at(1);
+  const platform::PrintStep &step = pages.at(0).at(1);
   const float f = static_cast<float>(printer.ScaleHeight() / 4380.0) * 0.93f;
   EXPECT_EQ(step.dest, QRectF(0, 0, 3000.0 * f, 4380.0 * f));
 }
 
 TEST(StampSquare, TheLargerBlankSquareAtTheBottomWinsTheLeftOneOnATie) {
   struct Case {
-    const char* name;
+    const char *name;
     std::vector<QPoint> dark;
     StampSquare expected;
   };
@@ -112,10 +117,11 @@ TEST(StampSquare, TheLargerBlankSquareAtTheBottomWinsTheLeftOneOnATie) {
       {"odd columns are not read", {{1, 292}}, {0, 200}},
       {"nothing blank", {{0, 292}, {200, 292}}, {0, 0}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     platform::Bitmap page(400, 300);
-    for (const QPoint& p : c.dark) page.SetPixel(p.x(), p.y(), kBlack);
+    for (const QPoint &p : c.dark)
+      page.SetPixel(p.x(), p.y(), kBlack);
     const StampSquare got = FindStampSquare(page);
     EXPECT_EQ(got.x0, c.expected.x0);
     EXPECT_EQ(got.side, c.expected.side);
@@ -124,7 +130,7 @@ TEST(StampSquare, TheLargerBlankSquareAtTheBottomWinsTheLeftOneOnATie) {
 
 TEST_F(PrintPage, FinishedPictureIsStampedOnlyOnPackedSheetsOfOnePage) {
   struct Case {
-    const char* name;
+    const char *name;
     int savingOff, finished, factor;
     bool stamped;
   };
@@ -135,7 +141,7 @@ TEST_F(PrintPage, FinishedPictureIsStampedOnlyOnPackedSheetsOfOnePage) {
       {"2 x 2 enlargement", 0, 1, 4, false},
   };
   TheCT().Picture.SetBackColor(platform::RGB(255, 0, 0));
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     page_.Cls();
     PaperSavingOff = static_cast<int16_t>(c.savingOff);
@@ -166,4 +172,4 @@ TEST_F(PrintPage, AFailedPageIsReportedAndItsDocumentCancelled) {
   EXPECT_EQ(printfix::RecordedPages().size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -7,16 +7,16 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/app_state.h"
 #include "app/model_store.h"
 #include "app/settings.h"
-#include "app/app_state.h"
 #include "app/shared_state.h"
 #include "nets/net_state.h"
-#include "platform/basic.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
+#include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 #include "support/grab.h"
@@ -24,7 +24,7 @@
 namespace {
 
 class PrintRun : public testing::Test {
- protected:
+protected:
   void SetUp() override { printfix::Reset(); }
   void TearDown() override { printfix::TearDown(); }
 };
@@ -37,9 +37,9 @@ TEST_F(PrintRun, OneNetPerPageGivesAPdfOfTwoA4PagesWithTheNets) {
   partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ"));
   partfix::AddPart(1, 2, printfix::kLongBox, 30, QStringLiteral("はこ"));
   PaperSavingOff = 1;
-  NetSheetNumber = 7;  // left over from an earlier job
+  NetSheetNumber = 7; // left over from an earlier job
   printfix::AnswerPrintSizeWithOk();
-  platform::DialogSeam::ScriptReply(platform::kOk);  // " 2枚印刷します。"
+  platform::DialogSeam::ScriptReply(platform::kOk); // " 2枚印刷します。"
   PrintAllNets();
   EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{" 2枚印刷します。"}));
   EXPECT_EQ(NetSheetNumber, 2) << "each page's caption has its own sheet number";
@@ -47,9 +47,10 @@ TEST_F(PrintRun, OneNetPerPageGivesAPdfOfTwoA4PagesWithTheNets) {
 
   const QString info = printfix::Run("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts")))
+      << info.toStdString();
   printfix::Run("pdftoppm", {"-png", "-r", "50", pdf, dir + "/page"});
-  for (const char* name : {"/page-1.png", "/page-2.png"}) {
+  for (const char *name : {"/page-1.png", "/page-2.png"}) {
     SCOPED_TRACE(name);
     const QImage page(dir + name);
     ASSERT_FALSE(page.isNull());
@@ -66,14 +67,14 @@ TEST_F(PrintRun, QuestionsBetweenPagesStopTheJob) {
   PaperSavingOff = 1;
   ContinuousPrint = 0;
   printfix::AnswerPrintSizeWithOk();
-  for (int reply : {platform::kOk, platform::kNo, platform::kNo, platform::kYes, platform::kNo,
-                    platform::kYes})
+  for (int reply :
+       {platform::kOk, platform::kNo, platform::kNo, platform::kYes, platform::kNo, platform::kYes})
     platform::DialogSeam::ScriptReply(reply);
   PrintAllNets();
   EXPECT_EQ(printfix::Prompts(),
-            (std::vector<QString>{" 3枚印刷します。", "次を印刷しますか？\r 2/ 3", "印刷を中止しますか？",
-                                  "次を印刷しますか？\r 2/ 3", "次を印刷しますか？\r 3/ 3",
-                                  "印刷を中止しますか？"}));
+            (std::vector<QString>{" 3枚印刷します。", "次を印刷しますか？\r 2/ 3",
+                                  "印刷を中止しますか？", "次を印刷しますか？\r 2/ 3",
+                                  "次を印刷しますか？\r 3/ 3", "印刷を中止しますか？"}));
   // One document a page, and the stop after the second.
   EXPECT_EQ(platform::RecordedPrinting().documents.size(), 2u);
 }
@@ -109,16 +110,16 @@ TEST_F(PrintRun, TheCloseBoxCancelsThePrintSizeDialog) {
 
 TEST(PrintSizeText, TypedScalesAreHeldInsideTheBar) {
   struct Case {
-    const char* text;
+    const char *text;
     int min, max, expected;
   };
   const Case cases[] = {
-      {"１２０", 60, 150, 120}, {"120", 60, 110, 110},   {"12345", 60, 150, 100},
-      {"30", 20, 150, 100},     {"9e99", 60, 150, 150},  {"7E1", 60, 150, 70},
-      {"abc", 60, 150, 100},    {" ", 60, 150, 100},     {"60", 70, 150, 70},
-      {"75.5", 60, 150, 76},    {"-5", 60, 150, 100},    {"&H64", 60, 150, 100},
+      {"１２０", 60, 150, 120}, {"120", 60, 110, 110},  {"12345", 60, 150, 100},
+      {"30", 20, 150, 100},     {"9e99", 60, 150, 150}, {"7E1", 60, 150, 70},
+      {"abc", 60, 150, 100},    {" ", 60, 150, 100},    {"60", 70, 150, 70},
+      {"75.5", 60, 150, 76},    {"-5", 60, 150, 100},   {"&H64", 60, 150, 100},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TypedPrintScale(QString::fromUtf8(c.text), c.min, c.max), c.expected);
   }
@@ -127,7 +128,7 @@ TEST(PrintSizeText, TypedScalesAreHeldInsideTheBar) {
 TEST_F(PrintRun, EnterInTheTextSetsTheBarAndTheOutline) {
   CommonNetScale = 1.37;
   PresetPrintSize();
-  Pr_Size& d = ThePr_Size();
+  Pr_Size &d = ThePr_Size();
   EXPECT_EQ(d.Pbar.Min(), 68);
   EXPECT_EQ(d.Pbar.Max(), 136);
   EXPECT_EQ(d.Pbar.Value(), 136);
@@ -138,7 +139,8 @@ TEST_F(PrintRun, EnterInTheTextSetsTheBarAndTheOutline) {
   EXPECT_EQ(d.Pbar.Value(), 100);
   EXPECT_EQ(d.Text1.Text(), " 100");
   // The outline is drawn for 100 of 136: red at its right edge, white beyond it.
-  const int w = static_cast<int>(platform::RoundHalfEven((d.Picture1.ScaleWidth() - 2) * 100 / 136.0));
+  const int w =
+      static_cast<int>(platform::RoundHalfEven((d.Picture1.ScaleWidth() - 2) * 100 / 136.0));
   EXPECT_EQ(d.Picture1.GetPixel(w - 1, 5), platform::RGB(255, 0, 0));
   EXPECT_EQ(d.Picture1.GetPixel(w + 1, 5), platform::RGB(255, 255, 255));
 }
@@ -146,17 +148,18 @@ TEST_F(PrintRun, EnterInTheTextSetsTheBarAndTheOutline) {
 // Plays the user in the net window: at each shown net, records the part and page and sends the
 // next command of the list.
 class NetViewScript {
- public:
+public:
   explicit NetViewScript(std::vector<uint8_t> commands) : commands_(std::move(commands)) {
     timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
     timer_.start();
   }
-  std::vector<std::pair<int, int>> shown;  // part, page
+  std::vector<std::pair<int, int>> shown; // part, page
 
- private:
+private:
   void Step() {
-    if (NetViewCommand != 0 || !Ten1().Visible()) return;
+    if (NetViewCommand != 0 || !Ten1().Visible())
+      return;
     if (next_ >= commands_.size()) {
       NetViewCommand = 255;
       return;
@@ -176,8 +179,8 @@ TEST_F(PrintRun, BrowsingWrapsAroundBothWays) {
   // next, next, next (back to the first), previous (to the last), start face changed, close.
   NetViewScript script({1, 1, 1, 2, 7, 255});
   BrowseNets();
-  EXPECT_EQ(script.shown, (std::vector<std::pair<int, int>>{
-                              {0, 1}, {2, 2}, {3, 3}, {0, 1}, {3, 3}, {3, 3}}));
+  EXPECT_EQ(script.shown,
+            (std::vector<std::pair<int, int>>{{0, 1}, {2, 2}, {3, 3}, {0, 1}, {3, 3}, {3, 3}}));
   EXPECT_EQ(Ten1().Caption(), "展開図");
   EXPECT_EQ(NetBatchMode, 0);
 }
@@ -189,19 +192,19 @@ TEST_F(PrintRun, BrowsingStopsPastPart49) {
   NetViewScript script({1});
   BrowseNets();
   EXPECT_EQ(script.shown, (std::vector<std::pair<int, int>>{{49, 1}}));
-  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"！展開異常発生！強制終了してください。すいません"}));
+  EXPECT_EQ(printfix::Prompts(),
+            (std::vector<QString>{"！展開異常発生！強制終了してください。すいません"}));
 }
 
 TEST_F(PrintRun, PrintingTheShownNetPrintsItAloneAndSaysSo) {
   partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
   partfix::AddPart(1, 2, printfix::kCube, 25, QStringLiteral("b"));
-  platform::DialogSeam::ScriptReply(platform::kYes);  // "印刷しますか？"
+  platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
   printfix::AnswerPrintSizeWithOk();
-  platform::DialogSeam::ScriptReply(platform::kOk);  // "印刷を開始しました..."
-  NetViewScript script({2, 3});  // previous (to part 1), print it
+  platform::DialogSeam::ScriptReply(platform::kOk); // "印刷を開始しました..."
+  NetViewScript script({2, 3});                     // previous (to part 1), print it
   BrowseNets();
-  EXPECT_EQ(printfix::Prompts(),
-            (std::vector<QString>{"印刷しますか？", "印刷を開始しました..."}));
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"印刷しますか？", "印刷を開始しました..."}));
   ASSERT_EQ(printfix::RecordedPages().size(), 1u);
   EXPECT_EQ(script.shown.back(), (std::pair<int, int>{1, 2}));
   EXPECT_EQ(PaperSavingOff, 0) << "paper saving is put back";
@@ -209,7 +212,7 @@ TEST_F(PrintRun, PrintingTheShownNetPrintsItAloneAndSaysSo) {
 
 TEST_F(PrintRun, ACancelledPrintOfTheShownNetSaysNothingBegan) {
   partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
-  platform::DialogSeam::ScriptReply(platform::kYes);  // "印刷しますか？"
+  platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
   printfix::AnswerPrintSizeWithCloseBox();
   NetViewScript script({3});
   BrowseNets();
@@ -217,4 +220,4 @@ TEST_F(PrintRun, ACancelledPrintOfTheShownNetSaysNothingBegan) {
   EXPECT_TRUE(printfix::RecordedPages().empty());
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ namespace {
 using platform::PrinterKind;
 
 class PrinterSetup : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     printfix::Reset();
     platform::SetPrintersForTest({{"Office Laser", "laser", "USB1", PrinterKind::Recording, ""},
@@ -23,7 +23,7 @@ class PrinterSetup : public testing::Test {
     SavedPrinterSetup = SavedPrinterSetupType();
   }
   void TearDown() override { printfix::TearDown(); }
-  static platform::PrinterSetupRecord Choice(const QString& name) {
+  static platform::PrinterSetupRecord Choice(const QString &name) {
     platform::PrinterSetupRecord r;
     r.DeviceName = name;
     r.PaperSize = platform::kPaperA4;
@@ -39,7 +39,7 @@ class PrinterSetup : public testing::Test {
 
 TEST_F(PrinterSetup, SelectingByNameIgnoresCaseAndKeepsRefusedValues) {
   EXPECT_EQ(SelectPrinter("xcolour JET", platform::kPaperA3, platform::kLandscape, 4711), -1);
-  platform::PrinterObject& printer = platform::Printer();
+  platform::PrinterObject &printer = platform::Printer();
   EXPECT_EQ(printer.DeviceName(), "XColour Jet");
   EXPECT_EQ(printer.PaperSize(), platform::kPaperA3);
   EXPECT_EQ(printer.Orientation(), platform::kLandscape);
@@ -51,16 +51,16 @@ TEST_F(PrinterSetup, SelectingByNameIgnoresCaseAndKeepsRefusedValues) {
 
 TEST_F(PrinterSetup, DialogChoiceIsMatchedAsTheDialogNamesIt) {
   struct Case {
-    const char* chosen;
-    const char* current;
+    const char *chosen;
+    const char *current;
   };
   const Case cases[] = {
       {"office laser", "Office Laser"},
-      {"Colour Jet", "XColour Jet"},     // the printer's name less its first character
-      {"YColour Jet", "XColour Jet"},    // both names less their first characters
-      {"Unknown", "Office Laser"},       // no match: the current printer stays
+      {"Colour Jet", "XColour Jet"},  // the printer's name less its first character
+      {"YColour Jet", "XColour Jet"}, // both names less their first characters
+      {"Unknown", "Office Laser"},    // no match: the current printer stays
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.chosen);
     platform::Printer().SelectEntry(0);
     platform::PrintDialogSeam::ScriptChoice(Choice(c.chosen));
@@ -70,7 +70,7 @@ TEST_F(PrinterSetup, DialogChoiceIsMatchedAsTheDialogNamesIt) {
 }
 
 TEST_F(PrinterSetup, UserPaperSizeTravelsInTenthsOfAMillimetre) {
-  platform::PrinterObject& printer = platform::Printer();
+  platform::PrinterObject &printer = platform::Printer();
   ASSERT_TRUE(printer.SetPaperSize(platform::kPaperUser));
   ASSERT_TRUE(printer.SetPaperMillimetres(210, 297));
   platform::PrinterSetupRecord choice = Choice("Office Laser");
@@ -79,7 +79,7 @@ TEST_F(PrinterSetup, UserPaperSizeTravelsInTenthsOfAMillimetre) {
   choice.PaperLength = 1500;
   platform::PrintDialogSeam::ScriptChoice(choice);
   ASSERT_EQ(ShowPrintDialog(platform::kPrintSetupOnly, nullptr), -1);
-  const platform::PrinterSetupRecord& seed = platform::PrintDialogSeam::Seeds().at(0);
+  const platform::PrinterSetupRecord &seed = platform::PrintDialogSeam::Seeds().at(0);
   EXPECT_EQ(seed.PaperWidth, 2100);
   EXPECT_EQ(seed.PaperLength, 2970);
   EXPECT_TRUE(seed.Fields & platform::kFieldPaperWidth);
@@ -88,7 +88,7 @@ TEST_F(PrinterSetup, UserPaperSizeTravelsInTenthsOfAMillimetre) {
 }
 
 TEST_F(PrinterSetup, ThePrintMenuKeepsTheChoiceForTheRun) {
-  TMENU& menu = TheTMENU();
+  TMENU &menu = TheTMENU();
   platform::PrinterSetupRecord choice = Choice("XColour Jet");
   choice.Orientation = platform::kLandscape;
   platform::PrintDialogSeam::ScriptChoice(choice);
@@ -114,4 +114,4 @@ TEST_F(PrinterSetup, SavingToFilesNeedsNoPrinter) {
   EXPECT_TRUE(platform::PrintDialogSeam::Seeds().empty());
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ namespace {
 using platform::PrinterKind;
 
 class PrinterTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     platform::SetPrintersForTest({{"Recorder", "rec", "REC:", PrinterKind::Recording, ""},
                                   {"PDF", "PDF", "FILE:", PrinterKind::Pdf, ""},
@@ -36,7 +36,7 @@ class PrinterTest : public testing::Test {
     return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
            std::abs(qBlue(a) - qBlue(b)) < 8;
   }
-  static QString Run(const QString& program, const QStringList& args) {
+  static QString Run(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(30000);
@@ -45,7 +45,7 @@ class PrinterTest : public testing::Test {
 };
 
 TEST_F(PrinterTest, RefusedPropertiesKeepTheirValues) {
-  platform::PrinterObject& pr = platform::Printer();
+  platform::PrinterObject &pr = platform::Printer();
   EXPECT_EQ(pr.DeviceName(), "Recorder");
   EXPECT_EQ(pr.PaperSize(), platform::kPaperA4);
   EXPECT_FALSE(pr.SetPaperSize(4711));
@@ -66,7 +66,7 @@ TEST_F(PrinterTest, RefusedPropertiesKeepTheirValues) {
 }
 
 TEST_F(PrinterTest, RecordingKeepsEachDocumentsPagesAndCountsCancels) {
-  platform::PrinterObject& pr = platform::Printer();
+  platform::PrinterObject &pr = platform::Printer();
   const QImage red = Picture(10, 20, qRgb(255, 0, 0));
   pr.Print("");
   pr.PaintPicture(red, 0, 0, 300, 600, 0, 0, 150, 300);
@@ -76,7 +76,7 @@ TEST_F(PrinterTest, RecordingKeepsEachDocumentsPagesAndCountsCancels) {
   pr.PaintPicture(red, 0, 0, 1, 1, 0, 0, 1, 1);
   pr.KillDoc();
   EXPECT_FALSE(pr.DocumentOpen());
-  const platform::PrintRecord& rec = platform::RecordedPrinting();
+  const platform::PrintRecord &rec = platform::RecordedPrinting();
   ASSERT_EQ(rec.documents.size(), 1u);
   ASSERT_EQ(rec.documents[0].size(), 2u);
   EXPECT_EQ(rec.documents[0][0].size(), 2u) << "the text line and the picture";
@@ -89,7 +89,7 @@ TEST_F(PrinterTest, RecordingKeepsEachDocumentsPagesAndCountsCancels) {
 TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   QTemporaryDir dir;
   const QString path = dir.filePath("nets.pdf");
-  platform::PrinterObject& pr = platform::Printer();
+  platform::PrinterObject &pr = platform::Printer();
   ASSERT_TRUE(pr.SelectEntry(1));
   pr.SetOutputFile(path);
   platform::StartPrintOutput();
@@ -115,7 +115,7 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
 }
 
 TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
-  platform::PrinterObject& pr = platform::Printer();
+  platform::PrinterObject &pr = platform::Printer();
   ASSERT_TRUE(pr.SelectEntry(1));
   platform::StartPrintOutput();
   platform::DialogSeam::ScriptText("");
@@ -130,7 +130,7 @@ TEST_F(PrinterTest, PngPagesAreNumberedThroughTheOutput) {
   QTemporaryDir dir;
   platform::SetPrintersForTest(
       {{"Pages", "png", "FILE:", PrinterKind::PngPages, dir.filePath("out")}});
-  platform::PrinterObject& pr = platform::Printer();
+  platform::PrinterObject &pr = platform::Printer();
   pr.PaintPicture(Picture(10, 10, qRgb(0, 128, 0)), 0, 0, 1440, 1440, 0, 0, 150, 150);
   pr.NewPage();
   ASSERT_TRUE(pr.EndDoc());
@@ -162,4 +162,4 @@ TEST_F(PrinterTest, SetupDialogTakesTheScriptedChoiceOrCancels) {
   EXPECT_EQ(platform::PrintDialogSeam::Seeds()[0].DeviceName, "Recorder");
 }
 
-}  // namespace
+} // namespace
