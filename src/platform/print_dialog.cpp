@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <deque>
 #include <optional>
 

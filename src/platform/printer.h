@@ -149,6 +149,9 @@ private:
 // The current printer (the first installed one until another is made current).
 PrinterObject &Printer();
 
+// Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder.
+QString DefaultPdfPath();
+
 // A new print output: the PDF printer writes its next document into a new file (asking for the
 // name when it has none) and the PNG pages are numbered from 1 again.
 void StartPrintOutput();
