@@ -236,6 +236,20 @@ TEST_F(SettingsWindow, BackgroundCycleSetsTheHorizonAndShadowBoxes) {
 
 namespace {
 
+TEST(SectionWindow, ClosingItTurnsTheCrossSectionOff) {
+  ShowSectionWindow(1);
+  EXPECT_TRUE(TheCT().Visible());
+  EXPECT_EQ(TheCT().Caption(), "Model CT");
+  SectionOn = 1;
+  ShowSectionWindow(0);
+  EXPECT_TRUE(platform::IsLoaded<CT>()) << "hiding keeps it loaded";
+  EXPECT_EQ(SectionOn, 1);
+  ShowSectionWindow(1);
+  TheCT().Unload(platform::kCloseBox);
+  EXPECT_EQ(SectionOn, 0);
+  EXPECT_FALSE(platform::IsLoaded<CT>());
+}
+
 // The print windows as a user sees them (build-test/screenshots).
 TEST(PrintWindows, ShowTheirCaptionsAndControls) {
   ResetStartSettings();

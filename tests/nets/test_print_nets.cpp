@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
@@ -18,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 #include "support/grab.h"
+#include "view/section_window.h"
 
 namespace {
 
@@ -202,6 +205,36 @@ TEST_F(PaperSaving, SavingToFilesWritesNumberedPicturesAndAsksWithItsVerb) {
   EXPECT_EQ(static_cast<uint8_t>(bmp.read(30).at(28)), 32) << "the screen's depth";
   EXPECT_FALSE(QImage(dir + "/net2.jpg").isNull());
   EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaperSaving, EscapeDuringASheetAsksAndCancelsTheDocument) {
+  printfix::ThreeCubes();
+  TheCT().Show();
+  bool sent = false;
+  QTimer press;
+  press.setInterval(0);
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    // The printing pass has begun: Escape in one of the program's windows.
+    if (sent || ProgressTotal == 0 || NetBatchMode != 2)
+      return;
+    sent = true;
+    QTest::keyClick(TheCT().Window(), Qt::Key_Escape);
+  });
+  press.start();
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  PrintAllNets();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(printfix::Prompts(),
+            (std::vector<QString>{"最大で 3枚印刷します。", "印刷を中止しますか？"}));
+  EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+  EXPECT_EQ(platform::RecordedPrinting().cancelled, 1);
+  EXPECT_EQ(GuideLabel(), "　中止しました。");
 }
 
 } // namespace

@@ -43,6 +43,8 @@ TEST_F(PrintRun, OneNetPerPageGivesAPdfOfTwoA4PagesWithTheNets) {
   PrintAllNets();
   EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{" 2枚印刷します。"}));
   EXPECT_EQ(NetSheetNumber, 2) << "each page's caption has its own sheet number";
+  EXPECT_EQ(NetPageNumber, 2);
+  EXPECT_EQ(NetPageCount, 2);
   EXPECT_EQ(JobRunning, 0);
 
   const QString info = printfix::Run("pdfinfo", {pdf});
