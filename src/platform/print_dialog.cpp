@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <deque>
 #include <optional>
 
@@ -36,7 +35,7 @@ bool OnScreen() {
 void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
   if (r.DeviceName.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(r.OutputFile.isEmpty() ? QStringLiteral("kirevo.pdf") : r.OutputFile);
+    printer.setOutputFileName(r.OutputFile.isEmpty() ? DefaultPdfPath() : r.OutputFile);
   } else {
     printer.setPrinterName(r.DeviceName);
   }

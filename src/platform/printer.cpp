@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-// The part of the PDF and PNG pages a printer could not reach, on every edge.
+// The part of the page a printer may not reach, on every edge.
 constexpr double kFileMarginMm = 5.0;
 constexpr int kPngDpi = 96;
 
@@ -55,9 +55,8 @@ struct Output {
 };
 Output g_output;
 
-double MarginTwips(const PrinterEntry &e) {
-  return e.Kind == PrinterKind::Cups ? 0 : kFileMarginMm * kTwipsPerMm;
-}
+// Every printer's page starts at the same margin, which real printers can reach.
+double MarginTwips() { return kFileMarginMm * kTwipsPerMm; }
 
 void Replay(QPainter &p, const PrintPage &page, double unitsPerTwip) {
   p.save();
@@ -290,12 +289,8 @@ bool PrinterObject::SetZoom(int percent) {
   return true;
 }
 
-int PrinterObject::ScaleWidth() const {
-  return static_cast<int>(Width() - 2 * MarginTwips(entry_));
-}
-int PrinterObject::ScaleHeight() const {
-  return static_cast<int>(Height() - 2 * MarginTwips(entry_));
-}
+int PrinterObject::ScaleWidth() const { return static_cast<int>(Width() - 2 * MarginTwips()); }
+int PrinterObject::ScaleHeight() const { return static_cast<int>(Height() - 2 * MarginTwips()); }
 
 void PrinterObject::Begin() {
   if (open_)
@@ -365,7 +360,7 @@ bool PrinterObject::Deliver() {
       error_ = QStringLiteral("printer %1 is not available").arg(entry_.DeviceName);
       return false;
     }
-    ApplyToQPrinter(printer, *this, 0);
+    ApplyToQPrinter(printer, *this, kFileMarginMm);
     printer.setFullPage(false);
     if (!PaintOnPrinter(printer, pages_)) {
       error_ = QStringLiteral("printer %1 refused the job").arg(entry_.DeviceName);
@@ -380,9 +375,14 @@ bool PrinterObject::Deliver() {
       g_output.device = entry_.DeviceName;
       g_output.path = entry_.Location;
       if (g_output.path.isEmpty() && entry_.Kind == PrinterKind::Pdf)
-        g_output.path =
-            ShowSaveDialog(QStringLiteral("PDFファイルに印刷"), QStringLiteral("PDF (*.pdf)|*.pdf"),
-                           QString(), QStringLiteral("kirevo.pdf"));
+        g_output.path = ShowSaveDialog(
+            QStringLiteral("PDFファイルに印刷"), QStringLiteral("PDF (*.pdf)|*.pdf"),
+            QFileInfo(DefaultPdfPath()).path(), QFileInfo(DefaultPdfPath()).fileName());
+      // A file asked for here is replaced only when the user agrees.
+      if (!g_output.path.isEmpty() && entry_.Location.isEmpty() &&
+          QFileInfo::exists(g_output.path) &&
+          MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo | kQuestion) != kYes)
+        g_output.path.clear();
       if (g_output.path.isEmpty()) {
         error_ = QStringLiteral("no file chosen");
         return false;
@@ -399,6 +399,13 @@ bool PrinterObject::Deliver() {
   }
   }
   return false;
+}
+
+QString DefaultPdfPath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty())
+    folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("kirevo.pdf"));
 }
 
 PrinterObject &Printer() {

@@ -126,6 +126,26 @@ TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
   EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, "save");
 }
 
+TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.pdf");
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  for (int reply : {platform::kNo, platform::kYes}) {
+    platform::StartPrintOutput();
+    platform::DialogSeam::ScriptText(path);
+    platform::DialogSeam::ScriptReply(reply);
+    pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
+    EXPECT_EQ(pr.EndDoc(), reply == platform::kYes);
+  }
+  EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
+  EXPECT_EQ(platform::DialogSeam::Shown()[1].prompt, "上書きしてよろしいですか？");
+}
+
 TEST_F(PrinterTest, PngPagesAreNumberedThroughTheOutput) {
   QTemporaryDir dir;
   platform::SetPrintersForTest(
