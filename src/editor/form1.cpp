@@ -4,20 +4,26 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
 #include "geometry/solid_build.h"
+#include "editor/ready_made_shapes.h"
 #include "editor/solid_list.h"
+#include "editor/tool_windows.h"
+#include "patterns/face_tools.h"
+#include "view/animation.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
+#include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 
-constexpr int kModelWindowFlag = 3;
-constexpr int kNameDialogFlag = 4;
 // The order in which minimising hides the tool windows (restoring shows the model window
 // first, then the others in this order).
 constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
@@ -29,18 +35,7 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
-  LinkNetTrial();
-  LinkToolWindows();
-  Hooks().ToolWindows[kNameDialogFlag] = {
-      [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
-      [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  PartNetLinks& nets = NetLinks();
-  nets.ApplyEditModePen = [] { ApplyEditModePen(); };
-  nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  nets.HidePatternWindows = [] {
-    if (Hooks().HidePatternWindows) Hooks().HidePatternWindows();
-  };
 }
 
 }  // namespace
@@ -128,37 +123,36 @@ void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
 
 void Form1::Form_Resize() {
-  CallHook(Hooks().ModelClickStateReset);
-  auto& windows = Hooks().ToolWindows;
+  ResetModelClickState();
   if (WindowState() == platform::kMinimized) {
     for (auto& flag : MinimisedToolWindows) flag = 0;
     for (int i : kMinimiseOrder) {
-      if (!CallHook(windows[i].Visible)) continue;
-      CallHook(windows[i].Hide);
+      if (!ToolWindowShown(i)) continue;
+      HideToolWindow(i);
       MinimisedToolWindows[i] = 1;
     }
     return;
   }
   if (WindowState() != platform::kNormal) return;
   if (MinimisedToolWindows[kModelWindowFlag]) {
-    CallHook(windows[kModelWindowFlag].Show);
-    CallHook(Hooks().DrawModelView);
+    ShowToolWindow(kModelWindowFlag);
+    DrawModelView();
   }
   for (int i : kMinimiseOrder)
-    if (i != kModelWindowFlag && MinimisedToolWindows[i]) CallHook(windows[i].Show);
+    if (i != kModelWindowFlag && MinimisedToolWindows[i]) ShowToolWindow(i);
   if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
 }
 
 void Form1::Form_Click() {
-  if (CallHook(Hooks().ModelWindowVisible)) CallHook(Hooks().FocusModelWindow);
+  if (ModelWindowShown()) FocusModelWindow();
   SetFocus();
-  CallHook(Hooks().HideNetWindow);
+  HideNetWindow();
 }
 
 void Form1::Form_KeyDown(int& keyCode, int shift) {
-  if (keyCode == platform::kKeyEscape) CallHook(Hooks().RemoveMouseHook);
+  if (keyCode == platform::kKeyEscape) RemoveMouseHook();
   if (shift == 1 && keyCode == platform::kKeyRight) {
-    CallHook(Hooks().FocusModelWindow);
+    FocusModelWindow();
     return;
   }
   TurnPreview(static_cast<int16_t>(keyCode + 10));
@@ -166,7 +160,7 @@ void Form1::Form_KeyDown(int& keyCode, int shift) {
 
 void Form1::Command1_Click() {
   if (CanvasBusy()) return;
-  CallHook(Hooks().StopAnimation);
+  StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
     ShowMessage(2);
     return;
@@ -188,15 +182,15 @@ void Form1::Command1_Click() {
   EndFineDeform();
   StartNewShape();
   ModelChanged = 1;
-  CallHook(Hooks().HidePatternWindows);
+  HidePatternWindows();
 }
 
 void HideToolWindows() {
-  CallHook(Hooks().HidePatternWindows);
-  CallHook(Hooks().HideShapeDialogs);
+  HidePatternWindows();
+  HideShapeDialogs();
   NetViewCommand = 255;  // ends the net window's browse loop
-  CallHook(Hooks().HideNetWindow);
-  CallHook(Hooks().HidePreview);
+  HideNetWindow();
+  HidePreviewWindow();
   SavedThickness = 0;
   SavedSizePercent = 0;
   TwistDialogOpen = 0;

@@ -9,7 +9,8 @@
 #include "app/solid_file.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
 #include "editor/form1.h"
 #include "nets/part_net_solid.h"
 #include "view/model_view.h"
@@ -55,9 +56,9 @@ void Form1::ConnectFileCommands() {
   // "モデルを見る": the model window, shown and redrawn.
   mwin.Click = [] {
     if (JobRunning == 1) return;
-    CallHook(Hooks().ModelClickStateReset);
-    CallHook(Hooks().ShowModelWindow);
-    CallHook(Hooks().DrawModelView);
+    ResetModelClickState();
+    ShowModelWindow();
+    DrawModelView();
   };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {

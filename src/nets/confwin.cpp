@@ -286,6 +286,8 @@ void SetHorizonShadowBoxes(int value, bool visible) {
   w.Check13.SetValue(value);
   w.Check12.SetVisible(visible);
   w.Check13.SetVisible(visible);
+  ShowHorizon = static_cast<int16_t>(w.Check12.Value());
+  ShowShadow = static_cast<int16_t>(w.Check13.Value());
 }
 
 void StoreSettings() {

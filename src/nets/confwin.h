@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "nets/settings_window.h"  // SetHorizonShadowBoxes
 #include "platform/forms.h"
 
 // Set by the boxes that change what the views show; OK then redraws them.
@@ -56,9 +57,6 @@ CONFWIN &TheCONFWIN();
 void ShowStoredSettings();
 // Stores every box and option as the settings (the window's OK).
 void StoreSettings();
-// Ticks (1) or unticks (0) the horizon and shadow boxes and shows or hides them, as the display
-// modes and the background colours of the views do.
-void SetHorizonShadowBoxes(int value, bool visible);
 // Puts the window's boxes and options, and the settings of the memory, preview, smoothing, print
 // quality, enlargement and work-frame lines, back to the recommended values.
 void ResetSettingsToDefaults();

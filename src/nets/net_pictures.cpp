@@ -104,13 +104,13 @@ int16_t SaveNetImages() {
   return 0;
 }
 
-void RestoreMainCaption() { TheForm1().SetCaption(QStringLiteral("KIREVO Professional")); }
-
 void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy) {
-  Form1 &main = TheForm1();
+  // The progress shows in the main window's caption when the window is there.
+  Form1 *main = platform::IsLoaded<Form1>() ? &TheForm1() : nullptr;
   const QString label = QStringLiteral("調整中:");
   const QString bar = QStringLiteral("■■■■■■■■■■");
-  main.SetCaption(label);
+  if (main)
+    main->SetCaption(label);
   platform::DoEvents();
   auto nearest = [](double v) { return static_cast<int>(platform::RoundHalfEven(v)); };
   auto mix = [&](int a, int b, int c, int d) {
@@ -122,8 +122,8 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   for (int y = y0; y <= y1; ++y) {
     // A box one row high has no progress to show; it counts as done.
     const int p = y1 > y0 ? static_cast<int>(platform::Int((y - y0) / double(y1 - y0) * 100)) : 100;
-    if (p % 10 == 0)
-      main.SetCaption(label + platform::NumText(p) + QStringLiteral("% ") + bar.left(p / 10));
+    if (main && p % 10 == 0)
+      main->SetCaption(label + platform::NumText(p) + QStringLiteral("% ") + bar.left(p / 10));
     int a = picture.GetPixel(x0, y);
     int c = picture.GetPixel(x0, y + 1);
     for (int x = x0 + 1; x <= x1 + 1; ++x) {

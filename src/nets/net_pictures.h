@@ -21,9 +21,6 @@ int16_t SaveNetImages();
 // x < sx and y <= sy; the main window's caption shows the progress.
 void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy);
 
-// Gives the main window back its title after the smoothing's progress.
-void RestoreMainCaption();
-
 // The picture file names of file `counter` for the chosen name: the name without its last four
 // characters, the counter's digits and ".bmp" or ".jpg". Empty when the name is too short.
 QString NetPictureName(const QString &chosen, int counter, const char *extension);

@@ -165,6 +165,8 @@ void TMENU::Command3_Click() { SetUpPrinter(); }
 
 TMENU &TheTMENU() { return platform::The<TMENU>(); }
 
+void ShowPrintMenu() { TheTMENU().Show(1); }
+
 void BrowseNets() {
   TheTMENU().Hide();
   ten1 &window = Ten1();

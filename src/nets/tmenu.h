@@ -2,6 +2,7 @@
 // nets, or set up the printer.
 #pragma once
 
+#include "nets/print_menu.h"  // ShowPrintMenu
 #include "platform/forms.h"
 
 class TMENU : public platform::Form {

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/surface_target.h"
+#include "view/view_colours.h"  // CycleBackgroundColour
 
 class CT : public platform::Form {
 public:
@@ -22,8 +23,5 @@ private:
 };
 CT &TheCT();
 
-// The next background colour of the model view and the canvas: white, green, black, the sky
-// colour (with horizon and shadow), white again.
-void CycleBackgroundColour();
 // Not 0 shows the cross-section window, 0 hides it.
 void ShowSectionWindow(int16_t show);

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "support/grab.h"
+#include "editor/atsusa.h"
+#include "editor/tool_windows.h"
 #include "test_canvas_fixture.h"
 
 namespace {
@@ -114,21 +116,26 @@ namespace {
 // Minimising hides the tool windows that are shown and restoring shows those again; the
 // others stay hidden.
 TEST_F(EditorTest, MinimiseAndRestoreTheToolWindows) {
-  bool shown[20] = {};
-  shown[2] = shown[3] = true;  // thickness dialog and model window
-  for (int i : {1, 2, 3, 6, 7}) {
-    Hooks().ToolWindows[i] = {[&shown, i] { return shown[i]; }, [&shown, i] { shown[i] = false; },
-                              [&shown, i] { shown[i] = true; }};
-  }
+  // The thickness dialog and the model window are up; the twist and size dialogs and the net
+  // window are not.
+  TheAtsusa().Show();
+  ShowModelWindow();
+  for (int flag : {kTwistDialogFlag, kSizeDialogFlag, kNetWindowFlag}) HideToolWindow(flag);
   form->SetWindowState(platform::kMinimized);
-  for (int i : {1, 2, 3, 6, 7}) EXPECT_FALSE(shown[i]) << i;
-  const int drawn = modelViewDrawn;
+  for (int flag : {kTwistDialogFlag, kThicknessDialogFlag, kModelWindowFlag, kSizeDialogFlag,
+                   kNetWindowFlag})
+    EXPECT_FALSE(ToolWindowShown(flag)) << flag;
+  // The restored model window is drawn again.
+  ModelWindow().medit.Cls();
+  const QImage cleared = ModelWindow().medit.ImageCopy();
   form->SetWindowState(platform::kNormal);
-  EXPECT_TRUE(shown[2]);
-  EXPECT_TRUE(shown[3]);
-  EXPECT_FALSE(shown[1]);
-  EXPECT_FALSE(shown[7]);
-  EXPECT_EQ(modelViewDrawn, drawn + 1);
+  EXPECT_TRUE(TheAtsusa().Visible());
+  EXPECT_TRUE(ModelWindowShown());
+  EXPECT_FALSE(ToolWindowShown(kTwistDialogFlag));
+  EXPECT_FALSE(ToolWindowShown(kNetWindowFlag));
+  EXPECT_NE(ModelWindow().medit.ImageCopy(), cleared);
+  TheAtsusa().Hide();
+  HideModelWindow();
 }
 
 }  // namespace
