@@ -20,6 +20,8 @@
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 #include "support/grab.h"
+#include "view/model_window.h"
+#include "view/section_window.h"
 
 namespace {
 
@@ -220,6 +222,29 @@ TEST_F(PrintRun, ACancelledPrintOfTheShownNetSaysNothingBegan) {
   BrowseNets();
   EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"印刷しますか？"}));
   EXPECT_TRUE(printfix::RecordedPages().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintRun, PackedSheetsCarryThePictureOfTheFinishedModel) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("print_run_finished"));
+  printfix::UsePrinter(platform::PrinterKind::PngPages, dir);
+  printfix::ThreeCubes();
+  ShowModelWindow();
+  PaperSavingOff = 0;
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  PrintAllNets();
+  // The model is drawn with its faces over the light grey of the finished picture.
+  const QImage finished = TheCT().Picture.ImageCopy();
+  EXPECT_GT(printfix::CountNear(finished, qRgb(237, 237, 237)), 100);
+  EXPECT_LT(printfix::CountNear(finished, qRgb(237, 237, 237)),
+            finished.width() * finished.height() - 100);
+  EXPECT_EQ(QDir(dir).entryList({"*.png"}).size(), 2);
+  EXPECT_EQ(DisplayMode, 1) << "the model window shows faces after the job";
+  UnloadModelWindow();
 }
 
 } // namespace
