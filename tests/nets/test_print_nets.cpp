@@ -238,3 +238,29 @@ TEST_F(PaperSaving, EscapeDuringASheetAsksAndCancelsTheDocument) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaperSaving, PrintingContinuouslyEndsADocumentAfterEveryThirdSheet) {
+  for (int p = 0; p < 4; ++p)
+    partfix::AddPart(p, p + 1, netfix::RegularOutline(6, 40), 60, QString(QChar(u'a' + p)));
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  PrintAllNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"最大で 4枚印刷します。"}));
+  std::vector<size_t> pages;
+  for (const auto &doc : platform::RecordedPrinting().documents)
+    pages.push_back(doc.size());
+  EXPECT_EQ(pages, (std::vector<size_t>{3, 1}));
+}
+
+TEST_F(PaperSaving, EnlargementMultipliesTheCountInTheQuestion) {
+  printfix::ThreeCubes();
+  GiantPrintFactor = 4;
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kCancel);
+  PrintAllNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"最大で 12枚印刷します。"}));
+}
+
+} // namespace
