@@ -33,11 +33,6 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
 }
 
-// The canvas and the other modules reach the editor's redraws through the core's links.
-void LinkEditorIntoCore() {
-  PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-}
-
 }  // namespace
 
 uint8_t MinimisedToolWindows[20] = {};
@@ -112,7 +107,6 @@ Form1::Form1() : olist(SolidList()) {
 Form1& TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
-  LinkEditorIntoCore();
   ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();
