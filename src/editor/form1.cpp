@@ -1,5 +1,6 @@
 #include "editor/form1.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -156,20 +157,20 @@ void Form1::Command1_Click() {
   if (CanvasBusy()) return;
   StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
-    ShowMessage(2);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   if (EditState != 0) {
-    ShowGuide(9);
+    ShowGuide(kGuideStopWork);
     if (platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNo) ==
         platform::kYes) {
       EditState = 0;
       DrawStep = 0;
       ClearCanvas();
-      ShowGuide(10);
+      ShowGuide(kGuideWorkStopped);
       EndFineDeform();
     } else {
-      ShowGuide(11);
+      ShowGuide(kGuideGoOn);
     }
     return;
   }
@@ -177,15 +178,4 @@ void Form1::Command1_Click() {
   StartNewShape();
   ModelChanged = 1;
   HidePatternWindows();
-}
-
-void HideToolWindows() {
-  HidePatternWindows();
-  HideShapeDialogs();
-  NetViewCommand = 255;  // ends the net window's browse loop
-  HideNetWindow();
-  HidePreviewWindow();
-  SavedThickness = 0;
-  SavedSizePercent = 0;
-  TwistDialogOpen = 0;
 }
