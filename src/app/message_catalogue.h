@@ -77,8 +77,6 @@ struct CatalogueRow {
 const CatalogueRow* FindCatalogueRow(int code);
 
 // Codes of the printing and settings windows.
-inline constexpr int kGuideClear = -1;
-inline constexpr int kGuideStopped = 12;
 inline constexpr int kGuidePrintSize = 36;
 inline constexpr int kGuidePrinterSetup = 37;
 inline constexpr int kGuidePrinting = 44;
@@ -91,7 +89,6 @@ inline constexpr int kGuideJointText = 82;
 inline constexpr int kGuidePrinterFault = 84;
 inline constexpr int kGuideLowMemoryOn = 85;
 inline constexpr int kGuideLowMemoryOff = 86;
-inline constexpr int kGuideSaveToFileOn = 88;
 inline constexpr int kGuideSaveToFileOff = 89;
 inline constexpr int kGuideQualityMedium = 92;
 inline constexpr int kGuideQualityHigh = 93;
@@ -108,6 +105,5 @@ inline constexpr int kGuideShadow = 110;
 inline constexpr int kGuideStrongFolds = 114;
 inline constexpr int kMsgTooManyNetFiles = 254;
 inline constexpr int kMsgBrowseFault = 260;
-inline constexpr int kMsgCannotUnfold = 303;
 inline constexpr int kMsgNameTooLong = 306;
 inline constexpr int kMsgPrinterProblem = 4000;

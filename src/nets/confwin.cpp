@@ -157,7 +157,7 @@ void CONFWIN::Check7_Click() {
   ShowGuide(Check7.Value() == 1 ? kGuideContinuousOn : kGuideContinuousOff);
 }
 void CONFWIN::Check8_Click() {
-  ShowGuide(Check8.Value() == 1 ? kGuideSaveToFileOn : kGuideSaveToFileOff);
+  ShowGuide(Check8.Value() == 1 ? kGuideNetsToFile : kGuideSaveToFileOff);
 }
 void CONFWIN::Check9_Click() {
   ShowGuide(Check9.Value() == 1 ? kGuideLowMemoryOn : kGuideLowMemoryOff);

@@ -34,7 +34,7 @@ int BmpBitCount(const QString &path) {
 }
 
 int Fail() {
-  ShowGuide(kGuideStopped);
+  ShowGuide(kGuideCancelled);
   return -1;
 }
 

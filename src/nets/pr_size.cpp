@@ -140,7 +140,7 @@ void Pr_Size::Command2_Click() {
     RestoreNetViewWidth();
   PrintSizeCancelled = 1;
   Hide();
-  ShowGuide(kGuideStopped);
+  ShowGuide(kGuideCancelled);
 }
 
 // The close box cancels, as the Cancel button does; the dialog keeps its place for next time.

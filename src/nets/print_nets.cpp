@@ -363,14 +363,14 @@ SheetAnswer AskBeforeSheet(int s, int sheetCount) {
   if (s + 2 > sheetCount)
     return kStopJob;
   if (Ask(verb + QStringLiteral("を中止しますか？"), platform::kYesNo | platform::kQuestion)) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return kStopJob;
   }
   if (Ask(QStringLiteral("１つとばして次の") + platform::NumText(s + 2) +
               QStringLiteral("枚目に進みますか？"),
           platform::kYesNo | platform::kQuestion))
     return kSkipSheet;
-  ShowGuide(kGuideStopped);
+  ShowGuide(kGuideCancelled);
   return kStopJob;
 }
 
@@ -417,7 +417,7 @@ void PrintNets() {
   SetBusyState(11);
   SuppressRedraw = 1;
   sheetCount = static_cast<int>(PlanSheetsBySize(w, h, CommonNetScale).size());
-  ShowGuide(SaveNetsToFile == 1 ? kGuideSaveToFileOn : kGuidePrintStart);
+  ShowGuide(SaveNetsToFile == 1 ? kGuideNetsToFile : kGuidePrintStart);
   int total = sheetCount;
   if (GiantPrintFactor != 0) {
     total = sheetCount * GiantPrintFactor;
@@ -531,7 +531,7 @@ void PrintNets() {
   if (outcome == 2)
     ShowGuide(kGuidePrinterFault);
   if (outcome == 1)
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
   if (skipFirst)
     ContinuousPrint = continuousBefore;
   DrawModelView();

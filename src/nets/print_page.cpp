@@ -110,7 +110,7 @@ int16_t PrintNetPage() {
   }
   if (SaveNetsToFile == 1) {
     if (SaveNetImages() != 0) {
-      ShowGuide(kGuideStopped);
+      ShowGuide(kGuideCancelled);
       return -1;
     }
     return 0;

@@ -95,7 +95,7 @@ void PrintOnePerPage() {
       ++count;
   const bool onePart = NetViewPart >= 100;
   if (!onePart) {
-    ShowGuide(SaveNetsToFile == 1 ? kGuideSaveToFileOn : kGuidePrintStart);
+    ShowGuide(SaveNetsToFile == 1 ? kGuideNetsToFile : kGuidePrintStart);
     int sheets = count;
     if (GiantPrintFactor != 0) {
       sheets = GiantPrintFactor * count;
@@ -146,7 +146,7 @@ void PrintOnePerPage() {
   SetBusyState(0);
   ShowGuide(kGuideClear);
   if (outcome == 1)
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
   if (outcome == 2)
     ShowGuide(kGuidePrinterFault);
 }

@@ -46,7 +46,7 @@ QString SolidName(int part) {
 }
 
 void TellFileSaving() {
-  ShowGuide(kGuideSaveToFileOn);
+  ShowGuide(kGuideNetsToFile);
   platform::MsgBox(QStringLiteral("印刷はされずファイルとして保存されます"), platform::kOkOnly);
 }
 
@@ -186,11 +186,11 @@ void BrowseNets() {
   PrepareAllNets();
   if (BatchAbortCount != 0) {
     BatchAbortCount = 0;
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (UnfoldFailed == 1) {
-    ShowMessage(kMsgCannotUnfold);
+    ShowMessage(kMsgRemoveSolidsWithoutNet);
     JobRunning = 0;
     return;
   }
@@ -287,10 +287,10 @@ void PrintAllNets() {
   PrepareAllNets();
   if (BatchAbortCount != 0) {
     BatchAbortCount = 0;
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     JobRunning = 0;
   } else if (UnfoldFailed == 1) {
-    ShowMessage(kMsgCannotUnfold);
+    ShowMessage(kMsgRemoveSolidsWithoutNet);
     JobRunning = 0;
   } else {
     PresetPrintSize();
