@@ -1,6 +1,8 @@
 #include "nets/net_pictures.h"
 
 #include <QFile>
+#include <algorithm>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/file_names.h"
@@ -31,6 +33,23 @@ int BmpBitCount(const QString &path) {
   if (head.size() < 30)
     return 0;
   return static_cast<uint8_t>(head[28]) | (static_cast<uint8_t>(head[29]) << 8);
+}
+
+// n / 2 and n / 4 of a count that is not negative, rounded to the nearest with halves to even.
+int HalfOf(int n) { return (n >> 1) + ((n & 1) & ((n >> 1) & 1)); }
+int QuarterOf(int n) {
+  const int q = n >> 2, r = n & 3;
+  return r < 2 ? q : r > 2 ? q + 1 : q + (q & 1);
+}
+
+// One channel of a smoothed pixel from itself (a), its right (b), lower (c) and diagonal (d)
+// neighbours: t = nearest((a + c) / 2), u = nearest((a + b) / 2 + t),
+// w = nearest((a + b + c + d) / 4 + u + a), the result nearest(w / 4).
+int SmoothChannel(int a, int b, int c, int d) {
+  const int t = HalfOf(a + c);
+  const int u = HalfOf(a + b) + t;
+  const int w = QuarterOf(a + b + c + d) + u + a;
+  return QuarterOf(w);
 }
 
 int Fail() {
@@ -112,34 +131,41 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   if (main)
     main->SetCaption(label);
   platform::DoEvents();
-  auto nearest = [](double v) { return static_cast<int>(platform::RoundHalfEven(v)); };
-  auto mix = [&](int a, int b, int c, int d) {
-    const int t = nearest((a + c) / 2.0);
-    const int u = nearest((a + b) / 2.0 + t);
-    const int w = nearest((a + b + c + d) / 4.0 + u + a);
-    return nearest(w / 4.0);
+  QImage &image = picture.Image();
+  const int width = image.width(), height = image.height();
+  // One row of pixels as the toolkit reads them: outside the picture every channel reads 255.
+  std::vector<QRgb> upper, lower;
+  auto readRow = [&](int y, std::vector<QRgb> &row) {
+    row.assign(static_cast<size_t>(x1 - x0 + 2), 0xFFFFFFFFu);
+    if (y < 0 || y >= height)
+      return;
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = std::max(x0, 0); x <= std::min(x1 + 1, width - 1); ++x)
+      row[static_cast<size_t>(x - x0)] = line[x];
   };
   for (int y = y0; y <= y1; ++y) {
     // A box one row high has no progress to show; it counts as done.
     const int p = y1 > y0 ? static_cast<int>(platform::Int((y - y0) / double(y1 - y0) * 100)) : 100;
     if (main && p % 10 == 0)
       main->SetCaption(label + platform::NumText(p) + QStringLiteral("% ") + bar.left(p / 10));
-    int a = picture.GetPixel(x0, y);
-    int c = picture.GetPixel(x0, y + 1);
+    // Both rows are read before this row is rewritten, and the row below only later, so every
+    // new pixel comes from the unsmoothed picture.
+    readRow(y, upper);
+    readRow(y + 1, lower);
+    if (y < 0 || y >= height)
+      continue;
+    auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
     for (int x = x0 + 1; x <= x1 + 1; ++x) {
-      const int b = picture.GetPixel(x, y);
-      const int d = picture.GetPixel(x, y + 1);
-      if (!(x <= sx && y <= sy)) {
-        const int r =
-            mix(platform::RedOf(a), platform::RedOf(b), platform::RedOf(c), platform::RedOf(d));
-        const int g = mix(platform::GreenOf(a), platform::GreenOf(b), platform::GreenOf(c),
-                          platform::GreenOf(d));
-        const int bl =
-            mix(platform::BlueOf(a), platform::BlueOf(b), platform::BlueOf(c), platform::BlueOf(d));
-        picture.SetPixel(x - 1, y, platform::RGB(r, g, bl));
-      }
-      a = b;
-      c = d;
+      const int target = x - 1;
+      if ((x <= sx && y <= sy) || target < 0 || target >= width)
+        continue;
+      const QRgb a = upper[static_cast<size_t>(target - x0)];
+      const QRgb b = upper[static_cast<size_t>(x - x0)];
+      const QRgb c = lower[static_cast<size_t>(target - x0)];
+      const QRgb d = lower[static_cast<size_t>(x - x0)];
+      out[target] = qRgb(SmoothChannel(qRed(a), qRed(b), qRed(c), qRed(d)),
+                         SmoothChannel(qGreen(a), qGreen(b), qGreen(c), qGreen(d)),
+                         SmoothChannel(qBlue(a), qBlue(b), qBlue(c), qBlue(d)));
     }
   }
   picture.Changed();

@@ -8,10 +8,13 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "app/shared_state.h"
+#include "nets/batch_nets.h"
 #include "nets/net_page.h"
 #include "nets/part_net.h"
+#include "nets/pr_size.h"
 #include "nets/print_nets.h"
-#include "nets/tmenu.h"
+#include "nets/ten1.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "print_fixture.h"
@@ -37,11 +40,18 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
     partfix::AddPart(p, p + 1, netfix::RegularOutline(3 + p % 10, 20 + (p * 7) % 50),
                      10 + (p * 3) % 30, QStringLiteral("p%1").arg(p));
 
-  printfix::AnswerPrintSizeWithOk();
+  // As the print menu prepares the job: the net window at the print width, every net measured,
+  // the largest scale at which all fit.
+  JobRunning = 1;
+  Ten1().SetWidth(PrintQualityWidth);
+  auto start = std::chrono::steady_clock::now();
+  PrepareAllNets();
+  const double measure = MillisSince(start);
+  PresetPrintSize();
+  CommonNetScale = ThePr_Size().Pbar.Value() / 100.0;
   platform::DialogSeam::ScriptReply(platform::kYes);
-  platform::DialogSeam::SetModalTimeoutMs(600000);
-  const auto start = std::chrono::steady_clock::now();
-  PrintAllNets();
+  start = std::chrono::steady_clock::now();
+  PrintNets();
   const double job = MillisSince(start);
 
   const platform::Surface &page = NetPage();
@@ -50,9 +60,9 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   const double plan = MillisSince(planStart);
   const int pages = static_cast<int>(QDir(folder).entryList({"*.png"}).size());
   EXPECT_GT(pages, 0);
-  std::printf("127 parts at %.0f %%: measuring, laying out and rendering %d sheets (dry pass "
-              "%zu) to PNG: %.0f ms; the dry pass alone: %.3f ms\n",
-              CommonNetScale * 100, pages, sheets.size(), job, plan);
+  std::printf("127 parts at %.0f %%: measuring the nets %.0f ms; laying out and rendering %d "
+              "sheets (the dry pass counted %zu) to PNG %.0f ms; the dry pass alone %.3f ms\n",
+              CommonNetScale * 100, measure, pages, sheets.size(), job, plan);
   printfix::TearDown();
 }
 
