@@ -101,7 +101,7 @@ FileStatus OpenModelFile(const QString& path) {
   PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (!ModalShown == 1) {
+  if (ModalShown != 1) {  // while the library browser is up the view stays hidden
     ShowModelWindow();
     DrawModelView();
   }
