@@ -248,3 +248,24 @@ TEST_F(PrintRun, PackedSheetsCarryThePictureOfTheFinishedModel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintRun, APartThatCannotBeUnfoldedStopsThePrintBeforeTheDialog) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(1, 2, printfix::kCube, 20, QStringLiteral("こわれ"));
+  SolidTable(2, kRowFaceCount) = 3;                 // does not match its face records
+  platform::DialogSeam::ScriptReply(platform::kOk); // "こわれが展開できません"
+  platform::DialogSeam::ScriptReply(
+      platform::kOk); // "本バージョンでは展開できない立体あり！中止します"
+  PrintAllNets();
+  const std::vector<QString> prompts = printfix::Prompts();
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[0], "こわれが展開できません");
+  EXPECT_EQ(prompts[1], "本バージョンでは展開できない立体あり！中止します");
+  EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty()) << "no print-size dialog";
+  EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+  EXPECT_EQ(JobRunning, 0);
+}
+
+} // namespace
