@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "nets/settings_window.h"  // SetHorizonShadowBoxes
+#include "nets/settings_defaults.h" // ResetSettingsToDefaults
+#include "nets/settings_window.h"   // SetHorizonShadowBoxes
 #include "platform/forms.h"
 
 // Set by the boxes that change what the views show; OK then redraws them.
@@ -57,6 +58,3 @@ CONFWIN &TheCONFWIN();
 void ShowStoredSettings();
 // Stores every box and option as the settings (the window's OK).
 void StoreSettings();
-// Puts the window's boxes and options, and the settings of the memory, preview, smoothing, print
-// quality, enlargement and work-frame lines, back to the recommended values.
-void ResetSettingsToDefaults();

@@ -16,8 +16,6 @@
 #include "platform/jpeg.h"
 #include "platform/picture.h"
 
-int16_t NetFileCounter = 1;
-
 namespace {
 
 constexpr int kLongestBaseName = 6;

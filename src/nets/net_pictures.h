@@ -9,15 +9,15 @@ namespace platform {
 class Surface;
 }
 
-// NetOutputPath (the name chosen for the current job; empty = ask) is in app/app_state.h.
-extern int16_t NetFileCounter; // number of the next file, from 1
+// NetOutputPath (the name chosen for the current job; empty = ask) and NetFileCounter (the number
+// of the next file, from 1) are in app/app_state.h.
 
 // Saves the net page as file NetFileCounter of the job, asking for the name on the first page.
 // 0 = saved; -1 = cancelled, failed or the 99th file written (guide 12 or message 254 shown).
 int16_t SaveNetImages();
 
-// Smooths the pixels of x0..x1 x y0..y1 from the unsmoothed picture (about 9/16 of the pixel,
-// 3/16 of its right and lower neighbours and 1/16 of the diagonal one), leaving those with
+// Smooths the pixels of x0..x1 x y0..y1 from the unsmoothed picture (a weighted mean of the pixel
+// and its right, lower and diagonal neighbours), leaving those with
 // x < sx and y <= sy; the main window's caption shows the progress.
 void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy);
 

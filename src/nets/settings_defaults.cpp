@@ -1,5 +1,7 @@
 // The recommended settings: the settings window's boxes and options set as a user would click
 // them, and the settings that take effect without the window's OK written at once.
+#include "nets/settings_defaults.h"
+
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/confwin.h"

@@ -65,61 +65,48 @@ QString NumText(long long v) {
   return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v);
 }
 
-double Val(const QString& text) {
-  QString t;
-  for (QChar c : text)
-    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) t += c;
-  if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
-      t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
-    const bool hex = t[1].toUpper() == QLatin1Char('H');
-    double v = 0;
-    for (qsizetype i = 2; i < t.size(); ++i) {
-      const int d = QStringLiteral("0123456789ABCDEF").indexOf(t[i].toUpper());
-      if (d < 0 || d >= (hex ? 16 : 8)) break;
-      v = v * (hex ? 16 : 8) + d;
-    }
-    return v;
-  }
-  // The longest prefix of the form [sign] digits [. digits] [E [sign] digits].
-  qsizetype i = 0;
-  auto digits = [&] {
-    const qsizetype from = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
-    return i - from;
-  };
-  if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-  qsizetype mantissa = digits();
-  if (i < t.size() && t[i] == QLatin1Char('.')) {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  qsizetype end = i;
-  if (i < t.size() && (t[i].toUpper() == QLatin1Char('E') || t[i].toUpper() == QLatin1Char('D'))) {
-    ++i;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    if (digits() > 0) end = i;
-  }
-  QString number = t.left(end);
-  number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  if (ok) return v;
-  // Beyond the double range: too small is 0, too large as large as it gets, with its sign.
-  if (number.contains(QLatin1String("e-"), Qt::CaseInsensitive)) return 0;
-  return number.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                             : std::numeric_limits<double>::infinity();
-}
-
 QString ToHalfWidth(const QString& text) {
   QString out = text;
   for (QChar& c : out) {
-    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
-      c = QChar(static_cast<char16_t>(c.unicode() - 0xFEE0));
-    else if (c.unicode() == 0x3000)
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+      c = QChar(static_cast<char16_t>(u - 0xFF01 + 0x21));
+    else if (u == 0x3000)
       c = QLatin1Char(' ');
   }
   return out;
+}
+
+double LeadingNumber(const QString& text) {
+  QString t;
+  for (const QChar c : text)
+    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+        c != QLatin1Char('\r'))
+      t.append(c);
+  int i = 0;
+  const int n = static_cast<int>(t.size());
+  if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+  const int digitsFrom = i;
+  while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+  if (i < n && t[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+  }
+  if (i == digitsFrom || (i == digitsFrom + 1 && t[digitsFrom] == QLatin1Char('.'))) return 0;
+  // An exponent: "1e3" is 1000, "2D2" 200.
+  int end = i;
+  if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+    int j = i + 1;
+    if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) ++j;
+    const int expFrom = j;
+    while (j < n && t[j] >= QLatin1Char('0') && t[j] <= QLatin1Char('9')) ++j;
+    if (j > expFrom) end = j;
+  }
+  QString number = t.left(end);
+  if (end > i) number[i] = QLatin1Char('e');
+  bool ok = false;
+  const double v = number.toDouble(&ok);
+  return ok ? v : 0;
 }
 
 float SinDeg(double degrees) {

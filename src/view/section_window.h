@@ -7,7 +7,7 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/surface_target.h"
-#include "view/view_colours.h"  // CycleBackgroundColour
+#include "view/view_colours.h" // CycleBackgroundColour
 
 class CT : public platform::Form {
 public:
