@@ -39,7 +39,7 @@ constexpr Piece kSet[] = {
     {5, 236, 222, 40, 0, kRed},    // medium disc
 };
 // The smaller set is the larger one drawn at this size about the cell's centre.
-constexpr double kSmallerSet = 0.62;
+constexpr double kSmallerSet = 0.7;
 
 void DrawDisc(platform::Surface &sheet, int x, int y, int radius, int colour) {
   sheet.SetFillStyle(platform::kFillSolid);

@@ -459,6 +459,13 @@ TEST_F(ViewPrinting, PrintMenuEntryNeedsAPartAndNoRunningJob) {
   EXPECT_TRUE(Prompts().empty());
   EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty());
   JobRunning = 0;
+  platform::DialogSeam::ScriptModal([](platform::Form &menu) { menu.Unload(platform::kCloseBox); });
+  ModelWindow().PR_MENU.PerformClick();
+  EXPECT_EQ(platform::DialogSeam::WindowsShown(),
+            std::vector<QString>{QStringLiteral("form:印刷")});
+  EXPECT_TRUE(Prompts().empty());
+
+  platform::DialogSeam::Reset();
   PartsTable(0, kPartSolid) = 0;
   ModelWindow().PR_MENU.PerformClick();
   EXPECT_EQ(Prompts(), std::vector<QString>{LookUpMessage(kMsgNoSolid).boxText});
