@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/file_names.h"
-#include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
-#include "app/app_state.h"
 #include "app/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
