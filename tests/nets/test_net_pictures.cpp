@@ -23,7 +23,7 @@ protected:
     printfix::Reset();
     SetNetPage(&page_);
     page_.Cls();
-    dir_ = testsupport::ScratchDir(QStringLiteral("net_pictures"));
+    dir_ = testsupport::TestScratch();
     for (const QString &f : QDir(dir_).entryList(QDir::Files))
       QFile::remove(dir_ + "/" + f);
   }
