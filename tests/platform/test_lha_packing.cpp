@@ -69,7 +69,6 @@ const Picture kPictures[] = {
     {"BlankSheet", [] { return FileBytes(kInstall + "/blank300.bmp"); }, 318},
     {"TiledPattern", TiledPattern, 5056},
     {"PaintedPicture", PaintedPicture, 42340},
-    // The eyes sheet was redrawn after the bound came in: its figure is the bounded packer's.
     {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3231},
 };
 
