@@ -35,6 +35,7 @@ inline constexpr int kMsgSomeSolidHasNoNet = 301;
 inline constexpr int kMsgSolidCannotUnfold = 302;
 inline constexpr int kMsgRemoveSolidsWithoutNet = 303;
 inline constexpr int kMsgPatternMissing = 304;
+inline constexpr int kMsgNoEyesPicture = 305;
 inline constexpr int kMsgOpenAModelFirst = 307;
 inline constexpr int kMsgInstallProperly = 4001;
 inline constexpr int kMsgQuitQuestion = 7777;
@@ -61,6 +62,7 @@ inline constexpr int kGuideChoosePatternList = 28;
 inline constexpr int kGuideUnsavedChanges = 32;
 inline constexpr int kGuidePickJoinPartner = 33;
 inline constexpr int kGuidePrintMenu = 35;
+inline constexpr int kGuidePrintView = 38;
 inline constexpr int kGuideWaiting = 42;
 inline constexpr int kGuideModelSaved = 45;
 inline constexpr int kGuideSolidSaved = 46;
@@ -75,6 +77,7 @@ inline constexpr int kGuideBalanceTest = 62;
 inline constexpr int kGuideBasePartChosen = 63;
 inline constexpr int kGuideSaveModelName = 64;
 inline constexpr int kGuideSaveSolid = 65;
+inline constexpr int kGuidePrintEyes = 66;
 inline constexpr int kGuideWhichColour = 87;
 inline constexpr int kGuideSaveViewPicture = 70;
 inline constexpr int kGuideClearAnimation = 71;
@@ -107,6 +110,38 @@ struct CatalogueRow {
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
+
+// Codes of the printing and settings windows.
+inline constexpr int kGuidePrintSize = 36;
+inline constexpr int kGuidePrinterSetup = 37;
+inline constexpr int kGuidePrinting = 44;
+inline constexpr int kGuideContinuousOn = 59;
+inline constexpr int kGuideContinuousOff = 60;
+inline constexpr int kGuidePrintStart = 61;
+inline constexpr int kGuideSavingOff = 80;
+inline constexpr int kGuideSavingOn = 81;
+inline constexpr int kGuideJointText = 82;
+inline constexpr int kGuidePrinterFault = 84;
+inline constexpr int kGuideLowMemoryOn = 85;
+inline constexpr int kGuideLowMemoryOff = 86;
+inline constexpr int kGuideSaveToFileOff = 89;
+inline constexpr int kGuideQualityMedium = 92;
+inline constexpr int kGuideQualityHigh = 93;
+inline constexpr int kGuideQualityBest = 94;
+inline constexpr int kGuideGiant4 = 97;
+inline constexpr int kGuideGiant16 = 98;
+inline constexpr int kGuideGiantWarning = 99;
+inline constexpr int kGuideSettingsReset = 101;
+inline constexpr int kGuideSettingsStored = 102;
+inline constexpr int kGuideFastPreview = 107;
+inline constexpr int kGuideSmoothing = 108;
+inline constexpr int kGuideHorizon = 109;
+inline constexpr int kGuideShadow = 110;
+inline constexpr int kGuideStrongFolds = 114;
+inline constexpr int kMsgTooManyNetFiles = 254;
+inline constexpr int kMsgBrowseFault = 260;
+inline constexpr int kMsgNameTooLong = 306;
+inline constexpr int kMsgPrinterProblem = 4000;
 
 // Catalogue messages and guide texts by what they say.
 inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
