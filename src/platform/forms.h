@@ -307,6 +307,10 @@ class ComboBox : public ListBox {
   // Style 2: selects the entry with that text (runs Click on a change); style 0: sets the
   // text (runs Change on a change).
   void SetText(const QString& text);
+  // Style 2: what the closed list shows while no entry is selected (a prompt such as "choose a
+  // genre"); it is not an entry, so choosing it is impossible and Text stays empty.
+  QString PlaceholderText() const { return placeholder_; }
+  void SetPlaceholderText(const QString &text);
   std::function<void()> Change;
 
  protected:
@@ -317,6 +321,7 @@ class ComboBox : public ListBox {
  private:
   int style_ = 0;
   QString text_;
+  QString placeholder_;
 };
 
 // A scroll bar. Change runs when Value changes, from code or by the user; Scroll runs while
@@ -533,6 +538,9 @@ class Form {
   void SetWidth(int twips) { Move(left_, top_, twips, height_); }
   void SetHeight(int twips) { Move(left_, top_, width_, twips); }
   void Move(int left, int top, int width, int height);
+  // Moves the window (its size kept) so that it stands centred over `owner`, kept inside the
+  // screen: where a dialog that belongs to that window opens.
+  void CentreOver(const Form &owner);
   // The inside of the window in twips: Width less the borders, Height less the borders, the
   // title bar and (when the form has menus) the menu bar.
   int ScaleWidth() const;

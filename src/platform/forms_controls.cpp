@@ -304,6 +304,11 @@ void ComboBox::SetText(const QString& text) {
   if (Change) Change();
 }
 
+void ComboBox::SetPlaceholderText(const QString &text) {
+  placeholder_ = text;
+  Sync();
+}
+
 QWidget* ComboBox::MakeWidget(QWidget* parent) {
   auto* w = new QComboBox(parent);
   w->setEditable(style_ != 2);
@@ -324,6 +329,7 @@ void ComboBox::Sync() {
   const QSignalBlocker block(w);
   w->clear();
   for (int i = 0; i < ListCount(); ++i) w->addItem(List(i));
+  w->setPlaceholderText(placeholder_);
   w->setCurrentIndex(ListIndex());
   if (w->isEditable()) w->setEditText(text_);
 }

@@ -7,6 +7,7 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "platform/basic.h"
+#include "platform/input.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
 #include "view/dxf3d.h"
@@ -210,8 +211,12 @@ public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
     if (!active_)
       return;
+    // The guide line says that Escape stops the drawing; only a press made from now on does.
+    platform::ForgetEarlierEscape();
+    ProgressTotal = kProgressEscapeHint;
     SetBusyState(11);
     LockModelWindow(1);
+    ProgressTotal = 0;
   }
   ~PatternDrawingGuard() {
     if (!active_)

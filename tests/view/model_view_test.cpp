@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPolygonF>
 #include <cmath>
 #include <cstdio>
@@ -328,6 +330,14 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
 } // namespace
 
 namespace {
+// The user's Escape key in one of the program's windows, as the application sees it.
+void PressEscape() {
+  platform::InstallInputFilter();
+  QObject window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+}
+
 TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   viewtest::MakeCube(1, 40);
   viewtest::PlacePart(0, 1, 0, 0, 0);
@@ -336,11 +346,16 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
   ViewAzimuth = 315;
   struct Case {
-    bool escape;
+    bool pressedBefore; // an Escape nothing read, pressed before the drawing starts
+    bool escape;        // pressed while the drawing runs
     int16_t modeAfter;
-  } cases[] = {{false, 2}, {true, 1}};
+  } cases[] = {{false, false, 2}, {false, true, 1}, {true, false, 2}, {true, true, 1}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "before " << c.pressedBefore << " during " << c.escape);
     DisplayMode = 2;
+    platform::ClearEscapeLatch();
+    if (c.pressedBefore)
+      PressEscape();
     // Escape is polled before each patterned face.
     platform::ScriptEscapePolls({c.escape});
     DrawModelView();
