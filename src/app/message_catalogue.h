@@ -15,9 +15,19 @@ inline constexpr int kMsgNoSolid = 11;
 inline constexpr int kMsgSameNameExists = 12;
 inline constexpr int kMsgTooManyCorners = 15;
 inline constexpr int kMsgTooManySolids = 16;
+inline constexpr int kMsgUnknownModelNumber = 18;
+inline constexpr int kMsgClickPartToJoin = 19;
+inline constexpr int kMsgNoJoinPartner = 20;
 inline constexpr int kMsgNotAModel = 21;
+inline constexpr int kMsgPartNotJoined = 22;
 inline constexpr int kMsgDataRepaired = 23;
+inline constexpr int kMsgAlreadyJoined = 24;
+inline constexpr int kMsgNoRoomToJoin = 28;
+inline constexpr int kMsgJoinToItself = 30;
+inline constexpr int kMsgJoinLoop = 32;
 inline constexpr int kMsgCannotRecordMore = 106;
+inline constexpr int kMsgPickOwnFaceFirst = 111;
+inline constexpr int kMsgTooManyCapEdges = 255;  // not in the catalogue: its unknown-code box
 inline constexpr int kMsgNoNetForSolid = 300;
 inline constexpr int kMsgSomeSolidHasNoNet = 301;
 inline constexpr int kMsgSolidCannotUnfold = 302;
@@ -40,25 +50,38 @@ inline constexpr int kGuideWorkStopped = 10;
 inline constexpr int kGuideGoOn = 11;
 inline constexpr int kGuideCancelled = 12;
 inline constexpr int kGuideRename = 13;
+inline constexpr int kGuideConfirmJoin = 16;
 inline constexpr int kGuideNameTheSolid = 20;
 inline constexpr int kGuideDeleteSolid = 23;
 inline constexpr int kGuideLinesCross = 24;
 inline constexpr int kGuideSolidMade = 27;
+inline constexpr int kGuideChoosePatternList = 28;
 inline constexpr int kGuideUnsavedChanges = 32;
+inline constexpr int kGuidePickJoinPartner = 33;
+inline constexpr int kGuidePrintMenu = 35;
 inline constexpr int kGuideWaiting = 42;
 inline constexpr int kGuideModelSaved = 45;
 inline constexpr int kGuideSolidSaved = 46;
+inline constexpr int kGuideMoveIntoFrameNow = 49;
+inline constexpr int kGuidePatternListSaved = 47;
 inline constexpr int kGuideMoveThePoint = 51;
 inline constexpr int kGuideChooseModelFile = 52;
 inline constexpr int kGuideLoadSolid = 53;
 inline constexpr int kGuideCopied = 54;
+inline constexpr int kGuideOutOfFrame = 58;
+inline constexpr int kGuideBalanceTest = 62;
+inline constexpr int kGuideBasePartChosen = 63;
 inline constexpr int kGuideSaveModelName = 64;
 inline constexpr int kGuideSaveSolid = 65;
+inline constexpr int kGuideWhichColour = 87;
 inline constexpr int kGuideNetsToFile = 88;
+inline constexpr int kGuideColourAllFaces = 95;
 inline constexpr int kGuideLineTooShort = 100;
 inline constexpr int kGuidePrintTheModel = 103;
 inline constexpr int kGuideListRead = 111;
 inline constexpr int kGuideSolidInModel = 113;
+inline constexpr int kGuideSectionShown = 115;
+inline constexpr int kGuideReset = 1199;
 inline constexpr int kGuideClickAModel = 2009;
 inline constexpr int kGuideGoodbye = 3000;
 inline constexpr int kGuideClickModelToDelete = 4444;
@@ -75,3 +98,24 @@ struct CatalogueRow {
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
+
+// Catalogue messages and guide texts by what they say.
+inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
+inline constexpr int kGuideExportNetsDxf = 3232;    // what the net DXF export does
+inline constexpr int kMsgNoModelOnView = 404;   // no model on the view to save
+// Catalogue messages (ShowMessage) by name.
+inline constexpr int kMsgDamagedSolid = 8;    // a vertex lies on the solid's middle plane
+
+// Guide texts (ShowGuide) by name.
+inline constexpr int kGuideThickness = 14;         // the thickness dialog is open
+inline constexpr int kGuideSize = 15;              // the size dialog is open
+inline constexpr int kGuideFineDeformHowTo = 18;   // fine deformation switched on
+inline constexpr int kGuideFineDeformEnded = 19;
+inline constexpr int kGuideFineMoveOn = 21;        // grid snapping off
+inline constexpr int kGuideGridMoveOn = 22;        // grid snapping on
+inline constexpr int kGuideNoFurtherDeform = 25;   // a corner would pass behind the middle plane
+inline constexpr int kGuideEdgeTooShort = 30;
+inline constexpr int kGuideDeformOutOfFrame = 41;
+inline constexpr int kGuideSolidOutOfFrame = 48;
+inline constexpr int kGuideTwist = 67;             // the twist dialog is open
+inline constexpr int kGuideStraightCorner = 1234;  // a corner of the front cap nearly straight

@@ -12,7 +12,7 @@
 #include "app/package_save.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "platform/forms.h"
 #include "view/animation.h"
 #include "view/model_view.h"
@@ -101,7 +101,7 @@ FileStatus OpenModelFile(const QString& path) {
   PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (!ModalShown == 1) {
+  if (ModalShown != 1) {  // while the library browser is up the view stays hidden
     ShowModelWindow();
     DrawModelView();
   }

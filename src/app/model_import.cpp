@@ -5,7 +5,7 @@
 #include "app/file_names.h"
 #include "app/messages.h"
 #include "editor/canvas.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/choose_and_read.h"

@@ -6,7 +6,7 @@
 #include "app/messages.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/model_file_image.h"

@@ -12,6 +12,7 @@
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "editor/form1.h"
+#include "nets/dxf_export.h"
 #include "nets/part_net_solid.h"
 #include "view/model_view.h"
 
@@ -53,6 +54,8 @@ void Form1::ConnectFileCommands() {
     obj_kill.SetEnabled(true);
   };
   obj_ten.Click = [] { Form1_obj_ten_Click(); };
+  DXF_SAVE.Click = [] { ExportNetsDxf(); };
+  model_dxfout.Click = [] { ExportModelDxf(); };
   // "モデルを見る": the model window, shown and redrawn.
   mwin.Click = [] {
     if (JobRunning == 1) return;

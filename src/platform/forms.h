@@ -587,6 +587,8 @@ class Form {
   virtual void Form_KeyUp(int& keyCode, int shift) { (void)keyCode, (void)shift; }
   virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
   virtual void Form_Resize() {}
+  // The window was shown or uncovered by the window system (not the program's own redraws).
+  virtual void Form_Paint() {}
   virtual void Form_Click() {}
   virtual void Form_DblClick() {}
   virtual void Form_MouseDown(int button, int shift, float x, float y) {

@@ -120,7 +120,13 @@ void PictureBox::DeliverDrop(const QStringList& files, int button, int shift, fl
 QWidget* PictureBox::MakeWidget(QWidget* parent) {
   auto* w = new PictureWidget(this, parent);
   w->setAcceptDrops(oleDrop_);
+  w->setFocusPolicy(tabStop_ ? Qt::ClickFocus : Qt::NoFocus);
   return w;
+}
+
+void PictureBox::SetTabStop(bool on) {
+  tabStop_ = on;
+  if (widget_) widget_->setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void PictureBox::Sync() {

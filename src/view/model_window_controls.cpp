@@ -1,11 +1,30 @@
 #include "view/model_window_controls.h"
 
-void ClearZoomHalvingBox() {} // will set Model.Check1 to 0, which recomputes the zoom
+#include "view/model_view_input.h"
+#include "view/model_window.h"
 
-void ResetJoinButton() {} // will empty Model.Command6's caption and make it RGB(224,224,224)
+void ClearZoomHalvingBox() {
+  if (Model *m = LoadedModelWindow())
+    m->Check1.SetValue(0);
+}
 
-void SetFrameLinesTick(bool) {} // will set the tick of Model.WAKU
+void ResetJoinButton() {
+  if (Model *m = LoadedModelWindow()) {
+    m->Command6.SetCaption(QString());
+    m->Command6.SetBackColor(platform::RGB(224, 224, 224));
+  }
+}
 
-void EnableAnimationPlay(bool) {} // will enable or disable Model.anime_play and Model.animebtn
+void SetFrameLinesTick(bool ticked) {
+  if (Model *m = LoadedModelWindow())
+    m->WAKU.SetChecked(ticked);
+}
 
-void ResetModelClickState() {} // will set ModelClickState to 0
+void EnableAnimationPlay(bool on) {
+  if (Model *m = LoadedModelWindow()) {
+    m->anime_play.SetEnabled(on);
+    m->animebtn.SetEnabled(on);
+  }
+}
+
+void ResetModelClickState() { ModelClickState = 0; }
