@@ -41,6 +41,10 @@ int MsgBox(const QString& prompt, int style = kOkOnly, const QString& title = QS
 // The application's title, shown by question boxes that pass no title of their own.
 QString AppTitle();
 
+// How many message boxes, common dialogs, modal windows and popup menus have been opened so
+// far. Input code compares it before and after a handler to see whether the handler opened one.
+int ModalOpenings();
+
 // The seam: what boxes were shown, and scripted replies for the next ones.
 struct ShownBox {
   ShownBox(QString kind = {}, QString prompt = {}, QString title = {}, int style = 0,
@@ -102,6 +106,9 @@ class DialogSeam {
   static const std::vector<QString>& WindowsShown();
   static void RecordWindow(const QString& what);
   static const std::vector<ShownBox>& Shown();
+  // Called with every box and dialog as it is shown, before its reply is taken (tests look at
+  // the program's state at that moment); null removes it.
+  static void SetObserver(std::function<void(const ShownBox&)> observer);
   static int Unanswered();
   static void Reset();
 
