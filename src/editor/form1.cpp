@@ -1,5 +1,6 @@
 #include "editor/form1.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
@@ -7,6 +8,8 @@
 #include "editor/canvas.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
+#include "editor/form1_commands.h"
+#include "editor/helper_shapes.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
@@ -14,14 +17,13 @@
 #include "editor/solid_list.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "app/touroku.h"
+#include "nets/dxf_export.h"
+#include "view/animation.h"
 
 namespace {
 
-constexpr int kModelWindowFlag = 3;
 constexpr int kNameDialogFlag = 4;
-// The order in which minimising hides the tool windows (restoring shows the model window
-// first, then the others in this order).
-constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
 
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
@@ -69,8 +71,6 @@ void LinkEditorIntoCore() {
 
 }  // namespace
 
-uint8_t MinimisedToolWindows[20] = {};
-
 Form1::Form1() : olist(SolidList()) {
   SetCaption(QStringLiteral("KIREVO Professional"));
   Adopt(olist);
@@ -103,6 +103,7 @@ Form1::Form1() : olist(SolidList()) {
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);
   logo.Move(5160, 4440, 630, 630);
+  DrawProgramLogo(logo);
   Move(0, 0, kWidth, kHeight);
 
   OBJHIDARI.Click = [] { TurnPreview(37); };
@@ -122,6 +123,26 @@ Form1::Form1() : olist(SolidList()) {
   obj_rename.Click = [] { RenameSelectedSolid(); };
   obj_kill.Click = [] { DeleteSelectedSolid(); };
   olist.Click = [] { SolidListClick(); };
+  Command6.Click = [] { DrawHelperShape(kHelperCircle); };
+  Command9.Click = [] { DrawHelperShape(kHelperSmallCircle); };
+  Command14.Click = [] { DrawHelperShape(kHelperSquare); };
+  Command16.Click = [] { DrawHelperShape(kHelperBearing); };
+  Command17.Click = [] { DrawHelperShape(kHelperSmallBearing); };
+  me3.Click = [] { PrintMenuCommand(); };
+  DATA_CLR.Click = [] { ClearModelCommand(); };
+  DATA_CLR2.Click = [] { ClearModelCommand(); };
+  DXF_SAVE.Click = [] { NetsDxfCommand(); };
+  model_dxfout.Click = [] { ExportModelDxf(); };
+  help1.Click = [] { OpenHelpVideo(1); };
+  help2.Click = [] { OpenHelpVideo(2); };
+  help3.Click = [] { OpenHelpVideo(3); };
+  logo.Click = [] { ShowGuide(kGuideMakerSite); };
+  ModelInfo.Click = [] { ShowModelInformation(); };
+  version.Click = [] { ShowAboutWindow(); };
+  mwin.Click = [] { ShowModelWindowCommand(); };
+  TEX_LOAD.Click = [] { OpenPatternListCommand(); };
+  TEX_SAVE.Click = [] { SavePatternListCommand(); };
+  TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
 
   // A click is the left button's: releasing the right button (for instance after the stop
   // question) must not start a new shape.
@@ -151,77 +172,29 @@ void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
 
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
 
-void Form1::Form_Resize() {
-  CallHook(Hooks().ModelClickStateReset);
-  auto& windows = Hooks().ToolWindows;
-  if (WindowState() == platform::kMinimized) {
-    for (auto& flag : MinimisedToolWindows) flag = 0;
-    for (int i : kMinimiseOrder) {
-      if (!CallHook(windows[i].Visible)) continue;
-      CallHook(windows[i].Hide);
-      MinimisedToolWindows[i] = 1;
-    }
-    return;
-  }
-  if (WindowState() != platform::kNormal) return;
-  if (MinimisedToolWindows[kModelWindowFlag]) {
-    CallHook(windows[kModelWindowFlag].Show);
-    CallHook(Hooks().DrawModelView);
-  }
-  for (int i : kMinimiseOrder)
-    if (i != kModelWindowFlag && MinimisedToolWindows[i]) CallHook(windows[i].Show);
-  if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
-}
-
-void Form1::Form_Click() {
-  if (CallHook(Hooks().ModelWindowVisible)) CallHook(Hooks().FocusModelWindow);
-  SetFocus();
-  CallHook(Hooks().HideNetWindow);
-}
-
-void Form1::Form_KeyDown(int& keyCode, int shift) {
-  if (keyCode == platform::kKeyEscape) CallHook(Hooks().RemoveMouseHook);
-  if (shift == 1 && keyCode == platform::kKeyRight) {
-    CallHook(Hooks().FocusModelWindow);
-    return;
-  }
-  TurnPreview(static_cast<int16_t>(keyCode + 10));
-}
-
 void Form1::Command1_Click() {
   if (CanvasBusy()) return;
-  CallHook(Hooks().StopAnimation);
+  StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
-    ShowMessage(2);
+    ShowMessage(kMsgSolidListFull);
     return;
   }
   if (EditState != 0) {
-    ShowGuide(9);
+    ShowGuide(kGuideStopQuestion);
     if (platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNo) ==
         platform::kYes) {
       EditState = 0;
       DrawStep = 0;
       ClearCanvas();
-      ShowGuide(10);
+      ShowGuide(kGuideDrawingStopped);
       EndFineDeform();
     } else {
-      ShowGuide(11);
+      ShowGuide(kGuideGoOn);
     }
     return;
   }
   EndFineDeform();
   StartNewShape();
   ModelChanged = 1;
-  CallHook(Hooks().HidePatternWindows);
-}
-
-void HideToolWindows() {
-  CallHook(Hooks().HidePatternWindows);
-  CallHook(Hooks().HideShapeDialogs);
-  NetViewCommand = 255;  // ends the net window's browse loop
-  CallHook(Hooks().HideNetWindow);
-  CallHook(Hooks().HidePreview);
-  SavedThickness = 0;
-  SavedSizePercent = 0;
-  TwistDialogOpen = 0;
+  HidePatternWindows();
 }

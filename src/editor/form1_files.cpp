@@ -52,13 +52,6 @@ void Form1::ConnectFileCommands() {
     obj_kill.SetEnabled(true);
   };
   obj_ten.Click = [] { Form1_obj_ten_Click(); };
-  // "モデルを見る": the model window, shown and redrawn.
-  mwin.Click = [] {
-    if (JobRunning == 1) return;
-    CallHook(Hooks().ModelClickStateReset);
-    CallHook(Hooks().ShowModelWindow);
-    CallHook(Hooks().DrawModelView);
-  };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
     OpenDroppedFiles(files);

@@ -11,5 +11,8 @@ void LoadPatternList();
 void ShowPatternPage();
 // Opens a pattern list: mode 99 opens `path`, any other mode asks with the open dialog first.
 void OpenPatternList(int16_t mode, QString &path);
+// Writes every non-empty entry to PatternListPath & ".ttx"; false when it could not be written
+// (the old file stays).
+bool SavePatternList();
 // Empties the pattern list and reads the system list again.
 void ResetPatternListToSystem();

@@ -108,27 +108,3 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
 }
 
 }  // namespace
-
-namespace {
-
-// Minimising hides the tool windows that are shown and restoring shows those again; the
-// others stay hidden.
-TEST_F(EditorTest, MinimiseAndRestoreTheToolWindows) {
-  bool shown[20] = {};
-  shown[2] = shown[3] = true;  // thickness dialog and model window
-  for (int i : {1, 2, 3, 6, 7}) {
-    Hooks().ToolWindows[i] = {[&shown, i] { return shown[i]; }, [&shown, i] { shown[i] = false; },
-                              [&shown, i] { shown[i] = true; }};
-  }
-  form->SetWindowState(platform::kMinimized);
-  for (int i : {1, 2, 3, 6, 7}) EXPECT_FALSE(shown[i]) << i;
-  const int drawn = modelViewDrawn;
-  form->SetWindowState(platform::kNormal);
-  EXPECT_TRUE(shown[2]);
-  EXPECT_TRUE(shown[3]);
-  EXPECT_FALSE(shown[1]);
-  EXPECT_FALSE(shown[7]);
-  EXPECT_EQ(modelViewDrawn, drawn + 1);
-}
-
-}  // namespace
