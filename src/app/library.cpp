@@ -7,6 +7,11 @@
 #include "app/guide_line.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "editor/canvas.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 #include "app/open_by_type.h"
 #include "app/package_hooks.h"
 #include "app/package_open.h"
@@ -44,7 +49,7 @@ void ShowPaging(VIEW& v, bool on) {
 
 QString InLibrary(const QString& name) { return LibraryFolder + QLatin1Char('/') + name; }
 
-void ApplyPen() { FileHooks().applyEditModePen(); }
+void ApplyPen() { ApplyEditModePen(); }
 
 }  // namespace
 
@@ -195,7 +200,7 @@ void VIEW::Command6_Click() {
 void VIEW::Command7_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = kDeleteArmed;
-  FileHooks().showGuide(kGuideDeleteMode);
+  ShowGuide(kGuideDeleteMode);
   LetEvents();
 }
 
@@ -216,23 +221,22 @@ void VIEW::pr_Click(int index) {
   if (name.isEmpty()) return;
   // The stem names the package, the model file and the thumbnail, all in the listed folder.
   const QString stem = InLibrary(name.left(name.size() - 4));
-  FileHooksType& h = FileHooks();
 
   if (LibraryDeleteMode == kDeleteArmed) {
     LibraryDeleteMode = 0;
     PromptText = QStringLiteral("モデルを完全に消していいですか？");
     const int answer = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNo);
     if (answer != platform::kYes) {
-      h.showGuide(kGuideCancelled);
+      ShowGuide(kGuideCancelled);
       return;
     }
     platform::DeleteFile(stem + QStringLiteral(".tmo"));
     platform::DeleteFile(stem + QStringLiteral(".lzh"));
     if (!platform::DeleteFile(InLibrary(name))) {
-      h.showGuide(kGuideCancelled);
+      ShowGuide(kGuideCancelled);
       return;
     }
-    h.showGuide(-1);
+    ShowGuide(-1);
     ModelName.clear();
     ModelText1.clear();
     return;
@@ -243,7 +247,7 @@ void VIEW::pr_Click(int index) {
   ph.clearAnimation();
   LetEvents();
   const QString package = stem + QStringLiteral(".lzh");
-  if (h.checkFileExists(package) < 0) {
+  if (CheckFileExists(package) < 0) {
     int16_t mode = 99;
     QString path = stem + QStringLiteral(".tmo");
     LoadModelFile(mode, path);
@@ -314,7 +318,7 @@ int16_t ShowLibraryPage(int16_t page) {
       const QImage picture = platform::LoadPicture(InLibrary(name));
       if (picture.isNull()) {
         LibraryPageDrawing = 0;
-        FileHooks().showGuide(kGuideCancelled);
+        ShowGuide(kGuideCancelled);
         return -1;
       }
       v.P1.SetPicture(picture);
@@ -325,11 +329,11 @@ int16_t ShowLibraryPage(int16_t page) {
       v.pr[j]->Refresh();
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
-      FileHooks().showGuide(kGuideProgress);
+      ShowGuide(kGuideProgress);
       if (j % 2 == 1) LetEvents();
     }
     LibraryPageDrawing = 0;
-    FileHooks().showGuide(kGuidePageDone);
+    ShowGuide(kGuidePageDone);
     v.Label1.SetCaption(QStringLiteral("現在") + QString::number(page + 1) +
                         QStringLiteral("ページ目を表示"));
     v.Label4.SetCaption(QStringLiteral("全部で") + QString::number(LibraryLastPage + 1) +
@@ -345,7 +349,6 @@ int16_t ShowLibraryPage(int16_t page) {
 
 void ShowModelLibrary() {
   if (JobRunning == 1) return;
-  FileHooksType& h = FileHooks();
   PackageHooksType& ph = PackageHooks();
   SaveUndoSnapshot();
   const int16_t mode = DisplayMode;
@@ -370,7 +373,7 @@ void ShowModelLibrary() {
     DisplayMode = mode;
     ApplyPen();
     if (previewWasVisible) ph.showPreview();
-    h.showGuide(kGuideCancelled);
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (previewWasVisible) ClearPreview();
@@ -384,7 +387,7 @@ void ShowModelLibrary() {
     ShowGuideLabelText(ModelText1 + QStringLiteral("(部品数 ") + QString::number(parts) +
                        QStringLiteral(")個です。印刷するときは「印刷」をクリック♪"));
   }
-  h.drawModelView();
+  DrawModelView();
   ModalShown = 0;
-  h.showModelWindow();
+  ShowModelWindow();
 }

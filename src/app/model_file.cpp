@@ -4,7 +4,21 @@
 #include "app/model_file_io.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
+#include "app/app_state.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "editor/canvas.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
 #include "platform/forms.h"
+#include "view/animation.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
+#include "view/part_vertex_table.h"
+#include "view/view_state.h"
 
 QString ModelText1;
 QString ModelText2;
@@ -21,31 +35,31 @@ constexpr int kMessageRepaired = 23;
 constexpr int kMessageSystemError = 9;
 
 void ReportSkippedSolids(int skipped) {
-  for (int i = 0; i < skipped; ++i) FileHooks().showMessage(kMessageSystemError);
+  for (int i = 0; i < skipped; ++i) ShowMessage(kMessageSystemError);
 }
 
 }  // namespace
 
 void PrepareModelLoad() {
-  FileHooksType& h = FileHooks();
-  h.stopAnimation();
-  h.clearZoomHalf();
-  h.endFineDeformIfOn();
-  h.hideToolWindows();
-  h.resetDrawState();
-  h.clearPreviewSelection();
+  StopAnimation();
+  ClearZoomHalvingBox();
+  ZoomHalf = 0;
+  EndFineDeformIfOn();
+  HideToolWindows();
+  ResetDrawState();
+  PreviewSelectedFace = -1;
 }
 
 void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) {
-  FileHooksType& h = FileHooks();
-  h.setCanvasBusy(true);
+  SetCanvasBusy(true);
   ModelChanged = 0;
   for (int p = 0; p < kModelParts; ++p) {
     PartsTable(p, kPartSolid) = 0;
     for (int r = kPartParent; r <= kPartJointAngle; ++r) PartsTable(p, r) = 0;
   }
   SlotListIndex.Fill(0);
-  h.clearPartViewTables();
+  PartGroundMarks.Fill(0);
+  ClearPartVertexTable();
   for (int s = 0; s < kSolidSlots; ++s)
     for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(s, r) = 0;
   platform::ListBox& list = SolidList();
@@ -62,16 +76,15 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
     SlotListIndex[solid.slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < parseStatus.repairs; ++i) h.showMessage(kMessageRepaired);
-  h.setCanvasBusy(false);
+  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMessageRepaired);
+  SetCanvasBusy(false);
 }
 
 FileStatus OpenModelFile(const QString& path) {
-  FileHooksType& h = FileHooks();
   if (path.endsWith(QStringLiteral("lzh"))) {
     // A package: the opener extracts it and reads the model file inside, which names the
     // model once it has been read.
-    h.openModelPackage(path);
+    OpenModelPackage(path);
     return {};
   }
   QByteArray bytes;
@@ -82,22 +95,22 @@ FileStatus OpenModelFile(const QString& path) {
   status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
   if (!status.ok()) return status;
 
-  ModelName = h.getBaseName(path);
+  ModelName = GetBaseName(path);
   ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
   CommitParsedModel(model, status);
 
   SelectedPart = 0;
-  const std::array<int16_t, 3> angles = h.previewAngles();
-  h.setPreviewAngles({0, 0, angles[2]});
+  PreviewAngleX = 0;
+  PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (!h.libraryShownModally()) {
-    h.showModelWindow();
-    h.drawModelView();
+  if (!ModalShown == 1) {
+    ShowModelWindow();
+    DrawModelView();
   }
-  h.refreshModelPicture();
-  h.refreshEditCanvas(-1);
-  h.showGuide(-1);
+  RefreshModelPicture();
+  RefreshEditCanvas(-1);
+  ShowGuide(-1);
   return status;
 }
 
@@ -130,5 +143,5 @@ void SaveModelFile() {
     TakeUndoImage();
     return;
   }
-  FileHooks().saveModelPackage();
+  SaveModelPackage();
 }

@@ -57,12 +57,3 @@ inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, 21); 
 
 // Shows the status's message and guide text (nothing for kOk without them).
 void ReportFileStatus(const FileStatus& status);
-
-class QString;
-// Checks a chosen path before it is read: an empty name ends quietly, a missing file shows
-// message 10. Returns kOk when the file is there.
-FileStatus CheckChosenFile(const QString& path);
-// Asks for a model file (when `ask`), checks it is there and reads it with `read`; a failed
-// read shows its message. The path chosen is left in `path`.
-FileStatus ChooseAndReadModelFile(bool ask, const QString& title, const QString& filter,
-                                  QString& path, FileStatus (*read)(const QString&));

@@ -1,6 +1,12 @@
 #include "app/model_import.h"
 
 #include "app/model_file.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "editor/canvas.h"
+#include "editor/form1.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 #include "app/choose_and_read.h"
 #include "app/model_file_image.h"
 #include "app/model_file_io.h"
@@ -46,7 +52,6 @@ ImportOffsets ComputeImportOffsets() {
 }
 
 FileStatus ImportModelFrom(const QString& path) {
-  FileHooksType& h = FileHooks();
   if (path.endsWith(QStringLiteral("lzh"))) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeFileStatus(FileCode::kPackageNotSupported);
@@ -60,7 +65,7 @@ FileStatus ImportModelFrom(const QString& path) {
   if (!status.ok()) return status;
 
   // A readable file names the model and brings its texts, also when the merge is refused.
-  ModelName = h.getBaseName(path);
+  ModelName = GetBaseName(path);
   ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
 
   const ImportOffsets off = ComputeImportOffsets();
@@ -75,14 +80,14 @@ FileStatus ImportModelFrom(const QString& path) {
   if (!fits) {
     // Nothing has been written, so the model is as it was; the snapshot taken for the
     // import is used up as if it had been read back.
-    h.showGuide(kGuideAborted);
+    ShowGuide(kGuideAborted);
     UndoBuffer[0] = 0;
-    h.showGuide(kGuideCancelled);
-    h.refreshEditCanvas(-1);
+    ShowGuide(kGuideCancelled);
+    RefreshEditCanvas(-1);
     return MakeFileStatus(FileCode::kImportOutOfRange);
   }
 
-  h.setCanvasBusy(true);
+  SetCanvasBusy(true);
   for (const ParsedPart& p : model.parts) {
     const int target = p.number + off.partOffset;
     for (int r = 0; r < kPartStoredRows; ++r) PartsTable(target, r) = p.rows[r];
@@ -100,25 +105,24 @@ FileStatus ImportModelFrom(const QString& path) {
     SlotListIndex[slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < status.repairs; ++i) h.showMessage(kMessageRepaired);
-  h.setCanvasBusy(false);
+  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMessageRepaired);
+  SetCanvasBusy(false);
   // The merged model is a new one that has not been saved.
   ModelChanged = 1;
   SelectedPart = 0;
-  h.showModelWindow();
-  h.refreshModelPicture();
-  h.drawModelView();
-  h.refreshEditCanvas(-1);
-  h.showGuide(-1);
+  ShowModelWindow();
+  RefreshModelPicture();
+  DrawModelView();
+  RefreshEditCanvas(-1);
+  ShowGuide(-1);
   return status;
 }
 
 FileStatus ImportModelFile(QString& path) {
   if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
-  FileHooksType& h = FileHooks();
-  h.endFineDeformIfOn();
-  h.hideToolWindows();
-  h.resetDrawState();
+  EndFineDeformIfOn();
+  HideToolWindows();
+  ResetDrawState();
   SaveUndoSnapshot();
   return ChooseAndReadModelFile(true, QStringLiteral("モデルを開く"), kImportFilter, path,
                                 ImportModelFrom);

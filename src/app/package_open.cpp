@@ -8,6 +8,9 @@
 #include "app/model_file.h"
 #include "app/window_state.h"
 #include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "editor/canvas.h"
 #include "app/open_by_type.h"
 #include "app/package_hooks.h"
 #include "app/package_save.h"
@@ -79,7 +82,7 @@ bool ExtractModelArchive(const QString& path) {
                                           QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
   PackageHooks().letEventsRun();
   if (!emptied || !MoveFilesInto(staging.path(), temp)) {
-    FileHooks().showGuide(kGuideCancelled);
+    ShowGuide(kGuideCancelled);
     return false;
   }
   return true;
@@ -98,7 +101,7 @@ void OpenDroppedFiles(const QStringList& paths) {
   // A library thumbnail opens the package of the same stem.
   if (path.right(3).toLower() == QLatin1String("jpg")) {
     const QString package = path.left(path.size() - 3) + QStringLiteral("lzh");
-    if (FileHooks().checkFileExists(package) == 0) path = package;
+    if (CheckFileExists(package) == 0) path = package;
   }
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("lzh")) {
@@ -123,11 +126,10 @@ void OpenDroppedFiles(const QStringList& paths) {
 }
 
 void OpenModelCommand() {
-  FileHooksType& h = FileHooks();
   PackageHooksType& ph = PackageHooks();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
-  h.applyEditModePen();
+  ApplyEditModePen();
   const bool previewWasVisible = ph.previewVisible();
   if (previewWasVisible) ph.hidePreview();
   int16_t dialogMode = 0;
@@ -139,8 +141,8 @@ void OpenModelCommand() {
     ClearPreview();
   }
   DisplayMode = mode;
-  h.applyEditModePen();
-  if (!ModelName.isEmpty()) h.showGuide(103);
+  ApplyEditModePen();
+  if (!ModelName.isEmpty()) ShowGuide(103);
   if (!ModelText1.isEmpty())
     ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
                        QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));

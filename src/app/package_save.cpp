@@ -9,6 +9,10 @@
 #include "app/app_state.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "app/window_state.h"
+#include "editor/canvas.h"
 #include "app/package_hooks.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
@@ -73,7 +77,7 @@ bool AnyPartPresent() {
 }
 
 void ShowSaveError(const QString& message) {
-  FileHooks().showGuide(kGuideCancelled);
+  ShowGuide(kGuideCancelled);
   platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
                    platform::kCritical | platform::kOkOnly);
 }
@@ -193,7 +197,7 @@ QString PackAndVerify(const QString& archive, const QStringList& files) {
 
 ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
   if (!AnyPartPresent()) {
-    FileHooks().showMessage(kMessageNoPart);
+    ShowMessage(kMessageNoPart);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = PackageHooks().thumbnailPicture();
@@ -206,12 +210,11 @@ ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
 
 bool SaveModelPackage() {
   if (JobRunning == 1) return false;
-  FileHooksType& h = FileHooks();
   PackageHooksType& ph = PackageHooks();
-  h.endFineDeformIfOn();
-  h.resetDrawState();
+  EndFineDeformIfOn();
+  ResetDrawState();
   if (SolidList().ListCount() == 0) {
-    h.showMessage(kMessageNoSolid);
+    ShowMessage(kMessageNoSolid);
     return false;
   }
   ModelGenre = -1;
@@ -220,7 +223,7 @@ bool SaveModelPackage() {
   ModelGenre = static_cast<int16_t>(genre);
 
   const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
-  h.showGuide(kGuideSaveName);
+  ShowGuide(kGuideSaveName);
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
   const bool previewWasVisible = ph.previewVisible();
@@ -228,15 +231,15 @@ bool SaveModelPackage() {
   const QString chosen = platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
   if (previewWasVisible) ph.showPreview();
   const auto cancel = [&] {
-    h.showGuide(kGuideCancelled);
-    h.focusMainWindow();
-    h.refreshEditCanvas(-1);
+    ShowGuide(kGuideCancelled);
+    FocusMainWindow();
+    RefreshEditCanvas(-1);
     return false;
   };
   if (chosen.isEmpty()) return cancel();
 
   const QString stem = platform::RealPath(PackageStem(chosen));
-  const QString modelName = h.getBaseName(stem + QStringLiteral(".tmp"));
+  const QString modelName = GetBaseName(stem + QStringLiteral(".tmp"));
   if (modelName.isEmpty()) return cancel();
   const QString thumbnail = PackageFileName(stem, genre, QStringLiteral(".jpg"));
   const QString archive = PackageFileName(stem, genre, QStringLiteral(".lzh"));
@@ -245,14 +248,14 @@ bool SaveModelPackage() {
   const FileStatus fits = CheckModelFileFits();
   if (!fits.ok()) {
     ReportFileStatus(fits);
-    h.focusMainWindow();
-    h.refreshEditCanvas(-1);
+    FocusMainWindow();
+    RefreshEditCanvas(-1);
     return false;
   }
   const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
   if (replacing) {
-    const int answer = h.confirmOverwrite();
-    h.showGuide(-1);
+    const int answer = ConfirmOverwrite();
+    ShowGuide(-1);
     if (answer != 0) return cancel();
   }
 
@@ -262,8 +265,8 @@ bool SaveModelPackage() {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
     ShowSaveError(message);
-    h.focusMainWindow();
-    h.refreshEditCanvas(-1);
+    FocusMainWindow();
+    RefreshEditCanvas(-1);
     return false;
   };
 
@@ -272,7 +275,7 @@ bool SaveModelPackage() {
   if (thumb == ThumbnailResult::kFailed) return fail(error);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
-  if (!gathered.refusedPictures.isEmpty()) h.showMessage(kMessageBadPicture);
+  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMessageBadPicture);
   if (!gathered.ok) return fail(gathered.error);
 
   error = PackAndVerify(archivePart, PackageFileList(archive));
@@ -291,19 +294,18 @@ bool SaveModelPackage() {
 
   ModelChanged = 0;
   ModelName = modelName;
-  h.showGuide(kGuideSaved);
-  h.focusMainWindow();
-  h.refreshEditCanvas(-1);
+  ShowGuide(kGuideSaved);
+  FocusMainWindow();
+  RefreshEditCanvas(-1);
   return true;
 }
 
 void SaveModelCommand() {
-  FileHooksType& h = FileHooks();
-  h.showGuide(-1);
+  ShowGuide(-1);
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
-  h.applyEditModePen();
+  ApplyEditModePen();
   SaveModelFile();
   DisplayMode = mode;
-  h.applyEditModePen();
+  ApplyEditModePen();
 }

@@ -1,6 +1,7 @@
 #include "app/package_thumbnail.h"
 
 #include "app/choose_and_read.h"
+#include "editor/canvas.h"
 #include "app/package_hooks.h"
 #include "app/shared_state.h"
 #include "view/model_view.h"
@@ -13,21 +14,20 @@ constexpr int16_t kFacesWithPatterns = 2;
 }  // namespace
 
 QImage DrawThumbnailPicture() {
-  FileHooksType& h = FileHooks();
   Model& window = ModelWindow();
   const int width = window.Width(), height = window.Height();
   window.SetWidth(kThumbnailWindowWidth);
   window.SetHeight(window.medit.Width() + kThumbnailExtraHeight);
   const int16_t mode = DisplayMode;
   DisplayMode = kFacesWithPatterns;
-  h.applyEditModePen();
+  ApplyEditModePen();
   DrawModelView();
   PackageHooks().letEventsRun();
   const QImage picture = window.medit.ImageCopy();
   window.Move(window.Left(), window.Top(), width, height);
   PackageHooks().letEventsRun();
   DisplayMode = mode;
-  h.applyEditModePen();
+  ApplyEditModePen();
   DrawModelView();
   return picture;
 }

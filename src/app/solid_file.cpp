@@ -1,6 +1,13 @@
 #include "app/solid_file.h"
 
 #include "app/choose_and_read.h"
+#include "app/file_names.h"
+#include "app/messages.h"
+#include "app/window_state.h"
+#include "editor/canvas.h"
+#include "editor/form1.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 #include "app/model_file_image.h"
 #include "app/model_file_io.h"
 #include "app/model_store.h"
@@ -26,7 +33,6 @@ constexpr int kNewPartX = 160;
 // places a new part at (160, 160 - 12 x part number, 0), the y kept inside the part table's
 // range and the model frame.
 FileStatus PlaceReadSolid() {
-  FileHooksType& h = FileHooks();
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0 || list.ItemData(index) <= 0)
@@ -49,12 +55,12 @@ FileStatus PlaceReadSolid() {
     PartsTable(p, kPartX) = kNewPartX;
     PartsTable(p, kPartY) = SteppedPartY(slot, p);  // 160 - 12 p, kept inside the frame
     SelectedPart = static_cast<int16_t>(p + 1);
-    h.showGuide(-1);
-    h.focusMainWindow();
+    ShowGuide(-1);
+    FocusMainWindow();
   }
-  h.showModelWindow();
-  h.drawModelView();
-  h.showGuide(-1);
+  ShowModelWindow();
+  DrawModelView();
+  ShowGuide(-1);
   return status;
 }
 
@@ -98,10 +104,8 @@ FileStatus ReadSolidFile(const QString& path) {
   }
   const SolidCheck check = CheckSolidRows(column, values);
   if (check.code != FileCode::kOk) return RefusedFile(check.code);
-
-  FileHooksType& h = FileHooks();
   for (int r = 0; r < values; ++r) SolidTable(slot, r) = column[r];
-  QString name = h.getBaseName(path);
+  QString name = GetBaseName(path);
   if (name.isEmpty()) {
     // A file without an extension has no base name; its whole name names the solid then.
     const int sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -119,10 +123,9 @@ FileStatus ReadSolidFile(const QString& path) {
 
 FileStatus SaveSolidCommand() {
   if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
-  FileHooksType& h = FileHooks();
-  h.endFineDeformIfOn();
-  h.resetDrawState();
-  h.showGuide(kGuideSaveSolid);
+  EndFineDeformIfOn();
+  ResetDrawState();
+  ShowGuide(kGuideSaveSolid);
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
@@ -131,17 +134,17 @@ FileStatus SaveSolidCommand() {
     return status;
   }
   const auto chosen =
-      h.fileDialog({true, QStringLiteral("立体の保存"), kSolidFilter, list.List(index)});
+      ChooseFile({true, QStringLiteral("立体の保存"), kSolidFilter, list.List(index)});
   if (!chosen || chosen->isEmpty()) {
-    h.showGuide(kGuideCancelled);
-    h.refreshEditCanvas(-1);
+    ShowGuide(kGuideCancelled);
+    RefreshEditCanvas(-1);
     return MakeFileStatus(FileCode::kCancelled);
   }
-  if (h.checkFileExists(*chosen) != -1) {
-    const int answer = h.confirmOverwrite();
-    h.showGuide(-1);
+  if (CheckFileExists(*chosen) != -1) {
+    const int answer = ConfirmOverwrite();
+    ShowGuide(-1);
     if (answer == -1) {
-      h.showGuide(kGuideCancelled);
+      ShowGuide(kGuideCancelled);
       return MakeFileStatus(FileCode::kKeptOldFile);
     }
   }
@@ -149,32 +152,31 @@ FileStatus SaveSolidCommand() {
   const FileStatus status = WriteSolidFile(list.ItemData(index), *chosen);
   if (!status.ok()) {
     ReportFileStatus(status);
-    h.refreshEditCanvas(-1);
+    RefreshEditCanvas(-1);
     return status;
   }
-  h.showGuide(kGuideSolidSaved);
-  h.refreshEditCanvas(-1);
+  ShowGuide(kGuideSolidSaved);
+  RefreshEditCanvas(-1);
   return status;
 }
 
 FileStatus LoadSolidFile(int16_t& mode, QString& path) {
   if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
-  FileHooksType& h = FileHooks();
-  h.endFineDeformIfOn();
-  h.hideToolWindows();
-  h.resetDrawState();
+  EndFineDeformIfOn();
+  HideToolWindows();
+  ResetDrawState();
   if (FirstFreeSolidSlot() == 0) {
     const FileStatus status = MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
     ReportFileStatus(status);
     return status;
   }
   if (mode == 0) {
-    h.showGuide(kGuideLoadSolid);
-    const auto chosen = h.fileDialog({false, QStringLiteral("立体の読み込み"), kSolidFilter, {}});
+    ShowGuide(kGuideLoadSolid);
+    const auto chosen = ChooseFile({false, QStringLiteral("立体の読み込み"), kSolidFilter, {}});
     if (!chosen) {
-      h.refreshEditCanvas(0);
-      h.focusMainWindow();
-      h.showGuide(kGuideCancelled);
+      RefreshEditCanvas(0);
+      FocusMainWindow();
+      ShowGuide(kGuideCancelled);
       return MakeFileStatus(FileCode::kCancelled);
     }
     path = *chosen;
@@ -182,9 +184,9 @@ FileStatus LoadSolidFile(int16_t& mode, QString& path) {
   if (const FileStatus found = CheckChosenFile(path); !found.ok()) return found;
   const FileStatus status = ReadSolidFile(path);
   if (status.code == FileCode::kReadFailed) {
-    h.refreshEditCanvas(0);
-    h.focusMainWindow();
-    h.showGuide(kGuideCancelled);
+    RefreshEditCanvas(0);
+    FocusMainWindow();
+    ShowGuide(kGuideCancelled);
   } else {
     ReportFileStatus(status);
   }

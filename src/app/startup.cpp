@@ -143,25 +143,12 @@ void LoadMainWindow() {
   ApplyEditModePen();
 }
 
-namespace {
-// The core's own procedures behind the hooks of the file commands.
-void ConnectFileCommands() {
-  FileHooksType &hooks = FileHooks();
-  hooks.checkFileExists = CheckFileExists;
-  hooks.getBaseName = GetBaseName;
-  hooks.confirmOverwrite = ConfirmOverwrite;
-  hooks.resetDrawState = ResetDrawState;
-  hooks.focusMainWindow = FocusMainWindow;
-}
-} // namespace
-
 bool Main(const QString &commandLine) {
   if (!AcquireSingleInstance()) {
     platform::MsgBox(QStringLiteral("仕様により２つ出せません"),
                      platform::kExclamation | platform::kOkOnly);
     return false;
   }
-  ConnectFileCommands();
   AnimationFlags.Present = 0;
   const ScreenMetrics screen = ReadScreen();
   TwipsPerPixelX = screen.twipsPerPixelX;

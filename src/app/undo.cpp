@@ -5,7 +5,18 @@
 
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
+#include "app/messages.h"
 #include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "editor/editor_state.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
+#include "view/view_state.h"
+
+namespace {
+constexpr int16_t kJoinWaiting = 99;  // JoinState while the join waits for its partner
+}  // namespace
 
 std::array<uint8_t, kUndoBufferBytes> UndoBuffer{};
 std::array<int16_t, 6> UndoView{};
@@ -33,7 +44,7 @@ void TakeUndoImage() {
   if (JobRunning == 1) return;
   QByteArray image;
   const int skipped = BuildModelImage(false, image);
-  for (int i = 0; i < skipped; ++i) FileHooks().showMessage(9);
+  for (int i = 0; i < skipped; ++i) ShowMessage(9);
   // An image that does not fit leaves no snapshot at all.
   if (image.size() > kUndoImageMaxBytes) {
     UndoBuffer[0] = 0;
@@ -41,21 +52,18 @@ void TakeUndoImage() {
   }
   std::fill(UndoBuffer.begin(), UndoBuffer.end(), 0);
   std::memcpy(UndoBuffer.data(), image.constData(), static_cast<size_t>(image.size()));
-  FileHooksType& h = FileHooks();
-  const std::array<int16_t, 3> angles = h.previewAngles();
-  UndoView = {angles[0], angles[1], angles[2], ViewElevation, ViewAzimuth, DisplayMode};
-  UndoModelShown = h.modelWindowVisible() ? 1 : 0;
+  UndoView = {PreviewAngleX, PreviewAngleY, PreviewAngleZ, ViewElevation, ViewAzimuth, DisplayMode};
+  UndoModelShown = ModelWindowShown() ? 1 : 0;
 }
 
 FileStatus ApplyUndoImage() {
   if (UndoBuffer[0] == 0) return MakeFileStatus(FileCode::kNoSnapshot);
-  FileHooksType& h = FileHooks();
   ParsedModel model;
   const FileStatus status = ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);
   if (!status.ok()) {
     // Only the program writes the snapshot; one that does not read back is a broken state.
     UndoBuffer[0] = 0;
-    h.showMessage(9);
+    ShowMessage(9);
     return status;
   }
   CommitParsedModel(model, status);
@@ -64,19 +72,27 @@ FileStatus ApplyUndoImage() {
 
   ViewElevation = UndoView[3];
   ViewAzimuth = UndoView[4];
-  h.setPreviewAngles({UndoView[0], UndoView[1], UndoView[2]});
+  PreviewAngleX = UndoView[0];
+  PreviewAngleY = UndoView[1];
+  PreviewAngleZ = UndoView[2];
   DisplayMode = UndoView[5];
-  h.applyEditModePen();
+  ApplyEditModePen();
 
   SelectedPart = -1;
-  h.clearJoinAfterUndo();
+  JoinFace = -1;
+  if (JoinState == kJoinWaiting) {
+    // The model window was waiting for the partner of a join: that join ends.
+    ShowGuide(12);
+    JoinState = 0;
+    ResetJoinButton();
+  }
   UndoBuffer[0] = 0;
   if (UndoModelShown == 1) {
-    h.showModelWindow();
-    h.drawModelView();
+    ShowModelWindow();
+    DrawModelView();
   }
-  h.refreshModelPicture();
-  h.refreshEditCanvas(-1);
-  h.showGuide(-1);
+  RefreshModelPicture();
+  RefreshEditCanvas(-1);
+  ShowGuide(-1);
   return status;
 }

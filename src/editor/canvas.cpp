@@ -74,6 +74,12 @@ void ApplyEditModePen() {
   CallHook(Hooks().SetModelViewPen, fill, colour);
 }
 
+void EndFineDeformIfOn() {
+  if (FineDeformMode == 0) return;
+  EndFineDeform();
+  RefreshEditCanvas(-1);
+}
+
 void EndFineDeform() {
   CanvasSetBackColour(BackColour);
   if (FineDeformMode != 0) {

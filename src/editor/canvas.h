@@ -20,6 +20,8 @@ void ApplyEditModePen();
 void ClearCanvas();
 // Ends fine deformation: the canvas gets its normal background again.
 void EndFineDeform();
+// Ends fine deformation and redraws the canvas when it is on; otherwise does nothing.
+void EndFineDeformIfOn();
 
 // The canvas's drawing primitives, in canvas pixels.
 void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour);
@@ -31,5 +33,6 @@ void CanvasPrepareForOutline();
 void CanvasSetPen(int fillStyle, int32_t colour);
 int32_t CanvasBackColour();
 bool CanvasBusy();  // the canvas shows the hourglass
+void SetCanvasBusy(bool busy);  // the hourglass over the canvas, or the default pointer
 int CanvasScaleWidth();
 int CanvasScaleHeight();

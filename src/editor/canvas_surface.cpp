@@ -28,6 +28,9 @@ void CanvasSetPen(int fillStyle, int32_t colour) {
 }
 
 bool CanvasBusy() { return IsBusy() || Canvas().MousePointer() == platform::kHourglass; }
+void SetCanvasBusy(bool busy) {
+  Canvas().SetMousePointer(busy ? platform::kHourglass : platform::kDefaultPointer);
+}
 int CanvasScaleWidth() { return Canvas().ScaleWidth(); }
 int CanvasScaleHeight() { return Canvas().ScaleHeight(); }
 

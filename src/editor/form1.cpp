@@ -2,7 +2,6 @@
 
 #include "app/message_catalogue.h"
 #include "app/messages.h"
-#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -38,29 +37,6 @@ void LinkEditorIntoCore() {
       [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
       [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  FileHooksType& files = FileHooks();
-  files.endFineDeformIfOn = [] {
-    if (FineDeformMode == 0) return;
-    EndFineDeform();
-    RefreshEditCanvas(-1);
-  };
-  files.hideToolWindows = [] { HideToolWindows(); };
-  files.resetDrawState = [] { ResetDrawState(); };
-  files.clearPreviewSelection = [] { PreviewSelectedFace = -1; };
-  files.refreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  files.setCanvasBusy = [](bool busy) {
-    TheForm1().Picture4.SetMousePointer(busy ? platform::kHourglass : platform::kDefaultPointer);
-  };
-  files.focusMainWindow = [] { TheForm1().SetFocus(); };
-  files.previewAngles = [] {
-    return std::array<int16_t, 3>{PreviewAngleX, PreviewAngleY, PreviewAngleZ};
-  };
-  files.setPreviewAngles = [](const std::array<int16_t, 3>& a) {
-    PreviewAngleX = a[0];
-    PreviewAngleY = a[1];
-    PreviewAngleZ = a[2];
-  };
-  files.applyEditModePen = [] { ApplyEditModePen(); };
   PartNetLinks& nets = NetLinks();
   nets.ApplyEditModePen = [] { ApplyEditModePen(); };
   nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };

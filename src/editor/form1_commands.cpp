@@ -27,7 +27,9 @@
 #include "platform/files.h"
 #include "view/animation.h"
 #include "view/model_view.h"
+#include "view/part_vertex_table.h"
 #include "view/model_window.h"
+#include "view/model_window_controls.h"
 #include "view/view_state.h"
 
 namespace {
@@ -79,6 +81,7 @@ void EmptyModelTables() {
   for (int s = 0; s < kSolidSlots; ++s)
     for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(s, r) = 0;
   TheForm1().olist.Clear();
+  ClearPartVertexTable();
 }
 
 void RepaintViews() {
@@ -130,7 +133,7 @@ void ClearModelCommand() {
   ViewAzimuth = 0;
   ViewElevation = 0;
   RefreshEditCanvas(-1);
-  ModelClickState = 0;
+  ResetModelClickState();
   if (ClearAnswer != kClearDeclined)
     if (Model* m = LoadedModelWindow()) m->Hide();
   ClearAnswer = 0;
@@ -196,7 +199,7 @@ void ShowModelInformation() {
 
 void ShowModelWindowCommand() {
   if (JobRunning == 1) return;
-  ModelClickState = 0;
+  ResetModelClickState();
   ModelWindow().Show();
   DrawModelView();
 }

@@ -19,6 +19,7 @@
 #include "patterns/ttest.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
+#include "view/model_window_controls.h"
 #include "view/preview_window.h"
 #include "view/view_state.h"
 
@@ -122,7 +123,7 @@ void HidePatternWindows() {
 }
 
 void Form1::Form_Resize() {
-  ModelClickState = 0;
+  ResetModelClickState();
   if (WindowState() == platform::kMinimized) {
     for (auto& flag : MinimisedToolWindows) flag = 0;
     for (const ToolWindow& w : kToolWindows) HideForMinimise(w);

@@ -1,7 +1,6 @@
 // The editor and the model view meet here: the face renderer paints the preview on the canvas,
 // and the editor's commands reach the model window.
 #include "app/guide_line.h"
-#include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
@@ -53,15 +52,6 @@ void LinkEditorToModelView(SurfaceTarget& canvas) {
   ModelViewHooks.setBusyState = [](int state) { SetBusyState(state); };
   ModelViewHooks.refreshEditCanvas = [] { RefreshEditCanvas(-1); };
   h.SaveUndoSnapshot = [] { SaveUndoSnapshot(); };
-
-  // The file readers redraw and show the model window after they changed the model.
-  FileHooksType& files = FileHooks();
-  files.drawModelView = [] { DrawModelView(); };
-  files.modelWindowVisible = [] { return ShownModelWindow() != nullptr; };
-  files.showModelWindow = [] { ModelWindow().Show(); };
-  files.refreshModelPicture = [] {
-    if (Model* m = LoadedModelWindow()) m->medit.Refresh();
-  };
 }
 
 void UnlinkEditorFromModelView(SurfaceTarget& canvas) {

@@ -61,6 +61,7 @@ struct ShownBox {
   int style = 0;
   QString folder;  // file dialogs: the folder they start in
   QString filter;  // file dialogs: the filter as passed
+  QString fileName;  // save dialogs: the name proposed
 };
 
 // The common file dialogs. The filter is in the toolkit's form, pairs of a description and

@@ -41,6 +41,7 @@ QStringList QtFilters(const QString& filter) {
 QString FileDialog(const QString& kind, const QString& title, const QString& filter,
                    const QString& folder, const QString& fileName, int filterIndex) {
   ShownBox box{kind, title, title, 0, folder, filter};
+  box.fileName = fileName;
   DialogSeam::Record(box);
   QString path;
   if (!DialogSeam::TakeText(path)) {

@@ -1,5 +1,7 @@
 #include "view/animation.h"
 
-void StopAnimation() {}  // will stop the animation window's playback timer
+void StopAnimation() {} // will stop ANIME.Timer1 and step KeyframeCount on
 
-void ClearAnimation() {}  // will empty the key poses and disable the play commands
+void ClearAnimation() {} // will empty AnimationKeyframes and KeyframeView and disable play
+
+void LoadAnimationFile(const QString &) {} // will read the key poses and apply key pose 0

@@ -1,7 +1,11 @@
-// Key-pose animation as the other windows use it.
+// The key-pose animation: ending a playback, clearing the animation and reading an animation file.
 #pragma once
 
-// Ends a running playback before other work.
+#include <QString>
+
+// Ends a running playback and counts the key pose on.
 void StopAnimation();
-// Empties every key pose and key-pose view.
+// Empties every key pose and the key-pose views; the play commands are disabled.
 void ClearAnimation();
+// Reads the animation file at `path` and applies its first key pose.
+void LoadAnimationFile(const QString &path);

@@ -105,3 +105,37 @@ void UnloadModelWindow() {
   if (Model *m = LoadedModelWindow())
     m->Unload();
 }
+
+bool ModelWindowShown() {
+  Model *m = LoadedModelWindow();
+  return m && m->Visible();
+}
+
+void ShowModelWindow() { ModelWindow().Show(); }
+
+void HideModelWindow() {
+  if (Model *m = LoadedModelWindow())
+    m->Hide();
+}
+
+void FocusModelWindow() {
+  if (ModelWindowShown())
+    LoadedModelWindow()->SetFocus();
+}
+
+void RefreshModelPicture() {
+  if (Model *m = LoadedModelWindow())
+    m->medit.Refresh();
+}
+
+void SetModelViewPicturePen(int fillStyle, int32_t colour) {
+  if (Model *m = LoadedModelWindow()) {
+    m->medit.SetFillStyle(fillStyle);
+    m->medit.SetForeColor(colour);
+  }
+}
+
+void SetModelViewBackColour(int32_t colour) {
+  if (Model *m = LoadedModelWindow())
+    m->medit.SetBackColor(colour);
+}

@@ -48,3 +48,13 @@ void UnloadModelWindow();
 // borders, and the height the size rule gives that width.
 inline constexpr int kModelFirstWidth = 8355;
 inline constexpr int kModelFirstHeight = kModelFirstWidth + 300;
+
+// The window as the other windows reach it; none of these loads it except ShowModelWindow.
+bool ModelWindowShown();      // loaded and visible
+void ShowModelWindow();       // modeless, loaded on first use
+void HideModelWindow();
+void FocusModelWindow();      // when it is shown
+void RefreshModelPicture();   // repaints the view picture
+// Fill style and fore colour, and the background colour, of the view picture.
+void SetModelViewPicturePen(int fillStyle, int32_t colour);
+void SetModelViewBackColour(int32_t colour);

@@ -51,7 +51,6 @@ class ScratchInstallation {
     ProgramEndHandler() = nullptr;
     ProgramEnded = false;
     GuideEnabled = 0;
-    ResetFileHooks();
     if (platform::IsLoaded<Form1>()) TheForm1().Hide();
   }
 

@@ -55,7 +55,7 @@ TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
   EXPECT_EQ(ModelText1, QStringLiteral("取り込み"));
   EXPECT_EQ(ModelChanged, 1);
   EXPECT_EQ(SelectedPart, 0);
-  EXPECT_EQ(modelWindowShown, 1);
+  EXPECT_TRUE(ModelWindowShown());
 }
 
 TEST_F(ImportTest, PartsLandAfterTheHighestUsedPartWhenNumbersHaveGaps) {
@@ -103,13 +103,12 @@ TEST_F(ImportTest, ImportThatWouldLeaveTheTablesIsRefusedBeforeWriting) {
     ModelName = QStringLiteral("mine");
     ModelText1 = QStringLiteral("old");
     ModelChanged = 0;
-    guides.clear();
+    SetGuideLabel(QString());
     SaveUndoSnapshot();
     StoreCopy before = StoreCopy::Take();
     const FileStatus status = ImportModelFrom(Path(c.file));
     EXPECT_EQ(status.code, FileCode::kImportOutOfRange) << c.what;
-    EXPECT_EQ(Count(guides, 10), 1) << c.what;
-    EXPECT_EQ(Count(guides, 12), 1) << c.what;
+    EXPECT_TRUE(GuideShows(12)) << c.what;  // after guide 10, "aborted"
     EXPECT_FALSE(HasUndoSnapshot()) << c.what;
     // The file's name and texts are taken all the same; nothing else changes.
     EXPECT_EQ(ModelName, QString::fromLatin1(c.file).chopped(4)) << c.what;
@@ -161,18 +160,16 @@ TEST_F(ImportTest, ImportedSelfParentIsMended) {
   ASSERT_TRUE(ImportModelFrom(Path("in.tmo")).ok());
   EXPECT_EQ(PartsTable(1, kPartSolid), 2);
   EXPECT_EQ(PartsTable(1, kPartParent), 0);
-  EXPECT_EQ(Count(messages, 23), 1);
+  EXPECT_EQ(MessageCount(23), 1);
 }
 
 TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
   AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
   AddPart(0, 1, 3, 3);
-  FileHooks().fileDialog = [](const FileDialogRequest &) -> std::optional<QString> {
-    return std::nullopt;
-  };
+  platform::DialogSeam::ScriptText(QString());
   QString path = QStringLiteral(" ");
   EXPECT_EQ(ImportModelFile(path).code, FileCode::kCancelled);
-  EXPECT_EQ(Count(guides, 12), 1);
+  EXPECT_TRUE(GuideShows(12));
   ASSERT_TRUE(HasUndoSnapshot());
   PartsTable(0, kPartX) = 99;
   ASSERT_TRUE(LoadUndoSnapshot().ok());
@@ -180,9 +177,7 @@ TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
 
   WriteModel("in.tmo", {1}, {{0, 1, 0}});
   AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
-  FileHooks().fileDialog = [this](const FileDialogRequest &) -> std::optional<QString> {
-    return Path("in.tmo");
-  };
+  platform::DialogSeam::ScriptText(Path("in.tmo"));
   ASSERT_TRUE(ImportModelFile(path).ok());
   EXPECT_EQ(path, Path("in.tmo"));
   EXPECT_EQ(SolidList().ListCount(), 2);

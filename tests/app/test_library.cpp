@@ -158,8 +158,8 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
     platform::DialogSeam::ScriptReply(reply);
     v.pr_Click(1);
     EXPECT_EQ(LibraryDeleteMode, 0);
+    if (reply == platform::kNo) EXPECT_TRUE(GuideShows(12));
   }
-  EXPECT_EQ(guides[guides.size() - 3], 12);  // after No
   EXPECT_EQ(QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files), QStringList{"my+3.jpg"});
   EXPECT_EQ(platform::DialogSeam::Shown().back().prompt,
             QStringLiteral("モデルを完全に消していいですか？"));
@@ -178,9 +178,6 @@ TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
   Write(QStringLiteral("inst/model/zplain+3.tmo"), image);
   Write(QStringLiteral("inst/model/zplain+3.jpg"), jpeg);
   bool shownModallyDuringLoad = false;
-  FileHooks().showModelWindow = [&] {
-    shownModallyDuringLoad = shownModallyDuringLoad || ModalShown == 1;
-  };
 
   const struct {
     int box;
@@ -191,9 +188,11 @@ TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     ModelName.clear();
+    HideModelWindow();
     platform::DialogSeam::ScriptModal([&](platform::Form&) {
       platform::SetWorkingFolder(Path(QString()));
       TheVIEW().pr_Click(c.box);
+      shownModallyDuringLoad = shownModallyDuringLoad || ModelWindowShown();
     });
     ShowModelLibrary();
     EXPECT_EQ(ModelName.toStdString(), c.name);
@@ -212,7 +211,7 @@ TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {
   const mftest::StoreCopy before = mftest::StoreCopy::Take();
   platform::DialogSeam::ScriptModal([](platform::Form&) { TheVIEW().Command3.PerformClick(); });
   ShowModelLibrary();
-  EXPECT_EQ(guides.back(), 12);
+  EXPECT_TRUE(GuideShows(12));
   EXPECT_EQ(LibraryCancelled, 0);
   EXPECT_EQ(ModalShown, 0);
   EXPECT_EQ(DisplayMode, 2);

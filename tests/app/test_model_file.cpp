@@ -341,7 +341,7 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
   };
   for (const auto& c : cases) {
     ResetModelStore();
-    messages.clear();
+    ForgetMessages();
     for (int s = 1; s <= 3; ++s) AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
     for (const auto& p : c.parts) AddPart(p[0], p[1], 10, 10, p[2]);
     ASSERT_TRUE(WriteModelFile(Path("j.tmo")).ok());
@@ -350,7 +350,7 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
     ASSERT_TRUE(status.ok()) << c.what;
     EXPECT_EQ(status.repairs, c.repairs) << c.what;
     EXPECT_EQ(status.partsFreed, c.freed) << c.what;
-    EXPECT_EQ(Count(messages, 23), c.repairs) << c.what;
+    EXPECT_EQ(MessageCount(23), c.repairs) << c.what;
     for (int p = 0; p < static_cast<int>(c.parentsAfter.size()); ++p)
       EXPECT_EQ(PartsTable(p, kPartParent), c.parentsAfter[p]) << c.what << " part " << p;
   }
@@ -379,7 +379,7 @@ TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
   broken[161] = 4;  // the face records run on into zeros
   AddSolid(2, QStringLiteral("Broken"), broken);
   ASSERT_TRUE(WriteModelFile(Path("m.tmo")).ok());
-  EXPECT_EQ(Count(messages, 9), 1);
+  EXPECT_EQ(MessageCount(9), 1);
   ResetModelStore();
   ASSERT_TRUE(OpenModelFile(Path("m.tmo")).ok());
   EXPECT_EQ(SolidList().ListCount(), 1);
@@ -422,8 +422,15 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
 }
 
 TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
-  int packages = 0;
-  FileHooks().openModelPackage = [&](const QString&) { ++packages; };
+  // A file ending in "lzh" goes to the package opener, which tells when the archive is broken.
+  const auto packages = [] {
+    int n = 0;
+    for (const auto& b : platform::DialogSeam::Shown())
+      n += b.prompt.startsWith(QStringLiteral("エラーが起きました。"));
+    return n;
+  };
+  TempFolder = Path("temp/");
+  QDir().mkpath(TempFolder);
   WriteFile("box.LZH", SquarePrismModelFile("", "", Hex("0000")).left(3));
   const struct {
     int16_t mode;
@@ -440,32 +447,32 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
       {99, {}, Path("box.LZH"), FileCode::kNotModel, 21, 0},
   };
   for (const auto& c : cases) {
-    messages.clear();
-    guides.clear();
-    FileHooks().fileDialog = [&](const FileDialogRequest& r) {
-      EXPECT_EQ(r.title, QStringLiteral("モデルを開く"));
-      return c.dialog;
-    };
+    platform::DialogSeam::Reset();
+    SetGuideLabel(QString());
+    if (c.mode != 99) platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
     int16_t mode = c.mode;
     QString path = c.path;
     const FileStatus status = LoadModelFile(mode, path);
     EXPECT_EQ(status.code, c.code) << path.toStdString();
-    EXPECT_EQ(Count(messages, c.message), c.message ? 1 : 0);
-    if (c.guide) {
-      EXPECT_EQ(Count(guides, c.guide), 1);
+    EXPECT_EQ(MessageCount(c.message), c.message ? 1 : 0);
+    if (c.mode != 99) {
+      ASSERT_FALSE(platform::DialogSeam::Shown().empty());
+      EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, QStringLiteral("open"));
+      EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("モデルを開く"));
     }
+    if (c.guide) EXPECT_TRUE(GuideShows(c.guide));
   }
-  EXPECT_EQ(packages, 0);
+  EXPECT_EQ(packages(), 0);
 
   WriteFile("pack.lzh", "x");
   int16_t mode = 99;
   QString path = Path("pack.lzh");
   EXPECT_TRUE(LoadModelFile(mode, path).ok());
-  EXPECT_EQ(packages, 1);
+  EXPECT_EQ(packages(), 1);
 
   JobRunning = 1;
   EXPECT_EQ(LoadModelFile(mode, path).code, FileCode::kBusy);
-  EXPECT_EQ(packages, 1);
+  EXPECT_EQ(packages(), 1);
 }
 
 TEST_F(ModelFileTest, LoadingResetsTheViewAndShowsTheModelWindow) {
@@ -473,20 +480,24 @@ TEST_F(ModelFileTest, LoadingResetsTheViewAndShowsTheModelWindow) {
   ASSERT_TRUE(WriteModelFile(Path("v.tmo")).ok());
   ViewAzimuth = 40;
   ViewElevation = 20;
-  preview = {5, 6, 7};
+  PreviewAngleX = 5;
+  PreviewAngleY = 6;
+  PreviewAngleZ = 7;
   SelectedPart = 3;
   int16_t mode = 99;
   QString path = Path("v.tmo");
   ASSERT_TRUE(LoadModelFile(mode, path).ok());
   EXPECT_EQ(ViewAzimuth, 0);
   EXPECT_EQ(ViewElevation, 0);
-  EXPECT_EQ(preview, (std::array<int16_t, 3>{0, 0, 7}));
+  EXPECT_EQ(PreviewAngles(), (std::array<int16_t, 3>{0, 0, 7}));
   EXPECT_EQ(SelectedPart, 0);
-  EXPECT_EQ(modelWindowShown, 1);
+  EXPECT_TRUE(ModelWindowShown());
 
-  FileHooks().libraryShownModally = [] { return true; };
+  // While the library browser is up the view stays hidden.
+  HideModelWindow();
+  ModalShown = 1;
   ASSERT_TRUE(LoadModelFile(mode, path).ok());
-  EXPECT_EQ(modelWindowShown, 1);
+  EXPECT_FALSE(ModelWindowShown());
 }
 
 TEST_F(ModelFileTest, DamagedImagesNeverReachOutsideTheBufferOrTheSlots) {

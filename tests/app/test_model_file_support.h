@@ -1,6 +1,6 @@
-// Shared set-up of the model and solid file tests: a clean store, hooks that record the
-// messages and guide texts shown, small hand-built solids and a copy of the whole store to
-// compare against.
+// Shared set-up of the model and solid file tests: a clean store, the catalogue messages read
+// back from the boxes the dialog seam recorded, the guide line, small hand-built solids and a
+// copy of the whole store to compare against.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,15 +8,21 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <vector>
 
-#include "app/model_file.h"
 #include "app/choose_and_read.h"
+#include "app/guide_line.h"
+#include "app/messages.h"
+#include "app/model_file.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
+#include "editor/editor_state.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "view/model_window.h"
 
 namespace mftest {
 
@@ -124,7 +130,12 @@ class FileTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetModelStore();
-    ResetFileHooks();
+    platform::DialogSeam::Reset();
+    if (Model* m = LoadedModelWindow()) m->Hide();
+    PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
+    GuideEnabled = 1;
+    StatusCode = 0;
+    ModalShown = 0;
     UndoBuffer.fill(0);
     UseUndoBuffer = 0;
     JobRunning = 0;
@@ -134,18 +145,30 @@ class FileTest : public testing::Test {
     ModelText2.clear();
     ModelGenre = 0;
     ViewAzimuth = ViewElevation = DisplayMode = 0;
-    FileHooks().showMessage = [this](int code) { messages.push_back(code); };
-    FileHooks().showGuide = [this](int code) { guides.push_back(code); };
-    FileHooks().previewAngles = [this] { return preview; };
-    FileHooks().setPreviewAngles = [this](const std::array<int16_t, 3>& a) { preview = a; };
-    FileHooks().modelWindowVisible = [this] { return modelWindowVisible; };
-    FileHooks().showModelWindow = [this] {
-      modelWindowVisible = true;
-      ++modelWindowShown;
-    };
     ASSERT_TRUE(dir.isValid());
   }
-  void TearDown() override { ResetFileHooks(); }
+  void TearDown() override {
+    GuideEnabled = 0;
+    ModalShown = 0;
+  }
+
+  // How many boxes of catalogue message `code` (several codes share some box texts), and how
+  // many message boxes in all, were shown since the last ForgetMessages.
+  int MessageCount(int code) const {
+    const QString text = LookUpMessage(code).boxText;
+    int n = 0;
+    for (const platform::ShownBox* b : BoxesSinceMark()) n += b->prompt == text;
+    return n;
+  }
+  int BoxCount() const { return static_cast<int>(BoxesSinceMark().size()); }
+  void ForgetMessages() { messagesFrom_ = platform::DialogSeam::Shown().size(); }
+  // Whether the guide line shows guide `code` now.
+  static bool GuideShows(int code) {
+    return GuideLabel() == ComposeGuide(code, QDateTime::currentDateTime());
+  }
+  static std::array<int16_t, 3> PreviewAngles() {
+    return {PreviewAngleX, PreviewAngleY, PreviewAngleZ};
+  }
 
   QString Path(const QString& name) const { return dir.filePath(name); }
   void WriteFile(const QString& name, const QByteArray& bytes) const {
@@ -162,10 +185,16 @@ class FileTest : public testing::Test {
   }
 
   QTemporaryDir dir;
-  std::vector<int> messages, guides;
-  std::array<int16_t, 3> preview{0, 0, 0};
-  bool modelWindowVisible = false;
-  int modelWindowShown = 0;
+
+ private:
+  std::vector<const platform::ShownBox*> BoxesSinceMark() const {
+    std::vector<const platform::ShownBox*> boxes;
+    const auto& shown = platform::DialogSeam::Shown();
+    for (size_t i = std::min(messagesFrom_, shown.size()); i < shown.size(); ++i)
+      if (shown[i].kind == QLatin1String("msgbox")) boxes.push_back(&shown[i]);
+    return boxes;
+  }
+  size_t messagesFrom_ = 0;
 };
 
 }  // namespace mftest

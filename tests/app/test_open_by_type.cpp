@@ -80,7 +80,7 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
     EXPECT_EQ(Outcome(), c.outcome);
     EXPECT_EQ(AnimationFlags.Present, QByteArray(c.name) == "walk.toa" ? 1 : 0);
   }
-  EXPECT_EQ(Count(messages, 10), 1);  // the missing model file
+  EXPECT_EQ(MessageCount(10), 1);  // the missing model file
 }
 
 TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
@@ -129,7 +129,7 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
     log.clear();
     OpenPathByType(folder);
     EXPECT_EQ(Outcome(), c.outcome);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(BoxCount() == 0);
   }
 }
 

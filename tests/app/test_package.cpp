@@ -110,8 +110,8 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
   EXPECT_EQ(ModelChanged, 0);
   EXPECT_EQ(ModelGenre, 3);
-  EXPECT_EQ(Count(messages, 304), 1);  // the text file named as a picture
-  EXPECT_EQ(guides.back(), 45);
+  EXPECT_EQ(MessageCount(304), 1);  // the text file named as a picture
+  EXPECT_TRUE(GuideShows(45));
   EXPECT_FALSE(QImage(Original(QStringLiteral("robo+3.jpg"))).isNull());
 
   // Entries, bytes and CRCs.
@@ -174,9 +174,9 @@ TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
   // Same genre, No: nothing changes.
   SolidList().SetList(0, QStringLiteral("Renamed"));
   platform::DialogSeam::ScriptReply(platform::kNo);
-  guides.clear();
+  SetGuideLabel(QString());
   EXPECT_FALSE(Save(Original(QStringLiteral("robo+3.jpg"))));
-  EXPECT_EQ(guides.back(), 12);
+  EXPECT_TRUE(GuideShows(12));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), firstArchive);
 
   // Same genre, Yes: both files replaced.
@@ -203,19 +203,19 @@ TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
 TEST_F(PackageSaveTest, StopsBeforeAnyFileWithoutSolidGenreOrName) {
   // No solid.
   EXPECT_FALSE(SaveModelPackage());
-  EXPECT_EQ(messages, std::vector<int>{11});
+  EXPECT_EQ(MessageCount(11), 1);
+  EXPECT_EQ(BoxCount(), 1);
   // No genre chosen: not a word.
   MakeModel();
   genre = -1;
-  messages.clear();
+  platform::DialogSeam::Reset();
   EXPECT_FALSE(SaveModelPackage());
-  EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(platform::DialogSeam::Shown().empty());
   // The dialog cancelled.
   genre = 2;
   platform::DialogSeam::ScriptText(QString());
   EXPECT_FALSE(SaveModelPackage());
-  EXPECT_EQ(guides.back(), 12);
+  EXPECT_TRUE(GuideShows(12));
   EXPECT_TRUE(LibraryFiles().isEmpty());
   EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
             QStringList{QStringLiteral("dontdel.bmp")});
@@ -227,7 +227,7 @@ TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbna
   Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
   platform::DialogSeam::ScriptReply(platform::kYes);
   ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
-  EXPECT_EQ(Count(messages, 307), 1);
+  EXPECT_EQ(MessageCount(307), 1);
   EXPECT_EQ(LibraryFiles(), QStringList{QStringLiteral("robo+3.lzh")});
   EXPECT_TRUE(
       EntryNames(Original(QStringLiteral("robo+3.lzh"))).contains(QStringLiteral("robo.tmo")));
@@ -261,7 +261,7 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     thumbnail = c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
     ModelChanged = 1;
     ModelName = QStringLiteral("before");
-    guides.clear();
+    SetGuideLabel(QString());
     platform::DialogSeam::Reset();
     platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
     platform::DialogSeam::ScriptReply(platform::kOk);   // the error box
@@ -269,8 +269,8 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
     EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)));
     EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
-    EXPECT_EQ(guides.back(), 12);
-    EXPECT_FALSE(std::count(guides.begin(), guides.end(), 45));
+    EXPECT_TRUE(GuideShows(12));
+    EXPECT_FALSE(GuideShows(45));
     EXPECT_EQ(ModelChanged, 1);
     EXPECT_EQ(ModelName, QStringLiteral("before"));
     EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));

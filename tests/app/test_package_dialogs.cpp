@@ -4,6 +4,7 @@
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "test_package_support.h"
+#include "editor/form1.h"
 #include "view/model_window.h"
 
 namespace {
@@ -37,27 +38,30 @@ TEST(GenreDialog, OkKeepsTheChoiceAndTheCloseBoxDiscardsIt) {
 class MainCommandsTest : public pkgtest::PackageTest {};
 
 TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
-  std::vector<int16_t> pens;
-  FileHooks().applyEditModePen = [&] { pens.push_back(DisplayMode); };
+  // The canvas's pen tells the display mode it was last set for.
+  platform::PictureBox& canvas = TheForm1().Picture4;
   MakeModel();
   DisplayMode = 0;
   DialogSeam::ScriptText(Inst(QStringLiteral("original/robo.jpg")));
   SaveModelCommand();
   EXPECT_TRUE(QFile::exists(Inst(QStringLiteral("original/robo+3.lzh"))));
-  EXPECT_EQ(pens, (std::vector<int16_t>{1, 0}));
-  EXPECT_EQ(guides.front(), -1);
+  EXPECT_EQ(DisplayMode, 0);
+  EXPECT_EQ(canvas.FillStyle(), platform::kFillTransparent);
+  EXPECT_EQ(canvas.ForeColor(), OutlinePenColour);
+  EXPECT_TRUE(GuideShows(45));
 
   ResetModelStore();
   ModelName.clear();
-  pens.clear();
-  guides.clear();
+  SetGuideLabel(QString());
   DisplayMode = 2;
   DialogSeam::ScriptText(Inst(QStringLiteral("original/robo+3.lzh")));
   OpenModelCommand();
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
   EXPECT_EQ(SolidList().ListCount(), 1);
-  EXPECT_EQ(pens, (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(guides.back(), 103);
+  EXPECT_EQ(DisplayMode, 2);
+  EXPECT_EQ(canvas.FillStyle(), platform::kFillSolid);
+  EXPECT_EQ(canvas.ForeColor(), Rgb(255, 100, 0));
+  EXPECT_TRUE(GuideShows(103));
   EXPECT_TRUE(log.contains(QStringLiteral("clear animation")));
 }
 

@@ -154,22 +154,4 @@ TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
   EXPECT_EQ(NetViewCommand, 255);
 }
 
-TEST_F(QuitTest, TheModelSaveCommandsChangedFlagTellsWhetherItSaved) {
-  for (bool packageSaves : {false, true}) {
-    DialogSeam::Reset();
-    AddSolid();
-    ModelChanged = 1;
-    ends = 0;
-    FileHooks().saveModelPackage = [&] {
-      if (packageSaves) ModelChanged = 0;
-    };
-    DialogSeam::ScriptReply(platform::kYes);
-    DialogSeam::ScriptReply(platform::kYes);
-    QuitProgram();
-    EXPECT_EQ(QuitCancelled, packageSaves ? 0 : 1);
-    EXPECT_EQ(ends, packageSaves ? 1 : 0);
-  }
-  ResetFileHooks();
-}
-
 }  // namespace

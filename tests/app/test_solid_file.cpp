@@ -37,7 +37,7 @@ TEST_F(SolidFileTest, ReadsIntoTheFirstFreeSlotAndPlacesANewPart) {
   EXPECT_EQ(PartsTable(1, kPartY), 148);
   EXPECT_EQ(SelectedPart, 2);
   EXPECT_EQ(ModelChanged, 1);
-  EXPECT_EQ(modelWindowShown, 1);
+  EXPECT_TRUE(ModelWindowShown());
 }
 
 TEST_F(SolidFileTest, NewPartsFallTwelveUnitsPerPartNumber) {
@@ -122,54 +122,56 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   };
   for (const auto& c : cases) {
     ResetModelStore();
-    messages.clear();
-    guides.clear();
+    platform::DialogSeam::Reset();
     if (c.full)
       for (int s = 1; s <= 127; ++s) SlotListIndex[s] = 1;
-    FileHooks().fileDialog = [&](const FileDialogRequest& r) {
-      EXPECT_EQ(r.title, QStringLiteral("立体の読み込み"));
-      return c.dialog;
-    };
+    if (c.mode == 0) platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
     int16_t mode = c.mode;
     QString path = c.path;
     const FileStatus status = LoadSolidFile(mode, path);
     EXPECT_EQ(status.code, c.code) << c.what;
-    EXPECT_EQ(Count(messages, c.message), c.message ? 1 : 0) << c.what;
-    if (c.code == FileCode::kCancelled) {
-      EXPECT_EQ(Count(guides, 12), 1);
+    EXPECT_EQ(MessageCount(c.message), c.message ? 1 : 0) << c.what;
+    if (c.mode == 0) {
+      ASSERT_FALSE(platform::DialogSeam::Shown().empty()) << c.what;
+      EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体の読み込み"));
     }
+    if (c.code == FileCode::kCancelled) EXPECT_TRUE(GuideShows(12));
   }
   EXPECT_EQ(SolidList().List(0), QStringLiteral("s"));
 }
 
 TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
+  using platform::DialogSeam;
   AddSolid(1, QStringLiteral("Cube"), SquarePrismRows());
-  QString proposed;
-  FileHooks().fileDialog = [&](const FileDialogRequest& r) -> std::optional<QString> {
-    proposed = r.fileName;
-    EXPECT_TRUE(r.save);
-    return Path("cube.tob");
-  };
+  DialogSeam::ScriptText(Path("cube.tob"));
   EXPECT_EQ(SaveSolidCommand().code, FileCode::kNothingSelected);
-  EXPECT_EQ(Count(messages, 11), 1);
+  EXPECT_EQ(MessageCount(11), 1);
 
   SolidList().SetListIndex(0);
   ASSERT_TRUE(SaveSolidCommand().ok());
-  EXPECT_EQ(proposed, QStringLiteral("Cube"));
-  EXPECT_EQ(Count(guides, 46), 1);
+  const platform::ShownBox& dialog = DialogSeam::Shown().back();
+  EXPECT_EQ(dialog.kind, QStringLiteral("save"));
+  EXPECT_EQ(dialog.fileName, QStringLiteral("Cube"));
+  EXPECT_TRUE(GuideShows(46));
   EXPECT_EQ(ReadFile("cube.tob").size(), 329);
 
+  // The overwrite question: No keeps the old file, Yes replaces it.
   WriteFile("cube.tob", "old");
-  FileHooks().confirmOverwrite = [] { return -1; };
-  EXPECT_EQ(SaveSolidCommand().code, FileCode::kKeptOldFile);
-  EXPECT_EQ(ReadFile("cube.tob"), QByteArray("old"));
-  FileHooks().confirmOverwrite = [] { return 0; };
-  ASSERT_TRUE(SaveSolidCommand().ok());
-  EXPECT_EQ(ReadFile("cube.tob").size(), 329);
+  for (int reply : {platform::kNo, platform::kYes}) {
+    DialogSeam::ScriptText(Path("cube.tob"));
+    DialogSeam::ScriptReply(reply);
+    const FileStatus status = SaveSolidCommand();
+    EXPECT_EQ(DialogSeam::Shown().back().prompt, QStringLiteral("上書きしてよろしいですか？"));
+    if (reply == platform::kNo) {
+      EXPECT_EQ(status.code, FileCode::kKeptOldFile);
+      EXPECT_EQ(ReadFile("cube.tob"), QByteArray("old"));
+    } else {
+      ASSERT_TRUE(status.ok());
+      EXPECT_EQ(ReadFile("cube.tob").size(), 329);
+    }
+  }
 
-  FileHooks().fileDialog = [&](const FileDialogRequest&) -> std::optional<QString> {
-    return Path("no/such/folder/cube.tob");
-  };
+  DialogSeam::ScriptText(Path("no/such/folder/cube.tob"));
   const FileStatus failed = SaveSolidCommand();
   EXPECT_EQ(failed.code, FileCode::kWriteFailed);
   EXPECT_EQ(failed.guide, 12);

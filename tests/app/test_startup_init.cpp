@@ -29,6 +29,9 @@
 #include "support/grab.h"
 #include "view/anime.h"
 #include "view/model_window.h"
+#include "view/part_vertex_table.h"
+#include "view/view_state.h"
+#include "app/file_names.h"
 #include "test_model_file_support.h"
 
 using platform::DialogSeam;
@@ -202,6 +205,7 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
   EXPECT_EQ(PartsTable(0, kPartSolid), 1);
+  EXPECT_EQ(LastBaseName, QStringLiteral("my model"));  // the name helper the program uses
   EXPECT_EQ(GuideEnabled, 1);
   EXPECT_EQ(PrintQualityWidth, 13100);
   EXPECT_EQ(FullMemoryMode, 1);
@@ -230,6 +234,18 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_FALSE(TheTMENU().Visible());
   EXPECT_FALSE(TheANIME().Visible());
 
+  // Reading a model again clears the zoom halving and the view's per-part tables.
+  ZoomHalf = 1;
+  PartGroundMarks[1] = 3;
+  PartVertexTable(1, 5) = 77;
+  int16_t mode = 99;
+  QString path = app + QStringLiteral("/my model.tmo");
+  ASSERT_TRUE(LoadModelFile(mode, path).ok());
+  EXPECT_EQ(ZoomHalf, 0);
+  EXPECT_EQ(PartGroundMarks[1], 0);
+  EXPECT_EQ(PartVertexTable(1, 5), 0);
+  DialogSeam::Reset();
+
   // A second start while this one runs.
   EXPECT_FALSE(Main(QString()));
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
@@ -237,7 +253,6 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(DialogSeam::Shown()[0].style, platform::kExclamation);
   ReleaseSingleInstance();
   SetInstanceLockForTests(QString());
-  ResetFileHooks();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One level of undo: the snapshot before an edit, read back once.
 #include "test_model_file_support.h"
+#include "view/view_state.h"
 
 using namespace mftest;
 
@@ -21,7 +22,9 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   ViewAzimuth = 30;
   ViewElevation = 15;
   DisplayMode = 2;
-  preview = {1, 2, 3};
+  PreviewAngleX = 1;
+  PreviewAngleY = 2;
+  PreviewAngleZ = 3;
   SaveUndoSnapshot();
   ASSERT_TRUE(HasUndoSnapshot());
   EXPECT_EQ(UndoView, (std::array<int16_t, 6>{1, 2, 3, 15, 30, 2}));
@@ -35,7 +38,7 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   ViewAzimuth = 200;
   ViewElevation = 80;
   DisplayMode = 1;
-  preview = {9, 9, 9};
+  PreviewAngleX = PreviewAngleY = PreviewAngleZ = 9;
 
   ASSERT_TRUE(LoadUndoSnapshot().ok());
   EXPECT_FALSE(HasUndoSnapshot());
@@ -49,7 +52,7 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   EXPECT_EQ(ViewAzimuth, 30);
   EXPECT_EQ(ViewElevation, 15);
   EXPECT_EQ(DisplayMode, 2);
-  EXPECT_EQ(preview, (std::array<int16_t, 3>{1, 2, 3}));
+  EXPECT_EQ(PreviewAngles(), (std::array<int16_t, 3>{1, 2, 3}));
   EXPECT_EQ(SelectedPart, -1);
   // Undone or not, the model is no longer the saved one.
   EXPECT_EQ(ModelChanged, 1);
@@ -57,6 +60,8 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   StoreCopy after = StoreCopy::Take();
   after.listIndex = before.listIndex;
   after.changed = before.changed;
+  // Slot 0 is the work slot that the canvas's redraw of the selected solid fills.
+  for (int r = 0; r < kSolidRows; ++r) after.solids[kSolidSlots * r] = before.solids[kSolidSlots * r];
   EXPECT_TRUE(after == before);
 
   SolidTable(1, kRowSize) = 40;
@@ -111,12 +116,29 @@ TEST_F(UndoTest, ImageTooLargeLeavesNoSnapshotAtAll) {
 TEST_F(UndoTest, ModelWindowIsShownOnlyWhenItWasVisibleAtTheSnapshot) {
   for (bool visible : {false, true}) {
     MakeModel();
-    modelWindowVisible = visible;
-    modelWindowShown = 0;
+    if (visible)
+      ShowModelWindow();
+    else
+      HideModelWindow();
     SaveUndoSnapshot();
     EXPECT_EQ(UndoModelShown, visible ? 1 : 0);
+    HideModelWindow();
     ASSERT_TRUE(LoadUndoSnapshot().ok());
-    EXPECT_EQ(modelWindowShown, visible ? 1 : 0);
+    EXPECT_EQ(ModelWindowShown(), visible);
+    ResetModelStore();
+  }
+  HideModelWindow();
+}
+
+TEST_F(UndoTest, UndoEndsAJoinThatWaitsForItsPartner) {
+  for (int16_t state : {int16_t{0}, int16_t{99}}) {
+    MakeModel();
+    SaveUndoSnapshot();
+    JoinFace = 4;
+    JoinState = state;
+    ASSERT_TRUE(LoadUndoSnapshot().ok());
+    EXPECT_EQ(JoinFace, -1);
+    EXPECT_EQ(JoinState, 0);
     ResetModelStore();
   }
 }
