@@ -5,10 +5,16 @@
 
 #include "app/web_links.h"
 
+namespace {
+constexpr int kWidth = 5400, kHeight = 3300;
+}  // namespace
+
 touroku::touroku() {
   SetCaption(QStringLiteral("ソフトウェア情報 (Version)"));
   SetBorderStyle(3);
-  Move(0, 0, 5400, 3300);
+  // Centred on the screen, as an About box is.
+  Move((platform::ScreenWidthTwips() - kWidth) / 2, (platform::ScreenHeightTwips() - kHeight) / 2,
+       kWidth, kHeight);
   logo.Move(240, 240, 630, 630);
   Label2.Move(1080, 240, 4000, 360);
   Label2.SetCaption(QStringLiteral("KIREVO Professional"));
