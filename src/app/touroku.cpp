@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int kWidth = 5400, kHeight = 3300;
-}  // namespace
+} // namespace
 
 touroku::touroku() {
   SetCaption(QStringLiteral("ソフトウェア情報 (Version)"));
@@ -45,7 +45,7 @@ touroku::touroku() {
   Label6.Click = [this] { Label6_Click(); };
 }
 
-touroku& Thetouroku() { return platform::The<touroku>(); }
+touroku &Thetouroku() { return platform::The<touroku>(); }
 
 void touroku::Command1_Click() { Hide(); }
 void touroku::Command2_Click() { Hide(); }
@@ -54,7 +54,7 @@ void touroku::Label5_MouseMove() { Label6.SetForeColor(kLinkBlue); }
 void touroku::Label6_MouseMove() { Label6.SetForeColor(kLinkRed); }
 void touroku::Label6_Click() { OpenMakerPage(QString::fromUtf8(kProductPage)); }
 
-void DrawProgramLogo(platform::PictureBox& picture) {
+void DrawProgramLogo(platform::PictureBox &picture) {
   // A folded paper cube on green: the net's fold lines show on its faces.
   QImage img(picture.ScaleWidth(), picture.ScaleHeight(), QImage::Format_RGB32);
   img.fill(QColor(0, 140, 90));
@@ -68,7 +68,8 @@ void DrawProgramLogo(platform::PictureBox& picture) {
     QPainterPath path;
     auto it = pts.begin();
     path.moveTo(*it);
-    for (++it; it != pts.end(); ++it) path.lineTo(*it);
+    for (++it; it != pts.end(); ++it)
+      path.lineTo(*it);
     path.closeSubpath();
     p.fillPath(path, fill);
     p.setPen(QPen(QColor(40, 40, 40), 1));

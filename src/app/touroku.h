@@ -5,16 +5,16 @@
 #include "platform/picture.h"
 
 class touroku : public platform::Form {
- public:
+public:
   touroku();
 
   platform::PictureBox logo{this};
   platform::Label Label2{this}, Label3{this};
-  platform::Label Label4{this};  // "公式サイト(Official Site)"
-  platform::Label Label5{this};  // "(Click to check updates)"
-  platform::Label Label6{this};  // the link
-  platform::CommandButton Command1{this};  // "閉じる"
-  platform::CommandButton Command2{this};  // "OK", not shown
+  platform::Label Label4{this};           // "公式サイト(Official Site)"
+  platform::Label Label5{this};           // "(Click to check updates)"
+  platform::Label Label6{this};           // the link
+  platform::CommandButton Command1{this}; // "閉じる"
+  platform::CommandButton Command2{this}; // "OK", not shown
 
   void Command1_Click();
   void Command2_Click();
@@ -24,11 +24,11 @@ class touroku : public platform::Form {
   void Label6_Click();
 };
 
-touroku& Thetouroku();
+touroku &Thetouroku();
 
 // Link colours of the About window.
 inline constexpr int kLinkBlue = platform::RGB(0, 0, 255);
 inline constexpr int kLinkRed = platform::RGB(255, 0, 0);
 
 // Draws the program's logo into a picture box (the main window's and the About window's).
-void DrawProgramLogo(platform::PictureBox& picture);
+void DrawProgramLogo(platform::PictureBox &picture);

@@ -27,9 +27,9 @@
 #include "platform/files.h"
 #include "view/animation.h"
 #include "view/model_view.h"
-#include "view/part_vertex_table.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
+#include "view/part_vertex_table.h"
 #include "view/view_state.h"
 
 namespace {
@@ -40,23 +40,25 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool ModelHasPart() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) return true;
+    if (PartsTable(p, kPartSolid) > 0)
+      return true;
   return false;
 }
 
 int UsedParts() {
   int n = 0;
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) ++n;
+    if (PartsTable(p, kPartSolid) > 0)
+      ++n;
   return n;
 }
 
-template <class W>
-void HideIfLoaded() {
-  if (platform::IsLoaded<W>()) platform::The<W>().Hide();
+template <class W> void HideIfLoaded() {
+  if (platform::IsLoaded<W>())
+    platform::The<W>().Hide();
 }
 
-bool AskYesNo(const QString& prompt, const QString& title = QString()) {
+bool AskYesNo(const QString &prompt, const QString &title = QString()) {
   PromptText = prompt;
   const int reply = platform::MsgBox(prompt, platform::kYesNo | platform::kQuestion, title);
   ShowGuide(kGuideClear);
@@ -66,30 +68,35 @@ bool AskYesNo(const QString& prompt, const QString& title = QString()) {
 // Deletes the bitmaps of the temporary folder: the placeholder copy of the system list goes in
 // first, so the wildcard always meets a file, and is made again afterwards.
 bool DeleteTempBitmaps() {
-  if (!CopyPlaceholder(AppPath)) return false;
-  if (platform::DeleteFiles(TempFolder + QStringLiteral("/*.bmp")) < 0) return false;
+  if (!CopyPlaceholder(AppPath))
+    return false;
+  if (platform::DeleteFiles(TempFolder + QStringLiteral("/*.bmp")) < 0)
+    return false;
   return CopyPlaceholder(AppPath);
 }
 
 void EmptyModelTables() {
   for (int p = 0; p < kModelParts; ++p) {
     PartsTable(p, kPartSolid) = 0;
-    for (int r = kPartParent; r <= kPartJointAngle; ++r) PartsTable(p, r) = 0;
+    for (int r = kPartParent; r <= kPartJointAngle; ++r)
+      PartsTable(p, r) = 0;
     SlotListIndex[p] = 0;
     PartGroundMarks[p] = 0;
   }
   for (int s = 0; s < kSolidSlots; ++s)
-    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(s, r) = 0;
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      SolidTable(s, r) = 0;
   TheForm1().olist.Clear();
   ClearPartVertexTable();
 }
 
 void RepaintViews() {
   TheForm1().Picture4.Refresh();
-  if (Model* m = LoadedModelWindow()) m->medit.Refresh();
+  if (Model *m = LoadedModelWindow())
+    m->medit.Refresh();
 }
 
-}  // namespace
+} // namespace
 
 void ClearModel() {
   if (TheForm1().olist.ListCount() == 0) {
@@ -124,7 +131,8 @@ void ClearModel() {
 }
 
 void ClearModelCommand() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   SaveUndoSnapshot();
   ClearModel();
   EditState = 0;
@@ -135,15 +143,18 @@ void ClearModelCommand() {
   RefreshEditCanvas(-1);
   ResetModelClickState();
   if (ClearAnswer != kClearDeclined)
-    if (Model* m = LoadedModelWindow()) m->Hide();
+    if (Model *m = LoadedModelWindow())
+      m->Hide();
   ClearAnswer = 0;
   FileStamp.clear();
 }
 
 void PrintMenuCommand() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   NetOutputPath.clear();
-  if (Model* m = LoadedModelWindow(); m && m->MousePointer() == platform::kHourglass) return;
+  if (Model *m = LoadedModelWindow(); m && m->MousePointer() == platform::kHourglass)
+    return;
   HideIfLoaded<ten1>();
   HideIfLoaded<CONFWIN>();
   if (FineDeformMode != 0) {
@@ -155,7 +166,7 @@ void PrintMenuCommand() {
   if (ModelHasPart()) {
     HideToolWindows();
     ShowGuide(kGuidePrintMenu);
-    Form1& form = TheForm1();
+    Form1 &form = TheForm1();
     form.obj_ten.SetEnabled(false);
     TheTMENU().Show(1);
     form.obj_ten.SetEnabled(true);
@@ -175,8 +186,9 @@ void NetsDxfCommand() {
 }
 
 void OpenHelpVideo(int video) {
-  static const char* const kVideos[] = {kHelpVideoAbout, kHelpVideoMaking, kHelpVideoUsing};
-  if (video < 1 || video > 3) return;
+  static const char *const kVideos[] = {kHelpVideoAbout, kHelpVideoMaking, kHelpVideoUsing};
+  if (video < 1 || video > 3)
+    return;
   OpenMakerPage(QString::fromUtf8(kVideos[video - 1]));
 }
 
@@ -198,7 +210,8 @@ void ShowModelInformation() {
 }
 
 void ShowModelWindowCommand() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   ResetModelClickState();
   ModelWindow().Show();
   DrawModelView();
@@ -211,18 +224,19 @@ void OpenPatternListCommand() {
 }
 
 void SavePatternListCommand() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   bool any = false;
-  for (int i = 0; i < kPatternEntries && !any; ++i) any = !PatternList[i].isEmpty();
+  for (int i = 0; i < kPatternEntries && !any; ++i)
+    any = !PatternList[i].isEmpty();
   if (!any) {
     ShowMessage(kMsgNoPatternsToSave);
     return;
   }
   ShowGuide(kGuideSavePatternList);
-  const QString chosen =
-      platform::ShowSaveDialog(QStringLiteral("もようリストの保存"),
-                               QStringLiteral("もようリストファイル (*.ttx)|*.ttx|"),
-                               platform::WorkingFolder(), QString());
+  const QString chosen = platform::ShowSaveDialog(
+      QStringLiteral("もようリストの保存"), QStringLiteral("もようリストファイル (*.ttx)|*.ttx|"),
+      platform::WorkingFolder(), QString());
   if (chosen.isEmpty()) {
     ShowGuide(kGuideStopped);
     return;
@@ -253,7 +267,8 @@ void SavePatternListCommand() {
 }
 
 void ResetPatternsCommand() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   ShowGuide(kGuideResetPatterns);
   if (!AskYesNo(QStringLiteral("もようを最初の状態に戻しますか？"))) {
     ShowGuide(kGuideStopped);

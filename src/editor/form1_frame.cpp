@@ -31,14 +31,13 @@ namespace {
 constexpr int kTwistFlag = 1, kThicknessFlag = 2, kModelFlag = 3, kSizeFlag = 6;
 
 // A window that is not loaded counts as hidden; nothing here loads one.
-template <class W>
-W* ShownWindow() {
-  W* w = platform::Holder<W>().IsLoaded() ? platform::Holder<W>().Peek() : nullptr;
+template <class W> W *ShownWindow() {
+  W *w = platform::Holder<W>().IsLoaded() ? platform::Holder<W>().Peek() : nullptr;
   return w && w->Visible() ? w : nullptr;
 }
-template <class W>
-void HideIfShown() {
-  if (W* w = ShownWindow<W>()) w->Hide();
+template <class W> void HideIfShown() {
+  if (W *w = ShownWindow<W>())
+    w->Hide();
 }
 
 struct ToolWindow {
@@ -48,16 +47,15 @@ struct ToolWindow {
   // minimising: its loop runs on, and showing it again modeless would end its modal state.
   bool (*modal)();
   void (*hide)();
-  void (*show)();  // modeless
+  void (*show)(); // modeless
 };
-template <class W>
-constexpr ToolWindow Entry(int flag) {
+template <class W> constexpr ToolWindow Entry(int flag) {
   return {flag, [] { return ShownWindow<W>() != nullptr; },
           [] { return ShownWindow<W>() && ShownWindow<W>()->Modal(); }, [] { HideIfShown<W>(); },
           [] { platform::The<W>().Show(); }};
 }
-Model* ShownModel() {
-  Model* m = LoadedModelWindow();
+Model *ShownModel() {
+  Model *m = LoadedModelWindow();
   return m && m->Visible() ? m : nullptr;
 }
 bool NotModal() { return false; }
@@ -66,8 +64,8 @@ bool NotModal() { return false; }
 const ToolWindow kToolWindows[] = {
     Entry<HINERI>(kTwistFlag),
     Entry<Atsusa>(kThicknessFlag),
-    {kModelFlag, [] { return ShownModel() != nullptr; }, NotModal,
-     [] { ShownModel()->Hide(); }, [] { ModelWindow().Show(); }},
+    {kModelFlag, [] { return ShownModel() != nullptr; }, NotModal, [] { ShownModel()->Hide(); },
+     [] { ModelWindow().Show(); }},
     Entry<MOJIIN>(4),
     Entry<Pr_Size>(5),
     Entry<size>(kSizeFlag),
@@ -79,8 +77,9 @@ const ToolWindow kToolWindows[] = {
     Entry<CONFWIN>(13),
 };
 
-void HideForMinimise(const ToolWindow& w) {
-  if (!w.shown() || w.modal()) return;
+void HideForMinimise(const ToolWindow &w) {
+  if (!w.shown() || w.modal())
+    return;
   w.hide();
   MinimisedToolWindows[w.flag] = 1;
 }
@@ -89,14 +88,14 @@ void HideForMinimise(const ToolWindow& w) {
 // was closed (or whose solid went) while the main window was minimised stays closed.
 bool MayShowAgain(int flag) {
   switch (flag) {
-    case kTwistFlag:
-      return TwistDialogOpen != 0;
-    case kThicknessFlag:
-      return SavedThickness != 0;
-    case kSizeFlag:
-      return SavedSizePercent != 0;
-    default:
-      return true;
+  case kTwistFlag:
+    return TwistDialogOpen != 0;
+  case kThicknessFlag:
+    return SavedThickness != 0;
+  case kSizeFlag:
+    return SavedSizePercent != 0;
+  default:
+    return true;
   }
 }
 
@@ -105,17 +104,20 @@ void RestoreAfterMinimise() {
     ModelWindow().Show();
     DrawModelView();
   }
-  for (const ToolWindow& w : kToolWindows)
-    if (w.flag != kModelFlag && MinimisedToolWindows[w.flag] && MayShowAgain(w.flag)) w.show();
+  for (const ToolWindow &w : kToolWindows)
+    if (w.flag != kModelFlag && MinimisedToolWindows[w.flag] && MayShowAgain(w.flag))
+      w.show();
   // Used once: later resizes of the normal window bring nothing back.
-  for (auto& flag : MinimisedToolWindows) flag = 0;
+  for (auto &flag : MinimisedToolWindows)
+    flag = 0;
 }
 
 void FocusShownModelWindow() {
-  if (Model* m = ShownModel()) m->SetFocus();
+  if (Model *m = ShownModel())
+    m->SetFocus();
 }
 
-}  // namespace
+} // namespace
 
 void HidePatternWindows() {
   HideIfShown<TexWin>();
@@ -125,13 +127,17 @@ void HidePatternWindows() {
 void Form1::Form_Resize() {
   ResetModelClickState();
   if (WindowState() == platform::kMinimized) {
-    for (auto& flag : MinimisedToolWindows) flag = 0;
-    for (const ToolWindow& w : kToolWindows) HideForMinimise(w);
+    for (auto &flag : MinimisedToolWindows)
+      flag = 0;
+    for (const ToolWindow &w : kToolWindows)
+      HideForMinimise(w);
     return;
   }
-  if (WindowState() != platform::kNormal) return;
+  if (WindowState() != platform::kNormal)
+    return;
   RestoreAfterMinimise();
-  if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
+  if (Width() != kWidth || Height() != kHeight)
+    Move(Left(), Top(), kWidth, kHeight);
 }
 
 void Form1::Form_Click() {
@@ -140,8 +146,9 @@ void Form1::Form_Click() {
   HideIfShown<ten1>();
 }
 
-void Form1::Form_KeyDown(int& keyCode, int shift) {
-  if (keyCode == platform::kKeyEscape) RemoveMouseHook();
+void Form1::Form_KeyDown(int &keyCode, int shift) {
+  if (keyCode == platform::kKeyEscape)
+    RemoveMouseHook();
   if (shift == platform::kShiftMask && keyCode == platform::kKeyRight) {
     FocusShownModelWindow();
     return;
@@ -152,7 +159,7 @@ void Form1::Form_KeyDown(int& keyCode, int shift) {
 void HideToolWindows() {
   HidePatternWindows();
   HideShapeDialogs();
-  NetViewCommand = 255;  // ends the net window's browse loop
+  NetViewCommand = 255; // ends the net window's browse loop
   HideIfShown<ten1>();
   HidePreviewWindow();
   SavedThickness = 0;

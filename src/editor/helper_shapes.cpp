@@ -30,27 +30,29 @@ QPoint OnCircle(int radius, int degrees) {
 
 // Removes the hook and puts the grid snapping back however the clicks end.
 class ClickRun {
- public:
+public:
   ClickRun() : savedFineMove_(FineMoveMode) { FineMoveMode = 1; }
   ~ClickRun() {
     RemoveMouseHook();
     FineMoveMode = savedFineMove_;
   }
-  ClickRun(const ClickRun&) = delete;
-  ClickRun& operator=(const ClickRun&) = delete;
+  ClickRun(const ClickRun &) = delete;
+  ClickRun &operator=(const ClickRun &) = delete;
 
- private:
+private:
   int16_t savedFineMove_;
 };
 
-}  // namespace
+} // namespace
 
 void InstallMouseHook() {
-  if (MouseHookHandle == 0) MouseHookHandle = platform::HookMouseMoves();
+  if (MouseHookHandle == 0)
+    MouseHookHandle = platform::HookMouseMoves();
 }
 
 void RemoveMouseHook() {
-  if (MouseHookHandle == 0) return;
+  if (MouseHookHandle == 0)
+    return;
   platform::UnhookMouseMoves(MouseHookHandle);
   MouseHookHandle = 0;
 }
@@ -58,13 +60,15 @@ void RemoveMouseHook() {
 std::vector<QPoint> HelperShapePoints(int16_t code) {
   std::vector<QPoint> pts;
   if (code > 10) {
-    for (int j = 0; j <= 12; ++j) pts.push_back(OnCircle(code, kArcStepDegrees * j));
+    for (int j = 0; j <= 12; ++j)
+      pts.push_back(OnCircle(code, kArcStepDegrees * j));
   } else if (code == kHelperSquare) {
     pts = {{162, 62}, {62, 62}, {62, 162}, {162, 162}, {162, 62}};
   } else if (code == kHelperBearing || code == kHelperSmallBearing) {
     const int r = code == kHelperBearing ? 78 : 28;
     const int w = code == kHelperBearing ? 96 : 52;
-    for (int i = 0; i <= 6; ++i) pts.push_back(OnCircle(r, kArcStepDegrees * i));
+    for (int i = 0; i <= 6; ++i)
+      pts.push_back(OnCircle(r, kArcStepDegrees * i));
     pts.push_back({kCentre - w, pts[6].y()});
     pts.push_back({kCentre - w, kCentre + w});
     pts.push_back({kCentre + w, kCentre + w});
@@ -75,14 +79,16 @@ std::vector<QPoint> HelperShapePoints(int16_t code) {
 }
 
 void DrawHelperShape(int16_t code) {
-  Form1& form = TheForm1();
-  if (CanvasBusy()) return;
+  Form1 &form = TheForm1();
+  if (CanvasBusy())
+    return;
   StopAnimation();
   if (form.olist.ListCount() >= MaxSolids) {
     ShowMessage(kMsgSolidListFull);
     return;
   }
-  if (EditState != 0) return;
+  if (EditState != 0)
+    return;
   EndFineDeform();
   StartNewShape();
   ModelChanged = 1;
@@ -99,7 +105,8 @@ void DrawHelperShape(int16_t code) {
     platform::DoEvents();
     // The last clicks open the closing question and the name dialog: the mouse is the user's
     // again for those.
-    if (i >= last - 1) RemoveMouseHook();
+    if (i >= last - 1)
+      RemoveMouseHook();
     platform::SendLeftDown(form.Picture4, p.x(), p.y());
     platform::SendLeftUp(form.Picture4, p.x(), p.y());
     platform::DoEvents();

@@ -5,7 +5,10 @@
 #include "editor/size_dialog.h"
 
 void HideShapeDialogs() {
-  if (platform::IsLoaded<HINERI>()) TheHINERI().Hide();
-  if (platform::IsLoaded<Atsusa>()) TheAtsusa().Hide();
-  if (platform::IsLoaded<size>()) Thesize().Hide();
+  if (platform::IsLoaded<HINERI>())
+    TheHINERI().Hide();
+  if (platform::IsLoaded<Atsusa>())
+    TheAtsusa().Hide();
+  if (platform::IsLoaded<size>())
+    Thesize().Hide();
 }

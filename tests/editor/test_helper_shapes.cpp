@@ -18,19 +18,21 @@ namespace {
 const QString kMakeSolid = QStringLiteral("立体にしますか？");
 
 class HelperShapeTest : public EditorTest {
- protected:
+protected:
   void SetUp() override {
     EditorTest::SetUp();
     form->Show();
     // What the program looks like when the closing question is asked.
-    platform::DialogSeam::SetObserver([this](const platform::ShownBox& box) {
-      if (box.prompt != kMakeSolid) return;
+    platform::DialogSeam::SetObserver([this](const platform::ShownBox &box) {
+      if (box.prompt != kMakeSolid)
+        return;
       ++questions;
       hookedAtQuestion = platform::MouseMovesHooked();
       guideAtQuestion = GuideLabel();
     });
     form->Picture4.MouseMove = [this](int, int, float x, float y) {
-      if (x == kUserMove.x() && y == kUserMove.y()) ++userMoves;
+      if (x == kUserMove.x() && y == kUserMove.y())
+        ++userMoves;
     };
   }
   void TearDown() override {
@@ -41,18 +43,17 @@ class HelperShapeTest : public EditorTest {
   }
 
   // Answers the closing question with Yes and the name dialog with `name`, then runs the shape.
-  void Run(int16_t code, const QString& name = QStringLiteral("Shape")) {
+  void Run(int16_t code, const QString &name = QStringLiteral("Shape")) {
     platform::DialogSeam::ScriptReply(platform::kYes);
     AnswerNameDialog(name);
     DrawHelperShape(code);
   }
   // A move of the user's mouse over the canvas, delivered when the run first lets events in.
   void PostUserMove() {
-    QWidget* w = form->Picture4.Widget();
-    const QPoint p = kUserMove + QPoint(2, 2);  // the canvas's border
-    QCoreApplication::postEvent(
-        w, new QMouseEvent(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                           Qt::NoModifier));
+    QWidget *w = form->Picture4.Widget();
+    const QPoint p = kUserMove + QPoint(2, 2); // the canvas's border
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseMove, p, w->mapToGlobal(p),
+                                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier));
   }
   void PostEscape() {
     QCoreApplication::postEvent(form->Picture4.Widget(),
@@ -85,7 +86,8 @@ TEST_F(HelperShapeTest, CircleIsClickedClosedAndNamed) {
   EXPECT_EQ(SolidTable(slot, kRowFaceCount), 14) << "12 sides and the two caps";
   EXPECT_EQ(SolidTable(slot, kRowVertexCapacity), 26);
   std::set<std::pair<int, int>> expected;
-  for (const QPoint& p : HelperShapePoints(kHelperCircle)) expected.insert({p.x(), p.y()});
+  for (const QPoint &p : HelperShapePoints(kHelperCircle))
+    expected.insert({p.x(), p.y()});
   EXPECT_EQ(FrontCap(slot), expected);
   EXPECT_EQ(SolidTable(slot, kRowFirstVertex + 2), -30) << "the front cap at z = -depth";
 
@@ -115,7 +117,7 @@ TEST_F(HelperShapeTest, EachShapeEndsAsTheOutlineRulesGive) {
   struct Case {
     int16_t code;
     int corners;
-    const char* why;
+    const char *why;
   } cases[] = {
       {kHelperCircle, 12, "every point"},
       {kHelperSmallCircle, 6, "edges of 10 units: only the even-numbered points"},
@@ -123,7 +125,7 @@ TEST_F(HelperShapeTest, EachShapeEndsAsTheOutlineRulesGive) {
       {kHelperBearing, 11, "every point"},
       {kHelperSmallBearing, 10, "its third point makes a nearly straight corner"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ResetModelStore();
     Run(c.code);
     ASSERT_EQ(SolidList().ListCount(), 1) << c.code;
@@ -140,7 +142,8 @@ TEST_F(HelperShapeTest, NothingWhileDrawingOrWithAFullList) {
   EXPECT_EQ(MouseHookHandle, 0);
 
   EditState = 0;
-  for (int i = 0; i < 127; ++i) SolidList().AddItem(QStringLiteral("s"));
+  for (int i = 0; i < 127; ++i)
+    SolidList().AddItem(QStringLiteral("s"));
   platform::DialogSeam::ScriptReply(platform::kOk);
   DrawHelperShape(kHelperSquare);
   EXPECT_EQ(BoxesWith(QStringLiteral("これ以上は登録できません")), 1);
@@ -157,4 +160,4 @@ TEST_F(HelperShapeTest, AnsweringNoKeepsTheOutlineOpen) {
   EXPECT_EQ(MouseHookHandle, 0);
 }
 
-}  // namespace
+} // namespace

@@ -27,14 +27,14 @@ namespace {
 const QString kClearQuestion = QStringLiteral("画面のモデルを消しますか？");
 
 class CommandTest : public EditorTest {
- protected:
+protected:
   void SetUp() override {
     EditorTest::SetUp();
     // A small installation: the system list and a temporary folder with pictures in it.
     QDir(dir.path()).mkpath(QStringLiteral("moyou"));
     QDir(dir.path()).mkpath(QStringLiteral("temp"));
     WriteFile(QStringLiteral("moyou/system.ttx"), "0,renga.bmp,Renga\r\n");
-    for (const char* name : {"temp/pasted1.bmp", "temp/cut.bmp", "temp/keep.tmo"})
+    for (const char *name : {"temp/pasted1.bmp", "temp/cut.bmp", "temp/keep.tmo"})
       WriteFile(QString::fromUtf8(name), "x");
     savedAppPath = AppPath;
     savedTemp = TempFolder;
@@ -51,11 +51,12 @@ class CommandTest : public EditorTest {
     ModelName.clear();
     ModelText1.clear();
     ViewAzimuth = ViewElevation = 0;
-    if (platform::IsLoaded<touroku>()) Thetouroku().Unload();
+    if (platform::IsLoaded<touroku>())
+      Thetouroku().Unload();
     UnloadModelWindow();
     EditorTest::TearDown();
   }
-  void WriteFile(const QString& rel, const QByteArray& bytes) {
+  void WriteFile(const QString &rel, const QByteArray &bytes) {
     QFile f(dir.filePath(rel));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -75,7 +76,8 @@ class CommandTest : public EditorTest {
   }
   static int UsedParts() {
     int n = 0;
-    for (int p = 0; p < kModelParts; ++p) n += PartsTable(p, kPartSolid) > 0;
+    for (int p = 0; p < kModelParts; ++p)
+      n += PartsTable(p, kPartSolid) > 0;
     return n;
   }
 
@@ -153,7 +155,7 @@ TEST_F(CommandTest, PrintMenuAndNetExportNeedAPart) {
   OneSolid();
   TheTexWin().Show();
   bool itemOffWhileShown = false;
-  platform::DialogSeam::ScriptModal([&](platform::Form& f) {
+  platform::DialogSeam::ScriptModal([&](platform::Form &f) {
     itemOffWhileShown = !form->obj_ten.Enabled() && SuppressRedraw == 1;
     f.Hide();
   });
@@ -199,7 +201,8 @@ TEST_F(CommandTest, LinksOpenTheMakersPagesInTheBrowser) {
 }
 
 TEST_F(CommandTest, SavingThePatternListRefusesWhatItMust) {
-  for (int i = 0; i < kPatternEntries; ++i) PatternList[i].clear();
+  for (int i = 0; i < kPatternEntries; ++i)
+    PatternList[i].clear();
   platform::DialogSeam::ScriptReply(platform::kOk);
   form->TEX_SAVE.PerformClick();
   EXPECT_EQ(BoxesWith(QStringLiteral("データがありません")), 1);
@@ -211,7 +214,7 @@ TEST_F(CommandTest, SavingThePatternListRefusesWhatItMust) {
 
   const QString existing = dir.filePath(QStringLiteral("Mine.ttx"));
   WriteFile(QStringLiteral("Mine.ttx"), "old");
-  for (const char* name : {"System.ttx", "SYSTEMlist.ttx", "system"}) {
+  for (const char *name : {"System.ttx", "SYSTEMlist.ttx", "system"}) {
     platform::DialogSeam::ScriptReply(platform::kOk);
     platform::DialogSeam::ScriptText(dir.filePath(QString::fromUtf8(name)));
     form->TEX_SAVE.PerformClick();
@@ -247,22 +250,22 @@ TEST_F(CommandTest, AboutWindowTakesASnapshotAndItsLinkChangesColour) {
   OneSolid();
   form->version.PerformClick();
   EXPECT_TRUE(HasUndoSnapshot());
-  touroku& about = Thetouroku();
+  touroku &about = Thetouroku();
   EXPECT_TRUE(about.Visible());
   EXPECT_EQ(about.Caption(), QStringLiteral("ソフトウェア情報 (Version)"));
   EXPECT_EQ(about.Label4.Caption(), QStringLiteral("公式サイト(Official Site)"));
   EXPECT_EQ(about.Label5.Caption(), QStringLiteral("(Click to check updates)"));
   EXPECT_FALSE(about.Command2.Visible());
 
-  about.Show();  // on screen, so the pointer moves over the real labels
+  about.Show(); // on screen, so the pointer moves over the real labels
   struct {
-    platform::Label* over;
+    platform::Label *over;
     int colour;
   } moves[] = {{&about.Label6, kLinkRed},
                {&about.Label4, kLinkBlue},
                {&about.Label6, kLinkRed},
                {&about.Label5, kLinkBlue}};
-  for (const auto& m : moves) {
+  for (const auto &m : moves) {
     QTest::mouseMove(m.over->Widget(), QPoint(5, 5));
     EXPECT_EQ(about.Label6.ForeColor(), m.colour) << m.over->Caption().toStdString();
   }
@@ -274,4 +277,4 @@ TEST_F(CommandTest, AboutWindowTakesASnapshotAndItsLinkChangesColour) {
   EXPECT_FALSE(about.Visible());
 }
 
-}  // namespace
+} // namespace

@@ -16,27 +16,28 @@
 namespace {
 
 class FrameTest : public EditorTest {
- protected:
+protected:
   void TearDown() override {
     form->SetWindowState(platform::kNormal);
-    for (platform::Form* f : std::initializer_list<platform::Form*>{
+    for (platform::Form *f : std::initializer_list<platform::Form *>{
              platform::Holder<Atsusa>().Peek(), platform::Holder<HINERI>().Peek(),
              platform::Holder<size>().Peek(), platform::Holder<TexWin>().Peek(),
              platform::Holder<ttest>().Peek(), platform::Holder<ten1>().Peek()})
-      if (f && f->Loaded()) f->Unload();
+      if (f && f->Loaded())
+        f->Unload();
     UnloadModelWindow();
     SavedThickness = SavedSizePercent = TwistDialogOpen = 0;
     RemoveMouseHook();
     EditorTest::TearDown();
   }
-  static bool Shown(platform::Form& f) { return f.Visible(); }
+  static bool Shown(platform::Form &f) { return f.Visible(); }
 };
 
 TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
   ModelWindow().Show();
   TheAtsusa().Show();
-  SavedThickness = 30;  // the thickness dialog is open
-  TheHINERI().Show();   // its open mark goes while the main window is minimised
+  SavedThickness = 30; // the thickness dialog is open
+  TheHINERI().Show();  // its open mark goes while the main window is minimised
   TwistDialogOpen = 1;
   form->SetWindowState(platform::kMinimized);
   EXPECT_FALSE(ModelWindow().Visible());
@@ -51,7 +52,8 @@ TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
   EXPECT_TRUE(ModelWindow().Visible());
   EXPECT_TRUE(TheAtsusa().Visible());
   EXPECT_FALSE(TheHINERI().Visible()) << "a shape dialog comes back only while it is open";
-  for (uint8_t flag : MinimisedToolWindows) EXPECT_EQ(flag, 0);
+  for (uint8_t flag : MinimisedToolWindows)
+    EXPECT_EQ(flag, 0);
 
   // The flags were used: closing a window and resizing the normal window brings nothing back.
   TheAtsusa().Hide();
@@ -68,7 +70,7 @@ TEST_F(FrameTest, AModalNameDialogStaysThroughMinimising) {
   ClickAll(kTriangle);
   platform::DialogSeam::ScriptReply(platform::kYes);
   bool stillShown = false, stillModal = false;
-  platform::DialogSeam::ScriptModal([&](platform::Form& f) {
+  platform::DialogSeam::ScriptModal([&](platform::Form &f) {
     form->SetWindowState(platform::kMinimized);
     stillShown = f.Visible();
     stillModal = f.Modal();
@@ -104,7 +106,7 @@ TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
 }
 
 TEST_F(FrameTest, HideToolWindowsClosesTheShapeDialogsWithoutWritingBack) {
-  for (platform::Form* f : std::initializer_list<platform::Form*>{
+  for (platform::Form *f : std::initializer_list<platform::Form *>{
            &TheAtsusa(), &TheHINERI(), &Thesize(), &TheTexWin(), &Thettest()})
     f->Show();
   SavedThickness = 40;
@@ -112,7 +114,7 @@ TEST_F(FrameTest, HideToolWindowsClosesTheShapeDialogsWithoutWritingBack) {
   TwistDialogOpen = 1;
   NetViewCommand = 0;
   HideToolWindows();
-  for (platform::Form* f : std::initializer_list<platform::Form*>{
+  for (platform::Form *f : std::initializer_list<platform::Form *>{
            &TheAtsusa(), &TheHINERI(), &Thesize(), &TheTexWin(), &Thettest()})
     EXPECT_FALSE(f->Visible()) << f->Caption().toStdString();
   EXPECT_EQ(NetViewCommand, 255);
@@ -121,4 +123,4 @@ TEST_F(FrameTest, HideToolWindowsClosesTheShapeDialogsWithoutWritingBack) {
   EXPECT_EQ(TwistDialogOpen, 0);
 }
 
-}  // namespace
+} // namespace
