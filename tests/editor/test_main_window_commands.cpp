@@ -3,10 +3,12 @@
 // pattern-list commands and the About window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QWidget>
 
 #include "app/file_names.h"
 #include "app/model_file.h"
@@ -266,7 +268,10 @@ TEST_F(CommandTest, AboutWindowTakesASnapshotAndItsLinkChangesColour) {
                {&about.Label6, kLinkRed},
                {&about.Label5, kLinkBlue}};
   for (const auto &m : moves) {
-    QTest::mouseMove(m.over->Widget(), QPoint(5, 5));
+    QWidget *w = m.over->Widget();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
     EXPECT_EQ(about.Label6.ForeColor(), m.colour) << m.over->Caption().toStdString();
   }
   about.Label6.Click();

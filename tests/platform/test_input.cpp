@@ -2,6 +2,8 @@
 // synthesised clicks reach the picture box at the given pixels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "platform/dialogs.h"
@@ -140,7 +142,10 @@ TEST(Input, LabelsReportPointerMovesInTwips) {
   QPoint seen(-1, -1);
   f.Label6.MouseMove = [&](int, int, float x, float y) { seen = QPoint(int(x), int(y)); };
   f.Show();
-  QTest::mouseMove(f.Label6.Widget(), QPoint(10, 4));
+  QWidget* w = f.Label6.Widget();
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), w->mapToGlobal(QPointF(10, 4)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
   EXPECT_EQ(seen, QPoint(150, 60));
   f.Unload();
 }
