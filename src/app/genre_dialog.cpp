@@ -1,7 +1,7 @@
 #include "app/genre_dialog.h"
 
 #include "app/model_file.h"
-#include "app/package_hooks.h"
+#include "platform/forms.h"
 
 Genre::Genre() {
   SetCaption(QStringLiteral("ジャンル"));
@@ -27,9 +27,9 @@ void Genre::Form_Load() {
 void Genre::Command1_Click() {
   if (Combo1.ListIndex() >= 0)
     ModelGenre = static_cast<int16_t>(Combo1.ItemData(Combo1.ListIndex()));
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
   Hide();
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
 }
 
 Genre& TheGenre() { return platform::The<Genre>(); }

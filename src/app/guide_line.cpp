@@ -9,6 +9,7 @@
 #include "app/window_state.h"
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 
 int16_t GuideEnabled = 0;
 int16_t StatusCode = 0;
@@ -136,7 +137,7 @@ void SetBusyState(int p) {
   ApplyBusyToToolWindows(pointer, busy);
   if (busy) {
     ShowGuide(42);
-    LetEventsRun();
+    platform::DoEvents();
   } else if (p == 0) {
     ShowGuide(-1);
     ProgressTotal = 0;

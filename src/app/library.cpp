@@ -13,13 +13,16 @@
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/open_by_type.h"
-#include "app/package_hooks.h"
 #include "app/package_open.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
 #include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "view/animation.h"
+#include "view/model_window_controls.h"
+#include "view/preview_window.h"
 
 QStringList ModelLibraryFiles;
 QString LibraryFolder;
@@ -39,7 +42,6 @@ const QString kNoModels = QStringLiteral("モデルはありません");
 // second time.
 bool g_movingScroll = false;
 
-void LetEvents() { PackageHooks().letEventsRun(); }
 
 void ShowPaging(VIEW& v, bool on) {
   v.Command1.SetVisible(on);
@@ -126,7 +128,7 @@ void VIEW::Form_Load() {
   for (int m = 1; m <= 12; ++m)
     Combo2.AddItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
   Combo2.SetText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
-  LetEvents();
+  platform::DoEvents();
 }
 
 void VIEW::Form_Deactivate() { ModalWait = 0; }
@@ -201,14 +203,14 @@ void VIEW::Command7_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = kDeleteArmed;
   ShowGuide(kGuideDeleteMode);
-  LetEvents();
+  platform::DoEvents();
 }
 
 void VIEW::Command5_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = 0;
   Hide();
-  LetEvents();
+  platform::DoEvents();
   OpenModelCommand();
 }
 
@@ -241,11 +243,9 @@ void VIEW::pr_Click(int index) {
     ModelText1.clear();
     return;
   }
-
-  PackageHooksType& ph = PackageHooks();
-  ph.enableAnimationPlay(false);
-  ph.clearAnimation();
-  LetEvents();
+  EnableAnimationPlay(false);
+  ClearAnimation();
+  platform::DoEvents();
   const QString package = stem + QStringLiteral(".lzh");
   if (CheckFileExists(package) < 0) {
     int16_t mode = 99;
@@ -306,7 +306,7 @@ int16_t ShowLibraryPage(int16_t page) {
   const int first = kLibraryPageSize * page;
   const int count = static_cast<int>(ModelLibraryFiles.size());
   const bool present = page == 0 ? count >= 1 : count >= first;
-  LetEvents();
+  platform::DoEvents();
   for (auto& box : v.pr) box->Cls();
 
   int16_t result = -1;
@@ -330,7 +330,7 @@ int16_t ShowLibraryPage(int16_t page) {
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
       ShowGuide(kGuideProgress);
-      if (j % 2 == 1) LetEvents();
+      if (j % 2 == 1) platform::DoEvents();
     }
     LibraryPageDrawing = 0;
     ShowGuide(kGuidePageDone);
@@ -343,19 +343,18 @@ int16_t ShowLibraryPage(int16_t page) {
     v.Label1.SetCaption(kNoModels);
     v.Label4.SetCaption(QString());
   }
-  LetEvents();
+  platform::DoEvents();
   return result;
 }
 
 void ShowModelLibrary() {
   if (JobRunning == 1) return;
-  PackageHooksType& ph = PackageHooks();
   SaveUndoSnapshot();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyPen();
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
+  const bool previewWasVisible = PreviewWindowVisible();
+  if (previewWasVisible) HidePreviewWindow();
   ScanModelLibrary(LibraryFolderKey, QString());
   ShowLibraryPage(LibraryPage);
   LibraryCancelled = 0;
@@ -365,21 +364,21 @@ void ShowModelLibrary() {
   v.Show(1);
   v.Hide();
   JobRunning = 1;
-  if (ModalWait == 1) LetEvents();
+  if (ModalWait == 1) platform::DoEvents();
   JobRunning = 0;
   if (LibraryCancelled == 1) {
     LibraryCancelled = 0;
     ModalShown = 0;
     DisplayMode = mode;
     ApplyPen();
-    if (previewWasVisible) ph.showPreview();
+    if (previewWasVisible) ShowPreviewWindow();
     ShowGuide(kGuideCancelled);
     return;
   }
   if (previewWasVisible) ClearPreview();
   DisplayMode = mode;
   ApplyPen();
-  if (!ModelName.isEmpty()) ph.showModelInfo();
+  if (!ModelName.isEmpty()) ShowModelInfo();
   if (!ModelText1.isEmpty()) {
     int parts = 0;
     for (int p = 0; p < kModelParts; ++p)

@@ -2,15 +2,30 @@
 
 #include "app/app_state.h"
 #include "app/model_file.h"
-#include "app/package_hooks.h"
 #include "app/solid_file.h"
+#include "app/guide_line.h"
+#include "patterns/pattern_list.h"
 #include "platform/files.h"
+#include "view/animation.h"
+#include "view/model_window_controls.h"
 
 namespace {
 
 QString InFolder(const QString& folder, const QString& name) {
   if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
   return folder + QLatin1Char('/') + name;
+}
+
+// The installation's own pattern list, read and shown on the pattern window's page.
+void ShowSystemPatternList() {
+  PatternListPath = AppPath + QStringLiteral("/moyou/system.ttx");
+  LoadPatternList();
+  ShowPatternPage();
+}
+
+void OpenPatternListAt(const QString& path) {
+  QString p = path;
+  OpenPatternList(99, p);
 }
 
 void OpenModel(const QString& path) {
@@ -26,9 +41,8 @@ void OpenSolid(const QString& path) {
 }
 
 void OpenAnimation(const QString& path) {
-  PackageHooksType& ph = PackageHooks();
-  ph.loadAnimationFile(path);
-  ph.enableAnimationPlay(true);
+  LoadAnimationFile(path);
+  EnableAnimationPlay(true);
   AnimationFlags.Present = 1;
 }
 
@@ -39,9 +53,8 @@ bool IsSystemListName(const QString& name) {
 // One file of each kind from a folder: the first model, animation, solid (while a slot is free) and
 // pattern list other than the system list.
 void OpenFolder(const QString& folder) {
-  PackageHooksType& ph = PackageHooks();
-  ph.showSystemPatternList();
-  ph.resetPatternListToSystem();
+  ShowSystemPatternList();
+  ResetPatternListToSystem();
 
   const auto list = [&](const char* pattern) {
     return platform::ListFiles(InFolder(folder, QLatin1String(pattern)));
@@ -55,8 +68,8 @@ void OpenFolder(const QString& folder) {
   const QStringList lists = list("*.ttx");
   int pick = 0;
   if (!lists.isEmpty() && IsSystemListName(lists.first())) pick = 1;
-  if (pick < lists.size()) ph.openPatternList(InFolder(folder, lists[pick]));
-  ph.showModelInfo();
+  if (pick < lists.size()) OpenPatternListAt(InFolder(folder, lists[pick]));
+  ShowModelInfo();
 }
 
 }  // namespace
@@ -78,18 +91,17 @@ void OpenPathByType(const QString& given) {
     OpenFolder(path);
     return;
   }
-  PackageHooksType& ph = PackageHooks();
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("ttx")) {
-    ph.openPatternList(path);
+    OpenPatternListAt(path);
   } else if (kind == QLatin1String("tob")) {
     OpenSolid(path);
   } else if (kind == QLatin1String("tmo")) {
     // A model file on its own brings no pattern list: its faces refer to the system list.
     OpenModel(path);
-    ph.resetPatternListToSystem();
+    ResetPatternListToSystem();
   } else if (kind == QLatin1String("toa")) {
     OpenAnimation(path);
   }
-  ph.showModelInfo();
+  ShowModelInfo();
 }

@@ -12,12 +12,14 @@
 #include "app/messages.h"
 #include "editor/canvas.h"
 #include "app/open_by_type.h"
-#include "app/package_hooks.h"
 #include "app/package_save.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/lha.h"
+#include "view/animation.h"
+#include "view/preview_window.h"
 
 namespace {
 
@@ -77,10 +79,10 @@ bool ExtractModelArchive(const QString& path) {
   // The package's own copy stays beside what it held until the next extraction.
   platform::CopyFile(archive, staging.path() + QLatin1Char('/') + kPackageCopyName);
 
-  PackageHooks().clearAnimation();
+  ClearAnimation();
   const bool emptied = EmptyTempFolderOf({QStringLiteral("*.tmo"), QStringLiteral("*.ttx"),
                                           QStringLiteral("*.bmp"), QStringLiteral("*.lzh")});
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
   if (!emptied || !MoveFilesInto(staging.path(), temp)) {
     ShowGuide(kGuideCancelled);
     return false;
@@ -95,8 +97,7 @@ void OpenModelPackage(const QString& path) {
 void OpenDroppedFiles(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString workingFolder = platform::WorkingFolder();
-  PackageHooksType& ph = PackageHooks();
-  ph.letEventsRun();
+  platform::DoEvents();
   QString path = paths.first();
   // A library thumbnail opens the package of the same stem.
   if (path.right(3).toLower() == QLatin1String("jpg")) {
@@ -118,7 +119,7 @@ void OpenDroppedFiles(const QStringList& paths) {
     if (kind != QLatin1String("tob") && kind != QLatin1String("toa"))
       EmptyTempFolderOf(
           {QStringLiteral("*.tmo"), QStringLiteral("*.ttx"), QStringLiteral("*.bmp")});
-    ph.letEventsRun();
+    platform::DoEvents();
   }
   OpenPathByType(path);
   PatternEntryCheck = 0;
@@ -126,18 +127,17 @@ void OpenDroppedFiles(const QStringList& paths) {
 }
 
 void OpenModelCommand() {
-  PackageHooksType& ph = PackageHooks();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyEditModePen();
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
+  const bool previewWasVisible = PreviewWindowVisible();
+  if (previewWasVisible) HidePreviewWindow();
   int16_t dialogMode = 0;
   QString path = QStringLiteral(" ");
   LoadModelFile(dialogMode, path);
-  ph.clearAnimation();
+  ClearAnimation();
   if (previewWasVisible) {
-    ph.letEventsRun();
+    platform::DoEvents();
     ClearPreview();
   }
   DisplayMode = mode;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/genre_dialog.h"
 #include "app/model_file.h"
+#include "app/package_thumbnail.h"
 #include "app/choose_and_read.h"
 #include "app/file_names.h"
 #include "app/messages.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "app/package_hooks.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
+#include "view/preview_window.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
     ShowMessage(kMessageNoPart);
     return ThumbnailResult::kNoPart;
   }
-  const QImage picture = PackageHooks().thumbnailPicture();
+  const QImage picture = DrawThumbnailPicture();
   if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
     if (error) *error = QStringLiteral("サムネイルを書けません: ") + path;
     return ThumbnailResult::kFailed;
@@ -210,7 +212,6 @@ ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
 
 bool SaveModelPackage() {
   if (JobRunning == 1) return false;
-  PackageHooksType& ph = PackageHooks();
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {
@@ -218,7 +219,7 @@ bool SaveModelPackage() {
     return false;
   }
   ModelGenre = -1;
-  const int genre = ph.chooseGenre();
+  const int genre = ChooseGenre();
   if (genre < 1 || genre > 15) return false;
   ModelGenre = static_cast<int16_t>(genre);
 
@@ -226,10 +227,10 @@ bool SaveModelPackage() {
   ShowGuide(kGuideSaveName);
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
-  const bool previewWasVisible = ph.previewVisible();
-  if (previewWasVisible) ph.hidePreview();
+  const bool previewWasVisible = PreviewWindowVisible();
+  if (previewWasVisible) HidePreviewWindow();
   const QString chosen = platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
-  if (previewWasVisible) ph.showPreview();
+  if (previewWasVisible) ShowPreviewWindow();
   const auto cancel = [&] {
     ShowGuide(kGuideCancelled);
     FocusMainWindow();

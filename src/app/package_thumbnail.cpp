@@ -2,8 +2,8 @@
 
 #include "app/choose_and_read.h"
 #include "editor/canvas.h"
-#include "app/package_hooks.h"
 #include "app/shared_state.h"
+#include "platform/forms.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 
@@ -22,10 +22,10 @@ QImage DrawThumbnailPicture() {
   DisplayMode = kFacesWithPatterns;
   ApplyEditModePen();
   DrawModelView();
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
   const QImage picture = window.medit.ImageCopy();
   window.Move(window.Left(), window.Top(), width, height);
-  PackageHooks().letEventsRun();
+  platform::DoEvents();
   DisplayMode = mode;
   ApplyEditModePen();
   DrawModelView();

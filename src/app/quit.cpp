@@ -88,9 +88,9 @@ void QuitProgram() {
     return;
   }
   CopyPlaceholder(AppPath);
-  LetEventsRun();
+  platform::DoEvents();
   ShowGuide(3000);
-  LetEventsRun();
+  platform::DoEvents();
   EndProgram(0);
 }
 

@@ -15,6 +15,7 @@
 #include "app/window_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "view/view_state.h"
@@ -109,7 +110,7 @@ void InitApplication() {
   GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
   StrongFolds = 1;
   FileStamp.clear();
-  LetEventsRun();
+  platform::DoEvents();
   LibraryPage = 0;
   LibraryPageDrawing = 0;
   LibraryDeleteMode = 0;
@@ -167,7 +168,7 @@ bool Main(const QString &commandLine) {
   PlaceToolWindows(screen);
   AnimationFlags.Playing = 0;
   ShowMainWindow();
-  LetEventsRun();
+  platform::DoEvents();
 
   StatusCode = 99;
   FullMemoryMode = 1;

@@ -1,7 +1,5 @@
 #include "app/window_state.h"
 
-#include <QCoreApplication>
-
 #include "editor/form1.h"
 
 namespace {
@@ -27,4 +25,3 @@ void ApplyBusyToWindows(int pointer, bool disable) {
   if (f && disable) f->SetEnabled(false);
 }
 
-void LetEventsRun() { QCoreApplication::processEvents(); }

@@ -10,5 +10,4 @@ void FocusMainWindow();
 // Enables the main and model windows and the model window's buttons, sets the pointer of
 // the guarded windows, and disables the main and model windows again when `disable`.
 void ApplyBusyToWindows(int pointer, bool disable);
-// Lets pending window events run once.
-void LetEventsRun();
+

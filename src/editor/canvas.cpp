@@ -3,7 +3,7 @@
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
-#include "editor/editor_hooks.h"
+#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "geometry/work_slot.h"
 #include "editor/preview.h"
@@ -71,7 +71,7 @@ void ApplyEditModePen() {
     colour = kPenOrange;
   }
   CanvasSetPen(fill, colour);
-  CallHook(Hooks().SetModelViewPen, fill, colour);
+  SetModelViewPicturePen(fill, colour);
 }
 
 void EndFineDeformIfOn() {

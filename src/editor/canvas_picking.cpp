@@ -7,7 +7,8 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "editor/tool_windows.h"
+#include "patterns/face_colours.h"
 #include "editor/editor_state.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
@@ -20,8 +21,6 @@ constexpr int kDragJump = 70;
 
 int Floor(double v) { return static_cast<int>(std::floor(v)); }
 int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
-bool PatternWindowShown() { return CallHook(Hooks().PatternWindowVisible); }
 
 // The face under the pointer, or -1 when no solid is selected.
 int PickAt(double x, double y) {
@@ -92,7 +91,7 @@ void CanvasMouseUp(int button, int, double x, double y) {
     PreviewSelectedFace = static_cast<int16_t>(f);
     RefreshEditCanvas(-1);
   } else if (button == platform::kRightButton && FineDeformMode == 0) {
-    CallHook(Hooks().SetFaceColour);
+    SetFaceColour();
     RefreshEditCanvas(-1);
   }
 }

@@ -5,24 +5,27 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/form1_commands.h"
-#include "editor/helper_shapes.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
 #include "geometry/solid_build.h"
+#include "editor/ready_made_shapes.h"
 #include "editor/solid_list.h"
+#include "editor/tool_windows.h"
+#include "patterns/face_tools.h"
+#include "view/animation.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
+#include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
 #include "app/touroku.h"
 #include "nets/dxf_export.h"
-#include "view/animation.h"
 
 namespace {
-
-constexpr int kNameDialogFlag = 4;
 
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
@@ -31,18 +34,11 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
-  LinkNetTrial();
-  LinkToolWindows();
-  Hooks().ToolWindows[kNameDialogFlag] = {
-      [] { return platform::IsLoaded<MOJIIN>() && TheMOJIIN().Visible(); },
-      [] { TheMOJIIN().Hide(); }, [] { TheMOJIIN().Show(); }};
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
   PartNetLinks& nets = NetLinks();
   nets.ApplyEditModePen = [] { ApplyEditModePen(); };
   nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  nets.HidePatternWindows = [] {
-    if (Hooks().HidePatternWindows) Hooks().HidePatternWindows();
-  };
+  nets.HidePatternWindows = [] { HidePatternWindows(); };
 }
 
 }  // namespace

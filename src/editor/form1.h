@@ -109,9 +109,8 @@ class Form1 : public platform::Form {
 
 Form1& TheForm1();
 
-// One flag per tool window that minimising the main window hid (1 twist, 2 thickness, 3 model
-// window, 5 print size, 6 size, 7 net window, 8 pattern window, 10 face preview, 12 quick
-// preview, 13 settings); cleared at each minimise and used once by the restore that follows.
+// One flag per tool window that minimising the main window hid (numbered by ToolWindowFlag in
+// editor/tool_windows.h); cleared at each minimise and used once by the restore that follows.
 extern uint8_t MinimisedToolWindows[20];
 
 // Connects the editor with the model view and the face renderer (the renderer paints the preview
@@ -121,5 +120,3 @@ void UnlinkEditorFromModelView(SurfaceTarget& canvas);
 
 // Hides the tool windows and closes the shape dialogs without writing anything back.
 void HideToolWindows();
-// Hides the pattern window and the face pattern preview.
-void HidePatternWindows();

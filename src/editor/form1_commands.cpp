@@ -17,9 +17,8 @@
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
-#include "nets/confwin.h"
+#include "editor/tool_windows.h"
 #include "nets/dxf_export.h"
-#include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/basic.h"
@@ -53,10 +52,6 @@ int UsedParts() {
   return n;
 }
 
-template <class W> void HideIfLoaded() {
-  if (platform::IsLoaded<W>())
-    platform::The<W>().Hide();
-}
 
 bool AskYesNo(const QString &prompt, const QString &title = QString()) {
   PromptText = prompt;
@@ -143,8 +138,7 @@ void ClearModelCommand() {
   RefreshEditCanvas(-1);
   ResetModelClickState();
   if (ClearAnswer != kClearDeclined)
-    if (Model *m = LoadedModelWindow())
-      m->Hide();
+    HideModelWindow();
   ClearAnswer = 0;
   FileStamp.clear();
 }
@@ -155,8 +149,8 @@ void PrintMenuCommand() {
   NetOutputPath.clear();
   if (Model *m = LoadedModelWindow(); m && m->MousePointer() == platform::kHourglass)
     return;
-  HideIfLoaded<ten1>();
-  HideIfLoaded<CONFWIN>();
+  HideNetWindow();
+  HideToolWindow(kSettingsWindowFlag);
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;
@@ -213,7 +207,7 @@ void ShowModelWindowCommand() {
   if (JobRunning == 1)
     return;
   ResetModelClickState();
-  ModelWindow().Show();
+  ShowModelWindow();
   DrawModelView();
 }
 

@@ -10,7 +10,10 @@
 #include "app/shared_state.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "nets/net_trial.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/preview_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/work_slot.h"
@@ -171,7 +174,7 @@ void ShowNameDialogForNewSolid() {
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
   d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
   PlaceNameDialog(d);
-  CallHook(Hooks().HidePreview);
+  HidePreviewWindow();
   ModalShown = 1;
   ModalWait = 1;
   JobRunning = 1;
@@ -189,13 +192,12 @@ void ReopenNameDialog() {
   FineMoveMode = SavedFineMoveMode;
   if (ModalWait == 1) platform::DoEvents();
   JobRunning = 0;
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
   ModalShown = 0;
-  CallHook(Hooks().ShowModelWindow);
+  ShowModelWindow();
 }
 
 int16_t TestSolidUnfold() {
-  if (!Hooks().UnfoldTrial) return 0;  // no unfolder in this build: nothing to warn about
   BusyGuard busy;
   const int slot = CurrentSolid;
   PrepareSolidOf(slot);
@@ -203,7 +205,7 @@ int16_t TestSolidUnfold() {
   for (int root = 1; root <= last - 1; ++root) {
     PrepareSolidOf(slot);
     CurrentSolid = 0;
-    CallHook(Hooks().BeginNetTrial);
+    BeginNetTrial();
     std::vector<int> order{root};
     for (int f = 1; f <= last - 1; ++f)
       if (f != root) order.push_back(f);
@@ -211,9 +213,9 @@ int16_t TestSolidUnfold() {
     order.push_back(last);
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {
       ListWorkSlotFace(order[k], order[k] == last);
-      CallHook(Hooks().FlattenTrialFace, k, order[k]);
+      FlattenTrialFace(k, order[k]);
     }
-    if (CallHook(Hooks().UnfoldTrial, static_cast<int16_t>(last))) return 0;
+    if (UnfoldTrial(static_cast<int16_t>(last))) return 0;
   }
   return -1;
 }
@@ -265,8 +267,8 @@ void PlaceSelectedSolid(bool fromEnter) {
   for (int j = 0; j < kPartSlots; ++j) {
     if (PartsTable(j, kPartSolid) != slot) continue;
     SelectedPart = static_cast<int16_t>(j + 1);
-    if (fromEnter || ModalShown == 0) CallHook(Hooks().ShowModelWindow);
-    CallHook(Hooks().DrawModelView);
+    if (fromEnter || ModalShown == 0) ShowModelWindow();
+    DrawModelView();
     ShowGuide(-1);
     return;
   }
@@ -275,12 +277,12 @@ void PlaceSelectedSolid(bool fromEnter) {
   for (int r = 1; r <= 19; ++r) PartsTable(free, r) = 0;
   PartsTable(free, kPartX) = 160;
   PartsTable(free, kPartY) = fromEnter ? SteppedPartY(slot, free) : int16_t{160};
-  if (fromEnter) CallHook(Hooks().ShowModelWindow);
+  if (fromEnter) ShowModelWindow();
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;
     RefreshEditCanvas(-1);
   }
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
   ShowGuide(113);
 }

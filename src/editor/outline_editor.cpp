@@ -6,7 +6,8 @@
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/canvas_picking.h"
-#include "editor/editor_hooks.h"
+#include "editor/tool_windows.h"
+#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/work_slot.h"
@@ -123,7 +124,7 @@ void ClosingProcedure() {
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
   ModalShown = 0;
-  CallHook(Hooks().ShowModelWindow);
+  ShowModelWindow();
 }
 
 void AskStop() {
@@ -332,6 +333,6 @@ void StartNewShape() {
   RubberBandFirst = 1;
   SavedFineMoveMode = FineMoveMode;
   FineMoveMode = 0;
-  CallHook(Hooks().HideShapeDialogs);
-  CallHook(Hooks().HidePatternWindows);
+  HideShapeDialogs();
+  HidePatternWindows();
 }

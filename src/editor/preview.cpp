@@ -7,7 +7,16 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "editor/tool_windows.h"
+#include "nets/settings_window.h"
+#include "patterns/face_colours.h"
+#include "patterns/face_tools.h"
+#include "view/face_engine.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
+#include "view/view_colours.h"
+#include "view/view_state.h"
 #include "editor/editor_state.h"
 #include "geometry/work_slot.h"
 #include "geometry/plane_geometry.h"
@@ -26,26 +35,26 @@ void WrapPreviewAngle(int16_t& a) {
 // Backgrounds, redraws, pens and the model view after a display-mode change.
 void AfterDisplayChange() {
   CanvasSetBackColour(BackColour);
-  CallHook(Hooks().SetModelViewBackColour, BackColour);
+  SetModelViewBackColour(BackColour);
   RefreshEditCanvas(-1);
   ApplyEditModePen();
-  CallHook(Hooks().SetSkipPatterns, int16_t{0});
-  CallHook(Hooks().DrawModelView);
+  SkipPatterns = int16_t{0};
+  DrawModelView();
   RefreshEditCanvas(-1);
 }
 }  // namespace
 
 void RedrawPointList(int16_t) {
   TurnListedOutline(PreviewAngleX, PreviewAngleY, PreviewAngleZ);
-  CallHook(Hooks().SetScreenCentre, 120, 120);
+  ScreenCentre = {120, 120};
   ClearCanvas();
   if (FineDeformMode != 0) DrawEditGrid(4);
   PointListPos = kTurnedListOffset;
   SortPointListByDepth();
-  CallHook(Hooks().RenderFaces, int16_t{1}, int16_t{4});
+  RenderFaces(1, 4);
   PointListPos = 0;
   CalcPreviewPolygonWindings();
-  CallHook(Hooks().RenderFaces, int16_t{2}, int16_t{4});
+  RenderFaces(2, 4);
 }
 
 void ShowSelectedSolid() {
@@ -112,8 +121,8 @@ void ShowAsLines() {
   if (FineDeformMode != 0) EndFineDeform();
   DisplayMode = 0;
   FrameLinesOff = 0;
-  CallHook(Hooks().SetFrameLinesTick, true);
-  CallHook(Hooks().SetHorizonShadowBoxes, 0, false);
+  SetFrameLinesTick(true);
+  SetHorizonShadowBoxes(0, false);
   ShowHorizon = 0;
   ShowShadow = 0;
   BackColour = Rgb(0, 0, 0);
@@ -123,11 +132,11 @@ void ShowAsLines() {
 void ShowAsFaces() {
   if (JobRunning == 1 || EditState > 0) return;
   DisplayMode = 1;
-  CallHook(Hooks().SetHorizonShadowBoxes, 1, true);
+  SetHorizonShadowBoxes(1, true);
   ShowHorizon = 1;
   ShowShadow = 1;
   FrameLinesOff = 1;
-  CallHook(Hooks().SetFrameLinesTick, false);
+  SetFrameLinesTick(false);
   ColourScheme = 0;
   BackColour = Rgb(242, 255, 255);
   AfterDisplayChange();
@@ -135,17 +144,17 @@ void ShowAsFaces() {
 
 void ShowWithPatterns() {
   if (JobRunning == 1 || EditState > 0) return;
-  CallHook(Hooks().SetSkipPatterns, int16_t{0});
+  SkipPatterns = int16_t{0};
   DisplayMode = 2;
   ApplyEditModePen();
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
   if (DisplayMode == 2) RefreshEditCanvas(-1);
   DisplayMode = 1;
 }
 
-void CycleCanvasBackground() { CallHook(Hooks().CycleBackgroundColour); }
+void CycleCanvasBackground() { CycleBackgroundColour(); }
 
-void ColourPickedFace() { CallHook(Hooks().SetFaceColour); }
+void ColourPickedFace() { SetFaceColour(); }
 
 void PaintPickedFace() {
   if (SelectedSolidSlot() < 1) {
@@ -156,13 +165,13 @@ void PaintPickedFace() {
     ShowGuide(4445);
     return;
   }
-  CallHook(Hooks().OpenPainting);
+  OpenPaintingForFace();
 }
 
-void OpenPatternToolsForPick() { CallHook(Hooks().OpenPatternTools); }
+void OpenPatternToolsForPick() { OpenPatternToolsForFace(); }
 
 void PatternPickedFace() {
-  if (CanvasBusy() || CallHook(Hooks().PatternWindowVisible)) return;
+  if (CanvasBusy() || PatternWindowShown()) return;
   if (SelectedSolidSlot() < 1 || PreviewSelectedFace < 0) return;
   OpenPatternToolsForPick();
 }

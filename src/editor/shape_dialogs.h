@@ -1,5 +1,5 @@
-// What the thickness, size and twist dialogs share.
+// The thickness, size and twist dialogs as the solid list reaches them.
 #pragma once
 
-// Hides the three shape dialogs (their open marks are left to the caller).
-void HideShapeDialogs();
+// Fills the open thickness, twist and size dialogs with the values of the solid in `slot`.
+void ReseedShapeDialogs(int slot);

@@ -7,7 +7,10 @@
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
+#include "app/undo.h"
+#include "editor/shape_dialogs.h"
+#include "patterns/face_tools.h"
+#include "view/model_view.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
@@ -38,11 +41,11 @@ void SolidListClick() {
   }
   if (CanvasBusy()) return;
   ShowGuide(-1);
-  CallHook(Hooks().ClearFacePatternMarks);
+  ClearFacePatternMarks();
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(slot) || slot == DialogSolid) return;
-  CallHook(Hooks().ReseedShapeDialogs, slot);
+  ReseedShapeDialogs(slot);
   if (FineDeformMode != 0) {
     RefreshEditCanvas(-1);
     FineDeformMode = 0;
@@ -110,7 +113,7 @@ void DeleteSelectedSolid() {
     ShowGuide(12);
     return;
   }
-  CallHook(Hooks().SaveUndoSnapshot);
+  SaveUndoSnapshot();
   SlotListIndex[slot] = 0;
   list.RemoveItem(idx);
   for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
@@ -140,5 +143,5 @@ void DeleteSelectedSolid() {
     list.SetListIndex(idx - 1);
     RefreshEditCanvas(-1);
   }
-  CallHook(Hooks().DrawModelView);
+  DrawModelView();
 }

@@ -1,59 +1,111 @@
-// The tool windows of the other subsystems as the main window hides, shows and asks about them.
-// A window that is not loaded counts as hidden; nothing here loads one.
+#include "editor/tool_windows.h"
+
 #include "editor/atsusa.h"
-#include "editor/editor_hooks.h"
 #include "editor/hineri.h"
+#include "editor/name_dialog.h"
 #include "editor/size_dialog.h"
 #include "nets/confwin.h"
 #include "nets/pr_size.h"
+#include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"
-
-#if __has_include("nets/ten1.h")
-#include "nets/ten1.h"
-#define KIREVO_EDITOR_HAS_NET_WINDOW 1
-#endif
+#include "view/model_window.h"
+#include "view/preview_window.h"
 
 namespace {
 
-template <class W>
-bool Shown() {
-  return platform::IsLoaded<W>() && platform::The<W>().Visible();
+template <class W> bool Shown() { return platform::IsLoaded<W>() && platform::The<W>().Visible(); }
+template <class W> void HideIfLoaded() {
+  if (platform::IsLoaded<W>())
+    platform::The<W>().Hide();
 }
-template <class W>
-void HideIfLoaded() {
-  if (platform::IsLoaded<W>()) platform::The<W>().Hide();
-}
-template <class W>
-EditorHooks::ToolWindow Entry() {
-  return {[] { return Shown<W>(); }, [] { HideIfLoaded<W>(); }, [] { platform::The<W>().Show(); }};
+template <class W> void Apply(int what) {
+  if (what == 0)
+    HideIfLoaded<W>();
+  else
+    platform::The<W>().Show();
 }
 
-}  // namespace
-
-void LinkToolWindows() {
-  EditorHooks& h = Hooks();
-  h.HidePatternWindows = [] {
-    HideIfLoaded<TexWin>();
-    HideIfLoaded<ttest>();
-  };
-  h.PatternWindowVisible = [] { return Shown<TexWin>(); };
-  h.HideShapeDialogs = [] {
-    HideIfLoaded<HINERI>();
-    HideIfLoaded<Atsusa>();
-    HideIfLoaded<size>();
-  };
-  h.ToolWindows[1] = Entry<HINERI>();
-  h.ToolWindows[2] = Entry<Atsusa>();
-  h.ToolWindows[5] = Entry<Pr_Size>();
-  h.ToolWindows[6] = Entry<size>();
-  h.ToolWindows[8] = Entry<TexWin>();
-  h.ToolWindows[9] = Entry<TMENU>();
-  h.ToolWindows[10] = Entry<ttest>();
-  h.ToolWindows[13] = Entry<CONFWIN>();
-#ifdef KIREVO_EDITOR_HAS_NET_WINDOW
-  h.ToolWindows[7] = Entry<ten1>();
-  h.HideNetWindow = [] { HideIfLoaded<ten1>(); };
-#endif
+// 0 hides the window of `flag`, 1 shows it.
+void Set(int flag, int what) {
+  switch (flag) {
+  case kTwistDialogFlag:
+    return Apply<HINERI>(what);
+  case kThicknessDialogFlag:
+    return Apply<Atsusa>(what);
+  case kModelWindowFlag:
+    return what == 0 ? HideModelWindow() : ShowModelWindow();
+  case kNameDialogFlag:
+    return Apply<MOJIIN>(what);
+  case kPrintSizeFlag:
+    return Apply<Pr_Size>(what);
+  case kSizeDialogFlag:
+    return Apply<size>(what);
+  case kNetWindowFlag:
+    return Apply<ten1>(what);
+  case kPatternWindowFlag:
+    return Apply<TexWin>(what);
+  case kPrintMenuFlag:
+    return Apply<TMENU>(what);
+  case kFacePreviewFlag:
+    return Apply<ttest>(what);
+  case kQuickPreviewFlag:
+    return what == 0 ? HidePreviewWindow() : ShowPreviewWindow();
+  case kSettingsWindowFlag:
+    return Apply<CONFWIN>(what);
+  default:
+    return;
+  }
 }
+
+} // namespace
+
+bool ToolWindowShown(int flag) {
+  switch (flag) {
+  case kTwistDialogFlag:
+    return Shown<HINERI>();
+  case kThicknessDialogFlag:
+    return Shown<Atsusa>();
+  case kModelWindowFlag:
+    return ModelWindowShown();
+  case kNameDialogFlag:
+    return Shown<MOJIIN>();
+  case kPrintSizeFlag:
+    return Shown<Pr_Size>();
+  case kSizeDialogFlag:
+    return Shown<size>();
+  case kNetWindowFlag:
+    return Shown<ten1>();
+  case kPatternWindowFlag:
+    return Shown<TexWin>();
+  case kPrintMenuFlag:
+    return Shown<TMENU>();
+  case kFacePreviewFlag:
+    return Shown<ttest>();
+  case kQuickPreviewFlag:
+    return PreviewWindowVisible();
+  case kSettingsWindowFlag:
+    return Shown<CONFWIN>();
+  default:
+    return false;
+  }
+}
+
+void HideToolWindow(int flag) { Set(flag, 0); }
+void ShowToolWindow(int flag) { Set(flag, 1); }
+
+bool PatternWindowShown() { return Shown<TexWin>(); }
+
+void HidePatternWindows() {
+  HideIfLoaded<TexWin>();
+  HideIfLoaded<ttest>();
+}
+
+void HideShapeDialogs() {
+  HideIfLoaded<HINERI>();
+  HideIfLoaded<Atsusa>();
+  HideIfLoaded<size>();
+}
+
+void HideNetWindow() { HideIfLoaded<ten1>(); }

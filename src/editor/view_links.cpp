@@ -4,7 +4,6 @@
 #include "app/model_store.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
-#include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "view/face_engine.h"
@@ -12,46 +11,13 @@
 #include "view/model_window.h"
 #include "view/view_state.h"
 
-namespace {
-constexpr int kModelWindowFlag = 3;
-
-Model* ShownModelWindow() {
-  Model* m = LoadedModelWindow();
-  return m && m->Visible() ? m : nullptr;
-}
-}  // namespace
-
 std::vector<int16_t>& PreviewPickColumn() { return PreviewPickPolys; }
 
 void LinkEditorToModelView(SurfaceTarget& canvas) {
   SetPreviewCanvasPicture(&canvas);
-  EditorHooks& h = Hooks();
-  h.RenderFaces = [](int16_t pass, int16_t target) { RenderFaces(pass, target); };
-  h.SetScreenCentre = [](int x, int y) { ScreenCentre = {x, y}; };
-  h.DrawModelView = [] { DrawModelView(); };
-  h.ShowModelWindow = [] { ModelWindow().Show(); };
-  h.HideModelWindow = [] {
-    if (Model* m = LoadedModelWindow()) m->Hide();
-  };
-  h.FocusModelWindow = [] {
-    if (Model* m = ShownModelWindow()) m->SetFocus();
-  };
-  h.ModelWindowVisible = [] { return ShownModelWindow() != nullptr; };
-  h.SetModelViewPen = [](int fillStyle, int32_t colour) {
-    if (Model* m = LoadedModelWindow()) {
-      m->medit.SetFillStyle(fillStyle);
-      m->medit.SetForeColor(colour);
-    }
-  };
-  h.SetModelViewBackColour = [](int32_t colour) {
-    if (Model* m = LoadedModelWindow()) m->medit.SetBackColor(colour);
-  };
-  h.ToolWindows[kModelWindowFlag] = {[] { return ShownModelWindow() != nullptr; },
-                                     [] { ModelWindow().Hide(); }, [] { ModelWindow().Show(); }};
   ModelViewHooks.canvasBusy = [] { return CanvasBusy(); };
   ModelViewHooks.setBusyState = [](int state) { SetBusyState(state); };
   ModelViewHooks.refreshEditCanvas = [] { RefreshEditCanvas(-1); };
-  h.SaveUndoSnapshot = [] { SaveUndoSnapshot(); };
 }
 
 void UnlinkEditorFromModelView(SurfaceTarget& canvas) {

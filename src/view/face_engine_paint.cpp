@@ -1,12 +1,12 @@
 // The painting passes: the projected faces in list order with their styles and pick polygons, and
 // the shadow.
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "platform/basic.h"
+#include "platform/forms.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_style.h"
@@ -106,7 +106,7 @@ void PaintFaces(int target) {
         PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
                          style.withoutPattern, corners.data(), count, depths.data()});
         if (target == kTargetModelView)
-          QCoreApplication::processEvents();
+          platform::DoEvents();
         // A highlighted outline is drawn again over the pattern.
         if (style.wide && surface) {
           const int keep = surface->FillStyle();

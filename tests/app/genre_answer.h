@@ -1,4 +1,4 @@
-// Answers the genre dialog of the next model save, as the user picks an item and clicks OK.
+// Answers the genre dialog of the next model save, as the user picks a genre and clicks OK.
 #pragma once
 
 #include "app/genre_dialog.h"
@@ -6,11 +6,17 @@
 
 namespace apptest {
 
-// `item` is the list position (0 = the first genre, whose code is 1).
-inline void ScriptGenre(int item) {
-  platform::DialogSeam::ScriptModal([item](platform::Form &) {
+// `code` is the genre's code (its item data); -1 closes the dialog with its close box.
+inline void ScriptGenre(int code) {
+  platform::DialogSeam::ScriptModal([code](platform::Form &) {
     Genre &g = TheGenre();
-    g.Combo1.SetListIndex(item);
+    if (code < 0) {
+      g.Unload(platform::kCloseBox);
+      return;
+    }
+    for (int i = 0; i < g.Combo1.ListCount(); ++i)
+      if (g.Combo1.ItemData(i) == code)
+        g.Combo1.SetListIndex(i);
     g.Command1.PerformClick();
   });
 }

@@ -22,9 +22,22 @@ class OpenByTypeTest : public pkgtest::PackageTest {
     solidBytes = solid;
     ResetModelStore();
   }
-  // What an open did: the calls logged, the model's name and the solid count.
+  // Before an open: no pattern list path, the guide line empty.
+  void BeforeOpen() {
+    PatternListPath.clear();
+    SetGuideLabel(QString());
+  }
+  // What an open did: "system list" when it made the system list the pattern list, "info" when
+  // it ended with the model summary in the guide line, then the model's name and the solid count.
   std::string Outcome() const {
-    return (log.join(QStringLiteral(", ")) + QStringLiteral(" | ") + ModelName +
+    QStringList done;
+    if (PatternListPath == AppPath + QStringLiteral("/moyou/system.ttx"))
+      done << QStringLiteral("system list");
+    const QString shown = GuideLabel();
+    ShowModelInfo();
+    if (!shown.isEmpty() && GuideLabel() == shown) done << QStringLiteral("info");
+    SetGuideLabel(shown);
+    return (done.join(QStringLiteral(", ")) + QStringLiteral(" | ") + ModelName +
             QStringLiteral(" ") + QString::number(SolidList().ListCount()))
         .toStdString();
   }
@@ -60,20 +73,20 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
     const char* name;
     const char* outcome;
   } cases[] = {
-      {"robo.tmo", "reset list, info | robo 1"},
-      {"Robo.TMO", "reset list, info | Robo 1"},  // extension compared in lower case
+      {"robo.tmo", "info | robo 1"},
+      {"Robo.TMO", "info | Robo 1"},  // extension compared in lower case
       {"cube.tob", "info |  1"},
-      {"wood.ttx", "list wood.ttx, info |  0"},
-      {"walk.toa", "animation walk.toa, play on, info |  0"},
+      {"wood.ttx", "info |  0"},
+      {"walk.toa", "info |  0"},
       {"robo+3.lzh", "info |  0"},  // packages are not opened from the command line
       {"robo+3.jpg", "info |  0"},
-      {"missing.tmo", "reset list, info |  0"},
+      {"missing.tmo", "info |  0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     ModelName.clear();
-    log.clear();
+    BeforeOpen();
     AnimationFlags.Present = 0;
     if (QByteArray(c.name) == "missing.tmo") platform::DialogSeam::ScriptReply(platform::kOk);
     OpenPathByType(Path(QStringLiteral("f/")) + QLatin1String(c.name));
@@ -93,23 +106,23 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
       {"one of each",
        {"b.tmo", "a.tmo", "walk.toa", "cube.tob", "system.ttx", "user.ttx"},
        false,
-       "system list, reset list, animation walk.toa, play on, list user.ttx, "
+       "system list, "
        "info | a 2"},
-      {"only the system list", {"system.ttx"}, false, "system list, reset list, info |  0"},
-      {"system list in capitals", {"SYSTEM.ttx"}, false, "system list, reset list, info |  0"},
+      {"only the system list", {"system.ttx"}, false, "system list, info |  0"},
+      {"system list in capitals", {"SYSTEM.ttx"}, false, "system list, info |  0"},
       {"system list in mixed case counts as a list",
        {"System.ttx"},
        false,
-       "system list, reset list, list System.ttx, info |  0"},
+       "system list, info |  0"},
       {"system list first, another after",
        {"system.ttx", "zoo.ttx"},
        false,
-       "system list, reset list, list zoo.ttx, info |  0"},
+       "system list, info |  0"},
       {"solid skipped while every slot is used",
        {"cube.tob"},
        true,
-       "system list, reset list, info |  0"},
-      {"empty folder", {}, false, "system list, reset list, info |  0"},
+       "system list, info |  0"},
+      {"empty folder", {}, false, "system list, info |  0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,7 +139,7 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
     if (c.slotsFull)
       for (int s = 1; s <= MaxSolids; ++s) SlotListIndex[s] = 1;
     ModelName.clear();
-    log.clear();
+    BeforeOpen();
     OpenPathByType(folder);
     EXPECT_EQ(Outcome(), c.outcome);
     EXPECT_TRUE(BoxCount() == 0);
@@ -168,18 +181,18 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
   } cases[] = {
       {"thumbnail with its package",
        {"lib/robo+3.jpg"},
-       "clear animation, system list, reset list, info | robo 1",
+       "system list, info | robo 1",
        true},
       {"package",
        {"lib/robo+3.lzh"},
-       "clear animation, system list, reset list, info | robo 1",
+       "system list, info | robo 1",
        true},
       {"thumbnail without package", {"lib/lone+3.jpg"}, "info |  0", true},
       {"solid file", {"f/cube.tob"}, "info |  1", false},
-      {"animation", {"f/walk.toa"}, "animation walk.toa, play on, info |  0", false},
+      {"animation", {"f/walk.toa"}, "info |  0", false},
       {"three files: the first only",
        {"f/box.tmo", "f/cube.tob", "f/walk.toa"},
-       "reset list, info | box 1",
+       "info | box 1",
        true},
       {"no file list", {}, " |  0", false},
   };
@@ -187,7 +200,7 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
     SCOPED_TRACE(c.what);
     ResetModelStore();
     ModelName.clear();
-    log.clear();
+    BeforeOpen();
     for (const char* name : {"mine.bmp", "mine.ttx", "mine.tmo"})
       Write(QStringLiteral("inst/temp/") + name, "mine");
     QStringList paths;

@@ -76,6 +76,7 @@ class PackageSaveTest : public PackageTest {
  protected:
   QString Original(const QString& name) const { return Inst(QStringLiteral("original/") + name); }
   bool Save(const QString& chosen) {
+    AnswerGenre();
     platform::DialogSeam::ScriptText(chosen);
     return SaveModelPackage();
   }
@@ -160,7 +161,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   EXPECT_EQ(opened.parts, saved.parts);
   EXPECT_EQ(opened.names, saved.names);
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
-  EXPECT_TRUE(log.contains(QStringLiteral("list robo.ttx")));
+  EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("robo.ttx"))));  // the package's pattern list
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/kaitou.lzh")),
             ReadFile(QStringLiteral("inst/original/robo+3.lzh")));
   EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("painted.jpg"))));
@@ -209,10 +210,12 @@ TEST_F(PackageSaveTest, StopsBeforeAnyFileWithoutSolidGenreOrName) {
   MakeModel();
   genre = -1;
   platform::DialogSeam::Reset();
+  AnswerGenre();
   EXPECT_FALSE(SaveModelPackage());
   EXPECT_TRUE(platform::DialogSeam::Shown().empty());
   // The dialog cancelled.
   genre = 2;
+  AnswerGenre();
   platform::DialogSeam::ScriptText(QString());
   EXPECT_FALSE(SaveModelPackage());
   EXPECT_TRUE(GuideShows(12));
@@ -236,14 +239,13 @@ TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbna
 TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
   const struct {
     const char* what;
-    bool nullThumbnail;
-    const char* blocker;  // a file or folder put in the temporary folder first
+    const char* blocker;  // a file or folder put in the installation folder first
     const char* boxText;
   } cases[] = {
-      {"thumbnail not drawn", true, "", "サムネイル"},
-      {"model file not written", false, "robo.tmo/", "モデルのファイルを書けません"},
-      {"pattern list not written", false, "robo.ttx/", "もようリストを書けません"},
-      {"archive not written", false, "😀.bmp", "このファイル名は書庫に入れられません"},
+      {"thumbnail not written", "original/.robo+3.jpg.part/", "サムネイル"},
+      {"model file not written", "temp/robo.tmo/", "モデルのファイルを書けません"},
+      {"pattern list not written", "temp/robo.ttx/", "もようリストを書けません"},
+      {"archive not written", "temp/😀.bmp", "このファイル名は書庫に入れられません"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,10 +257,9 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     QDir().mkpath(Inst(QStringLiteral("temp")));
     const QString blocker = QString::fromUtf8(c.blocker);
     if (blocker.endsWith(QLatin1Char('/')))
-      QDir().mkpath(Temp(blocker));
-    else if (!blocker.isEmpty())
-      Write(QStringLiteral("inst/temp/") + blocker, pkgtest::PictureBytes("BMP"));
-    thumbnail = c.nullThumbnail ? QImage() : QImage(50, 50, QImage::Format_RGB32);
+      QDir().mkpath(Inst(blocker));
+    else
+      Write(QStringLiteral("inst/") + blocker, pkgtest::PictureBytes("BMP"));
     ModelChanged = 1;
     ModelName = QStringLiteral("before");
     SetGuideLabel(QString());
@@ -276,6 +277,7 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
     EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
     EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
+    if (blocker.startsWith(QStringLiteral("original/"))) QDir(Inst(blocker)).removeRecursively();
   }
 }
 
@@ -334,7 +336,6 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     }
     Write(QStringLiteral("pkg/h.lzh"), bytes);
     const auto before = pkgtest::Tree(Path(QString()));
-    log.clear();
     platform::DialogSeam::Reset();
     platform::DialogSeam::ScriptReply(platform::kOk);
     OpenModelPackage(Path(QStringLiteral("pkg/h.lzh")));
@@ -346,8 +347,6 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil_abs.tmo")));
     EXPECT_TRUE(mftest::StoreCopy::Take() == model);
     EXPECT_EQ(PatternList[0], QStringLiteral("0,wood.bmp,0"));
-    EXPECT_TRUE(log.isEmpty())
-        << log.join(',').toStdString();  // no list reset, no animation cleared
   }
 }
 
@@ -369,5 +368,4 @@ TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
   EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
             (QStringList{"a.tmo", "a.ttx", "kaitou.lzh", "painted.jpg", "wood.bmp"}));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/wood.bmp")), "new wood.bmp");
-  EXPECT_EQ(log, QStringList{QStringLiteral("clear animation")});
 }

@@ -42,8 +42,19 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
   platform::PictureBox& canvas = TheForm1().Picture4;
   MakeModel();
   DisplayMode = 0;
+  // While the save asks for the genre, the views are drawn as faces.
+  int16_t modeDuringSave = -1;
+  int penDuringSave = -1;
+  DialogSeam::ScriptModal([&](platform::Form&) {
+    modeDuringSave = DisplayMode;
+    penDuringSave = canvas.ForeColor();
+    TheGenre().Combo1.SetListIndex(2);  // 動物, genre 3
+    TheGenre().Command1.PerformClick();
+  });
   DialogSeam::ScriptText(Inst(QStringLiteral("original/robo.jpg")));
   SaveModelCommand();
+  EXPECT_EQ(modeDuringSave, 1);
+  EXPECT_EQ(penDuringSave, Rgb(255, 100, 0));
   EXPECT_TRUE(QFile::exists(Inst(QStringLiteral("original/robo+3.lzh"))));
   EXPECT_EQ(DisplayMode, 0);
   EXPECT_EQ(canvas.FillStyle(), platform::kFillTransparent);
@@ -62,7 +73,6 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
   EXPECT_EQ(canvas.FillStyle(), platform::kFillSolid);
   EXPECT_EQ(canvas.ForeColor(), Rgb(255, 100, 0));
   EXPECT_TRUE(GuideShows(103));
-  EXPECT_TRUE(log.contains(QStringLiteral("clear animation")));
 }
 
 }  // namespace
@@ -70,8 +80,8 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
 namespace {
 
 TEST_F(MainCommandsTest, ThumbnailComesFromTheModelWindowWhichIsPutBack) {
-  ResetPackageHooks();
-  PackageHooks().chooseGenre = [] { return 4; };
+  genre = 4;
+  AnswerGenre();
   MakeModel();
   Model& window = ModelWindow();
   const int width = window.Width(), height = window.Height();

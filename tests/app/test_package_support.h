@@ -1,6 +1,6 @@
 // Shared set-up of the package, open-by-type and library tests: a small installation folder
-// (temporary folder, library folders, system pattern list), a one-solid model, and hooks that
-// record what the package procedures ask of the windows around them.
+// (temporary folder, library folders, system pattern list), a one-solid model, and the answer of
+// the genre dialog.
 #pragma once
 
 #include <QBuffer>
@@ -10,7 +10,7 @@
 #include <QMap>
 
 #include "app/app_state.h"
-#include "app/package_hooks.h"
+#include "genre_answer.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "test_model_file_support.h"
@@ -50,7 +50,6 @@ class PackageTest : public mftest::FileTest {
  protected:
   void SetUp() override {
     mftest::FileTest::SetUp();
-    ResetPackageHooks();
     for (int e = 0; e < kPatternEntries; ++e) PatternList[e].clear();
     PatternEntryCheck = 0;
     AnimationFlags.Present = 0;
@@ -62,29 +61,9 @@ class PackageTest : public mftest::FileTest {
     Write(QStringLiteral("inst/moyou/system.ttx"), "0,moyou1.bmp,0\r\n");
     Write(QStringLiteral("inst/temp/dontdel.bmp"), "0,moyou1.bmp,0\r\n");
     platform::SetWorkingFolder(AppPath);
-
-    PackageHooksType& ph = PackageHooks();
-    ph.chooseGenre = [this] { return genre; };
-    ph.thumbnailPicture = [this] { return thumbnail; };
-    ph.showSystemPatternList = [this] { log << QStringLiteral("system list"); };
-    ph.resetPatternListToSystem = [this] { log << QStringLiteral("reset list"); };
-    ph.openPatternList = [this](const QString& p) { log << QStringLiteral("list ") + Leaf(p); };
-    ph.loadAnimationFile = [this](const QString& p) {
-      log << QStringLiteral("animation ") + Leaf(p);
-    };
-    ph.clearAnimation = [this] { log << QStringLiteral("clear animation"); };
-    ph.enableAnimationPlay = [this](bool on) {
-      log << (on ? QStringLiteral("play on") : QStringLiteral("play off"));
-    };
-    ph.showModelInfo = [this] { log << QStringLiteral("info"); };
-    ph.letEventsRun = [] {};
-    thumbnail = QImage(200, 210, QImage::Format_RGB32);
-    thumbnail.fill(Qt::blue);
   }
-  void TearDown() override {
-    ResetPackageHooks();
-    mftest::FileTest::TearDown();
-  }
+  // The genre dialog of the save that follows answers with `genre`.
+  void AnswerGenre() const { apptest::ScriptGenre(genre); }
 
   static QString Leaf(const QString& path) {
     QString p = path;
@@ -105,8 +84,6 @@ class PackageTest : public mftest::FileTest {
   QString Inst(const QString& rel) const { return AppPath + QLatin1Char('/') + rel; }
 
   int genre = 3;
-  QImage thumbnail;
-  QStringList log;
 };
 
 }  // namespace pkgtest

@@ -46,7 +46,7 @@ class QuitTest : public ::testing::Test {
   // Answers the save the quit runs: the first genre, then the package's name in the library
   // folder, or Cancel in the save dialog.
   void ScriptSave(bool succeeds) {
-    apptest::ScriptGenre(0);
+    apptest::ScriptGenre(1);
     for (const char* made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
       QFile::remove(AppPath + QLatin1String(made));
     DialogSeam::ScriptText(succeeds ? AppPath + QStringLiteral("/original/quit.jpg") : QString());

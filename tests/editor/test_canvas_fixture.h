@@ -13,12 +13,12 @@
 #include "app/guide_line.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
-#include "editor/editor_hooks.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/geometry_state.h"
 #include "editor/name_dialog.h"
 #include "platform/dialogs.h"
+#include "view/model_window.h"
 
 struct CanvasPt {
   int x, y;
@@ -45,12 +45,8 @@ class EditorTest : public ::testing::Test {
     CanvasAxisColour = Rgb(255, 0, 0);
     GridColour = Rgb(180, 240, 255);
     BackColour = Rgb(242, 255, 255);
-    form = &TheForm1();  // loaded before the hooks are set, which its load fills
-    Hooks() = EditorHooks{};
-    // A clean trial net unless a test says otherwise.
-    Hooks().UnfoldTrial = [](int16_t) { return true; };
-    Hooks().ShowModelWindow = [this] { ++modelWindowShown; };
-    Hooks().DrawModelView = [this] { ++modelViewDrawn; };
+    form = &TheForm1();
+    HideModelWindow();
     form->Picture4.SetMousePointer(0);
     form->Picture4.SetBackColor(BackColour);
   }
@@ -101,8 +97,6 @@ class EditorTest : public ::testing::Test {
   }
 
   Form1* form = nullptr;
-  int modelWindowShown = 0;
-  int modelViewDrawn = 0;
 };
 
 // A triangle clicked counter-clockwise on the canvas, and clicks that close it on its first

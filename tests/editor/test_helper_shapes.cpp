@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <set>
 
-#include "editor/helper_shapes.h"
+#include "editor/ready_made_shapes.h"
 #include "platform/input.h"
 #include "test_canvas_fixture.h"
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "support/grab.h"
+#include "editor/atsusa.h"
+#include "editor/tool_windows.h"
 #include "test_canvas_fixture.h"
 
 namespace {

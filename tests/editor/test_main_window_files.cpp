@@ -4,7 +4,6 @@
 
 #include "app/solid_file.h"
 #include "app/undo.h"
-#include "editor/editor_hooks.h"
 #include "support/grab.h"
 #include "test_canvas_fixture.h"
 
@@ -22,8 +21,6 @@ class MainWindowFilesTest : public EditorTest {
 };
 
 TEST_F(MainWindowFilesTest, EditMenuOffersUndoOnlyWithASnapshotAndUndoBringsBackTheSolid) {
-  // The editor fixture stubs the links to other modules; this test wants the real snapshot.
-  Hooks().SaveUndoSnapshot = [] { SaveUndoSnapshot(); };
   AddSolid(QStringLiteral("Box"));
   UndoBuffer[0] = 0;
   form->edit.PerformClick();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/atsusa.h"
-#include "editor/helper_shapes.h"
+#include "editor/ready_made_shapes.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
 #include "nets/ten1.h"
@@ -48,8 +48,11 @@ TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
   EXPECT_EQ(MinimisedToolWindows[3], 1);
   TwistDialogOpen = 0;
 
+  ModelWindow().medit.Cls();
+  const QImage cleared = ModelWindow().medit.ImageCopy();
   form->SetWindowState(platform::kNormal);
   EXPECT_TRUE(ModelWindow().Visible());
+  EXPECT_NE(ModelWindow().medit.ImageCopy(), cleared) << "the restored model window is redrawn";
   EXPECT_TRUE(TheAtsusa().Visible());
   EXPECT_FALSE(TheHINERI().Visible()) << "a shape dialog comes back only while it is open";
   for (uint8_t flag : MinimisedToolWindows)

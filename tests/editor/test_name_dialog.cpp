@@ -4,6 +4,7 @@
 
 #include "app/messages.h"
 #include "editor/solid_list.h"
+#include "nets/joint_marks.h"
 #include "test_canvas_fixture.h"
 
 namespace {
@@ -150,23 +151,17 @@ TEST_F(NameDialogTest, NoFreeSlotDropsThePrism) {
   EXPECT_EQ(PartsTable(0, kPartSolid), 0);
 }
 
-// Without a clean net from any side face the solid stays registered at depth 30; the roots
-// are tried in side-face order, and each trial flattens the root, the other sides, the front
-// cap and last the back cap.
+// A five-pointed star cannot be unfolded from any side face: its caps, laid on a side face, reach
+// across the strip of side faces. The solid stays registered at depth 30 and message 302 says so.
 TEST_F(NameDialogTest, SolidWithoutACleanNetStaysRegistered) {
-  std::vector<std::vector<int>> trials;
-  Hooks().BeginNetTrial = [&] { trials.emplace_back(); };
-  Hooks().FlattenTrialFace = [&](int piece, int face) {
-    EXPECT_EQ(piece, static_cast<int>(trials.back().size()));
-    trials.back().push_back(face);
-  };
-  Hooks().UnfoldTrial = [](int16_t lastFace) {
-    EXPECT_EQ(lastFace, 4);
-    return false;
-  };
-  Name(QStringLiteral("Knot"), true, 1);  // message 302
-  EXPECT_EQ(trials,
-            (std::vector<std::vector<int>>{{1, 2, 3, 0, 4}, {2, 1, 3, 0, 4}, {3, 1, 2, 0, 4}}));
+  const std::vector<CanvasPt> star = {{114, 18}, {130, 82}, {210, 82}, {146, 130}, {178, 194},
+                                      {114, 146}, {50, 194}, {82, 130}, {18, 82},  {98, 82}};
+  NewShape();
+  ClickAll(star);
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  platform::DialogSeam::ScriptReply(platform::kOk);  // message 302
+  platform::DialogSeam::ScriptModal([](platform::Form&) { Type(TheMOJIIN(), QStringLiteral("Star"), true); });
+  Down(114, 18);
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(SlotListIndex[1], 1);
   EXPECT_EQ(SolidTable(1, kRowFirstVertex + 2), -30);
@@ -231,18 +226,15 @@ TEST_F(NameDialogTest, SteppedPlacementStaysInsideTheFrame) {
 
 namespace {
 
-// With the net maker built in, a triangle prism unfolds cleanly from its first side face, so
-// naming it shows no warning.
+// A triangle prism unfolds cleanly from its first side face, so naming it shows no warning.
 TEST_F(NameDialogTest, TrialNetOnTheUnfolder) {
-#if __has_include("nets/unfold.h")
-  LinkNetTrial();
+  // Joint outlines left from an earlier net take no part: each trial piece's is emptied.
+  for (int k = 0; k < 5; ++k) JointOutlines(k, 0) = 40;
   Name(QStringLiteral("Tri"), true);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(JointOutlines(k, 0), 9999) << k;
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(BoxesWith(LookUpMessage(302).boxText), 0);
   EXPECT_EQ(BusyPointer, 0);
-#else
-  GTEST_SKIP() << "the unfolder is not part of this build";
-#endif
 }
 
 }  // namespace

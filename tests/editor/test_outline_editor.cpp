@@ -114,7 +114,7 @@ TEST_F(EditorTest, ClosingOnTheFirstPointMakesAPrismAndRegistersIt) {
   EXPECT_EQ(PreviewAngleX, 20);
   EXPECT_EQ(PreviewAngleY, 20);
   EXPECT_EQ(JobRunning, 0);
-  EXPECT_GE(modelWindowShown, 1);
+  EXPECT_TRUE(ModelWindowShown());
 }
 
 TEST_F(EditorTest, ClosingAnsweredNoGoesOnDrawing) {

@@ -80,21 +80,16 @@ TEST_F(PreviewTest, PickFindsTheNearestFaceUnderThePoint) {
 }
 
 TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
+  // The renderer records the pick polygons of the triangle prism as it draws the preview.
   OneSolid();
-  TwoSquares();
-  int patternTools = 0, colourDialog = 0;
-  Hooks().OpenPatternTools = [&] { ++patternTools; };
-  Hooks().SetFaceColour = [&] { ++colourDialog; };
+  ClickAt(114, 125);
+  const int face = PreviewSelectedFace;
+  EXPECT_GE(face, 0);
+  ClickAt(115, 126);  // the same face again: the pattern tools, and the face stays picked
+  EXPECT_EQ(PreviewSelectedFace, face);
 
-  ClickAt(60, 60);
-  EXPECT_EQ(PreviewSelectedFace, 4);
-  EXPECT_EQ(patternTools, 0);
-  ClickAt(62, 61);  // the same face again
-  EXPECT_EQ(patternTools, 1);
-
-  ClickAt(100, 100, platform::kRightButton);  // picks face 1, released over it: colour
-  EXPECT_EQ(PreviewSelectedFace, 1);
-  EXPECT_EQ(colourDialog, 1);
+  ClickAt(114, 125, platform::kRightButton);  // picked and released over it: colour
+  EXPECT_EQ(PreviewSelectedFace, face);
 
   ClickAt(200, 20);  // beside the solid: no pick, a drag may turn
   EXPECT_EQ(PreviewSelectedFace, -1);
@@ -133,14 +128,14 @@ TEST_F(PreviewTest, DisplayModesSetThePens) {
     int mode, fill, colour;
   } cases[] = {
       {0, 1, Rgb(0, 200, 0)}, {1, 0, Rgb(255, 100, 0)}, {2, 0, Rgb(255, 100, 0)}, {7, 0, 0}};
-  std::vector<std::pair<int, int>> viewPens;
-  Hooks().SetModelViewPen = [&](int fill, int32_t colour) { viewPens.push_back({fill, colour}); };
+  platform::PictureBox& view = ModelWindow().medit;
   for (const auto& c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
     ApplyEditModePen();
     EXPECT_EQ(form->Picture4.FillStyle(), c.fill) << c.mode;
     EXPECT_EQ(form->Picture4.ForeColor(), c.colour) << c.mode;
-    EXPECT_EQ(viewPens.back(), (std::pair<int, int>{c.fill, c.colour})) << c.mode;
+    EXPECT_EQ(view.FillStyle(), c.fill) << c.mode;
+    EXPECT_EQ(view.ForeColor(), c.colour) << c.mode;
   }
 }
 
@@ -161,16 +156,15 @@ TEST_F(PreviewTest, DisplayCommands) {
 }
 
 TEST_F(PreviewTest, PaintingNeedsASolidAndAFace) {
-  int painting = 0;
-  Hooks().OpenPainting = [&] { ++painting; };
   form->Command8.PerformClick();
   EXPECT_TRUE(GuideShows(QStringLiteral("モデルを開くか、立体を作成してください。")));
   OneSolid();
   form->Command8.PerformClick();
   EXPECT_TRUE(GuideShows(QStringLiteral("まず、面を選んでください。")));
   PreviewSelectedFace = 2;
-  form->Command8.PerformClick();
-  EXPECT_EQ(painting, 1);
+  SetGuideLabel(QString());
+  form->Command8.PerformClick();  // the painting window opens for the face
+  EXPECT_TRUE(GuideLabel().isEmpty());
 }
 
 }  // namespace

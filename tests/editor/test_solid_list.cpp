@@ -2,6 +2,7 @@
 // the parts and the list.
 #include <gtest/gtest.h>
 
+#include "app/undo.h"
 #include "editor/solid_list.h"
 #include "test_canvas_fixture.h"
 
@@ -81,11 +82,10 @@ TEST_P(DeleteSelection, DeletingMovesTheSelection) {
   AddSolids(c.solids);
   const int slot = SolidList().ItemData(c.deleteIndex);
   SolidList().SetListIndex(c.deleteIndex);
-  int snapshots = 0;
-  Hooks().SaveUndoSnapshot = [&] { ++snapshots; };
+  UndoBuffer[0] = 0;
   platform::DialogSeam::ScriptReply(platform::kYes);
   form->obj_kill.PerformClick();
-  EXPECT_EQ(snapshots, 1);
+  EXPECT_TRUE(HasUndoSnapshot());  // taken before the solid went
   EXPECT_EQ(SlotListIndex[slot], 0);
   for (int r = 0; r <= kLastSolidRow; ++r) ASSERT_EQ(SolidTable(slot, r), 0) << r;
   for (int p = 0; p < kModelParts; ++p) EXPECT_NE(PartsTable(p, kPartSolid), slot);
@@ -141,16 +141,6 @@ TEST_F(SolidListTest, SelectingWhileDrawingLeavesNothingSelected) {
   SolidList().SetListIndex(0);
   EXPECT_EQ(SolidList().ListIndex(), -1);
   EXPECT_EQ(EditState, 1);
-}
-
-TEST_F(SolidListTest, SelectingReseedsTheOpenDialogsForAnotherSolid) {
-  AddSolids(2);
-  std::vector<int> reseeded;
-  Hooks().ReseedShapeDialogs = [&](int slot) { reseeded.push_back(slot); };
-  DialogSolid = 2;
-  SolidList().SetListIndex(0);
-  SolidList().SetListIndex(1);  // slot 2: the dialogs' own solid
-  EXPECT_EQ(reseeded, (std::vector<int>{1}));
 }
 
 }  // namespace

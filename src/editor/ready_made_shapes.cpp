@@ -1,4 +1,4 @@
-#include "editor/helper_shapes.h"
+#include "editor/ready_made_shapes.h"
 
 #include <QThread>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/outline_editor.h"
+#include "editor/tool_windows.h"
 #include "platform/basic.h"
 #include "platform/input.h"
 #include "view/animation.h"

@@ -1,0 +1,5 @@
+// The print menu window TMENU.
+#pragma once
+
+// Shows the print menu modally.
+void ShowPrintMenu();

@@ -1,0 +1,3 @@
+#include "nets/settings_window.h"
+
+void SetHorizonShadowBoxes(int, bool) {} // will set CONFWIN.Check12 and Check13

@@ -1,0 +1,9 @@
+#include "patterns/face_tools.h"
+
+int16_t SkipPatterns = 0;
+
+void OpenPatternToolsForFace() {} // will draw the face into ttest and show TexWin
+
+void OpenPaintingForFace() {} // will draw the face into Tablet.P2 and show Tablet
+
+void ClearFacePatternMarks() {} // will set MarkedFaces 0 to 16 to 0
