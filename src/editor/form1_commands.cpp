@@ -19,7 +19,7 @@
 #include "editor/form1.h"
 #include "editor/tool_windows.h"
 #include "nets/dxf_export.h"
-#include "nets/tmenu.h"
+#include "nets/print_menu.h"
 #include "patterns/pattern_list.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
@@ -162,7 +162,7 @@ void PrintMenuCommand() {
     ShowGuide(kGuidePrintMenu);
     Form1 &form = TheForm1();
     form.obj_ten.SetEnabled(false);
-    TheTMENU().Show(1);
+    ShowPrintMenu();
     form.obj_ten.SetEnabled(true);
   } else {
     ShowMessage(kMsgNoModelToPrint);
