@@ -15,6 +15,10 @@ void FocusMainWindow() {
   if (Form1* f = MainWindow()) f->SetFocus();
 }
 
+void ClearMainWindowCaption() {
+  if (Form1* f = MainWindow()) f->SetCaption(QString());
+}
+
 void ApplyBusyToWindows(int pointer, bool disable) {
   Form1* f = MainWindow();
   if (f) {

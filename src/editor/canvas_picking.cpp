@@ -14,6 +14,7 @@
 #include "editor/preview.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 constexpr int kPickColumn = 3;

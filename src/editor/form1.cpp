@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "app/touroku.h"
 #include "nets/dxf_export.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 
@@ -35,10 +36,6 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 // The canvas and the other modules reach the editor's redraws through the core's links.
 void LinkEditorIntoCore() {
   PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-  PartNetLinks& nets = NetLinks();
-  nets.ApplyEditModePen = [] { ApplyEditModePen(); };
-  nets.RefreshEditCanvas = [](int arg) { RefreshEditCanvas(static_cast<int16_t>(arg)); };
-  nets.HidePatternWindows = [] { HidePatternWindows(); };
 }
 
 }  // namespace

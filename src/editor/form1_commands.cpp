@@ -19,6 +19,7 @@
 #include "editor/form1.h"
 #include "editor/tool_windows.h"
 #include "nets/dxf_export.h"
+#include "nets/net_page.h"
 #include "nets/print_menu.h"
 #include "patterns/pattern_list.h"
 #include "platform/basic.h"
@@ -51,7 +52,6 @@ int UsedParts() {
       ++n;
   return n;
 }
-
 
 bool AskYesNo(const QString &prompt, const QString &title = QString()) {
   PromptText = prompt;

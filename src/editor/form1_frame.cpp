@@ -8,6 +8,8 @@
 #include "editor/preview.h"
 #include "editor/ready_made_shapes.h"
 #include "editor/tool_windows.h"
+#include "nets/net_page.h"
+#include "patterns/pattern_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"

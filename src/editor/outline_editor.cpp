@@ -18,6 +18,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 

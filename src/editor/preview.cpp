@@ -22,6 +22,7 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
+#include "patterns/pattern_windows.h"
 
 namespace {
 constexpr int kPickMark = 5000;

@@ -12,6 +12,7 @@
 #include "editor/form1.h"
 #include "editor/outline_editor.h"
 #include "editor/tool_windows.h"
+#include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/input.h"
 #include "view/animation.h"

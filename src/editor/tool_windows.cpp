@@ -12,6 +12,7 @@
 #include "patterns/ttest.h"
 #include "view/model_window.h"
 #include "view/preview_window.h"
+#include "nets/net_page.h"
 
 namespace {
 
@@ -95,17 +96,8 @@ bool ToolWindowShown(int flag) {
 void HideToolWindow(int flag) { Set(flag, 0); }
 void ShowToolWindow(int flag) { Set(flag, 1); }
 
-bool PatternWindowShown() { return Shown<TexWin>(); }
-
-void HidePatternWindows() {
-  HideIfLoaded<TexWin>();
-  HideIfLoaded<ttest>();
-}
-
 void HideShapeDialogs() {
   HideIfLoaded<HINERI>();
   HideIfLoaded<Atsusa>();
   HideIfLoaded<size>();
 }
-
-void HideNetWindow() { HideIfLoaded<ten1>(); }

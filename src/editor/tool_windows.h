@@ -21,9 +21,5 @@ bool ToolWindowShown(int flag);
 void HideToolWindow(int flag);
 void ShowToolWindow(int flag);
 
-// The pattern window and the face pattern preview.
-bool PatternWindowShown();
-void HidePatternWindows();
 // The thickness, size and twist dialogs.
 void HideShapeDialogs();
-void HideNetWindow();

@@ -12,6 +12,8 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/view_state.h"
+#include "app/guide_line.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -68,20 +70,20 @@ void PrepareAllNets() {
     PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
     if (PartsTable(p, kPartSolid) > 0) ++total;
   }
-  LinkSetProgressTotal(total);
+  ProgressTotal = static_cast<int16_t>(total);
   int done = 0;
   for (int p = 0; p < kModelParts; ++p) {
     if (PartsTable(p, kPartSolid) <= 0) continue;
     BatchKeepBusy = 198;
-    LinkSetProgressDone(++done);
+    ProgressDone = static_cast<int16_t>(++done);
     MakePartNet(static_cast<int16_t>(p));
-    if (LinkEscapePressed()) {
+    if (platform::EscapePressed()) {
       ++BatchAbortCount;
       if (BatchAbortCount > 1) {
-        LinkSetBusyState(100);
+        SetBusyState(100);
         BatchAbortCount = 1;
         NetBatchMode = 0;
-        LinkSetProgressTotal(0);
+        ProgressTotal = 0;
         return;
       }
     }
@@ -89,8 +91,8 @@ void PrepareAllNets() {
     PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
     if (JobRunning == 1) SearchCaptionSpot(p);
   }
-  LinkSetProgressTotal(0);
-  LinkSetBusyState(0);
+  ProgressTotal = 0;
+  SetBusyState(0);
   NetBatchMode = 0;
   int widest = -999, highest = -999;
   for (int p = 0; p < kModelParts; ++p) {

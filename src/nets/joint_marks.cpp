@@ -20,6 +20,8 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/model_window.h"
+#include "app/settings.h"
+#include "app/app_state.h"
 
 JointOutlineTable JointOutlines;
 FaceRasterPoint FaceRasterOrigin;
@@ -156,7 +158,7 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   s.SetCurrentX(0);
   s.SetCurrentY(static_cast<float>(cellY));
   s.SetFontBold(false);
-  const LabelCell cell = JointLabelCell(LinkTwipsPerPixelY());
+  const LabelCell cell = JointLabelCell(TwipsPerPixelY);
   s.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
   const QString label = JointLabel(face, part);
   s.Print(label);

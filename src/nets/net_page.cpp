@@ -2,62 +2,12 @@
 
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
-#include "nets/ten1.h"
 #include "nets/net_surface.h"
+#include "nets/ten1.h"
 #include "platform/forms.h"
-#include "platform/input.h"
 #include "platform/picture.h"
 
 int16_t PatternSolid = 0;
-
-PartNetLinks &NetLinks() {
-  static PartNetLinks links;
-  return links;
-}
-
-void LinkSetBusyState(int state) {
-  if (NetLinks().SetBusyState)
-    NetLinks().SetBusyState(state);
-  else
-    SetBusyState(state);
-}
-void LinkApplyEditModePen() {
-  if (NetLinks().ApplyEditModePen) NetLinks().ApplyEditModePen();
-}
-int LinkPaperSavingOff() {
-  return NetLinks().PaperSavingOff ? NetLinks().PaperSavingOff() : PaperSavingOff;
-}
-int LinkNetGuideTextOff() {
-  return NetLinks().NetGuideTextOff ? NetLinks().NetGuideTextOff() : NetGuideTextOff;
-}
-int LinkSmoothNets() { return NetLinks().SmoothNets ? NetLinks().SmoothNets() : SmoothNets; }
-int LinkTwipsPerPixelY() {
-  return NetLinks().TwipsPerPixelY ? NetLinks().TwipsPerPixelY() : TwipsPerPixelY;
-}
-bool LinkEscapePressed() {
-  return NetLinks().EscapePressed ? NetLinks().EscapePressed() : platform::EscapePressed();
-}
-void LinkLetEventsThrough() {
-  if (NetLinks().LetEventsThrough)
-    NetLinks().LetEventsThrough();
-  else
-    platform::DoEvents();
-}
-void LinkSetProgressTotal(int total) {
-  if (NetLinks().SetProgressTotal)
-    NetLinks().SetProgressTotal(total);
-  else
-    ProgressTotal = static_cast<int16_t>(total);
-}
-void LinkSetProgressDone(int done) {
-  if (NetLinks().SetProgressDone)
-    NetLinks().SetProgressDone(done);
-  else
-    ProgressDone = static_cast<int16_t>(done);
-}
 
 namespace {
 
@@ -102,26 +52,16 @@ void SetNetPage(platform::Surface *page) {
   }
 }
 
-void LinkShowNetWindow() {
-  if (NetLinks().ShowNetWindow)
-    NetLinks().ShowNetWindow();
-  else
-    Ten1().Show();
+void ShowNetWindow() {
+  Ten1().Show();
   NetPage();  // loading the window puts its page under the unfolder
 }
 
-void LinkHideNetWindow() {
-  if (NetLinks().HideNetWindow)
-    NetLinks().HideNetWindow();
-  else
-    Ten1().Hide();
+void HideNetWindow() {
+  if (platform::IsLoaded<ten1>()) Ten1().Hide();
 }
 
-void LinkResetNetWindowForSolid() {
-  if (NetLinks().ResetNetWindowForSolid) {
-    NetLinks().ResetNetWindowForSolid();
-    return;
-  }
+void ResetNetWindowForSolid() {
   ten1 &w = Ten1();
   w.Command1.SetEnabled(false);
   w.Command2.SetEnabled(false);

@@ -19,6 +19,12 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "app/guide_line.h"
+#include "app/settings.h"
+#include "app/window_state.h"
+#include "editor/canvas.h"
+#include "nets/net_pictures.h"
+#include "app/app_state.h"
 
 int16_t NetPlacement = 0;
 NetPlacementXYType NetPlacementXY;
@@ -69,7 +75,7 @@ void PrintCaptions(int part, int slot, double captionX, platform::Surface &page)
   const int parent = PartsTable(part, kPartParent);
   facts.hasParent = parent > 0;
   if (facts.hasParent) facts.parentName = SolidName(parent);
-  facts.paperSavingOff = LinkPaperSavingOff() != 0;
+  facts.paperSavingOff = PaperSavingOff != 0;
   facts.placement = NetPlacement;
   facts.viewPart = NetViewPart;
   facts.sheet = NetSheetNumber;
@@ -115,7 +121,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
       Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
   const double captionX = ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
 
-  if (JobRunning != 1 && NetDxfExport != 1) LinkShowNetWindow();
+  if (JobRunning != 1 && NetDxfExport != 1) ShowNetWindow();
   if (NetPlacement == 0) page.Cls();
   StylePage();
   TabPass = 1;
@@ -127,17 +133,15 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     a = Nearest(PartCaptionSpot.X[part] * static_cast<double>(s));
     b = Nearest(PartCaptionSpot.Y[part] * static_cast<double>(s));
   }
-  if (JobRunning == 1 && LinkSmoothNets() != 0) {
+  if (JobRunning == 1 && SmoothNets != 0) {
     PrintPassB = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassB = 0;
     if (NetOverlap != 0) return false;
-    LinkLetEventsThrough();
-    if (NetLinks().SmoothPicture)
-      NetLinks().SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
-                               static_cast<int>(NetBounds.MinX + a),
-                               static_cast<int>(NetBounds.MinY + b));
-    if (NetLinks().ClearMainCaption) NetLinks().ClearMainCaption();
+    platform::DoEvents();
+    SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
+                  static_cast<int>(NetBounds.MinX + a), static_cast<int>(NetBounds.MinY + b));
+    ClearMainWindowCaption();
     PrintPassA = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassA = 0;
@@ -146,7 +150,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   }
   if (NetOverlap != 0) return false;
   page.SetPixel(0, 0, kWhite);
-  if (JobRunning == 1 && LinkNetGuideTextOff() == 0) PrintCaptions(part, slot, captionX, page);
+  if (JobRunning == 1 && NetGuideTextOff == 0) PrintCaptions(part, slot, captionX, page);
   return true;
 }
 
@@ -194,7 +198,7 @@ void PrepareNetWorkSlot(int slot) {
 }
 
 int16_t CaptionFontSize(int16_t px) {
-  const long long points = platform::Int(px * static_cast<double>(LinkTwipsPerPixelY()) / 20.0);
+  const long long points = platform::Int(px * static_cast<double>(TwipsPerPixelY) / 20.0);
   return static_cast<int16_t>(std::max<long long>(points - 4, 8));
 }
 
@@ -279,7 +283,7 @@ double ApplyNetPlacement(int p, int w, int h) {
 void MakePartNet(int16_t part) {
   InstallJointMarkHooks();
   platform::Surface &page = NetPage();
-  LinkSetBusyState(11);
+  SetBusyState(11);
   bool laidOut = false;
   int slot = 0;
   try {
@@ -303,15 +307,15 @@ void MakePartNet(int16_t part) {
       UnfoldFailed = 1;
     }
     PatternSolid = 0;
-    LinkApplyEditModePen();
+    ApplyEditModePen();
     if (BatchKeepBusy != 0)
       BatchKeepBusy = 0;
     else
-      LinkSetBusyState(100);
+      SetBusyState(100);
     return;
   }
   if (!laidOut) ShowMessage(300);
   PatternSolid = 0;
-  LinkApplyEditModePen();
-  LinkSetBusyState(100);
+  ApplyEditModePen();
+  SetBusyState(100);
 }

@@ -12,6 +12,10 @@
 #include "platform/basic.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "patterns/pattern_windows.h"
+#include "app/guide_line.h"
+#include "editor/canvas.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
     TabPass = 0;
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
-    LinkApplyEditModePen();
+    ApplyEditModePen();
     if (NetOverlap == 0) return true;
   }
   return false;
@@ -62,11 +66,10 @@ void Form1_obj_ten_Click() {
   if (JobRunning == 1) return;
   InstallJointMarkHooks();
   platform::Surface &page = NetPage();
-  LinkSetBusyState(11);
-  PartNetLinks &links = NetLinks();
-  LinkResetNetWindowForSolid();
-  if (links.HidePatternWindows) links.HidePatternWindows();
-  LinkShowNetWindow();
+  SetBusyState(11);
+  ResetNetWindowForSolid();
+  HidePatternWindows();
+  ShowNetWindow();
   bool drawn = false;
   try {
     drawn = DrawSolidNet(list.ItemData(list.ListIndex()), page);
@@ -76,9 +79,9 @@ void Form1_obj_ten_Click() {
   TabPass = 0;
   PatternSolid = 0;
   if (!drawn) {
-    LinkHideNetWindow();
-    if (links.RefreshEditCanvas) links.RefreshEditCanvas(-1);
+    HideNetWindow();
+    RefreshEditCanvas(-1);
     ShowMessage(300);
   }
-  LinkSetBusyState(100);
+  SetBusyState(100);
 }

@@ -2,6 +2,8 @@
 // pointer and synthesised clicks.
 #include "platform/input.h"
 
+#include <deque>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@ namespace platform {
 namespace {
 
 bool g_escape = false;
+std::deque<bool> g_escapePolls;
 std::vector<int> g_hooks;
 int g_nextHook = 1;
 QPoint g_cursor;
@@ -53,12 +56,23 @@ void InstallInputFilter() {
 
 bool EscapePressed() {
   InstallInputFilter();
-  const bool was = g_escape;
+  bool was = g_escape;
   g_escape = false;
+  if (!g_escapePolls.empty()) {
+    was = was || g_escapePolls.front();
+    g_escapePolls.pop_front();
+  }
   return was;
 }
 
-void ClearEscapeLatch() { g_escape = false; }
+void ClearEscapeLatch() {
+  g_escape = false;
+  g_escapePolls.clear();
+}
+
+void ScriptEscapePolls(const std::vector<bool>& polls) {
+  g_escapePolls.assign(polls.begin(), polls.end());
+}
 
 int HookMouseMoves() {
   InstallInputFilter();

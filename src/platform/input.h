@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <vector>
 
 namespace platform {
 
@@ -17,7 +18,10 @@ void InstallInputFilter();
 // True when Escape was pressed in one of this program's windows since the last call; the
 // latch is cleared by reading it. The system keyboard is never polled.
 bool EscapePressed();
-void ClearEscapeLatch();
+void ClearEscapeLatch();  // also drops scripted polls
+// The seam of the latch: the next polls answer these in order (true = Escape was pressed before
+// that poll), on top of what the latch holds; then the latch alone answers again.
+void ScriptEscapePolls(const std::vector<bool>& polls);
 
 // While at least one hook is installed, mouse moves in this program's windows are dropped
 // (buttons pass). Returns the hook's handle (never 0); removing an unknown handle or 0 does

@@ -1,6 +1,8 @@
 #include "part_net_fixture.h"
 
+#include "app/app_state.h"
 #include "app/model_store.h"
+#include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
@@ -32,7 +34,12 @@ void Join(int child, int parentSlot, int parentFace, int ownFace, int dx, int dy
 void ResetAll() {
   ResetModelStore();
   ResetNetState();
-  NetLinks() = PartNetLinks{};
+  // The settings and the screen as a fresh start has them; the net window hidden.
+  PaperSavingOff = 0;
+  NetGuideTextOff = 0;
+  SmoothNets = 0;
+  TwipsPerPixelY = 15;
+  HideNetWindow();
   // A page of the net window's first size, so the tests do not depend on the window.
   static platform::Bitmap page(264, 383);
   SetNetPage(&page);

@@ -2,7 +2,6 @@
 // Escape key pressed once and twice during the batch, a part that cannot be unfolded.
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <vector>
 
 #include "app/model_store.h"
@@ -11,7 +10,9 @@
 #include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/net_page.h"
+#include "app/guide_line.h"
 #include "part_net_fixture.h"
+#include "platform/input.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/input.h"
@@ -43,10 +44,6 @@ class BatchNets : public testing::Test {
 TEST_F(BatchNets, CommonScaleFitsTheWidestAndTheHighestNet) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
   partfix::AddPart(5, 2, kCube, 20, QStringLiteral("さいころ"));
-  std::vector<int> busy, progress;
-  NetLinks().SetBusyState = [&](int s) { busy.push_back(s); };
-  NetLinks().SetProgressTotal = [&](int t) { progress.push_back(-t); };
-  NetLinks().SetProgressDone = [&](int d) { progress.push_back(d); };
   PrepareAllNets();
   // The fitted boxes as sizes: the trial's net (140 x 491 and 120 x 172) grown by 1 on each side,
   // by h = 11 on the right and 6h below.
@@ -55,8 +52,9 @@ TEST_F(BatchNets, CommonScaleFitsTheWidestAndTheHighestNet) {
   EXPECT_EQ(Size(1), (std::vector<int>{0, 0, 0, 0}));
   // The page is 264 x 383: min(264 / 154, 383 / 560).
   EXPECT_DOUBLE_EQ(CommonNetScale, 383.0 / 560.0);
-  EXPECT_EQ(busy, (std::vector<int>{11, 11, 0})) << "busy from the first part to the end";
-  EXPECT_EQ(progress, (std::vector<int>{-2, 1, 2, 0}));
+  EXPECT_EQ(BusyPointer, 0) << "idle again at the end";
+  EXPECT_EQ(ProgressDone, 2) << "one step per part";
+  EXPECT_EQ(ProgressTotal, 0) << "the progress display ends";
   EXPECT_EQ(NetBatchMode, 0);
   EXPECT_EQ(UnfoldFailed, 0);
   EXPECT_EQ(BatchAbortCount, 0);
@@ -109,18 +107,7 @@ TEST_F(BatchNets, PrintRunLooksForCaptionSpotsOnTheMeasuredNet) {
   EXPECT_EQ(TabPass, 0);
 }
 
-class EscapeForm : public platform::Form {
- public:
-  platform::PictureBox Picture1{this};
-  EscapeForm() {
-    Move(1500, 1500, 3000, 3000);
-    Picture1.Move(100, 100, 1500, 1500);
-  }
-};
-
 TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
-  EscapeForm form;
-  form.Show();
   struct Case {
     const char* what;
     std::vector<int> pressesBefore;  // before measuring the n-th part (from 1), a press each
@@ -143,28 +130,24 @@ TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
     BatchAbortCount = 0;
     CommonNetScale = 7.5;
     platform::ClearEscapeLatch();
-    std::vector<int> busy;
-    NetLinks().SetBusyState = [&](int s) { busy.push_back(s); };
-    NetLinks().SetProgressDone = [&](int done) {
-      for (int n : c.pressesBefore)
-        if (n == done) QTest::keyClick(form.Picture1.Widget(), Qt::Key_Escape);
-    };
+    // The latch is polled after each part's step; a press before the n-th part is seen there.
+    std::vector<bool> polls(4, false);
+    for (int n : c.pressesBefore) polls[n - 1] = true;
+    platform::ScriptEscapePolls(polls);
     PrepareAllNets();
     EXPECT_EQ(BatchAbortCount, c.abortCount);
     EXPECT_EQ(NetBatchMode, 0);
     for (int p = 0; p < 4; ++p)
       EXPECT_EQ(PartNetExtents.MaxX[p] != 0, p < c.measured) << "part " << p;
+    EXPECT_EQ(BusyPointer, 0);
     if (c.scaled) {
       EXPECT_DOUBLE_EQ(CommonNetScale, 383.0 / 241.0);
-      EXPECT_EQ(busy.back(), 0);
     } else {
       EXPECT_EQ(CommonNetScale, 7.5) << "the scale is not recomputed";
-      EXPECT_EQ(busy.back(), 100);
       // The measured parts keep their fitted boxes; they never became sizes.
       EXPECT_EQ(PartNetExtents.MinX[0], -41);
     }
   }
-  form.Unload();
 }
 
 TEST_F(BatchNets, PartThatCannotBeUnfoldedEndsTheMeasuring) {

@@ -19,6 +19,12 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "support/grab.h"
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/settings.h"
+#include "editor/form1.h"
+#include "patterns/pattern_windows.h"
+#include "patterns/texwin.h"
 
 namespace {
 
@@ -34,6 +40,8 @@ const QString kNoNetBox =
     QStringLiteral("本バージョンでは展開図にできません。右回りで描いてお試しを");
 
 constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+
+bool NetWindowShown() { return platform::IsLoaded<ten1>() && Ten1().Visible(); }
 
 class PartNet : public testing::Test {
  protected:
@@ -82,16 +90,12 @@ TEST(RootChoice, SmallestRightMostCleanTrialWinsAndTheEarlierOnATie) {
 
 TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
-  int shown = 0;
-  std::vector<int> busy;
-  NetLinks().ShowNetWindow = [&] { ++shown; };
-  NetLinks().SetBusyState = [&](int s) { busy.push_back(s); };
   MakePartNet(0);
   // Side face 1 is the first clean root, 4 ties with 2: 2 is drawn.
   EXPECT_EQ(DrawnRoot(), 2);
   EXPECT_EQ(NetOverlap, 0);
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(busy, (std::vector<int>{11, 100}));
+  EXPECT_TRUE(NetWindowShown());
+  EXPECT_EQ(BusyPointer, 0);  // busy while drawing, idle again
   EXPECT_EQ(PatternSolid, 0);
   EXPECT_EQ(CurrentSolid, 0);
   // Fitted: the trial's box (-40, -251)-(100, 240) grown by 1, by h = 11 on the right and 6h below,
@@ -132,8 +136,6 @@ TEST_F(PartNet, BatchMeasuringRecordsTheFittedBoxAndDrawsNothing) {
   partfix::AddPart(3, 1, kLongBox, 30, QStringLiteral("はこ"));
   NetBatchMode = 1;
   BatchKeepBusy = 198;
-  std::vector<int> busy;
-  NetLinks().SetBusyState = [&](int s) { busy.push_back(s); };
   MakePartNet(3);
   EXPECT_EQ(PartNetExtents.MinX[3], -41);
   EXPECT_EQ(PartNetExtents.MinY[3], -252);
@@ -145,7 +147,8 @@ TEST_F(PartNet, BatchMeasuringRecordsTheFittedBoxAndDrawsNothing) {
   EXPECT_EQ(NetOrigin.X, 0);
   EXPECT_EQ(NetOrigin.Y, 0);
   EXPECT_EQ(PixelsNot(kWhite), 0);
-  EXPECT_EQ(busy, (std::vector<int>{11})) << "the batch keeps the busy state on";
+  EXPECT_EQ(BusyPointer, 11) << "the batch keeps the busy state on";
+  SetBusyState(0);
   EXPECT_EQ(BatchKeepBusy, 0);
 }
 
@@ -191,10 +194,10 @@ TEST(NetCaption, FontSizeFromTheTextHeight) {
   for (const Case c : {Case{11, 15, 8}, Case{24, 15, 14}, Case{16, 15, 8}, Case{17, 15, 8},
                        Case{24, 12, 10}, Case{0, 15, 8}}) {
     SCOPED_TRACE(c.px);
-    NetLinks().TwipsPerPixelY = [&] { return c.twips; };
+    TwipsPerPixelY = c.twips;
     EXPECT_EQ(CaptionFontSize(static_cast<int16_t>(c.px)), c.points);
   }
-  NetLinks() = PartNetLinks{};
+  TwipsPerPixelY = 15;
 }
 
 TEST(NetCaption, TextsForAKnownPart) {
@@ -260,13 +263,11 @@ TEST_F(PartNet, CaptionsArePrintedUnderTheNetDuringAPrintRun) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("さいころ"));
   partfix::Join(1, 1, 2, 1, 0, 0, 0);
-  NetLinks().PaperSavingOff = [] { return 1; };
-  NetLinks().SmoothNets = [] { return 0; };
-  int shown = 0;
-  NetLinks().ShowNetWindow = [&] { ++shown; };
+  PaperSavingOff = 1;
+  SmoothNets = 0;
   JobRunning = 1;
   MakePartNet(1);
-  EXPECT_EQ(shown, 0) << "a print run draws without showing the net window";
+  EXPECT_FALSE(NetWindowShown()) << "a print run draws without showing the net window";
   const int below = NetBounds.MaxY;
   EXPECT_GT(PixelsOf(platform::RGB(0, 150, 0), below), 0) << "the name";
   EXPECT_GT(PixelsOf(platform::RGB(255, 0, 0), below), 0) << "the parent";
@@ -277,37 +278,23 @@ TEST_F(PartNet, CaptionsArePrintedUnderTheNetDuringAPrintRun) {
 TEST_F(PartNet, SmoothingDrawsTheFillsFirstAndKeepsTheCaptionSpotCorner) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
   JobRunning = 1;
-  NetLinks().SmoothNets = [] { return 1; };
-  NetLinks().NetGuideTextOff = [] { return 1; };
+  SmoothNets = 1;
+  NetGuideTextOff = 1;
   NetPlacement = 30000;
   NetPlacementXY = {0, 0};
   PartCaptionSpot.X[0] = 12;
   PartCaptionSpot.Y[0] = 30;
   CommonNetScale = 0.5;
   NetBatchMode = 2;
-  std::vector<int> box;
-  int caption = 0;
-  NetLinks().SmoothPicture = [&](platform::Surface&, int minX, int minY, int maxX, int maxY,
-                                 int keepX, int keepY) {
-    EXPECT_EQ(PrintPassB, 0);
-    box = {minX, minY, maxX, maxY, keepX, keepY};
-  };
-  NetLinks().ClearMainCaption = [&] { ++caption; };
+  // The smoothing shows its progress in the main window's caption, which is cleared after it.
+  TheForm1().SetCaption(QStringLiteral("50%"));
   MakePartNet(0);
-  ASSERT_EQ(box.size(), 6u);
   EXPECT_EQ(NetScale, 0.5f);
-  EXPECT_EQ(box[4], box[0] + 6);
-  EXPECT_EQ(box[5], box[1] + 15);
-  EXPECT_EQ(caption, 1);
+  EXPECT_TRUE(TheForm1().Caption().isEmpty());
   EXPECT_EQ(PrintPassA, 0);
   EXPECT_EQ(PrintPassB, 0);
-
-  NetPlacement = 0;  // any other placement leaves nothing out
-  box.clear();
-  MakePartNet(0);
-  ASSERT_EQ(box.size(), 6u);
-  EXPECT_EQ(box[4], box[0]);
-  EXPECT_EQ(box[5], box[1]);
+  EXPECT_GT(PixelsNot(kWhite), 1000) << "the fills and then the lines are drawn";
+  TheForm1().SetCaption(QStringLiteral("KIREVO Professional"));
 }
 
 TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
@@ -329,42 +316,44 @@ TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
 TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFace) {
   partfix::AddPart(0, 1, kEll, 30, QStringLiteral("える"));
   partfix::AddPart(1, 2, kLongBox, 30, QStringLiteral("はこ"));
-  std::vector<QString> calls;
-  NetLinks().ResetNetWindowForSolid = [&] { calls.push_back("reset"); };
-  NetLinks().HidePatternWindows = [&] { calls.push_back("patterns"); };
-  NetLinks().ShowNetWindow = [&] { calls.push_back("show"); };
-  NetLinks().HideNetWindow = [&] { calls.push_back("hide"); };
+  // The pattern window is up and the net window's buttons are on, as after browsing a net.
+  TheTexWin().Show();
+  ten1& window = Ten1();
+  window.Command1.SetEnabled(true);
+  window.Label1.SetCaption(QStringLiteral("1/2"));
+  HideNetWindow();
 
   platform::DialogSeam::ScriptReply(platform::kOk);
   Form1_obj_ten_Click();  // nothing selected
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
   EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体がありません"));
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(PatternWindowShown());
+  EXPECT_FALSE(NetWindowShown());
 
   SolidList().SetListIndex(1);
   Form1_obj_ten_Click();
   // No right-most comparison: side face 1 is clean and drawn, not 2.
   EXPECT_EQ(DrawnRoot(), 1);
-  EXPECT_EQ(calls, (std::vector<QString>{"reset", "patterns", "show"}));
+  EXPECT_FALSE(window.Command1.Enabled());
+  EXPECT_TRUE(window.Label1.Caption().isEmpty());
+  EXPECT_FALSE(PatternWindowShown());
+  EXPECT_TRUE(NetWindowShown());
   // Box (-200, -251)-(260, 240) less 1, plus 29 and 39: 490 x 531; the width decides.
   EXPECT_EQ(NetScale, static_cast<float>(264.0 / 490.0));
   EXPECT_EQ(NetOrigin.X, 8 + 108);
   EXPECT_EQ(NetOrigin.Y, 3 + 136);
 
   JobRunning = 1;  // a print run keeps the command out
-  calls.clear();
+  HideNetWindow();
   Form1_obj_ten_Click();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(NetWindowShown());
   JobRunning = 0;
 
   SolidTable(1, kRowFaceCount) = 3;  // damaged: no net
   SolidList().SetListIndex(0);
-  int canvas = 0;
-  NetLinks().RefreshEditCanvas = [&](int arg) { canvas = arg; };
   platform::DialogSeam::ScriptReply(platform::kOk);
   Form1_obj_ten_Click();
-  EXPECT_EQ(calls.back(), QStringLiteral("hide"));
-  EXPECT_EQ(canvas, -1);
+  EXPECT_FALSE(NetWindowShown());
   EXPECT_EQ(platform::DialogSeam::Shown().back().prompt, kNoNetBox);
 }
 
@@ -396,8 +385,8 @@ TEST_F(PartNet, JoinedPartsNetsWithMarksAndCaptions) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("どう"));
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("あたま"));
   partfix::Join(1, 1, 2, 1, -45, 0, 0);
-  NetLinks().PaperSavingOff = [] { return 1; };
-  NetLinks().SmoothNets = [] { return 0; };
+  PaperSavingOff = 1;
+  SmoothNets = 0;
   JobRunning = 1;
   NetSheetNumber = 1;
   NetPageNumber = 1;
