@@ -87,16 +87,14 @@ FileStatus OpenModelFile(const QString& path) {
     OpenModelPackage(path);
     return {};
   }
-  QByteArray bytes;
-  FileStatus status = ReadWholeFile(path, kMaxModelFileBytes, bytes);
-  if (!status.ok()) return status;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   ParsedModel model;
-  status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
+  QString text1, text2;
+  const FileStatus status = ReadModelImageFile(path, kMaxModelFileBytes, model, text1, text2);
   if (!status.ok()) return status;
 
   ModelName = GetBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
+  ModelText1 = text1;
+  ModelText2 = text2;
   CommitParsedModel(model, status);
 
   SelectedPart = 0;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/model_file.h"
+#include "app/model_file_io.h"
 #include "platform/forms.h"
 #include "platform/sjis.h"
 
@@ -352,4 +353,16 @@ int BuildModelImage(bool withTrailer, QByteArray& out) {
     PutRun(out, kEndMark);
   }
   return skipped;
+}
+
+FileStatus ReadModelImageFile(const QString& path, int maxBytes, ParsedModel& out, QString& text1,
+                              QString& text2) {
+  QByteArray bytes;
+  FileStatus status = ReadWholeFile(path, maxBytes, bytes);
+  if (!status.ok()) return status;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  status = ParseModelImage(data, static_cast<int>(bytes.size()), out);
+  if (!status.ok()) return status;
+  ReadTextTrailer(data, static_cast<int>(bytes.size()), out.imageEnd, text1, text2);
+  return status;
 }

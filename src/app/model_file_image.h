@@ -59,6 +59,12 @@ struct ParsedModel {
 // mended (status.repairs of them) and parts whose solid is missing dropped
 // (status.partsFreed); on failure the status says why and `out` is to be ignored.
 FileStatus ParseModelImage(const uint8_t* data, int size, ParsedModel& out);
+// Reads the model file at `path` (at most `maxBytes`) and parses its image into `out`, the texts
+// of its trailer into `text1` and `text2`. The opener and the import both read through it; on
+// failure the status says why and nothing else is to be used.
+FileStatus ReadModelImageFile(const QString& path, int maxBytes, ParsedModel& out, QString& text1,
+                              QString& text2);
+
 // The two texts of the trailer behind the image (empty when it has none).
 void ReadTextTrailer(const uint8_t* data, int size, int from, QString& text1, QString& text2);
 

@@ -56,17 +56,15 @@ FileStatus ImportModelFrom(const QString& path) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeFileStatus(FileCode::kPackageNotSupported);
   }
-  QByteArray bytes;
-  FileStatus status = ReadWholeFile(path, kMaxImportBytes, bytes);
-  if (!status.ok()) return status;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   ParsedModel model;
-  status = ParseModelImage(data, static_cast<int>(bytes.size()), model);
+  QString text1, text2;
+  const FileStatus status = ReadModelImageFile(path, kMaxImportBytes, model, text1, text2);
   if (!status.ok()) return status;
 
   // A readable file names the model and brings its texts, also when the merge is refused.
   ModelName = GetBaseName(path);
-  ReadTextTrailer(data, static_cast<int>(bytes.size()), model.imageEnd, ModelText1, ModelText2);
+  ModelText1 = text1;
+  ModelText2 = text2;
 
   const ImportOffsets off = ComputeImportOffsets();
   const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);

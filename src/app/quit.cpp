@@ -1,6 +1,5 @@
 #include "app/quit.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include "app/app_state.h"
@@ -15,17 +14,13 @@
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/program_end.h"
 
 bool ProgramEnded = false;
 
-std::function<void(int)>& ProgramEndHandler() {
-  static std::function<void(int)> handler = [](int code) { QCoreApplication::exit(code); };
-  return handler;
-}
-
 void EndProgram(int code) {
   ProgramEnded = true;
-  if (ProgramEndHandler()) ProgramEndHandler()(code);
+  if (platform::ProgramEndHandler()) platform::ProgramEndHandler()(code);
 }
 
 QuitDecision DecideQuit(QuitSave answer, bool saved) {

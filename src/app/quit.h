@@ -1,7 +1,6 @@
 // Ending the program: the quit question, the save question and the goodbye.
 #pragma once
 
-#include <functional>
 
 // Asks "終了しますか？", offers to save a changed model and ends the program; or sets
 // QuitCancelled to 1 and returns (the program goes on).
@@ -25,5 +24,4 @@ QuitDecision DecideQuit(QuitSave answer, bool saved);
 // Ends the program at once with `code`. Start-up and QuitProgram end through it; tests
 // replace the handler to see the end without leaving.
 void EndProgram(int code = 0);
-std::function<void(int)>& ProgramEndHandler();
 extern bool ProgramEnded;  // set by EndProgram

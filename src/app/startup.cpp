@@ -20,22 +20,6 @@
 #include "patterns/pattern_list.h"
 #include "view/view_state.h"
 
-namespace {
-// The sky and ground colours of the model view's colour schemes, one row per
-// scheme.
-constexpr int16_t kColourPresets[6][6] = {
-    {230, 255, 255, 230, 255, 240}, {235, 148, 0, 140, 128, 0},  {0, 0, 230, 68, 0, 140},
-    {0, 148, 255, 222, 233, 244},   {10, 20, 60, 108, 118, 128}, {128, 128, 140, 98, 108, 118},
-};
-
-void FillColourPresets() {
-  CheckedArray<int16_t, 8> *presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
-                                          &ColourPreset4, &ColourPreset5, &ColourPreset6};
-  for (int scheme = 0; scheme < 6; ++scheme)
-    for (int p = 0; p < 6; ++p)
-      (*presets[p])[scheme] = kColourPresets[scheme][p];
-}
-} // namespace
 
 bool IsDarkTheme() {
   const std::optional<unsigned> value = ReadThemeValue();
@@ -104,7 +88,7 @@ void InitApplication() {
   platform::SetWorkingFolder(AppPath);
 
   ResetStartSettings();
-  FillColourPresets();
+  SetDefaultColourPresets();
 
   GifExportRunning = 0;
   GifFrameFile = QStringLiteral("_tmp_frame_.bmp");

@@ -33,11 +33,6 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
 }
 
-// The canvas and the other modules reach the editor's redraws through the core's links.
-void LinkEditorIntoCore() {
-  PreviewRedrawHook = [] { RedrawPointList(DisplayMode); };
-}
-
 }  // namespace
 
 Form1::Form1() : olist(SolidList()) {
@@ -131,7 +126,6 @@ Form1::Form1() : olist(SolidList()) {
 Form1& TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
-  LinkEditorIntoCore();
   ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();

@@ -16,6 +16,7 @@
 #include "view/preview_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
+#include "editor/preview.h"
 #include "geometry/work_slot.h"
 #include "geometry/solid_build.h"
 #include "platform/dialogs.h"

@@ -13,6 +13,7 @@
 #include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
+#include "editor/preview.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/solid_build.h"
 #include "platform/basic.h"

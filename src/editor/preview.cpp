@@ -58,6 +58,11 @@ void RedrawPointList(int16_t) {
   RenderFaces(2, 4);
 }
 
+void BuildDrawnSolid() {
+  BuildDrawnPrism();
+  RedrawPointList(DisplayMode);
+}
+
 void ShowSelectedSolid() {
   const int slot = SelectedSolidSlot();
   if (slot < 1) return;

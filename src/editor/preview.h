@@ -6,6 +6,8 @@
 
 // Turns the outline list left in the point list by the preview angles and draws it.
 void RedrawPointList(int16_t mode);
+// Builds the prism of the drawn outline in slot CurrentSolid, lists it and shows it in the preview.
+void BuildDrawnSolid();
 // Shows the solid selected in the solid list (nothing when none or not registered).
 void ShowSelectedSolid();
 // Turn codes: 37..40 the angle buttons (20 degrees), 47..50 the arrow keys (10 degrees);

@@ -5,7 +5,6 @@
 #include "geometry/point_lists.h"
 #include "platform/basic.h"
 
-std::function<void()> PreviewRedrawHook;
 
 namespace {
 
@@ -106,7 +105,7 @@ void BuildPrismFromOutline() {
   SolidTable(slot, kRowFaceCount) = static_cast<int16_t>(n + 2);
 }
 
-void BuildDrawnSolid() {
+void BuildDrawnPrism() {
   int i = 0;
   for (; i < kOutline3DSize; ++i) {
     if (Outline3D[i] == kListEnd)
@@ -128,8 +127,6 @@ void BuildDrawnSolid() {
   CurrentSolid = 0;
   BuildFaceOutlineList();
   VertexList[PointListPos] = kListEnd;
-  if (PreviewRedrawHook)
-    PreviewRedrawHook();
 }
 
 void TwistFaceVertices(int face, int yAngle, int xAngle) {

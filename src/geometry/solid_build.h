@@ -3,7 +3,6 @@
 // stored prism with its two twist angles and its size.
 #pragma once
 
-#include <functional>
 
 // Builds the prism of the outline triples in WorkList (x, y, z; the last triple a copy of the
 // first; 30583 after it; at most 17 triples read) with half thickness SolidDepth into slot
@@ -14,10 +13,10 @@
 // end mark.
 void BuildPrismFromOutline();
 
-// Builds the prism of Outline3D in slot CurrentSolid (callers set it and PointListPos to 0), writes
-// the faces of slot 0 as one pen list into VertexList (30583 after it) and redraws the preview
-// through PreviewRedrawHook.
-void BuildDrawnSolid();
+// Builds the prism of Outline3D in slot CurrentSolid (callers set it and PointListPos to 0) and
+// writes the faces of slot 0 as one pen list into VertexList (30583 after it). The editor's
+// BuildDrawnSolid then shows that list in the preview.
+void BuildDrawnPrism();
 
 // Copies slot CurrentSolid into slot 0, turns its front cap by RotAngleX / RotAngleY and its back
 // cap by the negated angles (about the solid's origin), then scales every vertex by (row 10 + 100)
@@ -30,6 +29,3 @@ void PrepareSolidGeometry();
 // RotAngleY = yAngle. An absent face writes nothing (ProcResult = -1).
 void TwistFaceVertices(int face, int yAngle, int xAngle);
 
-// The preview's redraw of the pen list in VertexList (set by the canvas preview to its
-// RedrawPointList); empty until the preview exists.
-extern std::function<void()> PreviewRedrawHook;

@@ -373,8 +373,9 @@ LabelCell JointLabelCell(int twipsPerPixelY) {
 
 namespace {
 platform::Surface *g_scratch = nullptr;
+}  // namespace
 
-void ClearScratch() {
+void ClearJointScratch() {
   platform::Surface &s = JointScratch();
   s.Cls();
   s.SetFillStyle(platform::kFillSolid);
@@ -382,27 +383,7 @@ void ClearScratch() {
   s.SetDrawStyle(platform::kStyleSolid);
   s.SetDrawForeColor(platform::RGB(0, 0, 55));
 }
-}  // namespace
 
 platform::Surface &JointScratch() { return g_scratch ? *g_scratch : ModelWindow().Bpic; }
 void SetJointScratch(platform::Surface *picture) { g_scratch = picture; }
 
-void InstallJointMarkHooks() {
-  NetHooks &h = UnfoldHooks();
-  h.ClearScratchPicture = ClearScratch;
-  h.RasterNetFace = [](int mode, int start) { RasterNetFace(static_cast<int16_t>(mode), start); };
-  h.JointMarkHook = [](int i, int mode) {
-    JointMarkHook(static_cast<int16_t>(i), static_cast<int16_t>(mode));
-  };
-  h.DrawJointMark = [](int column, int mode, int part, int face) {
-    DrawJointMark(static_cast<int16_t>(column), static_cast<int16_t>(mode),
-                  static_cast<int16_t>(part), static_cast<int16_t>(face));
-  };
-  h.RotateJointOutline = [](int column, int mode) {
-    RotateJointOutline(static_cast<int16_t>(column), static_cast<int16_t>(mode));
-  };
-  h.ShiftJointOutline = [](int column, int dx, int dy, int mode) {
-    ShiftJointOutline(static_cast<int16_t>(column), static_cast<int16_t>(dx),
-                      static_cast<int16_t>(dy), static_cast<int16_t>(mode));
-  };
-}

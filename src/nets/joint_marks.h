@@ -67,8 +67,9 @@ struct LabelCell {
 };
 LabelCell JointLabelCell(int twipsPerPixelY);
 
-// Puts the joint-mark routines and the scratch-picture clearing into the unfolder's hooks.
-void InstallJointMarkHooks();
+// Clears the scratch picture and gives it solid fill RGB(190,205,205) and solid lines
+// RGB(0,0,55), as every unfolding and each patterned net face leaves it.
+void ClearJointScratch();
 
 // The scratch picture: the model window's hidden buffer Model.Bpic (the window is loaded on first
 // use), or a picture put in its place. It grows to hold the largest face raster with its label

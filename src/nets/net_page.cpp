@@ -17,8 +17,7 @@ std::unique_ptr<NetImageSurface> g_wrapper;
 // Makes the unfolder draw on the page's own pixels.
 void WrapPage(platform::Surface &page) {
   g_wrapper = std::make_unique<NetImageSurface>(&page.Image());
-  platform::Surface *p = &page;
-  g_wrapper->OnRefresh = [p] { p->Changed(); };
+  g_wrapper->ShowsOn(&page);
   SetNetPicture(g_wrapper.get());
 }
 

@@ -5,11 +5,10 @@
 
 #include "nets/net_state.h"
 #include "platform/forms.h"
+#include "platform/picture.h"
 
 namespace {
-QColor ToQColor(int32_t c) {
-  return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c));
-}
+using platform::ToQColor;
 
 NetSurface *g_netPicture = nullptr;
 } // namespace
@@ -22,6 +21,11 @@ void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
   p.setPen(QPen(ToQColor(fore_), 1, dotted_ ? Qt::DotLine : Qt::SolidLine));
   p.setBrush(fillSolid_ ? QBrush(ToQColor(fill_)) : QBrush(Qt::NoBrush));
   p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
+}
+
+void NetImageSurface::Refresh() {
+  if (shown_)
+    shown_->Changed();
 }
 
 void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
@@ -51,8 +55,3 @@ NetSurface &NetPicture() {
 }
 
 void SetNetPicture(NetSurface *surface) { g_netPicture = surface; }
-
-NetHooks &UnfoldHooks() {
-  static NetHooks hooks;
-  return hooks;
-}

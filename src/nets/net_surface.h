@@ -1,13 +1,15 @@
-// What the unfolder draws on and calls out to: the net picture, the scratch picture of the
-// joint marks and patterns, the joint-mark routines and the pattern routines. The windows and
-// subsystems that own these install them; an empty hook does nothing.
+// What the unfolder draws on: the net picture, a surface that the net window's page or a picture
+// of its own stands behind.
 #pragma once
 
 #include <QImage>
 #include <QPoint>
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+namespace platform {
+class Surface;
+}
 
 // The drawing surface a net is built on (the net window's page picture). Colours are kept as
 // red + 256 green + 65536 blue.
@@ -41,15 +43,14 @@ public:
   void SetLineDotted(bool dotted) override { dotted_ = dotted; }
   void Polygon(const std::vector<QPoint> &points) override;
   void Line(int x1, int y1, int x2, int y2, int32_t colour) override;
-  void Refresh() override {
-    if (OnRefresh)
-      OnRefresh();
-  }
-  std::function<void()> OnRefresh;
+  // Shows the drawing on the picture box whose image this is (set with ShowsOn).
+  void Refresh() override;
+  void ShowsOn(platform::Surface *shown) { shown_ = shown; }
   QImage *Image() { return image_; }
 
 private:
   QImage *image_;
+  platform::Surface *shown_ = nullptr;
   int32_t fill_ = 0, fore_ = 0;
   bool fillSolid_ = true, dotted_ = false;
 };
@@ -59,21 +60,3 @@ private:
 NetSurface &NetPicture();
 void SetNetPicture(NetSurface *surface); // nullptr = back to the built-in picture
 QImage &BuiltInNetImage();
-
-struct NetHooks {
-  // The scratch picture of the joint marks and patterns: cleared, solid fill RGB(190,205,205),
-  // solid lines RGB(0,0,55).
-  std::function<void()> ClearScratchPicture;
-  // Joint marks: the face placed last starts at element faceStart of NetCoords.
-  std::function<void(int mode, int faceStart)> RasterNetFace;
-  std::function<void(int index, int mode)> JointMarkHook;
-  std::function<void(int column, int mode, int part, int face)> DrawJointMark;
-  std::function<void(int column, int mode)> RotateJointOutline;
-  std::function<void(int column, int dx, int dy, int mode)> ShiftJointOutline;
-  // Patterns: draws the face's template and tiles its pattern into the scratch picture;
-  // returns whether a pattern picture was loaded and may set the pattern line colour.
-  std::function<bool(int face, int32_t &patternLineColour)> DrawFacePattern;
-  // Copies the pattern from the scratch picture onto the face placed last.
-  std::function<void()> MapPatternOntoNetFace;
-};
-NetHooks &UnfoldHooks();

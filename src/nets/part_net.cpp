@@ -281,7 +281,6 @@ double ApplyNetPlacement(int p, int w, int h) {
 }
 
 void MakePartNet(int16_t part) {
-  InstallJointMarkHooks();
   platform::Surface &page = NetPage();
   SetBusyState(11);
   bool laidOut = false;

@@ -64,7 +64,6 @@ void Form1_obj_ten_Click() {
     return;
   }
   if (JobRunning == 1) return;
-  InstallJointMarkHooks();
   platform::Surface &page = NetPage();
   SetBusyState(11);
   ResetNetWindowForSolid();

@@ -9,11 +9,13 @@
 #include "app/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
+#include "nets/joint_marks.h"
 #include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/net_surface.h"
 #include "platform/basic.h"
+#include "patterns/net_face_patterns.h"
 #include "platform/forms.h"
 
 namespace {
@@ -121,13 +123,13 @@ bool SetNetFaceStyle(int face, int mode) {
     fill = platform::RGB(255, 255, 255);
 
   bool patternDrawn = false;
-  if (pattern != 0 && (mode == 1 || mode == 2) && UnfoldHooks().DrawFacePattern) {
+  if (pattern != 0 && (mode == 1 || mode == 2)) {
     // Preparing the pattern flattens the face again into the same list.
     const std::vector<int16_t> savedFaces = FlatFaces.Vector();
     const int32_t savedPos = FlatFacesPos;
     PatternTarget = 1;
     int32_t patternLineColour = 0;
-    patternDrawn = UnfoldHooks().DrawFacePattern(face, patternLineColour);
+    patternDrawn = DrawFacePattern(face, patternLineColour);
     FlatFaces.Vector() = savedFaces;
     FlatFacesPos = savedPos;
     if (patternDrawn && fill == kPlainFaceColour)
@@ -256,11 +258,9 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
 
   if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0)
     return result;
-  NetHooks &hooks = UnfoldHooks();
-  if (hooks.MapPatternOntoNetFace)
-    hooks.MapPatternOntoNetFace();
-  if (PatternTarget == 1 && hooks.ClearScratchPicture)
-    hooks.ClearScratchPicture();
+  MapPatternOntoNetFace();
+  if (PatternTarget == 1)
+    ClearJointScratch();
   if (StrongFolds == 1) {
     const int32_t foldColour = picture.ForeColor();
     picture.SetFillSolid(false);

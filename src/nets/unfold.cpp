@@ -7,6 +7,7 @@
 #include "geometry/plane_geometry.h"
 #include "nets/flatten.h"
 #include "nets/glue_tabs.h"
+#include "nets/joint_marks.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
 #include "nets/net_surface.h"
@@ -121,20 +122,16 @@ bool ChildJoinedOn(int child, int solidSlot, int face) {
 
 // The joint marks of the parts meeting this solid on `face`.
 void DrawJointMarks(int mode, int solidSlot, int part, int face) {
-  NetHooks &hooks = UnfoldHooks();
+  const auto m = static_cast<int16_t>(mode);
   if (PartJoinedToParentBy(part, face)) {
-    if (hooks.JointMarkHook)
-      hooks.JointMarkHook(kJointParentColumn, mode);
-    if (hooks.DrawJointMark)
-      hooks.DrawJointMark(kJointParentColumn, mode, part, face);
+    JointMarkHook(kJointParentColumn, m);
+    DrawJointMark(kJointParentColumn, m, static_cast<int16_t>(part), static_cast<int16_t>(face));
   }
   for (int i = 0; i < kModelParts; ++i) {
     if (!ChildJoinedOn(i, solidSlot, face))
       continue;
-    if (hooks.JointMarkHook)
-      hooks.JointMarkHook(i, mode);
-    if (hooks.DrawJointMark)
-      hooks.DrawJointMark(i, mode, i, PartsTable(i, kPartOwnFace));
+    JointMarkHook(static_cast<int16_t>(i), m);
+    DrawJointMark(static_cast<int16_t>(i), m, static_cast<int16_t>(i), PartsTable(i, kPartOwnFace));
   }
 }
 
@@ -147,10 +144,7 @@ template <typename F> void ForJointOutlines(int solidSlot, int part, int face, F
       f(i);
 }
 
-void RasterFace(int mode, int start) {
-  if (UnfoldHooks().RasterNetFace)
-    UnfoldHooks().RasterNetFace(mode, start);
-}
+void RasterFace(int mode, int start) { RasterNetFace(static_cast<int16_t>(mode), start); }
 
 // Places the root, then works the queue. Returns when the net is complete or a face overlaps.
 void LayOut(int faceLimit, int mode, int solidSlot, int part) {
@@ -228,17 +222,19 @@ void LayOut(int faceLimit, int mode, int solidSlot, int part) {
     EdgeAngle = NeighbourEdgeAngle - netAngle;
     RotateFace(nStart);
     const int face = SourceFace(n);
-    NetHooks &hooks = UnfoldHooks();
-    if (jointMarks && hooks.RotateJointOutline)
+    const auto m = static_cast<int16_t>(mode);
+    if (jointMarks)
       ForJointOutlines(solidSlot, part, face,
-                       [&](int col) { hooks.RotateJointOutline(col, mode); });
+                       [&](int col) { RotateJointOutline(static_cast<int16_t>(col), m); });
 
     const int dx = xa - NetCoords.Get(ka + 1);
     const int dy = ya - NetCoords.Get(ka + 2);
     ShiftFace(nStart, dx, dy);
-    if (jointMarks && hooks.ShiftJointOutline)
-      ForJointOutlines(solidSlot, part, face,
-                       [&](int col) { hooks.ShiftJointOutline(col, dx, dy, mode); });
+    if (jointMarks)
+      ForJointOutlines(solidSlot, part, face, [&](int col) {
+        ShiftJointOutline(static_cast<int16_t>(col), static_cast<int16_t>(dx),
+                          static_cast<int16_t>(dy), m);
+      });
 
     const bool pattern = SetNetFaceStyle(face, mode);
     ProcResult = PlaceFace(mode, pattern, nStart);
@@ -356,8 +352,7 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   PatternTarget = 0;
   if (mode == 1 || CaptionSpotPass == 1)
     NetPicture().Refresh();
-  if (UnfoldHooks().ClearScratchPicture)
-    UnfoldHooks().ClearScratchPicture();
+  ClearJointScratch();
   PlacedFaces.Clear();
   PendingEdges.Clear();
   g_pendingEnd = 0;

@@ -26,6 +26,7 @@
 // Colours are the toolkit's colour values: red + 256 * green + 65536 * blue (see RGB).
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,7 @@ constexpr int BlueOf(int colour) { return (colour >> 16) & 255; }
 // Conversions to and from Qt's 0xAARRGGBB (alpha always opaque).
 unsigned ToQRgb(int colour);
 int FromQRgb(unsigned rgb);
+QColor ToQColor(int colour);
 
 // Twips to whole pixels (rounded to nearest, halves to even) and back.
 int TwipsToPixels(int twips);

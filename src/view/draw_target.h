@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/forms.h"
+
 // Colours are kept as the program keeps them: red + 256 * green + 65536 * blue.
 constexpr int32_t ColourRef(int r, int g, int b) { return r | (g << 8) | (b << 16); }
-inline QColor ToQColor(int32_t c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+using platform::ToQColor;
 
 // Fill styles and draw styles of a picture box.
 inline constexpr int kFillSolid = 0;

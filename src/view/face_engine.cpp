@@ -11,8 +11,6 @@
 #include "platform/input.h"
 #include "view/draw_target.h"
 
-std::function<void(const PatternFace &)> PatternFaceHook;
-std::function<bool()> EscapePressedHook = [] { return platform::EscapePressed(); };
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }

@@ -67,20 +67,4 @@ struct TurnFactors {
 TurnFactors CurrentTurnFactors();
 void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z);
 
-// Hook for the pattern path of the painting pass (display mode 2): maps the pattern of the face
-// with the given id onto its screen polygon. Installed by the pattern tools; without it a patterned
-// face keeps its plain fill.
-struct PatternFace {
-  int32_t faceId;
-  int slot;
-  int face;
-  bool modelFace;
-  bool wide;
-  bool withoutPattern;
-  const QPoint *corners;
-  int count;
-  const int16_t *depths;
-};
-extern std::function<void(const PatternFace &)> PatternFaceHook;
-// Escape since the last query (the input layer's latch, read and cleared).
-extern std::function<bool()> EscapePressedHook;
+

@@ -10,6 +10,8 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_style.h"
+#include "view/perspective_fill.h"
+#include "platform/input.h"
 
 bool PaintFrameLines = false;
 
@@ -90,21 +92,24 @@ void PaintFaces(int target) {
       style = StyleFace(id, back);
     // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
     if (!style.culled && inView) {
-      if (style.pattern && target == kTargetModelView && EscapePressedHook && EscapePressedHook()) {
+      if (style.pattern && target == kTargetModelView && platform::EscapePressed()) {
         BatchAbortCount = 1;
         aborted = true;
         return false;
       }
-      // With the depth buffer the pattern mapper paints every front face itself; while no
-      // mapper is installed the faces are drawn plain.
-      const bool mapperDraws =
-          DisplayMode == 2 && FullMemoryMode == 1 && !frameLines && PatternFaceHook != nullptr;
+      // With the depth buffer the pattern fill paints the patterned faces itself; a face it does
+      // not paint is drawn plain. Without the depth buffer the plain face goes under the pattern.
+      const bool depthBuffered = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       const int count = static_cast<int>(corners.size());
-      if (surface && !mapperDraws)
+      if (surface && !depthBuffered)
         surface->Polygon(corners.data(), count);
-      if (style.pattern && PatternFaceHook) {
-        PatternFaceHook({id, style.slot, style.face, style.modelFace, style.wide,
-                         style.withoutPattern, corners.data(), count, depths.data()});
+      const bool painted =
+          style.pattern && MapPatternOntoViewFace({id, style.slot, style.face, style.modelFace,
+                                                   style.wide, style.withoutPattern,
+                                                   corners.data(), count, depths.data()});
+      if (surface && depthBuffered && !painted)
+        surface->Polygon(corners.data(), count);
+      if (painted) {
         if (target == kTargetModelView)
           platform::DoEvents();
         // A highlighted outline is drawn again over the pattern.

@@ -11,10 +11,11 @@
 #include "view/dxf3d.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
+#include "app/guide_line.h"
+#include "editor/canvas.h"
+#include "view/joined_part_alignment.h"
 #include "view/part_geometry.h"
 #include "view/view_state.h"
-
-ModelViewServices ModelViewHooks;
 
 namespace {
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
@@ -208,15 +209,13 @@ public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(11);
+    SetBusyState(11);
     LockModelWindow(1);
   }
   ~PatternDrawingGuard() {
     if (!active_)
       return;
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(0);
+    SetBusyState(0);
     LockModelWindow(0);
   }
   PatternDrawingGuard(const PatternDrawingGuard &) = delete;
@@ -265,7 +264,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
         if (PlaceFreePartFaces(p, s, part))
           OutOfFrame = 1;
         placed = true;
-      } else if (AlignJoinedPartHook && AlignJoinedPartHook(p, part)) {
+      } else if (AlignJoinedPartFaces(p, part)) {
         // The parent part: the first part row of the parent's solid; a column that holds no part
         // when there is none.
         int q = kModelParts;
@@ -306,8 +305,7 @@ void DrawModelView() {
   bool skip = false;
   Model *window = LoadedModelWindow();
   DrawTarget *picture = ModelViewPicture();
-  if ((ModelViewHooks.canvasBusy && ModelViewHooks.canvasBusy()) || !window || !window->Visible() ||
-      !picture)
+  if (CanvasBusy() || !window || !window->Visible() || !picture)
     skip = true;
   else if (SuppressRedraw == 1) {
     SuppressRedraw = 0;
@@ -366,8 +364,7 @@ void DrawModelView() {
     pic.Refresh();
   }
   if (BatchAbortCount != 0) {
-    if (ModelViewHooks.refreshEditCanvas)
-      ModelViewHooks.refreshEditCanvas();
+    RefreshEditCanvas(-1);
     DisplayMode = 1;
     BatchAbortCount = 0;
   }

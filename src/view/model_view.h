@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "view/view_state.h"
@@ -23,14 +22,6 @@ void LockModelWindow(int16_t state);
 // Sets the fill style and fore colour of the model view's picture for display mode `mode`: 0 hollow
 // in the outline pen, 1 and 2 solid with a dark green pen; any other mode leaves them.
 void SetModelViewPen(DrawTarget *picture, int mode);
-
-// Services of other parts of the program the drawing calls; each may be left unset.
-struct ModelViewServices {
-  std::function<bool()> canvasBusy;        // the main canvas shows the hourglass
-  std::function<void(int)> setBusyState;   // the program's busy state (11 on, 0 off)
-  std::function<void()> refreshEditCanvas; // redraw of the main window's canvas
-};
-extern ModelViewServices ModelViewHooks;
 
 // Places every part of PartsTable into ViewFaces and PartSolidOrder (up to four runs, until no
 // joined part fails), sets OutOfFrame and moves joined parts to their parent's position. Returns

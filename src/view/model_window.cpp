@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/guide_line.h"
 #include "app/package_open.h"
 #include "app/shared_state.h"
 #include "view/model_view.h"
@@ -61,8 +62,7 @@ void Model::Form_Resize() {
     // A drawing with patterns was under way: back to plain faces, normal pointers.
     DisplayMode = 1;
     SetModelViewPen(&view_, DisplayMode);
-    if (ModelViewHooks.setBusyState)
-      ModelViewHooks.setBusyState(0);
+    SetBusyState(0);
   }
   int w, h;
   if (std::abs(Width() - rememberedW_) > 10) {

@@ -5,8 +5,6 @@
 // position.
 #pragma once
 
-#include <functional>
-
 #include "view/view_state.h"
 
 // The placed faces of free part `part` of solid `slot`: the first point of every face after the
@@ -18,9 +16,3 @@ bool PlaceFreePartFaces(int part, int slot, FaceList &out);
 // Moves an aligned list by (shiftX, shiftY, shiftZ) and reports a coordinate beyond +-760.
 bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ);
 
-// The alignment of a joined part to its parent: given the part's index, fills its faces in the
-// parent's frame (before the parent's position is added) and returns false when the part cannot be
-// aligned. Installed by the joining code; while none is installed every joined part counts as
-// failed.
-using JoinedPartAligner = std::function<bool(int part, FaceList &out)>;
-extern JoinedPartAligner AlignJoinedPartHook;

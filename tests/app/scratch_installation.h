@@ -13,6 +13,7 @@
 #include "app/guide_line.h"
 #include "app/choose_and_read.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/startup.h"
 #include "editor/form1.h"
 #include "platform/files.h"
@@ -48,7 +49,7 @@ class ScratchInstallation {
     SetInstanceLockForTests(QString());
     platform::SetInstallFolder(QCoreApplication::applicationDirPath());
     platform::SetRegistryFile(savedRegistry_);
-    ProgramEndHandler() = nullptr;
+    platform::ProgramEndHandler() = nullptr;
     ProgramEnded = false;
     GuideEnabled = 0;
     if (platform::IsLoaded<Form1>()) TheForm1().Hide();

@@ -20,6 +20,7 @@
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
 #include "editor/editor_state.h"
@@ -44,7 +45,7 @@ protected:
     install.Make(QStringLiteral("MainRoad"), {"moyou", "temp", "original", "model", "newmodel"},
                  1280, 1024);
     app = install.app;
-    ProgramEndHandler() = [](int) {};
+    platform::ProgramEndHandler() = [](int) {};
     // A first session: no model left behind by other tests in this program.
     ModelName.clear();
     EditState = 0;

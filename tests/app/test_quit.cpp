@@ -7,6 +7,7 @@
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -26,14 +27,14 @@ class QuitTest : public ::testing::Test {
     ResetModelStore();
     ProgramEnded = false;
     ends = 0;
-    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::ProgramEndHandler() = [this](int) { ++ends; };
     AppPath = TestScratch();
     TempFolder = AppPath + QStringLiteral("/temp/");
     for (const char* folder : {"temp", "original"}) QDir(AppPath).mkpath(QLatin1String(folder));
     GuideEnabled = 1;
   }
   void TearDown() override {
-    ProgramEndHandler() = nullptr;
+    platform::ProgramEndHandler() = nullptr;
     ModelChanged = 0;
     GuideEnabled = 0;
     ResetModelStore();

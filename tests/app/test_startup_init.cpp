@@ -11,6 +11,7 @@
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
@@ -55,10 +56,10 @@ class StartupInitTest : public ::testing::Test {
     platform::SetRegistryFile(store);
     ProgramEnded = false;
     ends = 0;
-    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::ProgramEndHandler() = [this](int) { ++ends; };
   }
   void TearDown() override {
-    ProgramEndHandler() = nullptr;
+    platform::ProgramEndHandler() = nullptr;
     platform::SetInstallFolder(QCoreApplication::applicationDirPath());
     platform::SetRegistryFile(savedRegistry_);
     ProgramEnded = false;

@@ -13,6 +13,7 @@
 #include "app/choose_and_read.h"
 #include "app/model_store.h"
 #include "app/quit.h"
+#include "platform/program_end.h"
 #include "app/startup.h"
 #include "editor/form1.h"
 #include "nets/pr_size.h"
@@ -36,7 +37,7 @@ protected:
     install.Make(QStringLiteral("StartupWindows_") + QString::fromLatin1(info->name()),
                  {"moyou", "temp"}, 1024, 768);
     app = install.app;
-    ProgramEndHandler() = [this](int) { ++ends; };
+    platform::ProgramEndHandler() = [this](int) { ++ends; };
   }
   void TearDown() override { install.Restore(); }
   apptest::ScratchInstallation install;

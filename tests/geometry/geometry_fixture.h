@@ -29,9 +29,7 @@ protected:
   void SetUp() override {
     ResetModelStore();
     ResetGeometryState();
-    PreviewRedrawHook = nullptr;
   }
-  void TearDown() override { PreviewRedrawHook = nullptr; }
 
   // Builds the prism of `points` (closing copy added) with half thickness `depth` in `slot`.
   static void BuildPrism(int slot, const std::vector<Pt>& points, int depth = 30) {

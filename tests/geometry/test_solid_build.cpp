@@ -162,17 +162,14 @@ TEST_F(GeometryTest, EmptyOutlineWritesOnlyTheEndMark) {
   EXPECT_EQ(SolidTable(1, kRowVertexCapacity), 0);
 }
 
-TEST_F(GeometryTest, DrawnSolidIsBuiltInSlotZeroWithItsPenListAndPreview) {
+TEST_F(GeometryTest, DrawnSolidIsBuiltInSlotZeroWithItsPenList) {
   // Canvas points (120, 120), (160, 120), (120, 80) are the model points of kTriangle.
   const int16_t outline[] = {0, 0, 0, 40, 0, 0, 0, 40, 0, 0, 0, 0, kListEnd};
   std::copy(std::begin(outline), std::end(outline), Outline3D);
-  int redraws = 0;
-  PreviewRedrawHook = [&] { ++redraws; };
   SolidDepth = 30;
   CurrentSolid = 0;
   PointListPos = 0;
-  BuildDrawnSolid();
-  EXPECT_EQ(redraws, 1);
+  BuildDrawnPrism();
   EXPECT_EQ(CurrentSolid, 0);
   EXPECT_EQ(Faces(0), kPrismCases[0].faces);
   // 5 faces, 23 points: the front cap unmarked, every later face's first x marked.

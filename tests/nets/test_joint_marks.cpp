@@ -144,8 +144,7 @@ struct SmallPage {
     for (int i = 0; i < 16; ++i) NetCoords[i] = static_cast<int16_t>(face[i]);
     SetColumn(5, {20, 20, 40, 20, 40, 40, 20, 40, 20, 20});
     // The unfolding prepares the scratch picture at its start.
-    InstallJointMarkHooks();
-    UnfoldHooks().ClearScratchPicture();
+    ClearJointScratch();
   }
   void Draw(int mode = 2) {
     RasterNetFace(static_cast<int16_t>(mode), 0);

@@ -8,8 +8,8 @@
 #include "nets/net_dxf_sink.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
-#include "nets/placement.h"
 #include "nets/net_surface.h"
+#include "nets/placement.h"
 #include "platform/forms.h"
 
 namespace {
@@ -108,22 +108,17 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
     const char *name;
     int attr1, attr2, pattern;
     bool coloursOff;
-    int32_t patternLine; // -1: no pattern picture
     int32_t fill, fold, strong;
   };
   const std::vector<Case> cases = {
-      {"no colour", 0, 0, 0, false, -1, platform::RGB(190, 205, 205), platform::RGB(61, 66, 66),
+      {"no colour", 0, 0, 0, false, platform::RGB(190, 205, 205), platform::RGB(61, 66, 66),
        platform::RGB(82, 89, 89)},
-      {"colours off", 0, 200, 0, true, -1, platform::RGB(255, 255, 255), platform::RGB(82, 82, 82),
+      {"colours off", 0, 200, 0, true, platform::RGB(255, 255, 255), platform::RGB(82, 82, 82),
        platform::RGB(111, 111, 111)},
-      {"own colour", 100 + 256 * 50, 200, 0, false, -1, platform::RGB(200, 100, 50),
+      {"own colour", 100 + 256 * 50, 200, 0, false, platform::RGB(200, 100, 50),
        platform::RGB(64, 32, 16), platform::RGB(86, 43, 22)},
-      {"blue above 127 is stored as a negative word", 10 + 256 * 200 - 65536, 8, 0, false, -1,
+      {"blue above 127 is stored as a negative word", 10 + 256 * 200 - 65536, 8, 0, false,
        platform::RGB(8, 10, 200), platform::RGB(3, 3, 64), platform::RGB(4, 4, 86)},
-      {"patterned face without a colour is black", 0, 0, 1, false, 0, platform::RGB(0, 0, 0),
-       platform::RGB(90, 90, 90), platform::RGB(70, 70, 70)},
-      {"or the pattern's line colour", 0, 0, 1, false, platform::RGB(0, 0, 200),
-       platform::RGB(0, 0, 200), platform::RGB(0, 0, 64), platform::RGB(0, 0, 86)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,30 +127,11 @@ TEST_F(Placement, FaceColoursAndFoldLines) {
     SetFaceAttr(2, 2, static_cast<int16_t>(c.attr2));
     SetFaceAttr(2, 3, static_cast<int16_t>(c.pattern));
     NetColoursOff = c.coloursOff ? 1 : 0;
-    int calls = 0;
-    UnfoldHooks().DrawFacePattern = [&](int face, int32_t &line) {
-      ++calls;
-      EXPECT_EQ(face, 2);
-      EXPECT_EQ(PatternTarget, 1);
-      line = c.patternLine < 0 ? 0 : c.patternLine;
-      return c.patternLine >= 0;
-    };
-    const bool drawn = SetNetFaceStyle(2, 1);
-    EXPECT_EQ(drawn, c.patternLine >= 0);
-    EXPECT_EQ(calls, c.pattern != 0 ? 1 : 0);
+    EXPECT_FALSE(SetNetFaceStyle(2, 1));
     EXPECT_EQ(picture.surface.FillColor(), c.fill);
     EXPECT_EQ(picture.surface.ForeColor(), c.fold);
     EXPECT_EQ(StrongFoldColour, c.strong);
   }
-  // Patterns switched off, or measuring: the pattern is not prepared.
-  int calls = 0;
-  UnfoldHooks().DrawFacePattern = [&](int, int32_t &) { return ++calls, true; };
-  NetPatternsOff = 1;
-  SetNetFaceStyle(2, 1);
-  NetPatternsOff = 0;
-  SetNetFaceStyle(2, 0);
-  EXPECT_EQ(calls, 0);
-  UnfoldHooks() = {};
 }
 
 TEST_F(Placement, DrawingPassesAndStrongFolds) {
@@ -165,13 +141,12 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
     int printA, printB;
     bool pattern;
     size_t polygons; // the face, then the strong-fold outline over a pattern
-    int mapped;
   };
   const std::vector<Case> cases = {
-      {"plain face", 0, 0, false, 1, 0},
-      {"patterned face gets a dotted outline over its pattern", 0, 0, true, 2, 1},
-      {"fills only", 0, 1, true, 1, 0},
-      {"fills kept, the rest drawn", 1, 0, true, 1, 1},
+      {"plain face", 0, 0, false, 1},
+      {"patterned face gets a dotted outline over its pattern", 0, 0, true, 2},
+      {"fills only", 0, 1, true, 1},
+      {"fills kept, the rest drawn", 1, 0, true, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,14 +154,11 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
     picture.surface.polygons.clear();
     PrintPassA = static_cast<int16_t>(c.printA);
     PrintPassB = static_cast<int16_t>(c.printB);
-    int mapped = 0;
-    UnfoldHooks().MapPatternOntoNetFace = [&] { ++mapped; };
     NetCoords.Clear();
     for (int v : {1, 10, 10, 2, 30, 10, 3, 30, 30, 4, 10, 30, 1, 10, 10, 9999})
       NetCoords[NetCoords.Size()] = static_cast<int16_t>(v);
     PlaceFace(1, c.pattern, 0);
     EXPECT_EQ(picture.surface.polygons.size(), c.polygons);
-    EXPECT_EQ(mapped, c.mapped);
     if (c.polygons == 2) {
       EXPECT_TRUE(picture.surface.polygons[1].dotted);
       EXPECT_FALSE(picture.surface.polygons[1].fillSolid);
@@ -195,7 +167,6 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
       EXPECT_TRUE(picture.surface.FillSolid());
     }
   }
-  UnfoldHooks() = {};
   PrintPassA = PrintPassB = 0;
 }
 

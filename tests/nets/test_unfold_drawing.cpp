@@ -6,11 +6,14 @@
 #include <QStringList>
 
 #include "app/model_store.h"
+#include "nets/joint_marks.h"
 #include "nets/net_fixtures.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
-#include "nets/unfold.h"
 #include "nets/net_surface.h"
+#include "nets/unfold.h"
 #include "platform/forms.h"
+#include "platform/picture.h"
 #include "support/grab.h"
 
 namespace {
@@ -20,9 +23,7 @@ protected:
   void SetUp() override {
     ResetModelStore();
     ResetNetState();
-    UnfoldHooks() = {};
   }
-  void TearDown() override { UnfoldHooks() = {}; }
 };
 
 TEST_F(UnfoldDrawing, JointMarksOfAPartNetFollowTheirFaces) {
@@ -36,30 +37,52 @@ TEST_F(UnfoldDrawing, JointMarksOfAPartNetFollowTheirFaces) {
   PartsTable(7, kPartParent) = 1;
   PartsTable(7, kPartParentFace) = 2;
   PartsTable(7, kPartOwnFace) = 4;
-  QStringList calls;
-  NetHooks &h = UnfoldHooks();
-  h.RasterNetFace = [&](int, int start) { calls << QStringLiteral("raster %1").arg(start); };
-  h.JointMarkHook = [&](int col, int) { calls << QStringLiteral("hook %1").arg(col); };
-  h.DrawJointMark = [&](int col, int, int part, int face) {
-    calls << QStringLiteral("mark %1 %2 %3").arg(col).arg(part).arg(face);
+  // The outlines of the parent's face on face 1 (column 200) and of part 7's face on face 2
+  // (column 7), as the part net builds them: the same square, in net units.
+  const std::vector<int16_t> square = {-10, -10, 10, -10, 10, 10, -10, 10, -10, -10, 9999};
+  const auto setColumn = [&](int column) {
+    for (int r = 0; r < static_cast<int>(square.size()); ++r)
+      JointOutlines(column, r) = square[r];
   };
-  h.RotateJointOutline = [&](int col, int) { calls << QStringLiteral("turn %1").arg(col); };
-  h.ShiftJointOutline = [&](int col, int dx, int dy, int) {
-    calls << QStringLiteral("move %1 %2 %3").arg(col).arg(dx).arg(dy);
+  const auto column = [](int c) {
+    std::vector<int16_t> v;
+    for (int r = 0; r < 11; ++r)
+      v.push_back(JointOutlines(c, r));
+    return v;
   };
-  netfix::RecordingPicture picture;
   const int faces = netfix::FlattenForRoot(1);
+  const auto redOnPage = [] {
+    int n = 0;
+    const platform::Surface &page = NetPage();
+    for (int y = 0; y < page.ScaleHeight(); ++y)
+      for (int x = 0; x < page.ScaleWidth(); ++x)
+        n += page.GetPixel(x, y) == platform::RGB(255, 0, 0);
+    return n;
+  };
+
+  // Measuring touches no joint mark: the outlines stay and nothing is drawn.
+  platform::Bitmap page(264, 383);
+  SetNetPage(&page);
+  page.Cls();
+  setColumn(7);
+  setColumn(kParentJointColumn);
+  NetScale = 1.5f;
+  NetOrigin = {130, 190};
+  UnfoldSolidNet(static_cast<int16_t>(faces - 1), 0, 1, 5);
+  EXPECT_EQ(NetOverlap, 0);
+  EXPECT_EQ(column(7), square);
+  EXPECT_EQ(redOnPage(), 0);
+
+  // Drawing: the root face keeps the parent's outline where it is; face 2 is turned and moved
+  // onto its place, and part 7's outline with it. Both marks are drawn in red.
+  setColumn(7);
+  setColumn(kParentJointColumn);
   UnfoldSolidNet(static_cast<int16_t>(faces - 1), 2, 1, 5);
   EXPECT_EQ(NetOverlap, 0);
-  // Flattened order 1, 2, 3, 4, 0, 5 (starts 0, 16, 32, 48, 64, 80); placed 1, 4, 5, 2, 0, 3.
-  EXPECT_EQ(calls, (QStringList{"raster 0", "hook 200", "mark 200 5 1", "raster 48", "raster 80",
-                                "turn 7", "move 7 0 -40", "raster 16", "hook 7", "mark 7 7 4",
-                                "raster 64", "raster 32"}));
-
-  // Measuring touches no joint mark.
-  calls.clear();
-  UnfoldSolidNet(static_cast<int16_t>(faces - 1), 0, 1, 5);
-  EXPECT_FALSE(calls.join(' ').contains(QStringLiteral("mark")));
+  EXPECT_EQ(column(kParentJointColumn), square);
+  EXPECT_NE(column(7), square);
+  EXPECT_GT(redOnPage(), 20);
+  SetNetPage(nullptr);
 }
 
 TEST_F(UnfoldDrawing, DrawnNetShowsFacesOverTabs) {
