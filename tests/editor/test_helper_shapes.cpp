@@ -115,22 +115,25 @@ TEST_F(HelperShapeTest, EscapeDuringTheClicksFreesTheMouseAndTheClicksGoOn) {
 // third corner are refused, and the outline closes on what was accepted.
 TEST_F(HelperShapeTest, EachShapeEndsAsTheOutlineRulesGive) {
   struct Case {
-    int16_t code;
+    platform::CommandButton *button;
     int corners;
     const char *why;
   } cases[] = {
-      {kHelperCircle, 12, "every point"},
-      {kHelperSmallCircle, 6, "edges of 10 units: only the even-numbered points"},
-      {kHelperSquare, 4, "every point"},
-      {kHelperBearing, 11, "every point"},
-      {kHelperSmallBearing, 10, "its third point makes a nearly straight corner"},
+      {&form->Command6, 12, "every point"},
+      {&form->Command9, 6, "edges of 10 units: only the even-numbered points"},
+      {&form->Command14, 4, "every point"},
+      {&form->Command16, 11, "every point"},
+      {&form->Command17, 10, "its third point makes a nearly straight corner"},
   };
   for (const Case &c : cases) {
+    const std::string caption = c.button->Caption().toStdString();
     ResetModelStore();
-    Run(c.code);
-    ASSERT_EQ(SolidList().ListCount(), 1) << c.code;
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    AnswerNameDialog(QStringLiteral("Shape"));
+    c.button->PerformClick();
+    ASSERT_EQ(SolidList().ListCount(), 1) << caption;
     EXPECT_EQ(SolidTable(SolidList().ItemData(0), kRowFaceCount) - 2, c.corners)
-        << c.code << ": " << c.why;
+        << caption << ": " << c.why;
   }
 }
 
