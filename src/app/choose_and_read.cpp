@@ -1,6 +1,7 @@
 #include "app/choose_and_read.h"
 
 #include "app/file_names.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_file_status.h"
 #include "editor/canvas.h"
@@ -31,7 +32,7 @@ FileStatus CheckChosenFile(const QString &path) {
     return MakeFileStatus(FileCode::kEmptyName);
   if (exists == -1) {
     // Message 10: the file is not there.
-    const FileStatus status = MakeFileStatus(FileCode::kNotFound, 10);
+    const FileStatus status = MakeFileStatus(FileCode::kNotFound, kMsgFileNotFound);
     ReportFileStatus(status);
     return status;
   }
@@ -41,10 +42,10 @@ FileStatus CheckChosenFile(const QString &path) {
 FileStatus ChooseAndReadModelFile(bool ask, const QString &title, const QString &filter,
                                   QString &path, FileStatus (*read)(const QString &)) {
   if (ask) {
-    ShowGuide(52); // choose the model file
+    ShowGuide(kGuideChooseModelFile); // choose the model file
     const auto chosen = ChooseFile({false, title, filter, QString()});
     if (!chosen) {
-      ShowGuide(12); // cancelled
+      ShowGuide(kGuideCancelled); // cancelled
       RefreshEditCanvas(-1);
       return MakeFileStatus(FileCode::kCancelled);
     }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/app_state.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -52,7 +53,7 @@ QString GetBaseName(const QString& path) {
 }
 
 int ConfirmOverwrite() {
-  ShowMessage(12);
+  ShowMessage(kMsgSameNameExists);
   PromptText = QStringLiteral("上書きしてよろしいですか？");
   const int reply =
       platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNo, QStringLiteral("紙凪"));

@@ -1,6 +1,7 @@
 #include "app/guide_line.h"
 
 #include "app/guide_texts.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/settings.h"
@@ -136,10 +137,10 @@ void SetBusyState(int p) {
   ApplyBusyToWindows(pointer, busy);
   ApplyBusyToToolWindows(pointer, busy);
   if (busy) {
-    ShowGuide(42);
+    ShowGuide(kGuideWaiting);
     platform::DoEvents();
   } else if (p == 0) {
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     ProgressTotal = 0;
   } else if (p == 100) {
     SetGuideLabel(QString());
@@ -149,7 +150,7 @@ void SetBusyState(int p) {
 void ShowModelInfo() {
   CurrentSolid = -1;
   if (ModelName.isEmpty()) {
-    ShowGuide(7740);
+    ShowGuide(kGuideNoModelName);
     return;
   }
   int parts = 0;

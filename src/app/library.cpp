@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/genre_dialog.h"
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
 #include "app/file_names.h"
@@ -31,10 +32,6 @@ int16_t LibraryCancelled = 0;
 
 namespace {
 
-constexpr int kGuideCancelled = 12;
-constexpr int kGuideProgress = 42;
-constexpr int kGuidePageDone = 2009;
-constexpr int kGuideDeleteMode = 4444;
 constexpr int16_t kDeleteArmed = -123;
 const QString kNoModels = QStringLiteral("モデルはありません");
 
@@ -202,7 +199,7 @@ void VIEW::Command6_Click() {
 void VIEW::Command7_Click() {
   if (LibraryPageDrawing == 1) return;
   LibraryDeleteMode = kDeleteArmed;
-  ShowGuide(kGuideDeleteMode);
+  ShowGuide(kGuideClickModelToDelete);
   platform::DoEvents();
 }
 
@@ -238,7 +235,7 @@ void VIEW::pr_Click(int index) {
       ShowGuide(kGuideCancelled);
       return;
     }
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     ModelName.clear();
     ModelText1.clear();
     return;
@@ -329,11 +326,11 @@ int16_t ShowLibraryPage(int16_t page) {
       v.pr[j]->Refresh();
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
-      ShowGuide(kGuideProgress);
+      ShowGuide(kGuideWaiting);
       if (j % 2 == 1) platform::DoEvents();
     }
     LibraryPageDrawing = 0;
-    ShowGuide(kGuidePageDone);
+    ShowGuide(kGuideClickAModel);
     v.Label1.SetCaption(QStringLiteral("現在") + QString::number(page + 1) +
                         QStringLiteral("ページ目を表示"));
     v.Label4.SetCaption(QStringLiteral("全部で") + QString::number(LibraryLastPage + 1) +

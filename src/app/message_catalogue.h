@@ -1,7 +1,78 @@
-// The raw rows of the message catalogue.
+// The codes of the message catalogue and of the guide texts that the program uses, and the raw
+// rows of the message catalogue.
 #pragma once
 
 #include <cstdint>
+
+// Catalogue messages (ShowMessage).
+inline constexpr int kMsgNoFreeSlot = 2;
+inline constexpr int kMsgNothingToDelete = 3;
+inline constexpr int kMsgChooseASolid = 5;
+inline constexpr int kMsgSelectASolid = 7;
+inline constexpr int kMsgSystemError = 9;
+inline constexpr int kMsgFileNotFound = 10;
+inline constexpr int kMsgNoSolid = 11;
+inline constexpr int kMsgSameNameExists = 12;
+inline constexpr int kMsgTooManyCorners = 15;
+inline constexpr int kMsgTooManySolids = 16;
+inline constexpr int kMsgNotAModel = 21;
+inline constexpr int kMsgDataRepaired = 23;
+inline constexpr int kMsgNoPatternsToSave = 26;
+inline constexpr int kMsgReservedListName = 261;
+inline constexpr int kMsgCannotRecordMore = 106;
+inline constexpr int kMsgNoNetForSolid = 300;
+inline constexpr int kMsgSomeSolidHasNoNet = 301;
+inline constexpr int kMsgSolidCannotUnfold = 302;
+inline constexpr int kMsgRemoveSolidsWithoutNet = 303;
+inline constexpr int kMsgPatternMissing = 304;
+inline constexpr int kMsgOpenAModelFirst = 307;
+inline constexpr int kMsgNoModelOnScreen = 404;
+inline constexpr int kMsgInstallProperly = 4001;
+inline constexpr int kMsgQuitQuestion = 7777;
+
+// Guide texts (ShowGuide); kGuideClear empties the guide line.
+inline constexpr int kGuideClear = -1;
+inline constexpr int kGuideGreeting = 0;
+inline constexpr int kGuideMakeAFace = 1;
+inline constexpr int kGuidePointPlaced = 3;
+inline constexpr int kGuideLineDrawn = 4;
+inline constexpr int kGuidePointsLeft = 5;
+inline constexpr int kGuideMakeSolid = 8;
+inline constexpr int kGuideStopWork = 9;
+inline constexpr int kGuideWorkStopped = 10;
+inline constexpr int kGuideGoOn = 11;
+inline constexpr int kGuideCancelled = 12;
+inline constexpr int kGuideRename = 13;
+inline constexpr int kGuideNameTheSolid = 20;
+inline constexpr int kGuideDeleteSolid = 23;
+inline constexpr int kGuideLinesCross = 24;
+inline constexpr int kGuideSavePatternList = 29;
+inline constexpr int kGuideSolidMade = 27;
+inline constexpr int kGuideUnsavedChanges = 32;
+inline constexpr int kGuideClearModel = 34;
+inline constexpr int kGuidePrintMenu = 35;
+inline constexpr int kGuideWaiting = 42;
+inline constexpr int kGuideResetPatterns = 43;
+inline constexpr int kGuideModelSaved = 45;
+inline constexpr int kGuideSolidSaved = 46;
+inline constexpr int kGuideMoveThePoint = 51;
+inline constexpr int kGuideChooseModelFile = 52;
+inline constexpr int kGuideLoadSolid = 53;
+inline constexpr int kGuideCopied = 54;
+inline constexpr int kGuideSaveModelName = 64;
+inline constexpr int kGuideSaveSolid = 65;
+inline constexpr int kGuideNetsToFile = 88;
+inline constexpr int kGuideLineTooShort = 100;
+inline constexpr int kGuidePrintTheModel = 103;
+inline constexpr int kGuideListRead = 111;
+inline constexpr int kGuideSolidInModel = 113;
+inline constexpr int kGuideClickAModel = 2009;
+inline constexpr int kGuideGoodbye = 3000;
+inline constexpr int kGuideClickModelToDelete = 4444;
+inline constexpr int kGuideChooseAFace = 4445;
+inline constexpr int kGuideOpenOrMakeASolid = 4446;
+inline constexpr int kGuideNoModelName = 7740;
+inline constexpr int kGuideMakerSite = 7742;
 
 struct CatalogueRow {
   int16_t code;
@@ -13,21 +84,3 @@ struct CatalogueRow {
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
 
-// Codes of the main window's commands.
-inline constexpr int kMsgSolidListFull = 2;       // "これ以上は登録できません"
-inline constexpr int kMsgNothingToClear = 3;      // an empty model to clear
-inline constexpr int kMsgNoPatternsToSave = 26;   // an empty pattern list to save
-inline constexpr int kMsgReservedListName = 261;  // a pattern list named "system..."
-inline constexpr int kMsgNoModelToPrint = 307;    // the print menu without a part
-inline constexpr int kMsgNoModelOnScreen = 404;   // the nets' DXF export without a part
-inline constexpr int kGuideClear = -1;
-inline constexpr int kGuideStopQuestion = 9;      // "作業をやめますか？"
-inline constexpr int kGuideDrawingStopped = 10;
-inline constexpr int kGuideGoOn = 11;
-inline constexpr int kGuideStopped = 12;          // "中止しました。"
-inline constexpr int kGuideSavePatternList = 29;
-inline constexpr int kGuideClearModel = 34;
-inline constexpr int kGuidePrintMenu = 35;
-inline constexpr int kGuideResetPatterns = 43;
-inline constexpr int kGuideNoModelName = 7740;
-inline constexpr int kGuideMakerSite = 7742;

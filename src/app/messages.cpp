@@ -9,8 +9,6 @@
 namespace {
 QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
-constexpr int kQuitQuestion = 7777;
-constexpr int kPlainBox = 307;
 }  // namespace
 
 QString MessageGuideText(const QString& line1, const QString& line2) {
@@ -37,10 +35,10 @@ CatalogueMessage LookUpMessage(int code) {
   m.boxText = Text(row->box);
   // Entries with guide lines but no box leave their lines for the caller's next question.
   m.keepsGuideLines = !row->box && !(m.line1.isEmpty() && m.line2.isEmpty());
-  if (code == kQuitQuestion) {
+  if (code == kMsgQuitQuestion) {
     m.boxStyle = platform::kQuestion | platform::kYesNo;
     m.boxTitle = QStringLiteral("確認");
-  } else if (code == kPlainBox) {
+  } else if (code == kMsgOpenAModelFirst) {
     m.boxStyle = platform::kOkOnly;
     m.boxTitle.clear();
   }
@@ -56,7 +54,7 @@ void ShowMessage(int code) {
   if (!m.line1.isEmpty() || !m.line2.isEmpty()) SetGuideLabel(MessageGuideText(m.line1, m.line2));
   if (!m.boxText.isEmpty()) {
     const int reply = platform::MsgBox(m.boxText, m.boxStyle, m.boxTitle);
-    if (code == kQuitQuestion) ProcResult = reply;
+    if (code == kMsgQuitQuestion) ProcResult = reply;
   }
   if (!m.keepsGuideLines) SetGuideLabel(QString());
 }

@@ -1,6 +1,7 @@
 #include "app/model_file.h"
 
 #include "app/choose_and_read.h"
+#include "app/message_catalogue.h"
 #include "app/model_file_io.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
@@ -11,7 +12,7 @@
 #include "app/package_save.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "platform/forms.h"
 #include "view/animation.h"
 #include "view/model_view.h"
@@ -31,11 +32,9 @@ const QString kOpenModelTitle = QStringLiteral("モデルを開く");
 const QString kOpenModelFilter = QStringLiteral(
     "モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
     "すべてのファイル (*.*)|*.*");
-constexpr int kMessageRepaired = 23;
-constexpr int kMessageSystemError = 9;
 
 void ReportSkippedSolids(int skipped) {
-  for (int i = 0; i < skipped; ++i) ShowMessage(kMessageSystemError);
+  for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
     SlotListIndex[solid.slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMessageRepaired);
+  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
 }
 
@@ -102,13 +101,13 @@ FileStatus OpenModelFile(const QString& path) {
   PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (!ModalShown == 1) {
+  if (ModalShown != 1) {  // while the library browser is up the view stays hidden
     ShowModelWindow();
     DrawModelView();
   }
   RefreshModelPicture();
   RefreshEditCanvas(-1);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }
 
@@ -124,14 +123,14 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
 FileStatus CheckModelFileFits() {
   QByteArray image;
   BuildModelImage(true, image);
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
+  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
   return {};
 }
 
 FileStatus WriteModelFile(const QString& path) {
   QByteArray image;
   ReportSkippedSolids(BuildModelImage(true, image));
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, 106, 12);
+  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
   return WriteWholeFile(path, image);
 }
 

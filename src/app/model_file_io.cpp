@@ -1,4 +1,5 @@
 #include "app/model_file_io.h"
+#include "app/message_catalogue.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -6,12 +7,12 @@
 FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) {
   out.clear();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return MakeFileStatus(FileCode::kReadFailed, 0, 12);
+  if (!file.open(QIODevice::ReadOnly)) return MakeFileStatus(FileCode::kReadFailed, 0, kGuideCancelled);
   // Read one byte more than allowed so a longer file is told apart without reading it all.
   out = file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     out.clear();
-    return MakeFileStatus(FileCode::kReadFailed, 0, 12);
+    return MakeFileStatus(FileCode::kReadFailed, 0, kGuideCancelled);
   }
   if (out.size() > maxBytes) {
     out.clear();
@@ -22,11 +23,11 @@ FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) 
 
 FileStatus WriteWholeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.open(QIODevice::WriteOnly)) return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
-    return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+    return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
   }
-  if (!file.commit()) return MakeFileStatus(FileCode::kWriteFailed, 0, 12);
+  if (!file.commit()) return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
   return {};
 }

@@ -3,6 +3,8 @@
 // throw; they return one of these and leave the tables untouched unless the code is kOk.
 #pragma once
 
+#include "app/message_catalogue.h"
+
 enum class FileCode {
   kOk,
   kBusy,                 // a print run or the name dialog holds JobRunning
@@ -53,7 +55,7 @@ inline FileStatus MakeFileStatus(FileCode code, int message = 0, int guide = 0) 
 
 // The status of every malformed image or solid file: message 21, "not a model of this
 // program".
-inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, 21); }
+inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, kMsgNotAModel); }
 
 // Shows the status's message and guide text (nothing for kOk without them).
 void ReportFileStatus(const FileStatus& status);

@@ -1,10 +1,11 @@
 #include "app/model_import.h"
 
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/file_names.h"
 #include "app/messages.h"
 #include "editor/canvas.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/choose_and_read.h"
@@ -22,9 +23,6 @@ const QString kImportFilter = QStringLiteral(
     "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
     "すべてのファイル (*.*)|*.*");
 constexpr int kMaxImportBytes = 65000;
-constexpr int kGuideAborted = 10;
-constexpr int kGuideCancelled = 12;
-constexpr int kMessageRepaired = 23;
 
 }  // namespace
 
@@ -78,7 +76,7 @@ FileStatus ImportModelFrom(const QString& path) {
   if (!fits) {
     // Nothing has been written, so the model is as it was; the snapshot taken for the
     // import is used up as if it had been read back.
-    ShowGuide(kGuideAborted);
+    ShowGuide(kGuideWorkStopped);
     UndoBuffer[0] = 0;
     ShowGuide(kGuideCancelled);
     RefreshEditCanvas(-1);
@@ -103,7 +101,7 @@ FileStatus ImportModelFrom(const QString& path) {
     SlotListIndex[slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMessageRepaired);
+  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
   // The merged model is a new one that has not been saved.
   ModelChanged = 1;
@@ -112,7 +110,7 @@ FileStatus ImportModelFrom(const QString& path) {
   RefreshModelPicture();
   DrawModelView();
   RefreshEditCanvas(-1);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }
 

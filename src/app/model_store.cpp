@@ -1,5 +1,6 @@
 #include "app/model_store.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -140,7 +141,7 @@ platform::ListBox& SolidList() {
 int RequireModel() {
   for (int p = 0; p < kModelParts; ++p)
     if (PartsTable(p, kPartSolid) > 0) return 0;
-  ShowMessage(307);
+  ShowMessage(kMsgOpenAModelFirst);
   SuppressRedraw = 0;
   return -1;
 }

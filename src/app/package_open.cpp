@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/app_state.h"
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/window_state.h"
 #include "app/choose_and_read.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kGuideCancelled = 12;
 
 QString TempFile(const QString& name) {
   QString folder = TempFolder;
@@ -142,7 +142,7 @@ void OpenModelCommand() {
   }
   DisplayMode = mode;
   ApplyEditModePen();
-  if (!ModelName.isEmpty()) ShowGuide(103);
+  if (!ModelName.isEmpty()) ShowGuide(kGuidePrintTheModel);
   if (!ModelText1.isEmpty())
     ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
                        QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));

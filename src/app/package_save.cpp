@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/genre_dialog.h"
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/package_thumbnail.h"
 #include "app/choose_and_read.h"
@@ -28,12 +29,6 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("モデルの保存");
 const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.jpg|");
-constexpr int kMessageNoSolid = 11;
-constexpr int kMessageNoPart = 307;
-constexpr int kMessageBadPicture = 304;
-constexpr int kGuideSaveName = 64;
-constexpr int kGuideCancelled = 12;
-constexpr int kGuideSaved = 45;
 constexpr int kMaxPicturePath = 256;
 
 QString TempFile(const QString& name) {
@@ -199,7 +194,7 @@ QString PackAndVerify(const QString& archive, const QStringList& files) {
 
 ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
   if (!AnyPartPresent()) {
-    ShowMessage(kMessageNoPart);
+    ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
@@ -215,7 +210,7 @@ bool SaveModelPackage() {
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {
-    ShowMessage(kMessageNoSolid);
+    ShowMessage(kMsgNoSolid);
     return false;
   }
   ModelGenre = -1;
@@ -224,7 +219,7 @@ bool SaveModelPackage() {
   ModelGenre = static_cast<int16_t>(genre);
 
   const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
-  ShowGuide(kGuideSaveName);
+  ShowGuide(kGuideSaveModelName);
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
   const bool previewWasVisible = PreviewWindowVisible();
@@ -256,7 +251,7 @@ bool SaveModelPackage() {
   const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
   if (replacing) {
     const int answer = ConfirmOverwrite();
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     if (answer != 0) return cancel();
   }
 
@@ -276,7 +271,7 @@ bool SaveModelPackage() {
   if (thumb == ThumbnailResult::kFailed) return fail(error);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
-  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMessageBadPicture);
+  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMsgPatternMissing);
   if (!gathered.ok) return fail(gathered.error);
 
   error = PackAndVerify(archivePart, PackageFileList(archive));
@@ -295,14 +290,14 @@ bool SaveModelPackage() {
 
   ModelChanged = 0;
   ModelName = modelName;
-  ShowGuide(kGuideSaved);
+  ShowGuide(kGuideModelSaved);
   FocusMainWindow();
   RefreshEditCanvas(-1);
   return true;
 }
 
 void SaveModelCommand() {
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyEditModePen();

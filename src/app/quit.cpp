@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/file_names.h"
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_file.h"
 #include "app/model_store.h"
@@ -49,11 +50,11 @@ QuitSave AskToSave() {
   if (SolidList().ListCount() == 0) ModelChanged = 0;
   if (ModelChanged == 0) return QuitSave::NotAsked;
   SuppressRedraw = 1;
-  ShowGuide(32);
+  ShowGuide(kGuideUnsavedChanges);
   PromptText = QStringLiteral("モデルに変更があります。保存しますか？");
   const int reply = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNoCancel,
                                      QStringLiteral("紙凪"));
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   if (reply == platform::kYes) return QuitSave::Yes;
   if (reply == platform::kNo) return QuitSave::No;
   return QuitSave::Cancel;
@@ -63,7 +64,7 @@ QuitSave AskToSave() {
 void QuitProgram() {
   QuitCancelled = 0;
   SuppressRedraw = 1;
-  ShowMessage(7777);
+  ShowMessage(kMsgQuitQuestion);
   SuppressRedraw = 0;
   if (ProcResult != platform::kYes) {
     QuitCancelled = 1;
@@ -72,7 +73,7 @@ void QuitProgram() {
   const QuitSave answer = AskToSave();
   bool saved = false;
   if (answer == QuitSave::Yes || answer == QuitSave::Cancel) {
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     DisplayMode = 1;
     ApplyEditModePen();
     saved = SaveForQuit();
@@ -84,7 +85,7 @@ void QuitProgram() {
   }
   CopyPlaceholder(AppPath);
   platform::DoEvents();
-  ShowGuide(3000);
+  ShowGuide(kGuideGoodbye);
   platform::DoEvents();
   EndProgram(0);
 }

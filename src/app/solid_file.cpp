@@ -2,10 +2,11 @@
 
 #include "app/choose_and_read.h"
 #include "app/file_names.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/model_file_image.h"
@@ -19,14 +20,6 @@ namespace {
 
 const QString kSolidFilter =
     QStringLiteral("立体のファイル (*.tob)|*.tob|すべてのファイル (*.*)|*.*");
-constexpr int kGuideCancelled = 12;
-constexpr int kGuideSaveSolid = 65;
-constexpr int kGuideSolidSaved = 46;
-constexpr int kGuideLoadSolid = 53;
-constexpr int kMessageNoFreeSlot = 2;
-constexpr int kMessageSelectSolid = 7;
-constexpr int kMessageSystemError = 9;
-constexpr int kMessageNoSolid = 11;
 constexpr int kNewPartX = 160;
 
 // Puts the solid of `slot` into the model: selects the part that already uses the slot, or
@@ -36,7 +29,7 @@ FileStatus PlaceReadSolid() {
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0 || list.ItemData(index) <= 0)
-    return MakeFileStatus(FileCode::kNothingSelected, kMessageSelectSolid);
+    return MakeFileStatus(FileCode::kNothingSelected, kMsgSelectASolid);
   const int slot = list.ItemData(index);
   FileStatus status;
   int user = -1;
@@ -49,18 +42,18 @@ FileStatus PlaceReadSolid() {
     SelectedPart = static_cast<int16_t>(user + 1);
   } else {
     const int p = FirstFreePart();
-    if (p < 0) return MakeFileStatus(FileCode::kNoFreePart, kMessageSystemError);
+    if (p < 0) return MakeFileStatus(FileCode::kNoFreePart, kMsgSystemError);
     PartsTable(p, kPartSolid) = static_cast<int16_t>(slot);
     for (int r = 1; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
     PartsTable(p, kPartX) = kNewPartX;
     PartsTable(p, kPartY) = SteppedPartY(slot, p);  // 160 - 12 p, kept inside the frame
     SelectedPart = static_cast<int16_t>(p + 1);
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     FocusMainWindow();
   }
   ShowModelWindow();
   DrawModelView();
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }
 
@@ -70,7 +63,7 @@ FileStatus BuildSolidFile(int slot, QByteArray& out) {
   out.clear();
   const SolidColumnRows rows = SolidColumn(slot);
   const SolidCheck check = CheckSolidRows(rows);
-  if (check.code != FileCode::kOk) return MakeFileStatus(check.code, kMessageSystemError);
+  if (check.code != FileCode::kOk) return MakeFileStatus(check.code, kMsgSystemError);
   for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
   out.append('\0');
   return {};
@@ -85,7 +78,7 @@ FileStatus WriteSolidFile(int slot, const QString& path) {
 
 FileStatus ReadSolidFile(const QString& path) {
   const int slot = FirstFreeSolidSlot();
-  if (slot == 0) return MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+  if (slot == 0) return MakeFileStatus(FileCode::kNoFreeSlot, kMsgNoFreeSlot);
   QByteArray bytes;
   // A file longer than the writer's longest would reach past the slot's last row.
   FileStatus status = ReadWholeFile(path, kMaxSolidFileBytes, bytes);
@@ -129,7 +122,7 @@ FileStatus SaveSolidCommand() {
   platform::ListBox& list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
-    const FileStatus status = MakeFileStatus(FileCode::kNothingSelected, kMessageNoSolid);
+    const FileStatus status = MakeFileStatus(FileCode::kNothingSelected, kMsgNoSolid);
     ReportFileStatus(status);
     return status;
   }
@@ -142,7 +135,7 @@ FileStatus SaveSolidCommand() {
   }
   if (CheckFileExists(*chosen) != -1) {
     const int answer = ConfirmOverwrite();
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     if (answer == -1) {
       ShowGuide(kGuideCancelled);
       return MakeFileStatus(FileCode::kKeptOldFile);
@@ -166,7 +159,7 @@ FileStatus LoadSolidFile(int16_t& mode, QString& path) {
   HideToolWindows();
   ResetDrawState();
   if (FirstFreeSolidSlot() == 0) {
-    const FileStatus status = MakeFileStatus(FileCode::kNoFreeSlot, kMessageNoFreeSlot);
+    const FileStatus status = MakeFileStatus(FileCode::kNoFreeSlot, kMsgNoFreeSlot);
     ReportFileStatus(status);
     return status;
   }

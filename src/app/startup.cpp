@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/file_names.h"
+#include "app/message_catalogue.h"
 #include "app/open_by_type.h"
 #include "app/guide_line.h"
 #include "app/messages.h"
@@ -72,7 +73,7 @@ void InitApplication() {
   // itself failed cannot vouch for the list either, so it ends the program the
   // same way.
   if (CheckFileExists(AppPath + QStringLiteral("/moyou/system.ttx")) != 0) {
-    ShowMessage(4001);
+    ShowMessage(kMsgInstallProperly);
     EndProgram(0);
     return;
   }
@@ -148,7 +149,7 @@ bool Main(const QString &commandLine) {
   if (NarrowModelWindow(screen))
     NarrowModelWindowTo6000();
   GuideEnabled = 1;
-  ShowGuide(42);
+  ShowGuide(kGuideWaiting);
   PlaceToolWindows(screen);
   AnimationFlags.Playing = 0;
   ShowMainWindow();
@@ -160,7 +161,7 @@ bool Main(const QString &commandLine) {
   ZoomHalf = 0;
   if (!commandLine.isEmpty())
     OpenPathByType(commandLine);
-  ShowGuide(0);
+  ShowGuide(kGuideGreeting);
   TempFolder = AppPath + QStringLiteral("/temp/");
   AnimFrameBound = 256;
   PrintFinishedPicture = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
 #include "app/messages.h"
@@ -44,7 +45,7 @@ void TakeUndoImage() {
   if (JobRunning == 1) return;
   QByteArray image;
   const int skipped = BuildModelImage(false, image);
-  for (int i = 0; i < skipped; ++i) ShowMessage(9);
+  for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
   // An image that does not fit leaves no snapshot at all.
   if (image.size() > kUndoImageMaxBytes) {
     UndoBuffer[0] = 0;
@@ -63,7 +64,7 @@ FileStatus ApplyUndoImage() {
   if (!status.ok()) {
     // Only the program writes the snapshot; one that does not read back is a broken state.
     UndoBuffer[0] = 0;
-    ShowMessage(9);
+    ShowMessage(kMsgSystemError);
     return status;
   }
   CommitParsedModel(model, status);
@@ -82,7 +83,7 @@ FileStatus ApplyUndoImage() {
   JoinFace = -1;
   if (JoinState == kJoinWaiting) {
     // The model window was waiting for the partner of a join: that join ends.
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
     JoinState = 0;
     ResetJoinButton();
   }
@@ -93,6 +94,6 @@ FileStatus ApplyUndoImage() {
   }
   RefreshModelPicture();
   RefreshEditCanvas(-1);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return status;
 }

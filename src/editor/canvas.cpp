@@ -1,5 +1,6 @@
 #include "editor/canvas.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -84,6 +85,6 @@ void EndFineDeform() {
   CanvasSetBackColour(BackColour);
   if (FineDeformMode != 0) {
     FineDeformMode = 0;
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
   }
 }

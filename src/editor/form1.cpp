@@ -139,17 +139,17 @@ void Form1::Command1_Click() {
   if (CanvasBusy()) return;
   StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
-    ShowMessage(kMsgSolidListFull);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   if (EditState != 0) {
-    ShowGuide(kGuideStopQuestion);
+    ShowGuide(kGuideStopWork);
     if (platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNo) ==
         platform::kYes) {
       EditState = 0;
       DrawStep = 0;
       ClearCanvas();
-      ShowGuide(kGuideDrawingStopped);
+      ShowGuide(kGuideWorkStopped);
       EndFineDeform();
     } else {
       ShowGuide(kGuideGoOn);

@@ -118,5 +118,3 @@ extern uint8_t MinimisedToolWindows[20];
 void LinkEditorToModelView(SurfaceTarget& canvas);
 void UnlinkEditorFromModelView(SurfaceTarget& canvas);
 
-// Hides the tool windows and closes the shape dialogs without writing anything back.
-void HideToolWindows();

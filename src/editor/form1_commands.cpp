@@ -95,14 +95,14 @@ void RepaintViews() {
 
 void ClearModel() {
   if (TheForm1().olist.ListCount() == 0) {
-    ShowMessage(kMsgNothingToClear);
+    ShowMessage(kMsgNothingToDelete);
     return;
   }
   ShowGuide(kGuideClearModel);
   const bool yes = AskYesNo(QStringLiteral("画面のモデルを消しますか？"), QStringLiteral("紙凪"));
   ClearAnswer = 0;
   if (!yes) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     ClearAnswer = kClearDeclined;
     return;
   }
@@ -119,7 +119,7 @@ void ClearModel() {
   ClearAnimation();
   PatternListEdited = 0;
   if (!DeleteTempBitmaps()) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   ResetPatternListToSystem();
@@ -165,7 +165,7 @@ void PrintMenuCommand() {
     ShowPrintMenu();
     form.obj_ten.SetEnabled(true);
   } else {
-    ShowMessage(kMsgNoModelToPrint);
+    ShowMessage(kMsgOpenAModelFirst);
   }
   SuppressRedraw = 0;
 }
@@ -232,7 +232,7 @@ void SavePatternListCommand() {
       QStringLiteral("もようリストの保存"), QStringLiteral("もようリストファイル (*.ttx)|*.ttx|"),
       platform::WorkingFolder(), QString());
   if (chosen.isEmpty()) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   // The dialog leaves the working folder at the chosen file's folder; the list is named by
@@ -248,13 +248,13 @@ void SavePatternListCommand() {
     const int answer = ConfirmOverwrite();
     ShowGuide(kGuideClear);
     if (answer != 0) {
-      ShowGuide(kGuideStopped);
+      ShowGuide(kGuideCancelled);
       return;
     }
   }
   // The writer replaces the old file only once the new one is written whole.
   if (!SavePatternList()) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   PatternListChanged = 0;
@@ -265,11 +265,11 @@ void ResetPatternsCommand() {
     return;
   ShowGuide(kGuideResetPatterns);
   if (!AskYesNo(QStringLiteral("もようを最初の状態に戻しますか？"))) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (!DeleteTempBitmaps()) {
-    ShowGuide(kGuideStopped);
+    ShowGuide(kGuideCancelled);
     return;
   }
   ResetPatternListToSystem();

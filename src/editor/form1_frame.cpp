@@ -1,6 +1,5 @@
 // The main window's frame: minimising hides the tool windows and the restore that follows shows
-// them again, the window keeps its size, a click on its background and its keys, and
-// HideToolWindows.
+// them again, the window keeps its size, a click on its background and its keys.
 #include "app/app_state.h"
 #include "app/shared_state.h"
 #include "editor/editor_state.h"
@@ -95,15 +94,4 @@ void Form1::Form_KeyDown(int &keyCode, int shift) {
     return;
   }
   TurnPreview(static_cast<int16_t>(keyCode + 10));
-}
-
-void HideToolWindows() {
-  HidePatternWindows();
-  HideShapeDialogs();
-  NetViewCommand = 255; // ends the net window's browse loop
-  HideNetWindow();
-  HidePreviewWindow();
-  SavedThickness = 0;
-  SavedSizePercent = 0;
-  TwistDialogOpen = 0;
 }

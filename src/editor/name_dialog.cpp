@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -84,7 +85,7 @@ void MOJIIN::Form_QueryUnload(int&, int unloadMode) {
   if (unloadMode == platform::kCloseBox && NameDialogMode == 1) {
     // Closing the dialog abandons a rename, as its button does.
     NameDialogMode = 0;
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
   }
 }
 
@@ -99,7 +100,7 @@ int16_t MOJIIN::NamePro() {
       Hide();
       NameDialogMode = 0;
       StatusCode = 99;
-      ShowGuide(12);
+      ShowGuide(kGuideCancelled);
       return 0;
     }
     platform::MsgBox(QStringLiteral("名前を入力して下さい"), platform::kExclamation);
@@ -114,9 +115,9 @@ int16_t MOJIIN::NamePro() {
     StatusCode = 99;
     if (list.ListIndex() >= 0 && IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
       list.SetList(list.ListIndex(), name);
-      ShowGuide(-1);
+      ShowGuide(kGuideClear);
     } else {
-      ShowGuide(12);  // the solid has gone meanwhile: nothing to rename
+      ShowGuide(kGuideCancelled);  // the solid has gone meanwhile: nothing to rename
     }
     return 0;
   }
@@ -126,7 +127,7 @@ int16_t MOJIIN::NamePro() {
     DrawStep = 0;
     const int slot = FirstFreeSolidSlot();
     if (slot == 0) {
-      ShowMessage(2);
+      ShowMessage(kMsgNoFreeSlot);
       Hide();
       return 0;
     }
@@ -140,11 +141,11 @@ int16_t MOJIIN::NamePro() {
     Hide();
     CurrentSolid = static_cast<int16_t>(slot);
     if (TestSolidUnfold() == -1) {
-      ShowMessage(302);
+      ShowMessage(kMsgSolidCannotUnfold);
       SolidDepth = 30;
       RebuildDrawnPrismInto(slot);
     }
-    ShowGuide(27);
+    ShowGuide(kGuideSolidMade);
   }
   FocusMainWindow();
   return 0;
@@ -154,7 +155,7 @@ void MOJIIN::Command1_Click() {
   if (NameDialogMode == 1) {
     Hide();
     NameDialogMode = 0;
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
     return;
   }
   if (NamePro() < 0) return;
@@ -169,7 +170,7 @@ void MOJIIN::Text1_KeyPress(int& keyAscii) {
 }
 
 void ShowNameDialogForNewSolid() {
-  ShowGuide(20);
+  ShowGuide(kGuideNameTheSolid);
   MOJIIN& d = TheMOJIIN();
   d.Command1.SetCaption(QStringLiteral("ＯＫ"));
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
@@ -251,17 +252,17 @@ void PlaceSelectedSolid(bool fromEnter) {
   platform::ListBox& list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   const int slot = list.ItemData(idx);
   if (slot <= 0 || !IsRegisteredSlot(slot)) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   const int free = FirstFreePart();
   if (free < 0) {
-    ShowMessage(9);
+    ShowMessage(kMsgSystemError);
     return;
   }
   ModelChanged = 1;
@@ -270,7 +271,7 @@ void PlaceSelectedSolid(bool fromEnter) {
     SelectedPart = static_cast<int16_t>(j + 1);
     if (fromEnter || ModalShown == 0) ShowModelWindow();
     DrawModelView();
-    ShowGuide(-1);
+    ShowGuide(kGuideClear);
     return;
   }
   PartsTable(free, kPartSolid) = static_cast<int16_t>(slot);
@@ -285,5 +286,5 @@ void PlaceSelectedSolid(bool fromEnter) {
     RefreshEditCanvas(-1);
   }
   DrawModelView();
-  ShowGuide(113);
+  ShowGuide(kGuideSolidInModel);
 }

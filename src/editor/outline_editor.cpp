@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
@@ -67,10 +68,10 @@ void DropLastPoint() {
 }
 
 bool AskMakeSolid() {
-  ShowGuide(8);
+  ShowGuide(kGuideMakeSolid);
   const int reply = platform::MsgBox(QStringLiteral("立体にしますか？"), platform::kYesNo);
   StatusCode = 99;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   return reply == platform::kYes;
 }
 
@@ -130,36 +131,36 @@ void ClosingProcedure() {
 }
 
 void AskStop() {
-  ShowGuide(9);
+  ShowGuide(kGuideStopWork);
   const int reply =
       platform::MsgBox(QStringLiteral("作るのをやめますか？"), platform::kYesNoCancel);
   if (reply == platform::kYes) {
     EditState = 0;
     DrawStep = 0;
     ClearCanvas();
-    ShowGuide(10);
+    ShowGuide(kGuideWorkStopped);
     EndFineDeform();
   } else if (reply == platform::kNo) {
     if (PointCount() >= 3) DropLastPoint();
-    ShowGuide(11);
+    ShowGuide(kGuideGoOn);
   } else {
-    ShowGuide(11);
+    ShowGuide(kGuideGoOn);
   }
 }
 
 // The closing checks of the edge from the last point back to P0: the guide text of the
 // first check that fails, or 0 when the edge may close the outline.
 int ClosingEdgeRefusal(int plx, int ply) {
-  if (EdgeLength(plx, ply, PointX(0), PointY(0)) < kShortestEdge) return 100;
-  if (NewEdgeCrosses(plx, ply, PointX(0), PointY(0))) return 24;
-  if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing) return 51;
+  if (EdgeLength(plx, ply, PointX(0), PointY(0)) < kShortestEdge) return kGuideLineTooShort;
+  if (NewEdgeCrosses(plx, ply, PointX(0), PointY(0))) return kGuideLinesCross;
+  if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing) return kGuideMoveThePoint;
   return 0;
 }
 
 void PlacePoint(int x, int y) {
   if (DrawStep == 0) {
     PreviewSelectedFace = -1;
-    ShowGuide(3);
+    ShowGuide(kGuidePointPlaced);
     ApplyEditModePen();
     DrawnOutline[0] = static_cast<int16_t>(x);
     DrawnOutline[1] = static_cast<int16_t>(y);
@@ -170,10 +171,10 @@ void PlacePoint(int x, int y) {
   const int n = PointCount();
   const int plx = PointX(n - 1), ply = PointY(n - 1);
   if (DrawStep == 1) {
-    ShowGuide(4);
+    ShowGuide(kGuideLineDrawn);
     if (EdgeLength(plx, ply, x, y) < kShortestEdge) {
       StatusCode = 99;
-      ShowGuide(100);
+      ShowGuide(kGuideLineTooShort);
       return;
     }
     CanvasLine(plx, ply, x, y, OutlinePenColour);
@@ -184,18 +185,18 @@ void PlacePoint(int x, int y) {
     return;
   }
   if (DrawStep != 2) return;
-  ShowGuide(5);
+  ShowGuide(kGuidePointsLeft);
   if (EdgeLength(plx, ply, x, y) < kShortestEdge) {
-    ShowGuide(100);
+    ShowGuide(kGuideLineTooShort);
     return;
   }
   if (NewEdgeCrosses(plx, ply, x, y)) {
-    ShowGuide(24);
+    ShowGuide(kGuideLinesCross);
     return;
   }
   if (std::abs(x - PointX(0)) < 3 && std::abs(y - PointY(0)) < 3) {
     if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing) {
-      ShowGuide(51);
+      ShowGuide(kGuideMoveThePoint);
       if (n >= 3) DropLastPoint();
       return;
     }
@@ -206,7 +207,7 @@ void PlacePoint(int x, int y) {
   if (n == 2) {
     const int c = Cross(PointX(1) - PointX(0), PointY(1) - PointY(0), x - PointX(0), y - PointY(0));
     if (std::abs(c) < kStraightThird) {
-      ShowGuide(51);
+      ShowGuide(kGuideMoveThePoint);
       return;
     }
   }
@@ -219,7 +220,7 @@ void PlacePoint(int x, int y) {
   // A 13th point: too many corners. The outline may still close on the 12 points placed,
   // but only when the edge from the 12th point back to the first passes the same checks as
   // a closing click; otherwise drawing goes on with 12 points.
-  ShowMessage(15);
+  ShowMessage(kMsgTooManyCorners);
   const bool yes = AskMakeSolid();
   DrawnOutlineLength = static_cast<int16_t>(DrawnOutlineLength - 2);
   if (yes) {
@@ -258,7 +259,7 @@ int SnapToGrid(int v) { return 16 * static_cast<int>(std::floor(v / 16.0)) + 2; 
 
 void CanvasMouseDown(int button, int shift, double xf, double yf) {
   if (CanvasBusy()) return;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   if (EditState == 0) {
     if (FineDeformMode == 1) return;  // the vertex drag of fine deformation
     IdleMouseDown(button, shift, xf, yf);
@@ -313,7 +314,7 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
 void CanvasClick() {
   if (SolidList().ListIndex() >= 0 || CanvasBusy() || EditState != 0) return;
   if (SolidList().ListCount() >= MaxSolids) {
-    ShowMessage(2);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   StartNewShape();
@@ -322,7 +323,7 @@ void CanvasClick() {
 void StartNewShape() {
   for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
   SolidList().SetListIndex(-1);
-  ShowGuide(1);
+  ShowGuide(kGuideMakeAFace);
   EditState = 1;
   DrawStep = 0;
   for (int i = 0; i <= 63; ++i) DrawnOutline[i] = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -164,11 +165,11 @@ void ColourPickedFace() { SetFaceColour(); }
 
 void PaintPickedFace() {
   if (SelectedSolidSlot() < 1) {
-    ShowGuide(4446);
+    ShowGuide(kGuideOpenOrMakeASolid);
     return;
   }
   if (PreviewSelectedFace < 0) {
-    ShowGuide(4445);
+    ShowGuide(kGuideChooseAFace);
     return;
   }
   OpenPaintingForFace();

@@ -86,7 +86,7 @@ void DrawHelperShape(int16_t code) {
     return;
   StopAnimation();
   if (form.olist.ListCount() >= MaxSolids) {
-    ShowMessage(kMsgSolidListFull);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   if (EditState != 0)

@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "app/undo.h"
 #include "editor/shape_dialogs.h"
+#include "editor/tool_windows.h"
 #include "patterns/face_tools.h"
 #include "view/model_view.h"
 #include "editor/editor_state.h"
@@ -40,7 +42,7 @@ void SolidListClick() {
     return;
   }
   if (CanvasBusy()) return;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   ClearFacePatternMarks();
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
@@ -56,19 +58,19 @@ void CopySelectedSolid() {
   if (JobRunning == 1) return;
   platform::ListBox& list = SolidList();
   if (list.ListIndex() < 0) {
-    ShowMessage(5);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   const int source = list.ItemData(list.ListIndex());
   if (!IsRegisteredSlot(source)) return;
   const int target = FirstFreeSolidSlot();
   if (target == 0) {
-    ShowMessage(2);
+    ShowMessage(kMsgNoFreeSlot);
     return;
   }
   CopySolidColumn(source, target);
   ListAndSelect(list.Text(), target);
-  ShowGuide(54);
+  ShowGuide(kGuideCopied);
   PlaceSelectedSolid(true);
 }
 
@@ -76,11 +78,11 @@ void RenameSelectedSolid() {
   if (JobRunning == 1) return;
   platform::ListBox& list = SolidList();
   if (list.ListIndex() < 0 || !IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
-    ShowMessage(5);
+    ShowMessage(kMsgChooseASolid);
     return;
   }
   NameDialogMode = 1;
-  ShowGuide(13);
+  ShowGuide(kGuideRename);
   MOJIIN& d = TheMOJIIN();
   d.Label1.SetCaption(QStringLiteral("入力後に改行(Enter)を"));
   d.Command1.SetCaption(QStringLiteral("中止"));
@@ -100,17 +102,17 @@ void DeleteSelectedSolid() {
   platform::ListBox& list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
-    ShowMessage(3);
+    ShowMessage(kMsgNothingToDelete);
     return;
   }
   const int slot = list.ItemData(idx);
   if (!IsRegisteredSlot(slot)) return;
-  ShowGuide(23);
+  ShowGuide(kGuideDeleteSolid);
   const int reply = platform::MsgBox(QStringLiteral("立体を消していいですか？"),
                                      platform::kQuestion | platform::kYesNo);
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
   if (reply != platform::kYes) {
-    ShowGuide(12);
+    ShowGuide(kGuideCancelled);
     return;
   }
   SaveUndoSnapshot();

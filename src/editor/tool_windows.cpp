@@ -1,6 +1,9 @@
 #include "editor/tool_windows.h"
 
+#include "app/app_state.h"
+#include "app/shared_state.h"
 #include "editor/atsusa.h"
+#include "editor/editor_state.h"
 #include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/size_dialog.h"
@@ -8,6 +11,7 @@
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
+#include "patterns/pattern_windows.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"
 #include "view/model_window.h"
@@ -100,4 +104,15 @@ void HideShapeDialogs() {
   HideIfLoaded<HINERI>();
   HideIfLoaded<Atsusa>();
   HideIfLoaded<size>();
+}
+
+void HideToolWindows() {
+  HidePatternWindows();
+  HideShapeDialogs();
+  NetViewCommand = 255;  // ends the net window's browse loop
+  HideNetWindow();
+  HidePreviewWindow();
+  SavedThickness = 0;
+  SavedSizePercent = 0;
+  TwistDialogOpen = 0;
 }

@@ -23,3 +23,5 @@ void ShowToolWindow(int flag);
 
 // The thickness, size and twist dialogs.
 void HideShapeDialogs();
+// Hides the tool windows and closes the shape dialogs without writing anything back.
+void HideToolWindows();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -63,7 +64,7 @@ QPoint FindCaptionSpot(const platform::Surface &page) {
 
 void PrepareAllNets() {
   NetBatchMode = 1;
-  ShowGuide(42);
+  ShowGuide(kGuideWaiting);
   int total = 0;
   for (int p = 0; p < kModelParts; ++p) {
     PartNetExtents.MinX[p] = PartNetExtents.MinY[p] = 0;
@@ -106,5 +107,5 @@ void PrepareAllNets() {
   const double byWidth = page.ScaleWidth() / (widest + 1.0);
   const double byHeight = page.ScaleHeight() / (highest + 1.0);
   CommonNetScale = byWidth < byHeight ? byWidth : byHeight;
-  ShowGuide(-1);
+  ShowGuide(kGuideClear);
 }

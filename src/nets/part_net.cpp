@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "geometry/geometry_state.h"
@@ -296,7 +297,7 @@ void MakePartNet(int16_t part) {
   if (NetBatchMode == 1) {
     UnfoldFailed = 0;
     if (!laidOut) {
-      ShowMessage(301);
+      ShowMessage(kMsgSomeSolidHasNoNet);
       platform::MsgBox(SolidName(slot) + QStringLiteral("が展開できません"), platform::kExclamation,
                        QStringLiteral("紙凪エラー"));
       if (part >= 0 && part < kModelParts) {
@@ -313,7 +314,7 @@ void MakePartNet(int16_t part) {
       SetBusyState(100);
     return;
   }
-  if (!laidOut) ShowMessage(300);
+  if (!laidOut) ShowMessage(kMsgNoNetForSolid);
   PatternSolid = 0;
   ApplyEditModePen();
   SetBusyState(100);

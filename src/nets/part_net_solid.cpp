@@ -1,5 +1,6 @@
 #include "nets/part_net_solid.h"
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -60,7 +61,7 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
 void Form1_obj_ten_Click() {
   platform::ListBox &list = SolidList();
   if (list.ListIndex() < 0) {
-    ShowMessage(7);
+    ShowMessage(kMsgSelectASolid);
     return;
   }
   if (JobRunning == 1) return;
@@ -80,7 +81,7 @@ void Form1_obj_ten_Click() {
   if (!drawn) {
     HideNetWindow();
     RefreshEditCanvas(-1);
-    ShowMessage(300);
+    ShowMessage(kMsgNoNetForSolid);
   }
   SetBusyState(100);
 }

@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/shared_state.h"
 #include "nets/net_state.h"
@@ -215,7 +216,7 @@ void ten1::Command2_Click() { NetViewCommand = 1; }
 void ten1::Command3_Click() {
   NetViewCommand = 3;
   if (SaveNetsToFile != 0) {
-    ShowGuide(88);
+    ShowGuide(kGuideNetsToFile);
     platform::MsgBox(QStringLiteral("印刷はされずファイルとして保存されます"), platform::kOkOnly);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
@@ -289,7 +290,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
         faces.insert(faces.end(), part.begin(), part.end());
       }
       if (counted == kModelParts)
-        ShowMessage(16);
+        ShowMessage(kMsgTooManySolids);
     }
     if (counted == 0)
       break;

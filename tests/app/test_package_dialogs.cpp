@@ -12,6 +12,7 @@ namespace {
 using platform::DialogSeam;
 
 TEST(GenreDialog, OkKeepsTheChoiceAndTheCloseBoxDiscardsIt) {
+  if (platform::IsLoaded<Genre>()) TheGenre().Unload();  // a fresh dialog, nothing chosen yet
   const auto answer = [](int pick, bool closeBox) {
     DialogSeam::ScriptModal([=](platform::Form& form) {
       Genre& g = static_cast<Genre&>(form);

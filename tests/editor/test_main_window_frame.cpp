@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/atsusa.h"
-#include "editor/ready_made_shapes.h"
 #include "editor/hineri.h"
+#include "editor/ready_made_shapes.h"
 #include "editor/size_dialog.h"
+#include "editor/tool_windows.h"
 #include "nets/ten1.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"

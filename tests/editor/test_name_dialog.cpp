@@ -2,6 +2,8 @@
 // model file could not hold, no free slot, an outline without a clean net, renaming.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/messages.h"
 #include "editor/solid_list.h"
 #include "nets/joint_marks.h"
@@ -93,6 +95,8 @@ struct NameCase {
 };
 
 class NameRules : public NameDialogTest, public ::testing::WithParamInterface<NameCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 // A refused name shows the box and keeps the dialog open with the text as typed; a good name
 // typed after it is registered.

@@ -2,6 +2,8 @@
 // thirteenth point, stopping, and the prism and solid-list entry that a closed outline gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "test_canvas_fixture.h"
 
 namespace {
@@ -36,6 +38,8 @@ struct RefusalCase {
 };
 
 class Refusals : public EditorTest, public ::testing::WithParamInterface<RefusalCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(Refusals, RefusedClickChangesOnlyTheGuideLine) {
   const RefusalCase& c = GetParam();
@@ -191,6 +195,8 @@ struct StopCase {
 };
 
 class StopQuestion : public EditorTest, public ::testing::WithParamInterface<StopCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(StopQuestion, RightClickWhileDrawing) {
   const StopCase& c = GetParam();

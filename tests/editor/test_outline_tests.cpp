@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,8 @@ const WindingCase kWindingCases[] = {
 };
 
 class OutlineWinding : public GeometryTest, public testing::WithParamInterface<WindingCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const WindingCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(OutlineWinding, AcceptedOrderHasPositiveAreaInModelCoordinates) {
   const WindingCase& c = GetParam();

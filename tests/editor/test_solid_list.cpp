@@ -2,6 +2,8 @@
 // the parts and the list.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/undo.h"
 #include "editor/solid_list.h"
 #include "test_canvas_fixture.h"
@@ -76,6 +78,8 @@ struct DeleteCase {
 };
 
 class DeleteSelection : public SolidListTest, public ::testing::WithParamInterface<DeleteCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(DeleteSelection, DeletingMovesTheSelection) {
   const DeleteCase& c = GetParam();

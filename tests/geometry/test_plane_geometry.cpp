@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ const CrossCase kCrossCases[] = {
 };
 
 class SegmentsCrossTable : public testing::TestWithParam<CrossCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(SegmentsCrossTable, GivesTheCodeOfTheCase) {
   const int* c = GetParam().c;
@@ -156,6 +160,8 @@ const FacingCase kFacingCases[] = {
 };
 
 class Facing : public GeometryTest, public testing::WithParamInterface<FacingCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const FacingCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(Facing, BothRoutinesGiveTheirEntries) {
   const FacingCase& c = GetParam();

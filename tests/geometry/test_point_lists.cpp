@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -105,6 +107,8 @@ const TurnCase kTurnCases[] = {
 };
 
 class TurnPoints : public GeometryTest, public testing::WithParamInterface<TurnCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(TurnPoints, TurnedPointIsRoundedFromSinglePrecision) {
   const TurnCase& c = GetParam();
@@ -144,6 +148,8 @@ const MarkCase kMarkCases[] = {
 };
 
 class MarkedPoints : public GeometryTest, public testing::WithParamInterface<MarkCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(MarkedPoints, MarksAreStrippedBeforeAndCarriedAfterTheTurn) {
   const MarkCase& c = GetParam();

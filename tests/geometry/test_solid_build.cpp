@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -73,6 +75,8 @@ const PrismCase kPrismCases[] = {
 };
 
 class PrismLayout : public GeometryTest, public testing::WithParamInterface<PrismCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const PrismCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(PrismLayout, VerticesFacesAndRowsAsLaidOut) {
   const PrismCase& c = GetParam();
@@ -231,6 +235,8 @@ const PrepareCase kPrepareCases[] = {
 };
 
 class PrepareGeometry : public GeometryTest, public testing::WithParamInterface<PrepareCase> {};
+// Tests are listed under the case's name, not the bytes of its parameter.
+void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
   const PrepareCase& c = GetParam();
