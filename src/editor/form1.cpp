@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/hineri.h"
+#include "editor/form1_commands.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
@@ -25,13 +26,11 @@
 #include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "app/touroku.h"
+#include "nets/dxf_export.h"
 #include "patterns/pattern_windows.h"
 
 namespace {
-
-// The order in which minimising hides the tool windows (restoring shows the model window
-// first, then the others in this order).
-constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
 
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
@@ -39,8 +38,6 @@ void Place(platform::Control& c, const QString& caption, int left, int top, int 
 }
 
 }  // namespace
-
-uint8_t MinimisedToolWindows[20] = {};
 
 Form1::Form1() : olist(SolidList()) {
   SetCaption(QStringLiteral("KIREVO Professional"));
@@ -74,6 +71,7 @@ Form1::Form1() : olist(SolidList()) {
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);
   logo.Move(5160, 4440, 630, 630);
+  DrawProgramLogo(logo);
   Move(0, 0, kWidth, kHeight);
 
   OBJHIDARI.Click = [] { TurnPreview(37); };
@@ -99,6 +97,26 @@ Form1::Form1() : olist(SolidList()) {
   obj_rename.Click = [] { RenameSelectedSolid(); };
   obj_kill.Click = [] { DeleteSelectedSolid(); };
   olist.Click = [] { SolidListClick(); };
+  Command6.Click = [] { DrawHelperShape(kHelperCircle); };
+  Command9.Click = [] { DrawHelperShape(kHelperSmallCircle); };
+  Command14.Click = [] { DrawHelperShape(kHelperSquare); };
+  Command16.Click = [] { DrawHelperShape(kHelperBearing); };
+  Command17.Click = [] { DrawHelperShape(kHelperSmallBearing); };
+  me3.Click = [] { PrintMenuCommand(); };
+  DATA_CLR.Click = [] { ClearModelCommand(); };
+  DATA_CLR2.Click = [] { ClearModelCommand(); };
+  DXF_SAVE.Click = [] { NetsDxfCommand(); };
+  model_dxfout.Click = [] { ExportModelDxf(); };
+  help1.Click = [] { OpenHelpVideo(1); };
+  help2.Click = [] { OpenHelpVideo(2); };
+  help3.Click = [] { OpenHelpVideo(3); };
+  logo.Click = [] { ShowGuide(kGuideMakerSite); };
+  ModelInfo.Click = [] { ShowModelInformation(); };
+  version.Click = [] { ShowAboutWindow(); };
+  mwin.Click = [] { ShowModelWindowCommand(); };
+  TEX_LOAD.Click = [] { OpenPatternListCommand(); };
+  TEX_SAVE.Click = [] { SavePatternListCommand(); };
+  TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
 
   // A click is the left button's: releasing the right button (for instance after the stop
   // question) must not start a new shape.
@@ -126,42 +144,6 @@ void Form1::Form_Load() {
 void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
 
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
-
-void Form1::Form_Resize() {
-  ResetModelClickState();
-  if (WindowState() == platform::kMinimized) {
-    for (auto& flag : MinimisedToolWindows) flag = 0;
-    for (int i : kMinimiseOrder) {
-      if (!ToolWindowShown(i)) continue;
-      HideToolWindow(i);
-      MinimisedToolWindows[i] = 1;
-    }
-    return;
-  }
-  if (WindowState() != platform::kNormal) return;
-  if (MinimisedToolWindows[kModelWindowFlag]) {
-    ShowToolWindow(kModelWindowFlag);
-    DrawModelView();
-  }
-  for (int i : kMinimiseOrder)
-    if (i != kModelWindowFlag && MinimisedToolWindows[i]) ShowToolWindow(i);
-  if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
-}
-
-void Form1::Form_Click() {
-  if (ModelWindowShown()) FocusModelWindow();
-  SetFocus();
-  HideNetWindow();
-}
-
-void Form1::Form_KeyDown(int& keyCode, int shift) {
-  if (keyCode == platform::kKeyEscape) RemoveMouseHook();
-  if (shift == 1 && keyCode == platform::kKeyRight) {
-    FocusModelWindow();
-    return;
-  }
-  TurnPreview(static_cast<int16_t>(keyCode + 10));
-}
 
 void Form1::Command1_Click() {
   if (CanvasBusy()) return;

@@ -1,3 +1,5 @@
 #include "nets/print_menu.h"
 
-void ShowPrintMenu() {} // will show TMENU modally and return when it is closed
+#include "nets/tmenu.h"
+
+void ShowPrintMenu() { TheTMENU().Show(1); }

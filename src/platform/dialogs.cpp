@@ -22,10 +22,20 @@ int g_unanswered = 0;
 std::deque<std::function<void(Form&)>> g_modal;
 int g_modalTimeoutMs = 2000;
 std::vector<QString> g_windows;
+int g_openings = 0;
+std::function<void(const ShownBox&)> g_observer;
 }  // namespace
 
+int ModalOpenings() { return g_openings; }
+void DialogSeam::SetObserver(std::function<void(const ShownBox&)> observer) {
+  g_observer = std::move(observer);
+}
+
 const std::vector<QString>& DialogSeam::WindowsShown() { return g_windows; }
-void DialogSeam::RecordWindow(const QString& what) { g_windows.push_back(what); }
+void DialogSeam::RecordWindow(const QString& what) {
+  ++g_openings;
+  g_windows.push_back(what);
+}
 
 void DialogSeam::ScriptModal(std::function<void(Form&)> action) { g_modal.push_back(std::move(action)); }
 void DialogSeam::SetModalTimeoutMs(int ms) { g_modalTimeoutMs = ms; }
@@ -57,6 +67,7 @@ void DialogSeam::Reset() {
   g_shown.clear();
   g_modal.clear();
   g_windows.clear();
+  g_observer = nullptr;
   g_unanswered = 0;
 }
 bool DialogSeam::TakeReply(int& reply) {
@@ -71,7 +82,11 @@ bool DialogSeam::TakeText(QString& text) {
   g_texts.pop_front();
   return true;
 }
-void DialogSeam::Record(const ShownBox& box) { g_shown.push_back(box); }
+void DialogSeam::Record(const ShownBox& box) {
+  ++g_openings;
+  g_shown.push_back(box);
+  if (g_observer) g_observer(box);
+}
 void DialogSeam::RecordUnanswered() { ++g_unanswered; }
 
 QString AppTitle() { return QStringLiteral("紙凪"); }

@@ -52,6 +52,9 @@ bool InstallToolkitTranslations();
 // The window a dialog or message box opens over: the program's active window, or else the
 // window the toolkit has active; null when there is none.
 QWidget *DialogOwner();
+// How many message boxes, common dialogs, modal windows and popup menus have been opened so
+// far. Input code compares it before and after a handler to see whether the handler opened one.
+int ModalOpenings();
 
 // The seam: what boxes were shown, and scripted replies for the next ones.
 struct ShownBox {
@@ -115,6 +118,9 @@ class DialogSeam {
   static const std::vector<QString>& WindowsShown();
   static void RecordWindow(const QString& what);
   static const std::vector<ShownBox>& Shown();
+  // Called with every box and dialog as it is shown, before its reply is taken (tests look at
+  // the program's state at that moment); null removes it.
+  static void SetObserver(std::function<void(const ShownBox&)> observer);
   static int Unanswered();
   static void Reset();
 

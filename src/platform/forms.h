@@ -402,6 +402,8 @@ class Label : public Control {
   int BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
   void SetBackStyle(int s);
   std::function<void()> Click;
+  // The pointer moved over the label (button mask, shift mask, x and y in twips).
+  std::function<void(int button, int shift, float x, float y)> MouseMove;
 
  protected:
   QWidget* MakeWidget(QWidget* parent) override;

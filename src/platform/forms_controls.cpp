@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 
 #include "platform/forms.h"
+#include "platform/forms_internal.h"
 
 namespace platform {
 
@@ -545,24 +547,39 @@ void Label::SetBackStyle(int s) {
 namespace {
 class ClickLabel : public QLabel {
  public:
-  ClickLabel(QWidget* parent, std::function<void()> click)
-      : QLabel(parent), click_(std::move(click)) {}
+  ClickLabel(QWidget* parent, std::function<void()> click, std::function<void(QMouseEvent*)> move)
+      : QLabel(parent), click_(std::move(click)), move_(std::move(move)) {
+    setMouseTracking(true);
+  }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override {
     QLabel::mouseReleaseEvent(e);
     if (click_) click_();
   }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QLabel::mouseMoveEvent(e);
+    if (move_) move_(e);
+  }
 
  private:
   std::function<void()> click_;
+  std::function<void(QMouseEvent*)> move_;
 };
 }  // namespace
 
 QWidget* Label::MakeWidget(QWidget* parent) {
-  return new ClickLabel(parent, [this] {
-    if (enabled_ && Click) Click();
-  });
+  return new ClickLabel(
+      parent,
+      [this] {
+        if (enabled_ && Click) Click();
+      },
+      [this](QMouseEvent* e) {
+        if (!enabled_ || !MouseMove) return;
+        MouseMove(detail::ButtonOf(e->buttons()), detail::ShiftOf(e->modifiers()),
+                  float(PixelsToTwips(int(e->position().x()))),
+                  float(PixelsToTwips(int(e->position().y()))));
+      });
 }
 
 void Label::Sync() {

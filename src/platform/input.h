@@ -41,6 +41,11 @@ QPoint CursorPos();
 // control's twips geometry.
 QPoint ClientToScreen(const Control& control, QPoint client);
 
+// Puts the pointer over `client` (pixels inside the control): the program's own pointer
+// position always, and the real pointer too where the window system lets a program move it
+// (an X11 desktop with the control on screen; not offscreen, not Wayland).
+void PlacePointer(const Control& control, QPoint client);
+
 // A left-button press and release delivered straight to the picture box at (x, y) pixels, as
 // the user's click there (MouseDown, MouseUp, Click); the pointer is put there first.
 void SendLeftDown(PictureBox& target, int x, int y);

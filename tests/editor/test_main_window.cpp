@@ -110,32 +110,3 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
 }
 
 }  // namespace
-
-namespace {
-
-// Minimising hides the tool windows that are shown and restoring shows those again; the
-// others stay hidden.
-TEST_F(EditorTest, MinimiseAndRestoreTheToolWindows) {
-  // The thickness dialog and the model window are up; the twist and size dialogs and the net
-  // window are not.
-  TheAtsusa().Show();
-  ShowModelWindow();
-  for (int flag : {kTwistDialogFlag, kSizeDialogFlag, kNetWindowFlag}) HideToolWindow(flag);
-  form->SetWindowState(platform::kMinimized);
-  for (int flag : {kTwistDialogFlag, kThicknessDialogFlag, kModelWindowFlag, kSizeDialogFlag,
-                   kNetWindowFlag})
-    EXPECT_FALSE(ToolWindowShown(flag)) << flag;
-  // The restored model window is drawn again.
-  ModelWindow().medit.Cls();
-  const QImage cleared = ModelWindow().medit.ImageCopy();
-  form->SetWindowState(platform::kNormal);
-  EXPECT_TRUE(TheAtsusa().Visible());
-  EXPECT_TRUE(ModelWindowShown());
-  EXPECT_FALSE(ToolWindowShown(kTwistDialogFlag));
-  EXPECT_FALSE(ToolWindowShown(kNetWindowFlag));
-  EXPECT_NE(ModelWindow().medit.ImageCopy(), cleared);
-  TheAtsusa().Hide();
-  HideModelWindow();
-}
-
-}  // namespace
