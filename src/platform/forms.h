@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QColor>
+#include <algorithm>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -197,8 +198,24 @@ class CommandButton : public Control {
   using Control::Control;
   QString Caption() const { return caption_; }
   void SetCaption(const QString& text);
-  // A picture shown on the button (a null image removes it).
+  // A picture shown on the button in place of its caption, which becomes the button's tool tip
+  // when it has none (a null image removes the picture).
   void SetPicture(const QImage& picture);
+  bool HasPicture() const { return picture_ != nullptr; }
+  // The caption's font size in points; 0 (the default) is the window's font.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double points);
+  // Gives a caption that does not fit at the window's font the largest size, in half points down
+  // to `smallest`, at which it fits inside the button wrapped as the button wraps it, and its
+  // whole text as the tool tip. Returns the size chosen (0: the window's font).
+  double FitCaption(double smallest);
+  // The width in twips from the button's left edge that its caption may use (0: all of it), for
+  // a button whose right part another control covers. Set it before FitCaption.
+  int CaptionRoom() const { return captionRoom_ > 0 ? std::min(captionRoom_, width_) : width_; }
+  void SetCaptionRoom(int widthTwips);
+  // Whether `text`, wrapped at word and character breaks, fits inside a button of that size in
+  // twips at `points` (0: the window's font).
+  static bool CaptionFits(const QString& text, int widthTwips, int heightTwips, double points);
   // Clicks the button as the user would: runs Click when the button is enabled.
   void PerformClick();
   std::function<void()> Click;
@@ -211,6 +228,8 @@ class CommandButton : public Control {
  private:
   QString caption_;
   std::shared_ptr<QImage> picture_;
+  double fontSize_ = 0;
+  int captionRoom_ = 0;
 };
 
 // A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
