@@ -25,6 +25,8 @@ inline constexpr int kMsgAlreadyJoined = 24;
 inline constexpr int kMsgNoRoomToJoin = 28;
 inline constexpr int kMsgJoinToItself = 30;
 inline constexpr int kMsgJoinLoop = 32;
+inline constexpr int kMsgNoPatternsToSave = 26;
+inline constexpr int kMsgReservedListName = 261;
 inline constexpr int kMsgCannotRecordMore = 106;
 inline constexpr int kMsgPickOwnFaceFirst = 111;
 inline constexpr int kMsgTooManyCapEdges = 255;  // not in the catalogue: its unknown-code box
@@ -37,6 +39,7 @@ inline constexpr int kMsgRemoveSolidsWithoutNet = 303;
 inline constexpr int kMsgPatternMissing = 304;
 inline constexpr int kMsgNoEyesPicture = 305;
 inline constexpr int kMsgOpenAModelFirst = 307;
+inline constexpr int kMsgNoModelOnScreen = 404;
 inline constexpr int kMsgInstallProperly = 4001;
 inline constexpr int kMsgQuitQuestion = 7777;
 
@@ -57,13 +60,16 @@ inline constexpr int kGuideConfirmJoin = 16;
 inline constexpr int kGuideNameTheSolid = 20;
 inline constexpr int kGuideDeleteSolid = 23;
 inline constexpr int kGuideLinesCross = 24;
+inline constexpr int kGuideSavePatternList = 29;
 inline constexpr int kGuideSolidMade = 27;
 inline constexpr int kGuideChoosePatternList = 28;
 inline constexpr int kGuideUnsavedChanges = 32;
 inline constexpr int kGuidePickJoinPartner = 33;
+inline constexpr int kGuideClearModel = 34;
 inline constexpr int kGuidePrintMenu = 35;
 inline constexpr int kGuidePrintView = 38;
 inline constexpr int kGuideWaiting = 42;
+inline constexpr int kGuideResetPatterns = 43;
 inline constexpr int kGuideModelSaved = 45;
 inline constexpr int kGuideSolidSaved = 46;
 inline constexpr int kGuideMoveIntoFrameNow = 49;
@@ -100,6 +106,7 @@ inline constexpr int kGuideClickModelToDelete = 4444;
 inline constexpr int kGuideChooseAFace = 4445;
 inline constexpr int kGuideOpenOrMakeASolid = 4446;
 inline constexpr int kGuideNoModelName = 7740;
+inline constexpr int kGuideMakerSite = 7742;
 
 struct CatalogueRow {
   int16_t code;

@@ -54,15 +54,6 @@ void Form1::ConnectFileCommands() {
     obj_kill.SetEnabled(true);
   };
   obj_ten.Click = [] { Form1_obj_ten_Click(); };
-  DXF_SAVE.Click = [] { ExportNetsDxf(); };
-  model_dxfout.Click = [] { ExportModelDxf(); };
-  // "モデルを見る": the model window, shown and redrawn.
-  mwin.Click = [] {
-    if (JobRunning == 1) return;
-    ResetModelClickState();
-    ShowModelWindow();
-    DrawModelView();
-  };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
     OpenDroppedFiles(files);

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "editor/preview.h"
 #include "test_canvas_fixture.h"
+#include "view/model_window.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ TEST_F(PreviewTest, KeysAndButtonsTurnOnlyWhileIdle) {
   key = platform::kKeyEscape;
   form->Form_KeyDown(key, 0);  // Escape turns as the left button does
   EXPECT_EQ(PreviewAngleY, 330);
+  ModelWindow().Show();
+  form->SetFocus();
   key = platform::kKeyRight;
   form->Form_KeyDown(key, 1);  // Shift+Right focuses the model window instead
+  EXPECT_TRUE(ModelWindow().Active());
   EXPECT_EQ(PreviewAngleY, 330);
+  UnloadModelWindow();
 
   NewShape();
   key = platform::kKeyUp;

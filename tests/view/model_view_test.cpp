@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPolygonF>
 #include <cmath>
 #include <cstdio>
@@ -344,6 +346,14 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
 } // namespace
 
 namespace {
+// The user's Escape key in one of the program's windows, as the application sees it.
+void PressEscape() {
+  platform::InstallInputFilter();
+  QObject window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+}
+
 TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   viewtest::MakeCube(1, 40);
   viewtest::PlacePart(0, 1, 0, 0, 0);
@@ -361,12 +371,20 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
     return white;
   };
   struct Case {
-    bool escape;
+    bool pressedBefore; // an Escape nothing read, pressed before the drawing starts
+    bool escape;        // pressed while the drawing runs
     bool mapped;
     int16_t modeAfter;
-  } cases[] = {{false, true, 2}, {true, false, 1}};
+  } cases[] = {{false, false, true, 2},
+               {false, true, false, 1},
+               {true, false, true, 2},
+               {true, true, false, 1}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "before " << c.pressedBefore << " during " << c.escape);
     DisplayMode = 2;
+    platform::ClearEscapeLatch();
+    if (c.pressedBefore)
+      PressEscape();
     // Escape is polled before each patterned face.
     platform::ScriptEscapePolls({c.escape});
     DrawModelView();
