@@ -50,7 +50,7 @@ int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 
 // The position window's template lives here (the net mapper reads it while the window is hidden);
 // the window shows a copy of it.
-platform::Bitmap g_previewTemplate(1, 1, kWhite);
+platform::Bitmap g_previewTemplate(1, 1, kBlack);
 
 // The flattened face at FlatFaces[0] as template corners (closing copy included).
 TemplateCorners FlatCorners() {

@@ -78,8 +78,10 @@ Tablet::Tablet() {
 
   for (int i = 0; i < 16; ++i)
     COL[i].Click = [this, i] { COL_Click(i); };
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
     Pen[i].Click = [this, i] { Pen_Click(i); };
+    L[i].Click = [this, i] { Pen_Click(i); }; // the sample line lies over its pen box
+  }
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };
   Command3.Click = [this] { Command3_Click(); };

@@ -60,7 +60,6 @@ void PreviewFaceWithPattern(int16_t patternNo) {
 ttest::ttest() {
   SetCaption(QStringLiteral("確認 右クリック(Copy)"));
   SetBackColor(0);
-  SetScaleMode(3);
   SetKeyPreview(true);
   Picture1.SetBorderStyle(0);
   Picture1.SetBackColor(0);
