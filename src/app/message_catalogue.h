@@ -28,6 +28,8 @@ inline constexpr int kMsgJoinLoop = 32;
 inline constexpr int kMsgCannotRecordMore = 106;
 inline constexpr int kMsgPickOwnFaceFirst = 111;
 inline constexpr int kMsgTooManyCapEdges = 255;  // not in the catalogue: its unknown-code box
+inline constexpr int kMsgQuietEnd = 107;          // shows nothing, clears the guide line
+inline constexpr int kMsgNotAnimationFile = 108;  // shows nothing, clears the guide line
 inline constexpr int kMsgNoNetForSolid = 300;
 inline constexpr int kMsgSomeSolidHasNoNet = 301;
 inline constexpr int kMsgSolidCannotUnfold = 302;
@@ -74,6 +76,10 @@ inline constexpr int kGuideBasePartChosen = 63;
 inline constexpr int kGuideSaveModelName = 64;
 inline constexpr int kGuideSaveSolid = 65;
 inline constexpr int kGuideWhichColour = 87;
+inline constexpr int kGuideSaveViewPicture = 70;
+inline constexpr int kGuideClearAnimation = 71;
+inline constexpr int kGuideSaveAnimation = 72;
+inline constexpr int kGuideOpenAnimation = 73;
 inline constexpr int kGuideNetsToFile = 88;
 inline constexpr int kGuideColourAllFaces = 95;
 inline constexpr int kGuideLineTooShort = 100;
@@ -84,6 +90,9 @@ inline constexpr int kGuideSectionShown = 115;
 inline constexpr int kGuideReset = 1199;
 inline constexpr int kGuideClickAModel = 2009;
 inline constexpr int kGuideGoodbye = 3000;
+inline constexpr int kGuideMakeGif = 4000;
+inline constexpr int kGuideGifRunning = 4001;
+inline constexpr int kGuideGifDone = 4002;
 inline constexpr int kGuideClickModelToDelete = 4444;
 inline constexpr int kGuideChooseAFace = 4445;
 inline constexpr int kGuideOpenOrMakeASolid = 4446;
@@ -98,6 +107,38 @@ struct CatalogueRow {
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
 const CatalogueRow* FindCatalogueRow(int code);
+
+// Codes of the printing and settings windows.
+inline constexpr int kGuidePrintSize = 36;
+inline constexpr int kGuidePrinterSetup = 37;
+inline constexpr int kGuidePrinting = 44;
+inline constexpr int kGuideContinuousOn = 59;
+inline constexpr int kGuideContinuousOff = 60;
+inline constexpr int kGuidePrintStart = 61;
+inline constexpr int kGuideSavingOff = 80;
+inline constexpr int kGuideSavingOn = 81;
+inline constexpr int kGuideJointText = 82;
+inline constexpr int kGuidePrinterFault = 84;
+inline constexpr int kGuideLowMemoryOn = 85;
+inline constexpr int kGuideLowMemoryOff = 86;
+inline constexpr int kGuideSaveToFileOff = 89;
+inline constexpr int kGuideQualityMedium = 92;
+inline constexpr int kGuideQualityHigh = 93;
+inline constexpr int kGuideQualityBest = 94;
+inline constexpr int kGuideGiant4 = 97;
+inline constexpr int kGuideGiant16 = 98;
+inline constexpr int kGuideGiantWarning = 99;
+inline constexpr int kGuideSettingsReset = 101;
+inline constexpr int kGuideSettingsStored = 102;
+inline constexpr int kGuideFastPreview = 107;
+inline constexpr int kGuideSmoothing = 108;
+inline constexpr int kGuideHorizon = 109;
+inline constexpr int kGuideShadow = 110;
+inline constexpr int kGuideStrongFolds = 114;
+inline constexpr int kMsgTooManyNetFiles = 254;
+inline constexpr int kMsgBrowseFault = 260;
+inline constexpr int kMsgNameTooLong = 306;
+inline constexpr int kMsgPrinterProblem = 4000;
 
 // Catalogue messages and guide texts by what they say.
 inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does

@@ -109,6 +109,9 @@ void SetScreenPixels(int width, int height);
 
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
+// Lets pending events run like DoEvents; when none are pending, sleeps until the next one comes
+// (a timer's tick, input) instead of spinning.
+void WaitEvents();
 
 class Form;
 class Frame;

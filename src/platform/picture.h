@@ -261,6 +261,8 @@ void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w = 0, 
 
 // Loading and saving pictures. LoadPicture returns a null image when the file is missing or
 // not a picture. The writers write beside the target and rename, and return false on failure.
+// SavePictureBmp writes the screen's depth, kPictureBitsPerPixel.
+inline constexpr int kPictureBitsPerPixel = 32;
 QImage LoadPicture(const QString& path);
 bool SavePictureBmp(const QImage& image, const QString& path);
 bool SavePictureJpeg(const QImage& image, const QString& path, int quality);

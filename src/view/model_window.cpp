@@ -332,18 +332,6 @@ void ShowSettingsWindow() {
   TheCONFWIN().Show();
 }
 
-// The play commands: a second use stops a playback that is running.
-void PlayOrStopAnimation(bool fromButton) {
-  if (AnimationFlags.Playing != 0) {
-    PlaybackStop = 1;
-    return;
-  }
-  if (fromButton)
-    PlaybackStop = 0;
-  PlayAnimation();
-  platform::DoEvents();
-}
-
 void UpdateCaption(Model &m) {
   if (!ModelText1.isEmpty())
     m.SetCaption(QStringLiteral("モデル「") + ModelText1 + QStringLiteral("」"));
@@ -499,6 +487,8 @@ void Model::Form_Load() {
   medit.SetBackColor(BackColour);
   medit.SetOLEDropEnabled(true);
   SetModelViewPicture(&view_);
+  animebtn.SetEnabled(AnimationFlags.Present != 0);
+  anime_play.SetEnabled(AnimationFlags.Present != 0);
 }
 
 void Model::Form_Unload(int &) {
