@@ -92,4 +92,9 @@ void OpenPaintingForFace() {
   tablet.Show();
 }
 
+void HidePaintingWindow() {
+  if (platform::IsLoaded<Tablet>())
+    TheTablet().Hide();
+}
+
 void ClearFacePatternMarks() { MarkedFaces.Fill(0); }

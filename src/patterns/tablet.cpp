@@ -71,7 +71,7 @@ Tablet::Tablet() {
   Command4.SetCaption(QStringLiteral("キャンセル"));
   Command1.Move(4140, 3560, 1620, 390);
   Command2.Move(4140, 4020, 1620, 390);
-  Command2.SetBackColor(kFillOff);
+  Command2.SetBackColor(TabletFillMode == 1 ? kFillOn : kFillOff);
   Command3.Move(120, 3600, 1500, 450);
   Command4.Move(1740, 3600, 1500, 450);
   COL_SET(TabletDrawColour);

@@ -419,11 +419,10 @@ TEST_F(PaintingTest, PaintingsTakeSlotsFromSeventyAndReuseTheirOwn) {
   t.StorePainting();
   const QString bmp0 = TempFolder + QStringLiteral("__textture0.bmp");
   EXPECT_TRUE(QFile::exists(bmp0));
-  // Deeper bitmaps than 24 bits are named by their JPEG copy.
-  QString stored0 = bmp0;
-  const QString expect0 = CheckPatternBitmap(stored0) == 0
-                              ? TempFolder + QStringLiteral("__textture0.jpg")
-                              : bmp0;
+  // Bitmaps are written at the screen's depth; deeper ones than 24 bits are named by their JPEG.
+  const QString jpeg0 = TempFolder + QStringLiteral("__textture0.jpg");
+  const QString expect0 = platform::kPictureBitsPerPixel > 24 ? jpeg0 : bmp0;
+  EXPECT_EQ(QFile::exists(jpeg0), platform::kPictureBitsPerPixel > 24);
   EXPECT_EQ(PatternList[70], QStringLiteral(" 70,") + expect0 + QStringLiteral(",新規登録"));
   EXPECT_EQ(Attr(1, 2, kAttrPattern), 71);
   EXPECT_EQ(Attr(1, 2, kAttrRed), 0);
@@ -542,7 +541,7 @@ TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
     std::vector<int> replies;
     int colour;       // the colour dialog's answer (-1 cancels)
     int pickThumb;    // the thumbnail clicked in the pattern menu (-1 none), page 1
-    bool ok;          // OK, else Cancel
+    int ok;           // 1 OK, 0 Cancel, -1 the close box
     int16_t pattern;  // what the plain faces get (-1 unchanged)
     int16_t red;
   } cases[] = {
@@ -553,6 +552,7 @@ TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
       {"a pattern", {platform::kYes}, -1, 7, true, 18, 0},
       {"a pattern pick cancelled", {platform::kYes}, -1, 7, false, -1, -1},
       {"nothing clicked", {platform::kYes}, -1, -1, true, -1, -1},
+      {"the close box after a click is Cancel", {platform::kYes}, -1, 7, -1, -1, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -569,13 +569,16 @@ TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
       DialogSeam::ScriptReply(r);
     DialogSeam::ScriptColour(c.colour);
     const int thumb = c.pickThumb;
-    const bool ok = c.ok;
+    const int ok = c.ok;
     DialogSeam::ScriptModal([thumb, ok](platform::Form &) {
       TexWin &w = TheTexWin();
       PatternPage = 1;
       if (thumb >= 0)
         w.tex_Click(thumb);
-      ok ? w.Command3_Click() : w.Command4_Click();
+      if (ok < 0)
+        w.Unload(platform::kCloseBox);
+      else
+        ok ? w.Command3_Click() : w.Command4_Click();
     });
     m.M_BTN5_Click();
     for (int f = 1; f < 6; ++f) {
@@ -640,6 +643,10 @@ TEST_F(CutOutTest, ThePieceIsFittedToTheFaceAndItsSlotReused) {
   Lasso(50, 10, 10, 100, 100);
   EXPECT_EQ(PatternTarget, kTargetTablet) << "an open painting is never drawn over";
   EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("__textPure0.bmp")));
+  EXPECT_EQ(PatternList[70], QStringLiteral(" 70,") + TempFolder + QStringLiteral("__textPure0") +
+                                 (platform::kPictureBitsPerPixel > 24 ? QStringLiteral(".jpg")
+                                                                      : QStringLiteral(".bmp")) +
+                                 QStringLiteral(",新規登録"));
   EXPECT_EQ(Attr(1, 2, kAttrPattern), 71);
   EXPECT_EQ(Attr(1, 2, kAttrPatternDX), TemplateMin.X);
   EXPECT_EQ(Attr(1, 2, kAttrPatternDY), TemplateMin.Y);
