@@ -37,8 +37,7 @@ FaceColourAttrs EncodeColour(int32_t c) {
   return EncodeFaceColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-template <class F>
-void ForEachListedFace(F f) {
+template <class F> void ForEachListedFace(F f) {
   const platform::ListBox &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
@@ -158,7 +157,8 @@ void Model::M_BTN5_Click() {
     return;
   platform::DoEvents();
   const bool noPick = (PickedFace < 0 && SelectedPart < 1) || PickCode < 1;
-  const FaceLookType target = noPick ? MostCommonFaceLook() : FaceLookOf(PickCode / 256, PickedFace);
+  const FaceLookType target =
+      noPick ? MostCommonFaceLook() : FaceLookOf(PickCode / 256, PickedFace);
   ShowGuide(kGuideRestyleHow);
   CurrentSolid = static_cast<int16_t>((PickCode & ~0xFF) / 256);
   PreviewSelectedFace = PickedFace;
@@ -255,7 +255,8 @@ void Model::Command12_Click() {
   const QString path = platform::ShowOpenDialog(
       QStringLiteral("画像の選択"), QStringLiteral("Picture (*.jpg)|*.jpg|BMP file (*.bmp)|*.bmp"),
       QString());
-  const QImage picture = path.isEmpty() ? QImage() : platform::LoadPicture(platform::RealPath(path));
+  const QImage picture =
+      path.isEmpty() ? QImage() : platform::LoadPicture(platform::RealPath(path));
   if (picture.isNull()) {
     if (platform::IsLoaded<Picz>())
       ThePicz().Hide();

@@ -10,6 +10,7 @@
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
+#include "editor/form1.h"
 #include "nets/net_state.h"
 #include "patterns/face_colours.h"
 #include "patterns/face_template.h"
@@ -45,7 +46,9 @@ Picz::Picz() {
   SetCaption(QStringLiteral("Picture"));
   SetScaleMode(3);
   SetBorderStyle(1);
-  Move(Left(), Top(), 2 * kAreaTwips + 600, kAreaTwips + 1200);
+  // First shown beside the main window.
+  Move(TheForm1().Left() + TheForm1().Width(), TheForm1().Top(), 2 * kAreaTwips + 600,
+       kAreaTwips + 1200);
   P2.Move(120, 120, kAreaTwips, kAreaTwips);
   P1.Move(240 + kAreaTwips, 120, kAreaTwips, kAreaTwips);
   P1.SetBackColor(Rgb(255, 255, 255));

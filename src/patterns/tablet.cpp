@@ -48,7 +48,8 @@ Tablet::Tablet() {
   SetBackColor(Rgb(160, 176, 160));
   SetScaleMode(3);
   SetBorderStyle(1);
-  Move(Left(), Top(), 6120, 4920);
+  // First shown beside the main window.
+  Move(TheForm1().Left() + TheForm1().Width(), TheForm1().Top(), 6120, 4920);
   P2.Move(120, 120, 3840, 3315);
   P2.SetBackColor(0);
   for (int i = 0; i < 16; ++i) {

@@ -66,8 +66,7 @@ void PutPatternOnFace(int solid, int face, int16_t patternNo) {
 }
 
 // Every solid of the main window's list, in list order.
-template <class F>
-void ForEachListedSolid(F f) {
+template <class F> void ForEachListedSolid(F f) {
   const platform::ListBox &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
@@ -303,8 +302,8 @@ void TexWin::clipbord_p(int16_t mode) {
     platform::StretchBlt(canvas, 0, 0, fit.width(), fit.height(), source, 0, 0, w, h);
     stored = canvas.Image();
   }
-  const QString path = UserPicturePath(QString::fromLatin1(kAddedPicturePrefix), slot,
-                                       QStringLiteral(".bmp"));
+  const QString path =
+      UserPicturePath(QString::fromLatin1(kAddedPicturePrefix), slot, QStringLiteral(".bmp"));
   if (!platform::SavePictureBmp(stored, platform::RealPath(path))) {
     ShowGuide(kGuideCancelled);
     return;

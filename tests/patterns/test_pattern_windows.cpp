@@ -202,8 +202,8 @@ TEST_F(PatternWindowTest, AddedPicturesAreScaledAndNamedBySlot) {
     int shownW, shownH; // the picture's part of the stored one
     int storedW, storedH;
   } cases[] = {
-      {"wide picture scaled into the blank canvas", 1, 0, 600, 200, "_textureCA.bmp", 300, 100,
-       300, 300},
+      {"wide picture scaled into the blank canvas", 1, 0, 600, 200, "_textureCA.bmp", 300, 100, 300,
+       300},
       {"a 300 square is kept", 7, 5, 300, 300, "_textureC4B.bmp", 300, 300, 300, 300},
       {"small pictures are kept", 0, 3, 40, 20, "_textureC3.bmp", 40, 20, 40, 20},
       {"a system entry is replaced", 1, 7, 700, 1400, "_textureC11.bmp", 150, 300, 300, 300},
@@ -220,7 +220,8 @@ TEST_F(PatternWindowTest, AddedPicturesAreScaledAndNamedBySlot) {
     w.clipbord_p(1);
     const int slot = c.page * 10 + c.thumb;
     const QString path = TempFolder + QString::fromLatin1(c.file);
-    EXPECT_EQ(PatternList[slot], QStringLiteral(" %1,").arg(slot) + path + QStringLiteral(",新規登録"));
+    EXPECT_EQ(PatternList[slot],
+              QStringLiteral(" %1,").arg(slot) + path + QStringLiteral(",新規登録"));
     EXPECT_EQ(PreviewPatternNo, slot + 1);
     const QImage stored = platform::LoadPicture(path);
     ASSERT_FALSE(stored.isNull());
@@ -399,7 +400,8 @@ TEST_F(PaintingTest, AFloodFillStaysInsideAStroke) {
   // Walk the edges in small steps so the ring is closed.
   for (int i = 0; i + 1 < 5; ++i)
     for (int k = 0; k <= 40; ++k)
-      t.P2_MouseMove(platform::kLeftButton, 0, ring[i].x() + (ring[i + 1].x() - ring[i].x()) * k / 40,
+      t.P2_MouseMove(platform::kLeftButton, 0,
+                     ring[i].x() + (ring[i + 1].x() - ring[i].x()) * k / 40,
                      ring[i].y() + (ring[i + 1].y() - ring[i].y()) * k / 40);
   t.P2_MouseUp(platform::kLeftButton, 0, 20, 20);
   t.COL_Click(1); // red
@@ -437,7 +439,8 @@ TEST_F(PaintingTest, PaintingsTakeSlotsFromSeventyAndReuseTheirOwn) {
   EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("__textture1.bmp")));
 
   // A painting in slot 74 is painted over in place.
-  PatternList[73] = QStringLiteral(" 73,") + TempFolder + QStringLiteral("__textture4.bmp,新規登録");
+  PatternList[73] =
+      QStringLiteral(" 73,") + TempFolder + QStringLiteral("__textture4.bmp,新規登録");
   Pic(TempFolder + QStringLiteral("__textture4.bmp"));
   SetAttr(1, 4, kAttrPattern, 74);
   PreviewSelectedFace = 4;
@@ -446,7 +449,8 @@ TEST_F(PaintingTest, PaintingsTakeSlotsFromSeventyAndReuseTheirOwn) {
   EXPECT_EQ(PatternList[73].left(4), QStringLiteral(" 73,"));
 
   // A face whose pattern is an added picture gets a new slot.
-  PatternList[79] = QStringLiteral(" 79,") + TempFolder + QStringLiteral("_textureC4F.bmp,新規登録");
+  PatternList[79] =
+      QStringLiteral(" 79,") + TempFolder + QStringLiteral("_textureC4F.bmp,新規登録");
   Pic(TempFolder + QStringLiteral("_textureC4F.bmp"));
   SetAttr(1, 5, kAttrPattern, 80);
   PreviewSelectedFace = 5;
@@ -539,10 +543,10 @@ TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
   const struct {
     const char *name;
     std::vector<int> replies;
-    int colour;       // the colour dialog's answer (-1 cancels)
-    int pickThumb;    // the thumbnail clicked in the pattern menu (-1 none), page 1
-    int ok;           // 1 OK, 0 Cancel, -1 the close box
-    int16_t pattern;  // what the plain faces get (-1 unchanged)
+    int colour;      // the colour dialog's answer (-1 cancels)
+    int pickThumb;   // the thumbnail clicked in the pattern menu (-1 none), page 1
+    int ok;          // 1 OK, 0 Cancel, -1 the close box
+    int16_t pattern; // what the plain faces get (-1 unchanged)
     int16_t red;
   } cases[] = {
       {"cancelled", {platform::kCancel}, -1, -1, false, -1, -1},
