@@ -170,3 +170,21 @@ inline constexpr int kGuideDeformOutOfFrame = 41;
 inline constexpr int kGuideSolidOutOfFrame = 48;
 inline constexpr int kGuideTwist = 67;             // the twist dialog is open
 inline constexpr int kGuideStraightCorner = 1234;  // a corner of the front cap nearly straight
+
+// The pattern windows and the model window's pattern commands.
+inline constexpr int kMsgChooseAPattern = 29;            // no usable pattern chosen
+inline constexpr int kMsgNoMoreEntries = 101;            // no free pattern slot left
+inline constexpr int kMsgClickAFaceFirst = 109;          // no face picked in the model view
+inline constexpr int kMsgClipboardNotAPicture = 2008;
+inline constexpr int kMsgChooseASlotFirst = 2009;
+inline constexpr int kGuideDeletePatternEntry = 31;
+inline constexpr int kGuidePatternAllFaces = 39;
+inline constexpr int kGuideRemovePatterns = 40;
+inline constexpr int kGuideChooseAPattern = 56;
+inline constexpr int kGuideAddAPicture = 57;
+inline constexpr int kGuideRestyleHow = 90;
+inline constexpr int kGuideRestyled = 91;
+inline constexpr int kGuidePatternWholeModel = 96;
+inline constexpr int kGuideWorking = 2005;
+inline constexpr int kGuidePatternPosition = 2525;
+inline constexpr int kGuideCutOutHowTo = 2530;

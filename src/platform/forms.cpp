@@ -749,7 +749,8 @@ Form* Form::ActiveForm() { return g_active; }
 bool Form::Active() const { return g_active == this; }
 
 void Form::Activate() {
-  if (g_active == this || !loaded_) return;
+  // A window the program has hidden is not activated by a late event of the window system.
+  if (g_active == this || !loaded_ || !visible_) return;
   Form* before = g_active;
   g_active = this;
   if (before) before->Form_Deactivate();
