@@ -153,7 +153,6 @@ inline constexpr int kMsgPrinterProblem = 4000;
 // Catalogue messages and guide texts by what they say.
 inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
 inline constexpr int kGuideExportNetsDxf = 3232;    // what the net DXF export does
-inline constexpr int kMsgNoModelOnView = 404;   // no model on the view to save
 // Catalogue messages (ShowMessage) by name.
 inline constexpr int kMsgDamagedSolid = 8;    // a vertex lies on the solid's middle plane
 
