@@ -265,18 +265,7 @@ TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
   ShowHorizon = 1;
   ShowShadow = 1;
   FrameLinesOff = 0;
-  // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
-  std::vector<std::pair<int, int>> outline;
-  for (int k = 0; k < 12; ++k)
-    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
-                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
-  for (int s = 1; s <= 127; ++s) {
-    viewtest::MakePrism(s, outline, 15);
-    viewtest::ColourFace(s, 0, 40 + s, 120, 200 - s);
-    const int i = s - 1;
-    viewtest::PlacePart(i, s, -600 + 150 * (i % 9), -400 + 110 * ((i / 9) % 8),
-                        -300 + 300 * (i / 72), (7 * i) % 360, (13 * i) % 360);
-  }
+  viewtest::MakeFullModel();
   ViewElevation = 340;
   ViewAzimuth = 30;
   DrawModelView();
