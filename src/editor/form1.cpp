@@ -1,5 +1,11 @@
 #include "editor/form1.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <vector>
+
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
@@ -9,6 +15,7 @@
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/hineri.h"
+#include "editor/form1_commands.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
@@ -25,22 +32,80 @@
 #include "view/preview_window.h"
 #include "nets/net_page.h"
 #include "platform/dialogs.h"
+#include "app/touroku.h"
+#include "nets/dxf_export.h"
 #include "patterns/pattern_windows.h"
 
 namespace {
-
-// The order in which minimising hides the tool windows (restoring shows the model window
-// first, then the others in this order).
-constexpr int kMinimiseOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
 
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
 }
 
-}  // namespace
+// The smallest caption size: the small buttons of the ready-made shapes need it to show their
+// captions whole; below it Japanese text is no longer legible.
+constexpr double kSmallestCaptionPoints = 4.5;
 
-uint8_t MinimisedToolWindows[20] = {};
+// The buttons that show their captions (the angle buttons show pictures).
+std::vector<platform::CommandButton*> CaptionedButtons(platform::Form& form) {
+  std::vector<platform::CommandButton*> buttons;
+  for (platform::Control* c : form.Controls())
+    if (auto* b = dynamic_cast<platform::CommandButton*>(c); b && !b->HasPicture())
+      buttons.push_back(b);
+  return buttons;
+}
+
+// How much of a button, from its left edge, the buttons made after it (which lie above it) leave
+// uncovered; the ready-made shape buttons of one row overlap their right-hand neighbours.
+int UncoveredWidth(platform::Form& form, const platform::CommandButton& button) {
+  const QRect own(button.Left(), button.Top(), button.Width(), button.Height());
+  int room = button.Width();
+  bool above = false;
+  for (platform::Control* c : form.Controls()) {
+    if (c == &button) {
+      above = true;
+      continue;
+    }
+    if (!above || !dynamic_cast<platform::CommandButton*>(c)) continue;
+    const QRect other(c->Left(), c->Top(), c->Width(), c->Height());
+    // Only a neighbour that covers the button's right part over its whole height takes room.
+    if (other.intersects(own) && other.left() > own.left() && other.top() <= own.top() &&
+        other.bottom() >= own.bottom() - 15)
+      room = std::min(room, other.left() - own.left());
+  }
+  return room;
+}
+
+enum class Arrow { kLeft, kUp, kRight, kDown };
+
+// An arrow for an angle button: a filled triangle pointing its way, leaving three pixels of the
+// button free on each side.
+QImage ArrowPicture(Arrow way, const platform::CommandButton& button) {
+  const int roomW = platform::TwipsToPixels(button.Width()) - 6;
+  const int roomH = platform::TwipsToPixels(button.Height()) - 6;
+  const bool sideways = way == Arrow::kLeft || way == Arrow::kRight;
+  // The arrow's base runs across the button's narrow side and is twice its length.
+  const int length = sideways ? std::min(roomW, roomH / 2) : std::min(roomH, roomW / 2);
+  const int base = 2 * length;
+  QImage picture(sideways ? length : base, sideways ? base : length, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  QPolygon tip;
+  const int l = length - 1, b = base - 1;
+  switch (way) {
+    case Arrow::kLeft: tip << QPoint(0, b / 2) << QPoint(l, 0) << QPoint(l, b); break;
+    case Arrow::kRight: tip << QPoint(l, b / 2) << QPoint(0, 0) << QPoint(0, b); break;
+    case Arrow::kUp: tip << QPoint(b / 2, 0) << QPoint(0, l) << QPoint(b, l); break;
+    case Arrow::kDown: tip << QPoint(b / 2, l) << QPoint(0, 0) << QPoint(b, 0); break;
+  }
+  QPainter painter(&picture);
+  painter.setPen(QColor(0, 100, 0));
+  painter.setBrush(QColor(0, 100, 0));
+  painter.drawPolygon(tip);
+  return picture;
+}
+
+}  // namespace
 
 Form1::Form1() : olist(SolidList()) {
   SetCaption(QStringLiteral("KIREVO Professional"));
@@ -70,10 +135,20 @@ Form1::Form1() : olist(SolidList()) {
   Place(Command12, QStringLiteral("面で表示(推奨)"), 2640, 5272, 975, 836);
   Place(Command13, QStringLiteral("もようを描く(確認用)"), 3720, 5272, 975, 836);
   Place(Command10, QStringLiteral("１つ操作を戻す"), 4800, 5272, 975, 836);
+  // The angle buttons show arrows; every other caption gets a size at which it fits whole.
+  OBJHIDARI.SetPicture(ArrowPicture(Arrow::kLeft, OBJHIDARI));
+  OBJUE.SetPicture(ArrowPicture(Arrow::kUp, OBJUE));
+  PBJMIGI.SetPicture(ArrowPicture(Arrow::kRight, PBJMIGI));
+  OBJSITA.SetPicture(ArrowPicture(Arrow::kDown, OBJSITA));
+  for (platform::CommandButton* b : CaptionedButtons(*this)) {
+    b->SetCaptionRoom(UncoveredWidth(*this, *b));
+    b->FitCaption(kSmallestCaptionPoints);
+  }
   olist.Move(1530, 239, 855, 3480);
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);
   logo.Move(5160, 4440, 630, 630);
+  DrawProgramLogo(logo);
   Move(0, 0, kWidth, kHeight);
 
   OBJHIDARI.Click = [] { TurnPreview(37); };
@@ -99,6 +174,26 @@ Form1::Form1() : olist(SolidList()) {
   obj_rename.Click = [] { RenameSelectedSolid(); };
   obj_kill.Click = [] { DeleteSelectedSolid(); };
   olist.Click = [] { SolidListClick(); };
+  Command6.Click = [] { DrawHelperShape(kHelperCircle); };
+  Command9.Click = [] { DrawHelperShape(kHelperSmallCircle); };
+  Command14.Click = [] { DrawHelperShape(kHelperSquare); };
+  Command16.Click = [] { DrawHelperShape(kHelperBearing); };
+  Command17.Click = [] { DrawHelperShape(kHelperSmallBearing); };
+  me3.Click = [] { PrintMenuCommand(); };
+  DATA_CLR.Click = [] { ClearModelCommand(); };
+  DATA_CLR2.Click = [] { ClearModelCommand(); };
+  DXF_SAVE.Click = [] { NetsDxfCommand(); };
+  model_dxfout.Click = [] { ExportModelDxf(); };
+  help1.Click = [] { OpenHelpVideo(1); };
+  help2.Click = [] { OpenHelpVideo(2); };
+  help3.Click = [] { OpenHelpVideo(3); };
+  logo.Click = [] { ShowGuide(kGuideMakerSite); };
+  ModelInfo.Click = [] { ShowModelInformation(); };
+  version.Click = [] { ShowAboutWindow(); };
+  mwin.Click = [] { ShowModelWindowCommand(); };
+  TEX_LOAD.Click = [] { OpenPatternListCommand(); };
+  TEX_SAVE.Click = [] { SavePatternListCommand(); };
+  TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
 
   // A click is the left button's: releasing the right button (for instance after the stop
   // question) must not start a new shape.
@@ -126,42 +221,6 @@ void Form1::Form_Load() {
 void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
 
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
-
-void Form1::Form_Resize() {
-  ResetModelClickState();
-  if (WindowState() == platform::kMinimized) {
-    for (auto& flag : MinimisedToolWindows) flag = 0;
-    for (int i : kMinimiseOrder) {
-      if (!ToolWindowShown(i)) continue;
-      HideToolWindow(i);
-      MinimisedToolWindows[i] = 1;
-    }
-    return;
-  }
-  if (WindowState() != platform::kNormal) return;
-  if (MinimisedToolWindows[kModelWindowFlag]) {
-    ShowToolWindow(kModelWindowFlag);
-    DrawModelView();
-  }
-  for (int i : kMinimiseOrder)
-    if (i != kModelWindowFlag && MinimisedToolWindows[i]) ShowToolWindow(i);
-  if (Width() != kWidth || Height() != kHeight) Move(Left(), Top(), kWidth, kHeight);
-}
-
-void Form1::Form_Click() {
-  if (ModelWindowShown()) FocusModelWindow();
-  SetFocus();
-  HideNetWindow();
-}
-
-void Form1::Form_KeyDown(int& keyCode, int shift) {
-  if (keyCode == platform::kKeyEscape) RemoveMouseHook();
-  if (shift == 1 && keyCode == platform::kKeyRight) {
-    FocusModelWindow();
-    return;
-  }
-  TurnPreview(static_cast<int16_t>(keyCode + 10));
-}
 
 void Form1::Command1_Click() {
   if (CanvasBusy()) return;

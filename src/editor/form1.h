@@ -110,7 +110,7 @@ class Form1 : public platform::Form {
 Form1& TheForm1();
 
 // One flag per tool window that minimising the main window hid (numbered by ToolWindowFlag in
-// editor/tool_windows.h); cleared at each minimise, kept after the restore.
+// editor/tool_windows.h); cleared at each minimise and used once by the restore that follows.
 extern uint8_t MinimisedToolWindows[20];
 
 // Connects the editor with the model view and the face renderer (the renderer paints the preview

@@ -14,6 +14,7 @@
 #include "editor/form1.h"
 #include "nets/dxf_export.h"
 #include "nets/part_net_solid.h"
+#include "patterns/face_tools.h"
 #include "view/model_view.h"
 
 namespace {
@@ -23,6 +24,7 @@ void UndoCommand(bool redrawViews) {
   LoadUndoSnapshot();
   TheForm1().SetFocus();
   if (redrawViews) {
+    HidePaintingWindow();
     DrawModelView();
     RefreshEditCanvas(-1);
   }
@@ -54,15 +56,6 @@ void Form1::ConnectFileCommands() {
     obj_kill.SetEnabled(true);
   };
   obj_ten.Click = [] { Form1_obj_ten_Click(); };
-  DXF_SAVE.Click = [] { ExportNetsDxf(); };
-  model_dxfout.Click = [] { ExportModelDxf(); };
-  // "モデルを見る": the model window, shown and redrawn.
-  mwin.Click = [] {
-    if (JobRunning == 1) return;
-    ResetModelClickState();
-    ShowModelWindow();
-    DrawModelView();
-  };
   Picture4.SetOLEDropEnabled(true);
   Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
     OpenDroppedFiles(files);

@@ -1,8 +1,14 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
+
+#include "platform/forms.h"
 
 namespace platform {
 
@@ -16,10 +22,20 @@ int g_unanswered = 0;
 std::deque<std::function<void(Form&)>> g_modal;
 int g_modalTimeoutMs = 2000;
 std::vector<QString> g_windows;
+int g_openings = 0;
+std::function<void(const ShownBox&)> g_observer;
 }  // namespace
 
+int ModalOpenings() { return g_openings; }
+void DialogSeam::SetObserver(std::function<void(const ShownBox&)> observer) {
+  g_observer = std::move(observer);
+}
+
 const std::vector<QString>& DialogSeam::WindowsShown() { return g_windows; }
-void DialogSeam::RecordWindow(const QString& what) { g_windows.push_back(what); }
+void DialogSeam::RecordWindow(const QString& what) {
+  ++g_openings;
+  g_windows.push_back(what);
+}
 
 void DialogSeam::ScriptModal(std::function<void(Form&)> action) { g_modal.push_back(std::move(action)); }
 void DialogSeam::SetModalTimeoutMs(int ms) { g_modalTimeoutMs = ms; }
@@ -51,6 +67,7 @@ void DialogSeam::Reset() {
   g_shown.clear();
   g_modal.clear();
   g_windows.clear();
+  g_observer = nullptr;
   g_unanswered = 0;
 }
 bool DialogSeam::TakeReply(int& reply) {
@@ -65,10 +82,42 @@ bool DialogSeam::TakeText(QString& text) {
   g_texts.pop_front();
   return true;
 }
-void DialogSeam::Record(const ShownBox& box) { g_shown.push_back(box); }
+void DialogSeam::Record(const ShownBox& box) {
+  ++g_openings;
+  g_shown.push_back(box);
+  if (g_observer) g_observer(box);
+}
 void DialogSeam::RecordUnanswered() { ++g_unanswered; }
 
 QString AppTitle() { return QStringLiteral("紙凪"); }
+
+bool InstallToolkitTranslations() {
+  auto *app = QCoreApplication::instance();
+  if (!app)
+    return false;
+  static QPointer<QTranslator> installed; // goes with the application object
+  if (installed)
+    return true;
+  auto *translator = new QTranslator(app);
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  if (!translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  // The dialogs' dates, sizes and numbers follow the same language.
+  QLocale::setDefault(japanese);
+  installed = translator;
+  return true;
+}
+
+QWidget *DialogOwner() {
+  if (Form *f = Form::ActiveForm())
+    if (QWidget *w = f->Window(); w && w->isVisible())
+      return w;
+  return QApplication::activeWindow();
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
   const QString shownTitle = title.isEmpty() ? AppTitle() : title;
@@ -81,7 +130,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     DialogSeam::RecordUnanswered();
     return buttons == kYesNo ? kNo : kCancel;
   }
-  QMessageBox box;
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(shownTitle);
   box.setText(prompt);
   switch (style & 0x70) {

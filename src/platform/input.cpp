@@ -5,6 +5,9 @@
 #include <deque>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
 #include <QKeyEvent>
 #include <algorithm>
 #include <vector>
@@ -67,6 +70,11 @@ void ClearEscapeLatch() {
   g_escapePolls.clear();
 }
 
+void ForgetEarlierEscape() {
+  InstallInputFilter();
+  g_escape = false;
+}
+
 void ScriptEscapePolls(const std::vector<bool>& polls) {
   g_escapePolls.assign(polls.begin(), polls.end());
 }
@@ -104,6 +112,17 @@ QPoint ClientToScreen(const Control& control, QPoint client) {
          (f->HasMenus() ? Form::kMenuBarPixels : 0);
   }
   return {x, y};
+}
+
+void PlacePointer(const Control& control, QPoint client) {
+  const QPoint p = ClientToScreen(control, client);
+  SetCursorPos(p.x(), p.y());
+  QWidget* w = control.Widget();
+  if (!w || !w->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QPoint inside = client;
+  if (auto* pic = dynamic_cast<const PictureBox*>(&control); pic && pic->BorderStyle())
+    inside += QPoint(2, 2);
+  QCursor::setPos(w->mapToGlobal(inside));
 }
 
 void SendLeftDown(PictureBox& target, int x, int y) {

@@ -19,6 +19,10 @@ void InstallInputFilter();
 // latch is cleared by reading it. The system keyboard is never polled.
 bool EscapePressed();
 void ClearEscapeLatch();  // also drops scripted polls
+// A job that Escape stops calls this as it starts, so that its polls count only presses made
+// since: an earlier press nothing read (an Escape that only hid a window) is dropped. Scripted
+// polls stay, as they stand for presses made during the job.
+void ForgetEarlierEscape();
 // The seam of the latch: the next polls answer these in order (true = Escape was pressed before
 // that poll), on top of what the latch holds; then the latch alone answers again.
 void ScriptEscapePolls(const std::vector<bool>& polls);
@@ -36,6 +40,11 @@ QPoint CursorPos();
 // A point of a control (in pixels inside it) in screen pixels, computed from the form's and the
 // control's twips geometry.
 QPoint ClientToScreen(const Control& control, QPoint client);
+
+// Puts the pointer over `client` (pixels inside the control): the program's own pointer
+// position always, and the real pointer too where the window system lets a program move it
+// (an X11 desktop with the control on screen; not offscreen, not Wayland).
+void PlacePointer(const Control& control, QPoint client);
 
 // A left-button press and release delivered straight to the picture box at (x, y) pixels, as
 // the user's click there (MouseDown, MouseUp, Click); the pointer is put there first.

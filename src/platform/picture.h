@@ -228,7 +228,9 @@ class PictureBox : public Control, public Surface {
   void SetTabStop(bool on);
 
   // Delivers mouse events as the user's mouse would (also used by the input layer's
-  // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click.
+  // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click. When the
+  // down's handler opened a message box, dialog or modal window, the release that follows is
+  // dropped (no MouseUp, no Click).
   void DeliverMouse(int kind, int button, int shift, float x, float y);
   void DeliverDrop(const QStringList& files, int button, int shift, float x, float y);
 
@@ -244,6 +246,7 @@ class PictureBox : public Control, public Surface {
   int BorderPixels() const { return borderStyle_ ? 2 : 0; }
   int borderStyle_ = 1;
   bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, tabStop_ = false;
+  bool dropRelease_ = false;
   int lastW_ = -1, lastH_ = -1;
 };
 

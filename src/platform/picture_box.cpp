@@ -15,6 +15,8 @@
 #include "platform/forms_internal.h"
 #include "platform/picture.h"
 
+#include "platform/dialogs.h"
+
 namespace platform {
 
 class PictureWidget : public QWidget {
@@ -101,10 +103,22 @@ void PictureBox::DeliverMouse(int kind, int button, int shift, float x, float y)
   if (!Enabled()) return;
   if (kind == 0) {
     pressed_ = true;
+    dropRelease_ = false;
+    const int openings = ModalOpenings();
     if (MouseDown) MouseDown(button, shift, x, y);
+    // A press that opened a message box or a modal window was answered there: its release
+    // belongs to that window, not to this picture, and makes no click here.
+    if (ModalOpenings() != openings) {
+      pressed_ = false;
+      dropRelease_ = true;
+    }
   } else if (kind == 1) {
     if (MouseMove) MouseMove(button, shift, x, y);
   } else {
+    if (dropRelease_) {
+      dropRelease_ = false;
+      return;
+    }
     const bool click = pressed_;
     pressed_ = false;
     if (MouseUp) MouseUp(button, shift, x, y);

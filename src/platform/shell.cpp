@@ -26,11 +26,8 @@ QUrl ToUrl(const QString& target) {
   if (url.isValid() && url.scheme().size() > 1) return url;
   return QUrl::fromLocalFile(RealPath(target));
 }
-}  // namespace
 
-bool ShellOpen(const QString& target) {
-  if (target.trimmed().isEmpty()) return false;
-  const QUrl url = ToUrl(target.trimmed());
+bool OpenUrl(const QUrl& url) {
   if (Recorder()) return Recorder()(url);
   // A headless run (the tests) never starts a desktop program: the request is only recorded.
   if (DialogSeam::Headless()) {
@@ -38,6 +35,21 @@ bool ShellOpen(const QString& target) {
     return true;
   }
   return QDesktopServices::openUrl(url);
+}
+}  // namespace
+
+bool ShellOpen(const QString& target) {
+  if (target.trimmed().isEmpty()) return false;
+  return OpenUrl(ToUrl(target.trimmed()));
+}
+
+bool OpenWebAddress(const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || url.host().isEmpty() ||
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    return false;
+  return OpenUrl(url);
 }
 
 QString DesktopFolder() {

@@ -13,6 +13,11 @@ namespace platform {
 // desktop's default program; false when nothing could open it.
 bool ShellOpen(const QString& target);
 
+// Opens a web address in the desktop's browser. Only "http" and "https" addresses are
+// opened (anything else, a file path included, is refused with false); the address goes to
+// the desktop's URL opener, never through a command line.
+bool OpenWebAddress(const QString& address);
+
 // The user's desktop folder (the home folder when the desktop has none).
 QString DesktopFolder();
 

@@ -65,13 +65,13 @@ TEST_F(MainWindowFilesTest, SolidFileDroppedOnTheCanvasIsPlacedInTheModel) {
 namespace {
 
 TEST_F(MainWindowFilesTest, ExportMenuItemsWriteTheNetsAndTheModelAsDxf) {
-  // Without a solid each export says so.
+  // Without a part each export says so.
   platform::DialogSeam::ScriptReply(platform::kOk);
   form->DXF_SAVE.PerformClick();
-  EXPECT_EQ(BoxesWith(QStringLiteral("立体がありません")), 1);
+  EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 1);
   platform::DialogSeam::ScriptReply(platform::kOk);
   form->model_dxfout.PerformClick();
-  EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 1);
+  EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 2);
 
   AddSolid(QStringLiteral("Tri"));
   const QString dir = testsupport::TestScratch();

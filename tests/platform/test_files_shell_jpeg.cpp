@@ -33,6 +33,29 @@ TEST(Shell, RequestsGoThroughTheSeam) {
   EXPECT_TRUE(QDir::isAbsolutePath(DesktopFolder()));
 }
 
+// Web addresses go to the browser only as http or https; a path, a file address or another
+// scheme is refused and nothing is opened.
+TEST(Shell, WebAddressesOpenOnlyAsHttp) {
+  ShellSeam::Record();
+  struct {
+    const char* address;
+    bool opened;
+  } cases[] = {
+      {"https://www.korvell.example/kaminagi/kirevo2/index.html", true},
+      {"  http://www.korvell.example/video/a.mp4 ", true},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OpenWebAddress(QString::fromUtf8(c.address)), c.opened) << c.address;
+  ASSERT_EQ(ShellSeam::Requests().size(), 2u);
+  EXPECT_EQ(ShellSeam::Requests()[1], QUrl(QStringLiteral("http://www.korvell.example/video/a.mp4")));
+  ShellSeam::Clear();
+}
+
 TEST(Jpeg, SavesTheShownPartAtTheGivenQuality) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("jpeg"));
   QImage image(120, 90, QImage::Format_RGB32);

@@ -2,8 +2,12 @@
 // synthesised clicks reach the picture box at the given pixels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 
+#include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/picture.h"
 
@@ -32,6 +36,20 @@ TEST(Input, EscapeLatchIsReadAndCleared) {
   QTest::keyClick(f.Picture4.Widget(), Qt::Key_Escape);
   EXPECT_TRUE(EscapePressed());
   EXPECT_FALSE(EscapePressed()) << "two presses before one poll read once";
+  f.Unload();
+}
+
+TEST(Input, JobCountsOnlyPressesMadeSinceItStarted) {
+  CanvasForm f;
+  f.Show();
+  ClearEscapeLatch();
+  QTest::keyClick(f.Picture4.Widget(), Qt::Key_Escape); // nothing read this press
+  ScriptEscapePolls({false, true});
+  ForgetEarlierEscape();
+  EXPECT_FALSE(EscapePressed()) << "the press made before the job is dropped";
+  EXPECT_TRUE(EscapePressed()) << "scripted presses stand for presses during the job";
+  QTest::keyClick(f.Picture4.Widget(), Qt::Key_Escape);
+  EXPECT_TRUE(EscapePressed()) << "a press made during the job counts";
   f.Unload();
 }
 
@@ -86,6 +104,64 @@ TEST(Input, SynthesisedClicksReachThePictureAtItsPixels) {
   f.Picture4.SetEnabled(false);
   SendLeftClick(f.Picture4, 1, 1);
   EXPECT_EQ(downs.size(), 3u) << "a disabled picture takes no clicks";
+}
+
+// One rule for the user's and the synthesised buttons: a press whose handler opened a message
+// box or a modal window makes no release and no click; the next press is an ordinary one.
+TEST(Input, APressThatOpenedADialogMakesNoReleaseOrClick) {
+  DialogSeam::Reset();
+  DialogSeam::SetHeadless(true);
+  CanvasForm f;
+  bool ask = true;
+  int ups = 0, clicks = 0;
+  f.Picture4.MouseDown = [&](int, int, float, float) {
+    if (ask) MsgBox(QStringLiteral("立体にしますか？"), kYesNo);
+  };
+  f.Picture4.MouseUp = [&](int, int, float, float) { ++ups; };
+  f.Picture4.Click = [&] { ++clicks; };
+  f.Show();
+  QWidget* w = f.Picture4.Widget();
+  struct Step {
+    bool ask;
+    bool real;  // the user's mouse (through the widget) or a synthesised click
+    int ups, clicks;
+  } steps[] = {{true, false, 0, 0}, {false, false, 1, 1}, {true, true, 1, 1}, {false, true, 2, 2}};
+  for (const Step& s : steps) {
+    ask = s.ask;
+    if (s.real) {
+      QTest::mousePress(w, Qt::LeftButton, {}, QPoint(40, 40));
+      QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 40));
+    } else {
+      SendLeftClick(f.Picture4, 40, 40);
+    }
+    EXPECT_EQ(ups, s.ups);
+    EXPECT_EQ(clicks, s.clicks);
+  }
+  // A press whose release never came (it went to the dialog) does not swallow a later one.
+  ask = true;
+  SendLeftDown(f.Picture4, 40, 40);
+  ask = false;
+  SendLeftClick(f.Picture4, 40, 40);
+  EXPECT_EQ(clicks, 3);
+  f.Unload();
+  DialogSeam::Reset();
+}
+
+TEST(Input, LabelsReportPointerMovesInTwips) {
+  class LinkForm : public Form {
+   public:
+    Label Label6{this};
+    LinkForm() { Label6.Move(300, 300, 3000, 300); }
+  } f;
+  QPoint seen(-1, -1);
+  f.Label6.MouseMove = [&](int, int, float x, float y) { seen = QPoint(int(x), int(y)); };
+  f.Show();
+  QWidget* w = f.Label6.Widget();
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), w->mapToGlobal(QPointF(10, 4)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
+  EXPECT_EQ(seen, QPoint(150, 60));
+  f.Unload();
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The main window's frame: minimising hides the tool windows and the restore that follows
+// shows them once; a click on the window's background; its keys; HideToolWindows.
+#include <gtest/gtest.h>
+
+#include "editor/atsusa.h"
+#include "editor/hineri.h"
+#include "editor/ready_made_shapes.h"
+#include "editor/size_dialog.h"
+#include "editor/tool_windows.h"
+#include "nets/ten1.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
+#include "platform/input.h"
+#include "test_canvas_fixture.h"
+#include "view/model_window.h"
+
+namespace {
+
+class FrameTest : public EditorTest {
+protected:
+  void TearDown() override {
+    form->SetWindowState(platform::kNormal);
+    for (platform::Form *f : std::initializer_list<platform::Form *>{
+             platform::Holder<Atsusa>().Peek(), platform::Holder<HINERI>().Peek(),
+             platform::Holder<size>().Peek(), platform::Holder<TexWin>().Peek(),
+             platform::Holder<ttest>().Peek(), platform::Holder<ten1>().Peek()})
+      if (f && f->Loaded())
+        f->Unload();
+    UnloadModelWindow();
+    SavedThickness = SavedSizePercent = TwistDialogOpen = 0;
+    RemoveMouseHook();
+    EditorTest::TearDown();
+  }
+  static bool Shown(platform::Form &f) { return f.Visible(); }
+};
+
+TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
+  ModelWindow().Show();
+  TheAtsusa().Show();
+  SavedThickness = 30; // the thickness dialog is open
+  TheHINERI().Show();  // its open mark goes while the main window is minimised
+  TwistDialogOpen = 1;
+  form->SetWindowState(platform::kMinimized);
+  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_FALSE(TheAtsusa().Visible());
+  EXPECT_FALSE(TheHINERI().Visible());
+  EXPECT_FALSE(platform::IsLoaded<TexWin>()) << "a window that was not there is not loaded";
+  EXPECT_EQ(MinimisedToolWindows[2], 1);
+  EXPECT_EQ(MinimisedToolWindows[3], 1);
+  TwistDialogOpen = 0;
+
+  ModelWindow().medit.Cls();
+  const QImage cleared = ModelWindow().medit.ImageCopy();
+  form->SetWindowState(platform::kNormal);
+  EXPECT_TRUE(ModelWindow().Visible());
+  EXPECT_NE(ModelWindow().medit.ImageCopy(), cleared) << "the restored model window is redrawn";
+  EXPECT_TRUE(TheAtsusa().Visible());
+  EXPECT_FALSE(TheHINERI().Visible()) << "a shape dialog comes back only while it is open";
+  for (uint8_t flag : MinimisedToolWindows)
+    EXPECT_EQ(flag, 0);
+
+  // The flags were used: closing a window and resizing the normal window brings nothing back.
+  TheAtsusa().Hide();
+  ModelWindow().Hide();
+  form->UserResize(5000, 5000);
+  EXPECT_FALSE(TheAtsusa().Visible());
+  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_EQ(form->Width(), Form1::kWidth);
+  EXPECT_EQ(form->Height(), Form1::kHeight);
+}
+
+TEST_F(FrameTest, AModalNameDialogStaysThroughMinimising) {
+  NewShape();
+  ClickAll(kTriangle);
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  bool stillShown = false, stillModal = false;
+  platform::DialogSeam::ScriptModal([&](platform::Form &f) {
+    form->SetWindowState(platform::kMinimized);
+    stillShown = f.Visible();
+    stillModal = f.Modal();
+    form->SetWindowState(platform::kNormal);
+    TheMOJIIN().Text1.SetText(QStringLiteral("Tri"));
+    int key = 13;
+    TheMOJIIN().Text1_KeyPress(key);
+  });
+  ClickAt(kTriangle[0].x, kTriangle[0].y);
+  EXPECT_TRUE(stillShown);
+  EXPECT_TRUE(stillModal);
+  EXPECT_EQ(MinimisedToolWindows[4], 0);
+  EXPECT_EQ(SolidList().ListCount(), 1);
+}
+
+TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
+  ModelWindow().Show();
+  TheTexWin().Show();
+  form->Show();
+  form->Form_Click();
+  EXPECT_TRUE(form->Active()) << "the main window takes the focus back";
+  EXPECT_TRUE(ModelWindow().Visible());
+
+  InstallMouseHook();
+  int key = platform::kKeyEscape;
+  form->Form_KeyDown(key, 0);
+  EXPECT_EQ(MouseHookHandle, 0);
+  EXPECT_FALSE(platform::MouseMovesHooked());
+  key = platform::kKeyRight;
+  form->Form_KeyDown(key, platform::kShiftMask);
+  EXPECT_TRUE(ModelWindow().Active());
+  form->Unload();
+}
+
+TEST_F(FrameTest, HideToolWindowsClosesTheShapeDialogsWithoutWritingBack) {
+  for (platform::Form *f : std::initializer_list<platform::Form *>{
+           &TheAtsusa(), &TheHINERI(), &Thesize(), &TheTexWin(), &Thettest()})
+    f->Show();
+  SavedThickness = 40;
+  SavedSizePercent = 20;
+  TwistDialogOpen = 1;
+  NetViewCommand = 0;
+  HideToolWindows();
+  for (platform::Form *f : std::initializer_list<platform::Form *>{
+           &TheAtsusa(), &TheHINERI(), &Thesize(), &TheTexWin(), &Thettest()})
+    EXPECT_FALSE(f->Visible()) << f->Caption().toStdString();
+  EXPECT_EQ(NetViewCommand, 255);
+  EXPECT_EQ(SavedThickness, 0);
+  EXPECT_EQ(SavedSizePercent, 0);
+  EXPECT_EQ(TwistDialogOpen, 0);
+}
+
+} // namespace
