@@ -23,10 +23,11 @@ int16_t TabletPenWidth = 0, TabletFillMode = 0;
 int16_t LastPreviewFace = 0, LibraryPage = 0, LibraryPageDrawing = 0, LibraryDeleteMode = 0,
         ZoomHalf = 0;
 QString LibraryFolderKey, NetOutputPath, FileStamp;
+int16_t NetFileCounter = 1;
 
 int16_t QuitCancelled = 0;
 QString PromptText;
 
-int16_t NetDxfExport = 0;
+int16_t NetDxfExport = 0, ModelDxfExport = 0;
 int16_t ForcedRootFace = 0;
 uint8_t NetViewCommand = 0;

@@ -48,6 +48,7 @@ extern int16_t ModalShown, ModalWait, NetDxfExport, ModelDxfExport, BalanceTest;
 extern int16_t SectionOn, CoordinatesOn, ForcedRootFace, TabletPenWidth, TabletFillMode;
 extern int16_t LastPreviewFace, LibraryPage, LibraryPageDrawing, LibraryDeleteMode, ZoomHalf;
 extern QString LibraryFolderKey, NetOutputPath, FileStamp;
+extern int16_t NetFileCounter;  // number of the next numbered net file, from 1
 extern uint8_t NetViewCommand;  // 255 closes the net window's browse-and-print loop
 
 // Quit.

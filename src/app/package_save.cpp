@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "patterns/pattern_list.h"
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
@@ -29,7 +30,6 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("モデルの保存");
 const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.jpg|");
-constexpr int kMaxPicturePath = 256;
 
 QString TempFile(const QString& name) {
   QString folder = TempFolder;
@@ -39,14 +39,6 @@ QString TempFile(const QString& name) {
 }
 
 // A file name without folder and without its last extension.
-QString PictureBaseName(const QString& path) {
-  QString name = path;
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot > 0 ? name.left(dot) : name;
-}
-
 // Only real pictures travel in a package: a list may name any file, and the package is shared.
 bool DecodesAsPicture(const QString& path) {
   QImageReader reader(path);
@@ -94,19 +86,9 @@ QString PackageFileName(const QString& stem, int genre, const QString& ending) {
 }
 
 QString PatternEntryPicturePath(const QString& entry) {
-  int start = -1;
-  const int colon = entry.left(9).indexOf(QLatin1Char(':'));
-  if (colon >= 1) {
-    start = colon - 1;
-  } else {
-    const int comma = entry.left(9).indexOf(QLatin1Char(','));
-    if (comma >= 0 && comma + 1 < entry.size() && entry[comma + 1] == QLatin1Char('/'))
-      start = comma + 1;
-  }
-  if (start < 0) return {};
-  int end = entry.indexOf(QLatin1Char(','), start);
-  if (end < 0) end = entry.size();
-  return entry.mid(start, std::min(end - start, kMaxPicturePath));
+  QString fields[kPatternFieldCount];
+  SplitPatternEntry(entry, fields);
+  return IsAbsolutePicturePath(fields[1]) ? fields[1] : QString();
 }
 
 GatherResult GatherPackageFiles(const QString& modelName) {
@@ -135,7 +117,7 @@ GatherResult GatherPackageFiles(const QString& modelName) {
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
     if (picture.isEmpty()) continue;
-    const QString copyName = PictureBaseName(picture) + QStringLiteral(".bmp");
+    const QString copyName = PathBaseName(picture) + QStringLiteral(".bmp");
     const QString copy = TempFile(copyName);
     const QString source = platform::RealPath(picture);
     if (SamePath(source, copy)) continue;

@@ -1,6 +1,7 @@
 #include "app/window_state.h"
 
 #include "editor/form1.h"
+#include "view/model_window.h"
 
 namespace {
 // The main window when it is loaded; the guide line and the busy state never load it.
@@ -27,5 +28,10 @@ void ApplyBusyToWindows(int pointer, bool disable) {
     f->Picture4.SetMousePointer(pointer);
   }
   if (f && disable) f->SetEnabled(false);
+  // The model window's guarded commands read its pointer.
+  if (Model* m = LoadedModelWindow()) {
+    m->SetMousePointer(pointer);
+    m->SetEnabled(!disable);
+  }
 }
 

@@ -27,6 +27,10 @@ void EndFineDeformIfOn();
 void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour);
 void CanvasSetBackColour(int32_t colour);
 void CanvasSetDrawWidth(int width);
+// A filled rectangle from (x1, y1) to (x2, y2), both corners inside it.
+void CanvasFilledBox(int x1, int y1, int x2, int y2, int32_t colour);
+// Takes the background picture off the canvas.
+void CanvasRemovePicture();
 // Solid lines of width 1 and no background picture, for drawing an outline.
 void CanvasPrepareForOutline();
 // Fill style (0 solid, 1 transparent) and pen colour used by the renderer on the canvas.

@@ -10,6 +10,7 @@
 #include "editor/tool_windows.h"
 #include "patterns/face_colours.h"
 #include "editor/editor_state.h"
+#include "editor/fine_deform.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
 #include "platform/basic.h"
@@ -77,6 +78,7 @@ void DragTurnPreview(double x, double y) {
 }
 
 void CanvasMouseUp(int button, int, double x, double y) {
+  EndVertexDrag();
   if (PatternWindowShown()) {
     PreviewDragArmed = 1;
     return;

@@ -12,6 +12,13 @@ void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour) {
                 static_cast<float>(y2), colour);
 }
 
+void CanvasFilledBox(int x1, int y1, int x2, int y2, int32_t colour) {
+  Canvas().Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                static_cast<float>(y2), colour, platform::LineKind::FilledBox);
+}
+
+void CanvasRemovePicture() { Canvas().SetPicture(QImage()); }
+
 void CanvasSetBackColour(int32_t colour) { Canvas().SetBackColor(colour); }
 int32_t CanvasBackColour() { return Canvas().BackColor(); }
 void CanvasSetDrawWidth(int width) { Canvas().SetDrawWidth(width); }

@@ -5,6 +5,9 @@
 int16_t FineMoveMode = 0;
 int16_t SavedFineMoveMode = 0;
 int16_t FineDeformMode = 0;
+int16_t DraggedVertexPair[2] = {0, 0};
+FineDragPoint FineDragPos;
+uint8_t FineDragStarted = 0;
 
 CanvasPoint RubberBandStart, RubberBandEnd;
 int16_t RubberBandDrawn = 0;
@@ -35,6 +38,9 @@ int SelectedSolidSlot() {
 
 void ResetEditorState() {
   FineMoveMode = SavedFineMoveMode = FineDeformMode = 0;
+  DraggedVertexPair[0] = DraggedVertexPair[1] = 0;
+  FineDragPos = {};
+  FineDragStarted = 0;
   RubberBandStart = RubberBandEnd = {};
   RubberBandDrawn = RubberBandFirst = 0;
   PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;

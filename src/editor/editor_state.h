@@ -24,6 +24,14 @@ extern int16_t FineMoveMode;
 extern int16_t SavedFineMoveMode;
 // 1 while the vertices of the selected solid are being moved one by one.
 extern int16_t FineDeformMode;
+// The corner dragged in fine deformation: its 1-based vertex number and that of its back twin
+// (first value 0: no drag); the pointer at the last drag event; 1 once the drag has its start.
+extern int16_t DraggedVertexPair[2];
+struct FineDragPoint {
+  int16_t X = 0, Y = 0;
+};
+extern FineDragPoint FineDragPos;
+extern uint8_t FineDragStarted;
 
 // The rubber band drawn last.
 struct CanvasPoint {

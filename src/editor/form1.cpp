@@ -4,12 +4,16 @@
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1_commands.h"
+#include "editor/fine_deform.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
+#include "editor/size_dialog.h"
 #include "geometry/solid_build.h"
 #include "editor/ready_made_shapes.h"
 #include "editor/solid_list.h"
@@ -76,6 +80,12 @@ Form1::Form1() : olist(SolidList()) {
   OBJSITA.Click = [] { TurnPreview(40); };
   Command3.Click = [] { ResetPreviewAngles(); };
   Command1.Click = [this] { Command1_Click(); };
+  Command2.Click = [] { OpenThicknessDialog(); };
+  Command4.Click = [] { OpenSizeDialog(); };
+  Command5.Click = [] { OpenTwistDialog(); };
+  Command7.Click = [] { ToggleFineDeform(); };
+  makemode.Click = [] { ShowFineMoveTick(); };
+  mmodechange.Click = [] { ToggleFineMoveMode(); };
   Command8.Click = [] { PaintPickedFace(); };
   Command11.Click = [] { ShowAsLines(); };
   Command12.Click = [] { ShowAsFaces(); };

@@ -172,7 +172,7 @@ void PrintMenuCommand() {
 
 void NetsDxfCommand() {
   if (!ModelHasPart()) {
-    ShowMessage(kMsgNoModelOnScreen);
+    ShowMessage(kMsgNoModelOnView);
     return;
   }
   ExportNetsDxf();

@@ -12,6 +12,7 @@
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "editor/form1.h"
+#include "nets/dxf_export.h"
 #include "nets/part_net_solid.h"
 #include "view/model_view.h"
 

@@ -10,6 +10,7 @@
 #include "editor/tool_windows.h"
 #include "view/model_window.h"
 #include "editor/editor_state.h"
+#include "editor/fine_deform.h"
 #include "editor/form1.h"
 #include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
@@ -261,7 +262,10 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
   if (CanvasBusy()) return;
   ShowGuide(kGuideClear);
   if (EditState == 0) {
-    if (FineDeformMode == 1) return;  // the vertex drag of fine deformation
+    if (FineDeformMode == 1) {
+      FineDeformMouseDown(button, xf, yf);
+      return;
+    }
     IdleMouseDown(button, shift, xf, yf);
     return;
   }
@@ -303,7 +307,10 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
   if (x < 16 || y < 16 || x + 1 > CanvasScaleWidth() || x > 220 || y + 1 > CanvasScaleHeight() ||
       y > 220)
     return;
-  if (EditState == 0 && FineDeformMode == 1) return;  // the vertex drag of fine deformation
+  if (EditState == 0 && FineDeformMode == 1) {
+    FineDeformMouseMove(xf, yf);
+    return;
+  }
   if (EditState != 1) return;
   if (DrawStep == 1 || DrawStep == 2)
     DrawRubberBand(x, y);

@@ -49,6 +49,10 @@ int16_t OutlineSelfCrosses() {
     ProcResult = 0;
     return 0;
   }
+  return FrontCapSelfCrosses(slot);
+}
+
+int16_t FrontCapSelfCrosses(int slot) {
   // A solid whose front cap cannot be read is refused rather than tested on stale data.
   if (!ValidSlot(slot)) {
     ProcResult = -1;

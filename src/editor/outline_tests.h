@@ -13,6 +13,8 @@ int16_t CheckOutlineClockwise();
 // (touching is accepted), else 0; the result is also left in ProcResult. No selection gives 0; a
 // selected solid without a readable front cap gives -1.
 int16_t OutlineSelfCrosses();
+// The same test of the front cap of `slot`.
+int16_t FrontCapSelfCrosses(int slot);
 
 // Sets SizeCheckFlag = -1 when an edge of the front cap of `slot`, scaled by the whole number
 // nearest to its size factor, is shorter than 12; leaves it unchanged otherwise. A zero-length edge

@@ -1,3 +1,92 @@
 #include "editor/shape_dialogs.h"
 
-void ReseedShapeDialogs(int) {} // will write the solid's values into the open shape dialogs
+#include <algorithm>
+
+#include "app/message_catalogue.h"
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/undo.h"
+#include "editor/atsusa.h"
+#include "editor/canvas.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "patterns/pattern_windows.h"
+#include "platform/basic.h"
+
+namespace {
+constexpr int kLongestTypedValue = 4;
+} // namespace
+
+platform::Form *FocusReturnControl = nullptr;
+
+void RestoreFocus() {
+  if (FocusReturnControl && FocusReturnControl->Visible())
+    FocusReturnControl->SetFocus();
+}
+
+int BeginShapeDialog(platform::Form &dialog, bool open) {
+  if (CanvasBusy())
+    return 0;
+  HidePatternWindows();
+  if (FineDeformMode != 0) {
+    EndFineDeform();
+    FineDeformMode = 0;
+    RefreshEditCanvas(-1);
+  }
+  if (EditState != 0)
+    return 0;
+  SaveUndoSnapshot();
+  if (open) {
+    dialog.Show();
+    return 0;
+  }
+  const int slot = SelectedSolidSlot();
+  if (slot < 1)
+    ShowMessage(kMsgSelectASolid);
+  return slot;
+}
+
+int DialogTextValue(platform::TextBox &box, int lo, int hi) {
+  QString text = box.Text();
+  if (text.size() > kLongestTypedValue)
+    text = QStringLiteral("0");
+  text = platform::ToHalfWidth(text);
+  box.SetText(text);
+  const double v = std::clamp(platform::LeadingNumber(text), -1e9, 1e9);
+  return static_cast<int>(std::clamp<long long>(platform::RoundHalfEven(v), lo, hi));
+}
+
+void SetUpDialogBar(platform::ScrollBar &bar, int lo, int hi, int pageStep) {
+  bar.SetMin(lo);
+  bar.SetMax(hi);
+  bar.SetSmallChange(1);
+  bar.SetLargeChange(pageStep);
+}
+
+void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel, int left,
+                   int top) {
+  constexpr int kWidth = 1350, kHeight = 420, kGap = 120;
+  ok.SetCaption(QStringLiteral("ＯＫ(&Y)"));
+  ok.Move(left, top, kWidth, kHeight);
+  cancel.SetCaption(QStringLiteral("キャンセル(&N)"));
+  cancel.Move(left + kWidth + kGap, top, kWidth, kHeight);
+}
+
+void FinishShapeDialog() {
+  ShowGuide(kGuideClear);
+  RefreshEditCanvas(-1);
+  TheForm1().SetFocus();
+}
+
+void ReseedShapeDialogs(int slot) {
+  if (!IsRegisteredSlot(slot))
+    return;
+  if (SavedThickness != 0)
+    ReseedThicknessDialog(slot);
+  if (TwistDialogOpen == 1)
+    ReseedTwistDialog(slot);
+  if (SavedSizePercent != 0)
+    ReseedSizeDialog(slot);
+}

@@ -1,5 +1,58 @@
-// The thickness, size and twist dialogs as the solid list reaches them.
+// What the thickness, size and twist dialogs share: the opening steps, the text entry, the
+// remembered window positions, the focus hand-back, and the solid list's re-seeding.
 #pragma once
 
-// Fills the open thickness, twist and size dialogs with the values of the solid in `slot`.
+#include <QPoint>
+#include <optional>
+
+#include "platform/forms.h"
+
+// The dialog window that gets the focus back at the end of a change.
+extern platform::Form *FocusReturnControl;
+// Gives FocusReturnControl the focus when it is visible.
+void RestoreFocus();
+
+// The opening steps every shape dialog takes: nothing while the canvas is busy; the pattern
+// windows hidden, fine deformation ended; then, with the editor idle, the undo snapshot. A dialog
+// that counts as open (`open`) is only shown again. Returns the selected solid's slot to seed
+// the dialog with, or 0 when there is nothing to seed (no solid selected: message 7).
+int BeginShapeDialog(platform::Form &dialog, bool open);
+
+// The typed value of a dialog's text box after Enter: more than 4 characters count as "0",
+// full-width characters become half-width ones (the box shows the result), and the leading
+// number, rounded, is clamped into lo..hi.
+int DialogTextValue(platform::TextBox &box, int lo, int hi);
+
+// A dialog window's place, remembered when its close box unloads it; the next load puts it
+// there at its fixed size (before any close, where start-up placed it).
+struct RememberedPlace {
+  std::optional<QPoint> topLeft;
+  void Remember(const platform::Form &f) { topLeft = QPoint(f.Left(), f.Top()); }
+  void Apply(platform::Form &f, int width, int height) const {
+    f.Move(topLeft ? topLeft->x() : f.Left(), topLeft ? topLeft->y() : f.Top(), width, height);
+  }
+};
+
+// Sets a scroll bar from the program while its change handling only shows the new value: the
+// value has been tested already.
+class QuietBar {
+public:
+  explicit QuietBar(bool &flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~QuietBar() { flag_ = was_; }
+  QuietBar(const QuietBar &) = delete;
+  QuietBar &operator=(const QuietBar &) = delete;
+
+private:
+  bool &flag_;
+  bool was_;
+};
+
+// The controls every shape dialog has: a scroll bar over lo..hi with its arrow and page steps,
+// and the OK and Cancel buttons side by side from (left, top).
+void SetUpDialogBar(platform::ScrollBar &bar, int lo, int hi, int pageStep);
+void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel, int left, int top);
+// The end of OK and Cancel: the guide line cleared, the canvas redrawn, the main window focused.
+void FinishShapeDialog();
+
+// The open shape dialogs follow the solid list to the newly selected solid `slot`.
 void ReseedShapeDialogs(int slot);

@@ -17,6 +17,7 @@
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
 #include "editor/preview.h"
+#include "editor/shape_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 

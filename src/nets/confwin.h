@@ -1,8 +1,60 @@
-// The settings window.
+// The settings window: how nets are drawn and printed and how the model view looks. It shows the
+// stored settings each time it becomes the active window and stores them only on OK.
 #pragma once
 
+#include <cstdint>
+
+#include "nets/settings_defaults.h" // ResetSettingsToDefaults
+#include "nets/settings_window.h"   // SetHorizonShadowBoxes
 #include "platform/forms.h"
 
-class CONFWIN : public platform::Form {};
+// Set by the boxes that change what the views show; OK then redraws them.
+extern int16_t ViewRedrawPending;
 
-inline CONFWIN& TheCONFWIN() { return platform::The<CONFWIN>(); }
+class CONFWIN : public platform::Form {
+public:
+  CONFWIN();
+
+  platform::Frame Frame1{this}, Frame2{this}, Frame3{this}, Frame4{this};
+  platform::CheckBox Check1{this}, Check2{this}, Check3{this}, Check4{this}, Check5{this};
+  platform::CheckBox Check6{this}, Check7{this}, Check8{this}, Check9{this}, Check10{this};
+  platform::CheckBox Check11{this}, Check12{this}, Check13{this}, Check14{this}, Check15{this};
+  platform::OptionButton Option1{this}, Option2{this}, Option3{this};
+  platform::OptionButton Option4{this}, Option5{this}, Option6{this};
+  platform::CommandButton Command1{this}, Command2{this}, Command3{this};
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_QueryUnload(int &cancel, int unloadMode) override;
+
+  void Check1_Click();
+  void Check2_Click();
+  void Check3_Click();
+  void Check4_Click();
+  void Check5_Click();
+  void Check6_Click();
+  void Check7_Click();
+  void Check8_Click();
+  void Check9_Click();
+  void Check10_Click();
+  void Check11_Click();
+  void Check12_Click();
+  void Check13_Click();
+  void Check14_Click();
+  void Option1_Click();
+  void Option2_Click();
+  void Option3_Click();
+  void Option4_Click();
+  void Option5_Click();
+  void Option6_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+};
+
+CONFWIN &TheCONFWIN();
+
+// Copies the stored settings into the window's boxes and options (each activation does it).
+void ShowStoredSettings();
+// Stores every box and option as the settings (the window's OK).
+void StoreSettings();

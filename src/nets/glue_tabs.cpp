@@ -4,7 +4,7 @@
 
 #include "app/model_store.h"
 #include "geometry/plane_geometry.h"
-#include "nets/net_dxf_sink.h"
+#include "nets/dxf_writer.h"
 #include "nets/net_state.h"
 #include "nets/placement.h"
 #include "nets/net_surface.h"
@@ -113,15 +113,17 @@ void DrawGlueTab(int mode) {
   const float s2x = NetOutputX(x2), s2y = NetOutputY(y2);
   if (mode != 0 && TabPass == 1) {
     if (WritingNetDxf(mode)) {
-      using platform::NumText;
-      using platform::NumTextSingle;
-      const QString layer = QStringLiteral("STEP");
-      WriteDxfLineEntity(layer, -1, NumTextSingle(s1x), NumTextSingle(s1y), NumText(ox + e1x),
-                         NumText(oy + e1y));
-      WriteDxfLineEntity(layer, -1, NumTextSingle(s2x), NumTextSingle(s2y), NumText(ox + e2x),
-                         NumText(oy + e2y));
-      WriteDxfLineEntity(layer, -1, NumText(ox + e1x), NumText(oy + e1y), NumText(ox + e2x),
-                         NumText(oy + e2y));
+      if (DxfWriter *dxf = DxfOutput()) {
+        using platform::NumText;
+        using platform::NumTextSingle;
+        const QString layer = QStringLiteral("STEP"), type = QStringLiteral("CONTINUOUS");
+        dxf->LineEntity(layer, type, -1, NumTextSingle(s1x), NumTextSingle(s1y),
+                        NumText(ox + e1x), NumText(oy + e1y));
+        dxf->LineEntity(layer, type, -1, NumTextSingle(s2x), NumTextSingle(s2y),
+                        NumText(ox + e2x), NumText(oy + e2y));
+        dxf->LineEntity(layer, type, -1, NumText(ox + e1x), NumText(oy + e1y), NumText(ox + e2x),
+                        NumText(oy + e2y));
+      }
     } else {
       NetSurface &picture = NetPicture();
       DrawStroke(picture, R(s1x), R(s1y), ox + e1x, oy + e1y);

@@ -10,7 +10,7 @@
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
 #include "nets/flatten.h"
-#include "nets/net_dxf_sink.h"
+#include "nets/dxf_writer.h"
 #include "nets/net_state.h"
 #include "nets/net_page.h"
 #include "nets/placement.h"
@@ -114,31 +114,19 @@ std::vector<QPoint> OutlinePoints(int c) {
 }
 
 void WriteConnectLine(const QPoint &a, const QPoint &b) {
-  NetDxfSink *out = NetDxfOutput();
+  DxfWriter *out = DxfOutput();
   if (!out) return;
   using platform::NumText;
-  const QString lines[] = {QStringLiteral("0"),  QStringLiteral("LINE"),
-                           QStringLiteral("8"),  QStringLiteral("CONNECT"),
-                           QStringLiteral("6"),  QStringLiteral("CENTER"),
-                           QStringLiteral("62"), QStringLiteral("3"),
-                           QStringLiteral("10"), NumText(a.x() + FaceRasterOrigin.X),
-                           QStringLiteral("20"), NumText(a.y() + FaceRasterOrigin.Y),
-                           QStringLiteral("11"), NumText(b.x() + FaceRasterOrigin.X),
-                           QStringLiteral("21"), NumText(b.y() + FaceRasterOrigin.Y)};
-  for (const QString &l : lines) out->WriteLine(l);
+  out->LineEntity(QStringLiteral("CONNECT"), QStringLiteral("CENTER"), 3,
+                  NumText(a.x() + FaceRasterOrigin.X), NumText(a.y() + FaceRasterOrigin.Y),
+                  NumText(b.x() + FaceRasterOrigin.X), NumText(b.y() + FaceRasterOrigin.Y));
 }
 
 void WriteLabelText(int x, int y, const QString &label) {
-  NetDxfSink *out = NetDxfOutput();
+  DxfWriter *out = DxfOutput();
   if (!out) return;
-  using platform::NumText;
-  const QString lines[] = {QStringLiteral("0"),  QStringLiteral("TEXT"),
-                           QStringLiteral("8"),  QStringLiteral("INFO"),
-                           QStringLiteral("10"), NumText(x),
-                           QStringLiteral("20"), NumText(y),
-                           QStringLiteral("40"), QStringLiteral("14"),
-                           QStringLiteral("1"),  QStringLiteral("<") + label + QStringLiteral(">")};
-  for (const QString &l : lines) out->WriteLine(l);
+  out->TextEntity(QStringLiteral("INFO"), platform::NumText(x), platform::NumText(y),
+                  QStringLiteral("14"), QStringLiteral("<") + label + QStringLiteral(">"));
 }
 
 // Prints the label into the label row of the scratch picture and tiles it over the outline's box
@@ -376,8 +364,12 @@ platform::Surface *g_scratch = nullptr;
 }  // namespace
 
 void ClearJointScratch() {
+  JointScratch().Cls();
+  SetJointScratchPens();
+}
+
+void SetJointScratchPens() {
   platform::Surface &s = JointScratch();
-  s.Cls();
   s.SetFillStyle(platform::kFillSolid);
   s.SetFillColor(platform::RGB(190, 205, 205));
   s.SetDrawStyle(platform::kStyleSolid);

@@ -70,6 +70,8 @@ LabelCell JointLabelCell(int twipsPerPixelY);
 // Clears the scratch picture and gives it solid fill RGB(190,205,205) and solid lines
 // RGB(0,0,55), as every unfolding and each patterned net face leaves it.
 void ClearJointScratch();
+// Sets the scratch picture's fill and pen for rastering faces, leaving its pixels alone.
+void SetJointScratchPens();
 
 // The scratch picture: the model window's hidden buffer Model.Bpic (the window is loaded on first
 // use), or a picture put in its place. It grows to hold the largest face raster with its label

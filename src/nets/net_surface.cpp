@@ -37,6 +37,11 @@ void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
   p.drawLine(x1, y1, x2, y2);
 }
 
+void NetImageSurface::SetPixel(int x, int y, int32_t colour) {
+  if (image_ && image_->valid(x, y))
+    image_->setPixel(x, y, ToQColor(colour).rgb());
+}
+
 QImage &BuiltInNetImage() {
   // The net window's first size: 3960 x 5745 twips less its frame, at 15 twips a pixel.
   static QImage image = [] {

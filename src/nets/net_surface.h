@@ -26,6 +26,8 @@ public:
   virtual void Polygon(const std::vector<QPoint> &points) = 0;
   // A one-pixel line in the given colour.
   virtual void Line(int x1, int y1, int x2, int y2, int32_t colour) = 0;
+  // One pixel (the patterns mapped onto the faces); outside the picture nothing happens.
+  virtual void SetPixel(int, int, int32_t) {}
   // Shows what has been drawn so far.
   virtual void Refresh() = 0;
 };
@@ -43,6 +45,7 @@ public:
   void SetLineDotted(bool dotted) override { dotted_ = dotted; }
   void Polygon(const std::vector<QPoint> &points) override;
   void Line(int x1, int y1, int x2, int y2, int32_t colour) override;
+  void SetPixel(int x, int y, int32_t colour) override;
   // Shows the drawing on the picture box whose image this is (set with ShowsOn).
   void Refresh() override;
   void ShowsOn(platform::Surface *shown) { shown_ = shown; }

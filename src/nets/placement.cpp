@@ -9,8 +9,8 @@
 #include "app/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
+#include "nets/dxf_writer.h"
 #include "nets/joint_marks.h"
-#include "nets/net_dxf_sink.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
 #include "nets/net_surface.h"
@@ -227,14 +227,14 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
       picture.Polygon(polygon);
     if (mode != 0 && PrintPassA != 1)
       picture.Polygon(polygon);
-  } else {
+  } else if (DxfWriter *out = DxfOutput()) {
     const int m = static_cast<int>(polygon.size());
     for (int k = 0; k < m; ++k) {
       const QPoint &p = polygon[static_cast<size_t>(k)];
       const QPoint &q = polygon[static_cast<size_t>((k + 1) % m)];
-      WriteDxfLineEntity(QStringLiteral("BASE"), 7, platform::NumText(p.x()),
-                         platform::NumText(p.y()), platform::NumText(q.x()),
-                         platform::NumText(q.y()));
+      out->LineEntity(QStringLiteral("BASE"), QStringLiteral("CONTINUOUS"), 7,
+                      platform::NumText(p.x()), platform::NumText(p.y()),
+                      platform::NumText(q.x()), platform::NumText(q.y()));
     }
   }
 

@@ -52,6 +52,7 @@ public:
     picture_.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                   static_cast<float>(y2), colour);
   }
+  void SetPixel(int x, int y, int32_t colour) override { picture_.SetPixel(x, y, colour); }
   void Refresh() override { picture_.Refresh(); }
 
 private:

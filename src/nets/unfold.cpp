@@ -352,7 +352,11 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   PatternTarget = 0;
   if (mode == 1 || CaptionSpotPass == 1)
     NetPicture().Refresh();
-  ClearJointScratch();
+  // A trial layout (mode 0) rasters nothing, so it leaves the scratch picture as it is.
+  if (mode != 0)
+    ClearJointScratch();
+  else
+    SetJointScratchPens();
   PlacedFaces.Clear();
   PendingEdges.Clear();
   g_pendingEnd = 0;

@@ -65,6 +65,50 @@ QString NumText(long long v) {
   return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v);
 }
 
+QString ToHalfWidth(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+      c = QChar(static_cast<char16_t>(u - 0xFF01 + 0x21));
+    else if (u == 0x3000)
+      c = QLatin1Char(' ');
+  }
+  return out;
+}
+
+double LeadingNumber(const QString& text) {
+  QString t;
+  for (const QChar c : text)
+    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+        c != QLatin1Char('\r'))
+      t.append(c);
+  int i = 0;
+  const int n = static_cast<int>(t.size());
+  if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+  const int digitsFrom = i;
+  while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+  if (i < n && t[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+  }
+  if (i == digitsFrom || (i == digitsFrom + 1 && t[digitsFrom] == QLatin1Char('.'))) return 0;
+  // An exponent: "1e3" is 1000, "2D2" 200.
+  int end = i;
+  if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+    int j = i + 1;
+    if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) ++j;
+    const int expFrom = j;
+    while (j < n && t[j] >= QLatin1Char('0') && t[j] <= QLatin1Char('9')) ++j;
+    if (j > expFrom) end = j;
+  }
+  QString number = t.left(end);
+  if (end > i) number[i] = QLatin1Char('e');
+  bool ok = false;
+  const double v = number.toDouble(&ok);
+  return ok ? v : 0;
+}
+
 float SinDeg(double degrees) {
   return static_cast<float>(std::sin(degrees * kDegreeFactor));
 }

@@ -36,6 +36,13 @@ QString NumTextSingle(float v);     // single precision: up to 7 significant dig
 QString NumText(long long v);
 inline QString NumText(int v) { return NumText(static_cast<long long>(v)); }
 
+// Full-width letters, digits, signs and the full-width blank as their half-width forms; other
+// characters stay as they are.
+QString ToHalfWidth(const QString& text);
+// The number a text starts with, blanks ignored (" 3 0" is 30, "12ab" is 12, "-1.5" is -1.5,
+// "1e3" is 1000); a text that starts with no number gives 0.
+double LeadingNumber(const QString& text);
+
 // Single-precision sine and cosine of whole degrees, as the program holds them.
 float SinDeg(double degrees);
 float CosDeg(double degrees);

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,12 @@ void DoEvents() {
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void WaitEvents() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 namespace detail {
@@ -198,6 +205,12 @@ class FormEventFilter : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (!form_) return false;
+    if (e->type() == QEvent::Expose) {
+      if (auto* win = qobject_cast<QWindow*>(watched); win && win->isExposed()) form_->Form_Paint();
+      return false;
+    }
+    // The native window is watched for its exposure only; its input reaches the widgets.
+    if (!watched->isWidgetType()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     const bool onClient = form_->window_ && w == form_->window_->centralWidget();
     if (onClient && e->type() == QEvent::MouseButtonPress) {
@@ -756,6 +769,8 @@ void Form::Show(int modal) {
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     window_->show();
+    // Exposure of the window (shown, uncovered) reaches the form as its paint event.
+    if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(filter_);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     window_->activateWindow();
   }

@@ -109,6 +109,9 @@ void SetScreenPixels(int width, int height);
 
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
+// Lets pending events run like DoEvents; when none are pending, sleeps until the next one comes
+// (a timer's tick, input) instead of spinning.
+void WaitEvents();
 
 class Form;
 class Frame;
@@ -581,6 +584,8 @@ class Form {
   virtual void Form_KeyUp(int& keyCode, int shift) { (void)keyCode, (void)shift; }
   virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
   virtual void Form_Resize() {}
+  // The window was shown or uncovered by the window system (not the program's own redraws).
+  virtual void Form_Paint() {}
   virtual void Form_Click() {}
   virtual void Form_DblClick() {}
   virtual void Form_MouseDown(int button, int shift, float x, float y) {

@@ -65,9 +65,32 @@ class WrappingButton : public QPushButton {
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setContentsMargins(1, 1, 1, 1);
   }
+  // "&X" marks the access key: X is shown underlined and Alt+X presses the button; "&&" shows one
+  // "&".
   void SetCaption(const QString& text) {
-    label_->setText(text);
-    setAccessibleName(text);
+    QString shown, plain;
+    bool marked = false;
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+        ++i;
+        const QString c = QString(text[i]).toHtmlEscaped();
+        plain += text[i];
+        if (text[i] != QLatin1Char('&') && !marked) {
+          shown += QStringLiteral("<u>") + c + QStringLiteral("</u>");
+          marked = true;
+        } else {
+          shown += c;
+        }
+        continue;
+      }
+      plain += text[i];
+      shown += QString(text[i]).toHtmlEscaped();
+    }
+    shown.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    label_->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
+    label_->setText(marked ? shown : plain);
+    setShortcut(QKeySequence::mnemonic(text));
+    setAccessibleName(plain);
   }
 
  protected:

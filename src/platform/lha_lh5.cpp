@@ -4,6 +4,8 @@
 // lengths), codes at most 16 bits, MSB first.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <numeric>
 #include <queue>
 
@@ -26,26 +28,27 @@ constexpr int kBlockTokens = 32768;
 constexpr int kHashBits = 15;
 constexpr int kMaxChain = 256;
 
+// Bits are gathered in a 64-bit word and written out a byte at a time once
+// eight or more are waiting.
 class BitWriter {
  public:
   void Put(int n, uint32_t v) {
-    for (int i = n - 1; i >= 0; --i) {
-      acc_ = static_cast<uint8_t>((acc_ << 1) | ((v >> i) & 1u));
-      if (++bits_ == 8) {
-        out_.append(static_cast<char>(acc_));
-        acc_ = 0;
-        bits_ = 0;
-      }
+    if (n == 0) return;
+    acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
+    bits_ += n;
+    while (bits_ >= 8) {
+      bits_ -= 8;
+      out_.push_back(static_cast<char>(acc_ >> bits_));
     }
   }
   QByteArray Finish() {
     if (bits_ > 0) Put(8 - bits_, 0);
-    return out_;
+    return QByteArray(out_.data(), static_cast<qsizetype>(out_.size()));
   }
 
  private:
-  QByteArray out_;
-  uint8_t acc_ = 0;
+  std::vector<char> out_;
+  uint64_t acc_ = 0;
   int bits_ = 0;
 };
 
@@ -281,9 +284,12 @@ class MatchFinder {
          cand = prev_[cand & (kWindow - 1)]) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance) break;
-      if (d_[cand + best] != d_[pos + best]) continue;
-      int len = 0;
-      while (len < limit && d_[cand + len] == d_[pos + len]) ++len;
+      // A candidate can only win when it also agrees on the four bytes up to and including
+      // the one just past the best match so far.
+      if (best >= 3 ? Load32(cand + best - 3) != Load32(pos + best - 3)
+                    : d_[cand + best] != d_[pos + best])
+        continue;
+      const int len = MatchLength(cand, pos, limit);
       if (len > best) {
         best = len;
         distance = dist;
@@ -294,6 +300,30 @@ class MatchFinder {
   }
 
  private:
+  // How many bytes from a and b agree, up to limit (b + limit never passes the end), compared
+  // eight at a time.
+  int MatchLength(int a, int b, int limit) const {
+    int len = 0;
+    while (len + 8 <= limit) {
+      uint64_t x, y;
+      std::memcpy(&x, d_ + a + len, 8);
+      std::memcpy(&y, d_ + b + len, 8);
+      if (const uint64_t diff = x ^ y) {
+        if constexpr (std::endian::native == std::endian::little)
+          return len + std::countr_zero(diff) / 8;
+        else
+          return len + std::countl_zero(diff) / 8;
+      }
+      len += 8;
+    }
+    while (len < limit && d_[a + len] == d_[b + len]) ++len;
+    return len;
+  }
+  uint32_t Load32(int at) const {
+    uint32_t v;
+    std::memcpy(&v, d_ + at, 4);
+    return v;
+  }
   uint32_t Hash(int pos) const {
     return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
            ((1u << kHashBits) - 1);

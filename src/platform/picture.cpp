@@ -99,7 +99,7 @@ void Surface::ResizeImage(int width, int height) {
   p.drawImage(0, 0, image_);
   p.end();
   image_ = next;
-  Changed();
+  MarkChanged();
 }
 
 void Surface::Cls() {
@@ -109,7 +109,7 @@ void Surface::Cls() {
     p.drawImage(0, 0, picture_);
   }
   curX_ = curY_ = 0;
-  Changed();
+  MarkChanged();
 }
 
 void Surface::SetPicture(const QImage& picture) {
@@ -118,7 +118,7 @@ void Surface::SetPicture(const QImage& picture) {
     QPainter p(&image_);
     p.drawImage(0, 0, picture_);
   }
-  Changed();
+  MarkChanged();
 }
 
 void Surface::Plot(int x, int y, unsigned colour) {
@@ -127,16 +127,25 @@ void Surface::Plot(int x, int y, unsigned colour) {
   line[x] = drawMode_ == kCopyPen ? (0xFF000000u | colour) : Rop2(drawMode_, colour, line[x]);
 }
 
+// A row of pixels from x0 to x1 (both included), clipped once and written through one scan
+// line; the plain copy pen is a straight fill.
 void Surface::PlotSpan(int x0, int x1, int y, unsigned colour) {
   if (y < 0 || y >= image_.height()) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, image_.width() - 1);
-  for (int x = x0; x <= x1; ++x) Plot(x, y, colour);
+  if (x1 < x0) return;
+  auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+  if (drawMode_ == kCopyPen) {
+    std::fill_n(line + x0, x1 - x0 + 1, 0xFF000000u | colour);
+  } else {
+    for (int x = x0; x <= x1; ++x) line[x] = Rop2(drawMode_, colour, line[x]);
+  }
 }
 
 void Surface::FillRect(int x1, int y1, int x2, int y2, unsigned colour) {
-  for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-    PlotSpan(std::min(x1, x2), std::max(x1, x2), y, colour);
+  const int ya = std::max(std::min(y1, y2), 0),
+            yb = std::min(std::max(y1, y2), image_.height() - 1);
+  for (int y = ya; y <= yb; ++y) PlotSpan(std::min(x1, x2), std::max(x1, x2), y, colour);
 }
 
 void Surface::ApplyMask(const QImage& mask, int ox, int oy, unsigned colour) {
@@ -155,10 +164,21 @@ void Surface::PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool last
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy, x = x1, y = y1;
+    // The pixels are written straight into the image: its size and rows are looked up once.
+    const int w = image_.width(), h = image_.height();
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const bool solid = drawStyle_ == kStyleSolid, copy = drawMode_ == kCopyPen;
     for (;;) {
       const bool end = x == x2 && y == y2;
       if (end && !lastPoint) break;
-      if (StyleOn(drawStyle_, stylePhase_++)) Plot(x, y, colour);
+      if (solid || StyleOn(drawStyle_, stylePhase_)) {
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+          QRgb& px = bits[y * stride + x];
+          px = copy ? (0xFF000000u | colour) : Rop2(drawMode_, colour, px);
+        }
+      }
+      ++stylePhase_;
       if (end) break;
       const int e2 = 2 * err;
       if (e2 >= dy) {
@@ -217,7 +237,7 @@ void Surface::Line(float fx1, float fy1, float fx2, float fy2, int colour, LineK
       PenLine(xa, yb, xa, ya, c, false);
     }
   }
-  Changed();
+  MarkChanged();
 }
 
 void Surface::LineTo(float x2, float y2, int colour, LineKind kind) {
@@ -242,7 +262,7 @@ void Surface::PSet(float x, float y, int colour) {
   }
   curX_ = x;
   curY_ = y;
-  Changed();
+  MarkChanged();
 }
 
 int Surface::Point(float x, float y) const { return GetPixel(RoundPx(x), RoundPx(y)); }
@@ -250,7 +270,7 @@ int Surface::Point(float x, float y) const { return GetPixel(RoundPx(x), RoundPx
 void Surface::SetPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(colour);
-  Changed();
+  MarkChanged();
 }
 
 int Surface::GetPixel(int x, int y) const {
@@ -284,7 +304,7 @@ void Surface::Circle(float x, float y, float radius, int colour) {
   }
   curX_ = x;
   curY_ = y;
-  Changed();
+  MarkChanged();
 }
 
 void Surface::Polygon(const std::vector<QPoint>& points, bool winding) {
@@ -293,6 +313,23 @@ void Surface::Polygon(const std::vector<QPoint>& points, bool winding) {
 
 void Surface::Polygon(const QPoint* pts, int n, bool winding) {
   if (n < 2) return;
+  {
+    // A polygon wholly outside the picture changes nothing (its pen starts afresh with the
+    // next shape), so it is left out at once.
+    int xmin = pts[0].x(), xmax = xmin, ymin = pts[0].y(), ymax = ymin;
+    for (int i = 1; i < n; ++i) {
+      xmin = std::min(xmin, pts[i].x());
+      xmax = std::max(xmax, pts[i].x());
+      ymin = std::min(ymin, pts[i].y());
+      ymax = std::max(ymax, pts[i].y());
+    }
+    const int reach = drawWidth_ + 1;  // a wide pen reaches past the corners
+    if (xmax + reach < 0 || ymax + reach < 0 || xmin - reach >= image_.width() ||
+        ymin - reach >= image_.height()) {
+      stylePhase_ = 0;
+      return;
+    }
+  }
   if (fillStyle_ == kFillSolid && n >= 3) {
     // Pixel centres inside the outline are filled: a scan line at y + 0.5 meets each edge
     // that spans it (the edge's lower end excluded), and the pixels from the crossing pairs
@@ -346,7 +383,7 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
     const QPoint a = pts[i], b = pts[(i + 1) % n];
     PenLine(a.x(), a.y(), b.x(), b.y(), c, false);
   }
-  Changed();
+  MarkChanged();
 }
 
 void Surface::Polyline(const std::vector<QPoint>& pts) {
@@ -354,7 +391,7 @@ void Surface::Polyline(const std::vector<QPoint>& pts) {
   stylePhase_ = 0;
   for (size_t i = 0; i + 1 < pts.size(); ++i)
     PenLine(pts[i].x(), pts[i].y(), pts[i + 1].x(), pts[i + 1].y(), c, false);
-  Changed();
+  MarkChanged();
 }
 
 bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
@@ -391,7 +428,7 @@ bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
   for (int yy = 0; yy < h; ++yy)
     for (int xx = 0; xx < w; ++xx)
       if (seen[size_t(yy) * w + xx]) Plot(xx, yy, fc);
-  Changed();
+  MarkChanged();
   return true;
 }
 
@@ -427,7 +464,7 @@ void Surface::PrintOn(const QString& text) {
   p.end();
   ApplyMask(mask, RoundPx(curX_), RoundPx(curY_), ToQRgb(fore_) & 0xFFFFFFu);
   curX_ += m.horizontalAdvance(text);
-  Changed();
+  MarkChanged();
 }
 
 void Surface::Print(const QString& text) {
@@ -492,7 +529,7 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
       dl[col] = 0xFF000000u | (r & 0xFFFFFFu);
     }
   }
-  dst.Changed();
+  dst.MarkChanged();
 }
 
 void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,

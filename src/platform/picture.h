@@ -142,6 +142,23 @@ class Surface {
 
   // Called after every change of the image (a picture box repaints its widget).
   virtual void Changed() {}
+  // Every drawing call ends here: it runs Changed, or while repaints are held only notes
+  // that the image changed.
+  void MarkChanged() {
+    if (holdRepaints_ > 0)
+      repaintPending_ = true;
+    else
+      Changed();
+  }
+  // A long drawing holds the repaints of its many calls and releases them once at its end,
+  // which then runs Changed once if anything was drawn.
+  void HoldRepaints() { ++holdRepaints_; }
+  void ReleaseRepaints() {
+    if (holdRepaints_ > 0 && --holdRepaints_ == 0 && repaintPending_) {
+      repaintPending_ = false;
+      Changed();
+    }
+  }
 
  protected:
   void Plot(int x, int y, unsigned colour);  // with DrawMode
@@ -160,6 +177,8 @@ class Surface {
   bool fontBold_ = false;
   float curX_ = 0, curY_ = 0;
   int stylePhase_ = 0;
+  int holdRepaints_ = 0;
+  bool repaintPending_ = false;
 };
 
 // An off-screen bitmap (a memory device context with its bitmap).
@@ -204,6 +223,9 @@ class PictureBox : public Control, public Surface {
       OLEDragDrop;
   bool OLEDropEnabled() const { return oleDrop_; }
   void SetOLEDropEnabled(bool on);
+  // A picture with TabStop on takes the keyboard focus when clicked, so its key events run.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool on);
 
   // Delivers mouse events as the user's mouse would (also used by the input layer's
   // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click. When the
@@ -223,7 +245,8 @@ class PictureBox : public Control, public Surface {
   friend class PictureWidget;
   int BorderPixels() const { return borderStyle_ ? 2 : 0; }
   int borderStyle_ = 1;
-  bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, dropRelease_ = false;
+  bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, tabStop_ = false;
+  bool dropRelease_ = false;
   int lastW_ = -1, lastH_ = -1;
 };
 
@@ -241,6 +264,8 @@ void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w = 0, 
 
 // Loading and saving pictures. LoadPicture returns a null image when the file is missing or
 // not a picture. The writers write beside the target and rename, and return false on failure.
+// SavePictureBmp writes the screen's depth, kPictureBitsPerPixel.
+inline constexpr int kPictureBitsPerPixel = 32;
 QImage LoadPicture(const QString& path);
 bool SavePictureBmp(const QImage& image, const QString& path);
 bool SavePictureJpeg(const QImage& image, const QString& path, int quality);

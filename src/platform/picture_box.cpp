@@ -134,7 +134,13 @@ void PictureBox::DeliverDrop(const QStringList& files, int button, int shift, fl
 QWidget* PictureBox::MakeWidget(QWidget* parent) {
   auto* w = new PictureWidget(this, parent);
   w->setAcceptDrops(oleDrop_);
+  w->setFocusPolicy(tabStop_ ? Qt::ClickFocus : Qt::NoFocus);
   return w;
+}
+
+void PictureBox::SetTabStop(bool on) {
+  tabStop_ = on;
+  if (widget_) widget_->setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void PictureBox::Sync() {
@@ -170,7 +176,41 @@ bool SaveAs(const QImage& image, const QString& path, const char* format, int qu
 }  // namespace
 
 bool SavePictureBmp(const QImage& image, const QString& path) {
-  return SaveAs(image, path, "BMP", -1);
+  if (image.isNull() || path.isEmpty()) return false;
+  // A BMP of the screen's depth: 32 bits a pixel, rows bottom-up, blue, green, red and a zero.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  const quint32 rowBytes = static_cast<quint32>(rgb.width()) * 4;
+  const quint32 dataBytes = rowBytes * static_cast<quint32>(rgb.height());
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(54 + dataBytes));
+  auto put = [&bytes](quint32 v, int n) {
+    for (int i = 0; i < n; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  bytes.append("BM", 2);
+  put(54 + dataBytes, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<quint32>(rgb.width()), 4);
+  put(static_cast<quint32>(rgb.height()), 4);
+  put(1, 2);
+  put(kPictureBitsPerPixel, 2);
+  put(0, 4);  // no compression
+  put(dataBytes, 4);
+  put(3780, 4);  // 96 pixels an inch
+  put(3780, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int y = rgb.height() - 1; y >= 0; --y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) put(line[x] & 0xFFFFFF, 4);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 bool SavePictureJpeg(const QImage& image, const QString& path, int quality) {

@@ -41,6 +41,14 @@ public:
   // Text in ForeColor with its top-left corner at (x, y).
   virtual void Print(int x, int y, const QString &text) = 0;
   virtual void Refresh() {}
+  // A drawing of many calls holds the picture's repaints and releases them at its end, so
+  // the window repaints once per drawing.
+  virtual void HoldRepaints() {}
+  virtual void ReleaseRepaints() {}
+  // Direct access to the pixels (RGB32) for the per-pixel pattern mappers, or null when the
+  // target has none; EndPixels after the writes.
+  virtual QImage *BeginPixels() { return nullptr; }
+  virtual void EndPixels() {}
 
   // The drawing state, as a picture box keeps it.
   virtual int32_t ForeColor() const = 0;
@@ -55,6 +63,18 @@ public:
   virtual void SetDrawWidth(int w) = 0;
   virtual int DrawStyle() const = 0;
   virtual void SetDrawStyle(int s) = 0;
+};
+
+// Holds a target's repaints for the life of a drawing.
+class RepaintHold {
+public:
+  explicit RepaintHold(DrawTarget &t) : t_(t) { t_.HoldRepaints(); }
+  ~RepaintHold() { t_.ReleaseRepaints(); }
+  RepaintHold(const RepaintHold &) = delete;
+  RepaintHold &operator=(const RepaintHold &) = delete;
+
+private:
+  DrawTarget &t_;
 };
 
 // A drawing target over a persistent RGB32 image, drawn with QPainter without antialiasing.
@@ -76,6 +96,10 @@ public:
   void Polygon(const QPoint *corners, int count) override;
   void Print(int x, int y, const QString &text) override;
   void Refresh() override { End(); }
+  QImage *BeginPixels() override {
+    End();
+    return &image_;
+  }
 
   int32_t ForeColor() const override { return fore_; }
   void SetForeColor(int32_t c) override { fore_ = c; }

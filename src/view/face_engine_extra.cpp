@@ -2,9 +2,9 @@
 #include <cmath>
 #include <optional>
 
+#include "nets/dxf_writer.h"
 #include "platform/basic.h"
 #include "view/draw_target.h"
-#include "view/dxf3d.h"
 #include "view/face_engine.h"
 
 namespace {
@@ -97,7 +97,7 @@ DxfCorner FanCentre(const std::vector<DxfCorner> &outline) {
   return outline[best];
 }
 
-void WriteDxfFace(Dxf3dSink &sink, int counter, const std::vector<DxfCorner> &p) {
+void WriteDxfFace(DxfWriter &out, int counter, const std::vector<DxfCorner> &p) {
   if (p.empty())
     return;
   const QString layer = QStringLiteral("kirevo") + QString::number(counter);
@@ -109,7 +109,7 @@ void WriteDxfFace(Dxf3dSink &sink, int counter, const std::vector<DxfCorner> &p)
   auto at = [&](size_t i) { return p[std::min(i, p.size() - 1)]; };
   if (count <= 4) {
     const DxfCorner c[4] = {at(0), at(1), count == 3 ? at(1) : at(2), count == 3 ? at(2) : at(3)};
-    Write3dFace(sink, layer, c);
+    out.Face3d(layer, c);
     return;
   }
   // Five corners or more: a fan of triangles about a centre inside the face.
@@ -127,13 +127,14 @@ void WriteDxfFace(Dxf3dSink &sink, int counter, const std::vector<DxfCorner> &p)
   const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
   for (size_t k = 0; k < p.size() && k < 31; ++k) {
     const DxfCorner c[4] = {p[k], k + 1 < p.size() ? p[k + 1] : p[0], m, m};
-    Write3dFace(sink, layer, c);
+    out.Face3d(layer, c);
   }
 }
 } // namespace
 
 void WriteDxfFaces(const FaceList &list) {
-  if (!ModelDxfSink)
+  DxfWriter *out = DxfOutput();
+  if (!out)
     return;
   const TurnFactors f = CurrentTurnFactors();
   std::vector<DxfCorner> corners;
@@ -141,7 +142,7 @@ void WriteDxfFaces(const FaceList &list) {
   for (size_t i = 0; i <= list.size(); ++i) {
     const bool end = i == list.size();
     if (end || list[i].mark != kNoMark) {
-      WriteDxfFace(*ModelDxfSink, counter, corners);
+      WriteDxfFace(*out, counter, corners);
       corners.clear();
       ++counter;
       if (end)

@@ -10,7 +10,7 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_style.h"
-#include "view/perspective_fill.h"
+#include "view/pattern_fill.h"
 #include "platform/input.h"
 
 bool PaintFrameLines = false;
@@ -97,17 +97,18 @@ void PaintFaces(int target) {
         aborted = true;
         return false;
       }
-      // With the depth buffer the pattern fill paints the patterned faces itself; a face it does
-      // not paint is drawn plain. Without the depth buffer the plain face goes under the pattern.
-      const bool depthBuffered = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
+      // With the depth buffer the pattern mapper paints every front face itself.
+      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       const int count = static_cast<int>(corners.size());
-      if (surface && !depthBuffered)
+      const PatternPathFace patterned{style.slot,     style.face,     style.modelFace,
+                                      style.withoutPattern, corners.data(), depths.data(),
+                                      count};
+      if (style.pattern)
+        PrepareFacePattern(patterned);
+      if (surface && !mapperDraws)
         surface->Polygon(corners.data(), count);
-      const bool painted =
-          style.pattern && MapPatternOntoViewFace({id, style.slot, style.face, style.modelFace,
-                                                   style.wide, style.withoutPattern,
-                                                   corners.data(), count, depths.data()});
-      if (surface && depthBuffered && !painted)
+      const bool painted = style.pattern && MapFacePattern(patterned);
+      if (surface && mapperDraws && !painted)
         surface->Polygon(corners.data(), count);
       if (painted) {
         if (target == kTargetModelView)

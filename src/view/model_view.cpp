@@ -2,19 +2,21 @@
 
 #include <cmath>
 
+#include "app/app_state.h"
+#include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "editor/canvas.h"
+#include "geometry/geometry_state.h"
+#include "geometry/point_lists.h"
 #include "platform/basic.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
-#include "view/dxf3d.h"
 #include "view/face_engine.h"
 #include "view/model_window.h"
-#include "app/guide_line.h"
-#include "editor/canvas.h"
-#include "view/joined_part_alignment.h"
+#include "view/part_alignment.h"
 #include "view/part_geometry.h"
 #include "view/view_state.h"
 
@@ -246,44 +248,106 @@ void LockModelWindow(int16_t state) {
     m->SetLocked(state == 1);
 }
 
+namespace {
+// The joined parts in the order they are aligned: every part after its parent when the parent is
+// joined too, so a chain of any depth takes its parents' current places. Parts whose parents close
+// a loop come last, in part order.
+std::vector<int> AlignmentOrder() {
+  std::vector<int> order;
+  std::vector<bool> done(kModelParts + 1, false);
+  std::vector<int> joined;
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) != 0 && PartsTable(p, kPartParent) != 0)
+      joined.push_back(p);
+  bool progress = true;
+  while (progress) {
+    progress = false;
+    for (int p : joined) {
+      if (done[p])
+        continue;
+      const int q = PartOfSolid(PartsTable(p, kPartParent));
+      if (q == p || (q < kModelParts && PartsTable(q, kPartParent) != 0 && !done[q]))
+        continue;
+      done[p] = true;
+      order.push_back(p);
+      progress = true;
+    }
+  }
+  for (int p : joined)
+    if (!done[p])
+      order.push_back(p);
+  return order;
+}
+
+// Aligns joined part `p` to its parent and moves it to the parent's place. False when the part
+// cannot be aligned in this run.
+bool PlaceJoinedPartFaces(int p, FaceList &out) {
+  int16_t parentSlot = PartsTable(p, kPartParent);
+  int16_t parentFace = PartsTable(p, kPartParentFace);
+  int16_t ownSlotLess1 = static_cast<int16_t>(PartsTable(p, kPartSolid) - 1);
+  int16_t ownFace = PartsTable(p, kPartOwnFace);
+  PartShiftX = PartsTable(p, kPartJointOffset1);
+  PartShiftY = PartsTable(p, kPartJointOffset2);
+  PartShiftZ = PartsTable(p, kPartJointAngle);
+  int16_t index = static_cast<int16_t>(p);
+  AlignJoinedPart(parentSlot, parentFace, ownSlotLess1, ownFace, PartShiftX, PartShiftY, PartShiftZ,
+                  index);
+  out.clear();
+  if (PointListPos == kAbsent)
+    return false;
+  const int q = PartOfSolid(parentSlot);
+  for (int r = kPartX; r <= kPartZ; ++r)
+    PartsTable(p, r) = PartsTable(q, r);
+  RotAngleX = RotAngleY = RotAngleZ = 0;
+  PartShiftMode = 1;
+  PartShiftX = PartsTable(q, kPartX);
+  PartShiftY = PartsTable(q, kPartY);
+  PartShiftZ = PartsTable(q, kPartZ);
+  CurrentSolid = 0;
+  InFrame = 1;
+  KeepRawCoords = 1;
+  PointListPos = 0;
+  RotatePointList();
+  KeepRawCoords = 0;
+  if (InFrame == -1)
+    OutOfFrame = 1;
+  InFrame = 0;
+  PartShiftMode = 0;
+  out =
+      FaceListFromMarked(&VertexList[kTurnedListOffset], (kVertexListSize - kTurnedListOffset) / 3);
+  return true;
+}
+} // namespace
+
 bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
   bool anyPart = false;
-  FaceList part;
+  std::vector<FaceList> placed(kModelParts);
+  std::vector<bool> aligned(kModelParts);
+  const std::vector<int> joinedOrder = AlignmentOrder();
   for (int run = 1; run <= 4; ++run) {
     faces.clear();
     order.clear();
-    int counted = 0;
     bool joinedFailed = false;
+    for (int p : joinedOrder) {
+      aligned[p] = PlaceJoinedPartFaces(p, placed[p]);
+      if (!aligned[p])
+        joinedFailed = true;
+    }
+    int counted = 0;
     for (int p = 0; p < kModelParts; ++p) {
       const int s = PartsTable(p, kPartSolid);
       if (s == 0)
         continue;
       ++counted;
-      bool placed = false;
-      const int parent = PartsTable(p, kPartParent);
-      if (parent == 0) {
-        if (PlaceFreePartFaces(p, s, part))
+      bool ok = true;
+      if (PartsTable(p, kPartParent) == 0) {
+        if (PlaceFreePartFaces(p, s, placed[p]))
           OutOfFrame = 1;
-        placed = true;
-      } else if (AlignJoinedPartFaces(p, part)) {
-        // The parent part: the first part row of the parent's solid; a column that holds no part
-        // when there is none.
-        int q = kModelParts;
-        for (int i = 0; i < kModelParts; ++i)
-          if (PartsTable(i, kPartSolid) == parent) {
-            q = i;
-            break;
-          }
-        for (int r = kPartX; r <= kPartZ; ++r)
-          PartsTable(p, r) = PartsTable(q, r);
-        if (ShiftPlacedFaces(part, PartsTable(q, kPartX), PartsTable(q, kPartY),
-                             PartsTable(q, kPartZ)))
-          OutOfFrame = 1;
-        placed = true;
       } else {
-        joinedFailed = true;
+        ok = aligned[p];
       }
-      if (placed) {
+      if (ok) {
+        FaceList &part = placed[p];
         if (!order.empty() && !part.empty())
           part.front().mark = kPartStart;
         order.push_back(static_cast<int16_t>(s));
@@ -321,12 +385,20 @@ void DrawModelView() {
     std::vector<int16_t> order;
     OutOfFrame = 0;
     PlaceModelParts(faces, order);
+    // The model's DXF holds the model whether or not its window is on screen.
+    if (ModelDxfExport == 1) {
+      RenderAngleX = ViewElevation;
+      RenderAngleY = ViewAzimuth;
+      WriteDxfFaces(faces);
+      RenderAngleX = RenderAngleY = 0;
+    }
     return;
   }
   DrawTarget &pic = *picture;
 
   {
     PatternDrawingGuard busy;
+    RepaintHold hold(pic);
     OutOfFrame = 0;
     pic.Cls();
     const int w = pic.ScaleWidth(), h = pic.ScaleHeight();

@@ -1,13 +1,30 @@
 #include "view/model_window_controls.h"
 
-#include "view/view_state.h"
+#include "view/model_view_input.h"
+#include "view/model_window.h"
 
-void ClearZoomHalvingBox() {} // will set Model.Check1 to 0, which recomputes the zoom
+void ClearZoomHalvingBox() {
+  if (Model *m = LoadedModelWindow())
+    m->Check1.SetValue(0);
+}
 
-void ResetJoinButton() {} // will empty Model.Command6's caption and make it RGB(224,224,224)
+void ResetJoinButton() {
+  if (Model *m = LoadedModelWindow()) {
+    m->Command6.SetCaption(QString());
+    m->Command6.SetBackColor(platform::RGB(224, 224, 224));
+  }
+}
 
-void SetFrameLinesTick(bool) {} // will set the tick of Model.WAKU
+void SetFrameLinesTick(bool ticked) {
+  if (Model *m = LoadedModelWindow())
+    m->WAKU.SetChecked(ticked);
+}
 
-void EnableAnimationPlay(bool) {} // will enable or disable Model.anime_play and Model.animebtn
+void EnableAnimationPlay(bool on) {
+  if (Model *m = LoadedModelWindow()) {
+    m->anime_play.SetEnabled(on);
+    m->animebtn.SetEnabled(on);
+  }
+}
 
 void ResetModelClickState() { ModelClickState = 0; }

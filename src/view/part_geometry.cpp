@@ -7,7 +7,6 @@
 #include "geometry/solid_build.h"
 #include "view/face_engine.h"
 
-
 namespace {
 constexpr int kFrameLimit = 760;
 } // namespace

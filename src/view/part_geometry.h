@@ -15,4 +15,3 @@ bool PlaceFreePartFaces(int part, int slot, FaceList &out);
 
 // Moves an aligned list by (shiftX, shiftY, shiftZ) and reports a coordinate beyond +-760.
 bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ);
-

@@ -1,9 +1,29 @@
 #include "view/preview_window.h"
 
-bool PreviewWindowVisible() { return false; } // will tell whether the preview window is shown
+Preview::Preview() {
+  Move(0, 0, 3120, 3450);
+  Picture.SetBorderStyle(0);
+  Picture.Move(0, 0, 3000, 3000);
+}
 
-void ShowPreviewWindow() {} // will show the preview window (modeless)
+void Preview::Form_Load() {
+  SetCaption(QStringLiteral("Preview"));
+  SetBorderStyle(1);
+  Picture.SetBackColor(platform::RGB(255, 255, 255));
+}
 
-void HidePreviewWindow() {} // will hide the preview window
+Preview &ThePreview() { return platform::The<Preview>(); }
 
-void ClearPreviewPicture() {} // will clear the preview window's picture
+bool PreviewWindowVisible() { return platform::IsLoaded<Preview>() && ThePreview().Visible(); }
+
+void ShowPreviewWindow() { ThePreview().Show(); }
+
+void HidePreviewWindow() {
+  if (platform::IsLoaded<Preview>())
+    ThePreview().Hide();
+}
+
+void ClearPreviewPicture() {
+  if (platform::IsLoaded<Preview>())
+    ThePreview().Picture.Cls();
+}

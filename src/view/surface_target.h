@@ -22,6 +22,10 @@ public:
   void Polygon(const QPoint *corners, int count) override;
   void Print(int x, int y, const QString &text) override;
   void Refresh() override;
+  void HoldRepaints() override { s_.HoldRepaints(); }
+  void ReleaseRepaints() override { s_.ReleaseRepaints(); }
+  QImage *BeginPixels() override { return &s_.Image(); }
+  void EndPixels() override { s_.MarkChanged(); }
 
   int32_t ForeColor() const override { return s_.DrawForeColor(); }
   void SetForeColor(int32_t c) override { s_.SetDrawForeColor(c); }

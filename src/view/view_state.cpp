@@ -22,7 +22,6 @@ int16_t ShadowGroundY = 0;
 int32_t ShadowColour = ColourRef(90, 90, 90);
 int16_t ShadowPassActive = 0;
 
-int16_t ModelClickState = 0;
 int16_t PickedFace = -1;
 int16_t JoinFace = -1;
 int16_t JoinState = 0;

@@ -57,10 +57,6 @@ extern int16_t ShadowGroundY;
 extern int32_t ShadowColour;
 extern int16_t ShadowPassActive;
 
-// The model window's click state; the main window's resize, model-window and clear commands
-// set it to 0.
-extern int16_t ModelClickState;
-
 // Selection and joining state the face style reads.
 extern int16_t PickedFace;
 extern int16_t JoinFace;

@@ -38,7 +38,8 @@ TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
   ASSERT_TRUE(status.ok());
   EXPECT_EQ(PartsTable(3, kPartSolid), 4);
   EXPECT_EQ(PartsTable(3, kPartParent), 5);
-  EXPECT_EQ(PartsTable(3, kPartX), 0);
+  // The redraw after the import seats the joined part on its parent, at the parent's place.
+  EXPECT_EQ(PartsTable(3, kPartX), 10);
   EXPECT_EQ(PartsTable(4, kPartSolid), 5);
   EXPECT_EQ(PartsTable(4, kPartParent), 0);
   EXPECT_EQ(PartsTable(4, kPartX), 10);

@@ -73,14 +73,14 @@ TEST_F(OpenByTypeTest, FilesOpenByTheirExtension) {
     const char* name;
     const char* outcome;
   } cases[] = {
-      {"robo.tmo", "info | robo 1"},
-      {"Robo.TMO", "info | Robo 1"},  // extension compared in lower case
+      {"robo.tmo", "system list, info | robo 1"},
+      {"Robo.TMO", "system list, info | Robo 1"},  // extension compared in lower case
       {"cube.tob", "info |  1"},
       {"wood.ttx", "info |  0"},
       {"walk.toa", "info |  0"},
       {"robo+3.lzh", "info |  0"},  // packages are not opened from the command line
       {"robo+3.jpg", "info |  0"},
-      {"missing.tmo", "info |  0"},
+      {"missing.tmo", "system list, info |  0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,18 +106,17 @@ TEST_F(OpenByTypeTest, FoldersOpenTheFirstOfEachKind) {
       {"one of each",
        {"b.tmo", "a.tmo", "walk.toa", "cube.tob", "system.ttx", "user.ttx"},
        false,
-       "system list, "
-       "info | a 2"},
+       "info | a 2"},  // the folder's own list replaces the system list
       {"only the system list", {"system.ttx"}, false, "system list, info |  0"},
       {"system list in capitals", {"SYSTEM.ttx"}, false, "system list, info |  0"},
       {"system list in mixed case counts as a list",
        {"System.ttx"},
        false,
-       "system list, info |  0"},
+       "info |  0"},
       {"system list first, another after",
        {"system.ttx", "zoo.ttx"},
        false,
-       "system list, info |  0"},
+       "info |  0"},
       {"solid skipped while every slot is used",
        {"cube.tob"},
        true,
@@ -192,7 +191,7 @@ TEST_F(OpenByTypeTest, DroppedFiles) {
       {"animation", {"f/walk.toa"}, "info |  0", false},
       {"three files: the first only",
        {"f/box.tmo", "f/cube.tob", "f/walk.toa"},
-       "info | box 1",
+       "system list, info | box 1",
        true},
       {"no file list", {}, " |  0", false},
   };

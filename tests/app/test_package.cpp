@@ -65,7 +65,11 @@ TEST(PackageNames, PicturePathsOfPatternEntries) {
       {"12,/home/u/stone.jpg,0", "/home/u/stone.jpg"},
       {"4,/tmp/last.bmp", "/tmp/last.bmp"},
       {"5,moyou2.bmp,1", ""},          // relative to the pattern folder: no copy
-      {"123456789,C:\\late.bmp", ""},  // the ":" comes too late
+      {"123456789,C:\\late.bmp", "C:\\late.bmp"},  // the field decides, not where it starts
+      {"6,\\pics\\a.bmp,n", "\\pics\\a.bmp"},
+      {"7,/pics/a.bmp,name//note", "/pics/a.bmp"},
+      {"8,/pics/a.bmp//note", ""},  // the note ends the entry inside its picture field
+      {"9,C:\\表\\x.bmp", "C:\\表\\x.bmp"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)), QString::fromUtf8(c.picture))

@@ -59,6 +59,9 @@ class PackageTest : public mftest::FileTest {
     for (const char* folder : {"temp", "original", "model", "newmodel", "moyou"})
       QDir().mkpath(AppPath + QLatin1Char('/') + QLatin1String(folder));
     Write(QStringLiteral("inst/moyou/system.ttx"), "0,moyou1.bmp,0\r\n");
+    // The pictures the lists of these tests name, so no list reports a missing one.
+    Write(QStringLiteral("inst/moyou/moyou1.bmp"), "BM");
+    Write(QStringLiteral("inst/moyou/x.bmp"), "BM");
     Write(QStringLiteral("inst/temp/dontdel.bmp"), "0,moyou1.bmp,0\r\n");
     platform::SetWorkingFolder(AppPath);
   }

@@ -50,6 +50,7 @@ class StartupInitTest : public ::testing::Test {
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     WriteBytes(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
+    WriteBytes(app + QStringLiteral("/moyou/tile.bmp"), "BM");  // the picture the list names
     store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
     platform::SetInstallFolder(app);

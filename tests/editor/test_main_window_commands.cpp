@@ -128,7 +128,8 @@ TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   EXPECT_EQ(SlotListIndex[slot], 0);
   EXPECT_EQ(SolidTable(slot, kRowFaceCount), 0);
   EXPECT_TRUE(ModelName.isEmpty());
-  EXPECT_TRUE(PatternListPath.isEmpty());
+  EXPECT_TRUE(PatternListPath.endsWith(QStringLiteral("system.ttx"), Qt::CaseInsensitive))
+      << PatternListPath.toStdString();
   EXPECT_EQ(ModelChanged, 0);
   EXPECT_EQ(DisplayMode, 1);
   EXPECT_EQ(ViewAzimuth, 0);

@@ -1,9 +1,10 @@
 // The main window's file commands reach the file module: undo from the edit menu and the
-// undo button, and files dropped on the canvas.
+// undo button, files dropped on the canvas, and the DXF exports of the file menu.
 #include <gtest/gtest.h>
 
 #include "app/solid_file.h"
 #include "app/undo.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 #include "test_canvas_fixture.h"
 
@@ -57,6 +58,39 @@ TEST_F(MainWindowFilesTest, SolidFileDroppedOnTheCanvasIsPlacedInTheModel) {
   ASSERT_EQ(SolidList().ListCount(), 2);
   EXPECT_EQ(SolidList().ItemData(1), 2);
   EXPECT_EQ(PartsTable(1, kPartSolid), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowFilesTest, ExportMenuItemsWriteTheNetsAndTheModelAsDxf) {
+  // Without a solid each export says so.
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  form->DXF_SAVE.PerformClick();
+  EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 1);
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  form->model_dxfout.PerformClick();
+  EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 2);
+
+  AddSolid(QStringLiteral("Tri"));
+  const QString dir = testsupport::TestScratch();
+  const QString keepAppPath = AppPath;
+  AppPath = QStringLiteral(KIREVO_SOURCE_DIR "/install");
+  platform::DialogSeam::ScriptText(dir + QStringLiteral("/tri.dxf"));
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  form->DXF_SAVE.PerformClick();
+  platform::DialogSeam::ScriptText(dir + QStringLiteral("/model.dxf"));
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  form->model_dxfout.PerformClick();
+  AppPath = keepAppPath;
+  EXPECT_EQ(BoxesWith(QStringLiteral("展開図をDXF形式で保存完了")), 1);
+  EXPECT_EQ(BoxesWith(QStringLiteral("モデルをDXF形式で保存完了")), 1);
+  const QByteArray net = testsupport::ReadBytes(dir + QStringLiteral("/tri1.dxf"));
+  EXPECT_TRUE(net.startsWith("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
+  EXPECT_TRUE(net.endsWith("\r\n1\r\n[Tri]\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"));
+  // A triangular prism: two triangles and three side quads.
+  EXPECT_EQ(testsupport::ReadBytes(dir + QStringLiteral("/model.dxf")).count("3DFACE"), 5);
 }
 
 }  // namespace

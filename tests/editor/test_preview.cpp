@@ -2,7 +2,10 @@
 // pick polygons the renderer records, and the display-mode pens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/canvas.h"
+#include "platform/dialogs.h"
 #include "editor/preview.h"
 #include "test_canvas_fixture.h"
 #include "view/model_window.h"
@@ -88,8 +91,15 @@ TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
   ClickAt(115, 126);  // the same face again: the pattern tools, and the face stays picked
   EXPECT_EQ(PreviewSelectedFace, face);
 
-  ClickAt(114, 125, platform::kRightButton);  // picked and released over it: colour
+  // Picked and released over it: the colour dialog, cancelled, and the face's colour kept.
+  platform::DialogSeam::ScriptColour(-1);
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  ClickAt(114, 125, platform::kRightButton);
   EXPECT_EQ(PreviewSelectedFace, face);
+  const auto& shown = platform::DialogSeam::Shown();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const platform::ShownBox& b) { return b.kind == "colour"; }),
+            1);
 
   ClickAt(200, 20);  // beside the solid: no pick, a drag may turn
   EXPECT_EQ(PreviewSelectedFace, -1);

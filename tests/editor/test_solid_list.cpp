@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/undo.h"
+#include "editor/size_dialog.h"
 #include "editor/solid_list.h"
 #include "test_canvas_fixture.h"
 
@@ -145,6 +146,23 @@ TEST_F(SolidListTest, SelectingWhileDrawingLeavesNothingSelected) {
   SolidList().SetListIndex(0);
   EXPECT_EQ(SolidList().ListIndex(), -1);
   EXPECT_EQ(EditState, 1);
+}
+
+TEST_F(SolidListTest, SelectingReseedsTheOpenDialogsForAnotherSolid) {
+  AddSolids(2);
+  SolidTable(1, kRowSize) = 20;
+  SolidTable(2, kRowSize) = -10;
+  // The size dialog counts as open for slot 2.
+  DialogSolid = 2;
+  SavedSizePercent = 90;
+  Thesize().bar1.SetValue(90);
+  SolidList().SetListIndex(1);  // slot 2: the dialog's own solid
+  EXPECT_EQ(Thesize().bar1.Value(), 90);
+  SolidList().SetListIndex(0);
+  EXPECT_EQ(DialogSolid, 1);
+  EXPECT_EQ(Thesize().bar1.Value(), 120);
+  EXPECT_EQ(SavedSizePercent, 120);
+  EXPECT_EQ(SolidTable(2, kRowSize), -10);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/model_store.h"
 #include "nets/glue_tabs.h"
-#include "nets/net_dxf_sink.h"
+#include "nets/dxf_writer.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "platform/forms.h"
@@ -111,8 +111,8 @@ TEST_F(GlueTabs, WhatIsDrawnAndMeasuredInEachPass) {
 }
 
 TEST_F(GlueTabs, DxfLinesOnLayerStepWithUnroundedStarts) {
-  NetDxfBuffer dxf;
-  SetNetDxfOutput(&dxf);
+  DxfWriter dxf;
+  SetDxfOutput(&dxf);
   NetDxfExport = 1;
   NetBatchMode = 2;
   TabPass = 1;
@@ -121,14 +121,14 @@ TEST_F(GlueTabs, DxfLinesOnLayerStepWithUnroundedStarts) {
   netfix::RecordingPicture picture;
   Edge(0, 0, 101, 0);
   DrawGlueTab(2);
-  SetNetDxfOutput(nullptr);
+  SetDxfOutput(nullptr);
   auto line = [](const char *x1, const char *y1, const char *x2, const char *y2) {
     return QByteArray("0\r\nLINE\r\n8\r\nSTEP\r\n6\r\nCONTINUOUS\r\n10\r\n") + x1 + "\r\n20\r\n" +
            y1 + "\r\n11\r\n" + x2 + "\r\n21\r\n" + y2 + "\r\n";
   };
   // Ends moved in to (7, 0) and (94, 0); side ends (20, 11) and (81, 11) in net units, at half
   // scale (10, 6) and (40, 6) (5.5 rounds to 6).
-  EXPECT_EQ(dxf.Data, line(" 6.5", " 3", " 13", " 9") + line(" 50", " 3", " 43", " 9") +
+  EXPECT_EQ(dxf.Text(), line(" 6.5", " 3", " 13", " 9") + line(" 50", " 3", " 43", " 9") +
                           line(" 13", " 9", " 43", " 9"));
   EXPECT_TRUE(picture.surface.lines.empty());
 }

@@ -6,7 +6,7 @@
 
 #include "app/model_store.h"
 #include "nets/joint_marks.h"
-#include "nets/net_dxf_sink.h"
+#include "nets/dxf_writer.h"
 #include "nets/net_state.h"
 #include "nets/net_page.h"
 #include "nets/net_surface.h"
@@ -38,7 +38,7 @@ class JointMarks : public testing::Test {
  protected:
   void SetUp() override { partfix::ResetAll(); }
   void TearDown() override {
-    SetNetDxfOutput(nullptr);
+    SetDxfOutput(nullptr);
     partfix::ResetAll();
     SetNetPage(nullptr);
   }
@@ -221,13 +221,13 @@ TEST_F(JointMarks, NoMarkWhenSwitchedOffInTheGlueTabAndFillPassesOrWhenMeasuring
 
 TEST_F(JointMarks, DxfOutputWritesTheOutlineAndTheLabelInsteadOfDrawing) {
   SmallPage p;
-  NetDxfBuffer dxf;
-  SetNetDxfOutput(&dxf);
+  DxfWriter dxf;
+  SetDxfOutput(&dxf);
   NetDxfExport = 1;
   NetBatchMode = 2;
   p.Draw();
   EXPECT_EQ(p.Count(kFaceColour, 0, 0, 63, 63), 64 * 64) << "nothing drawn";
-  const QString text = QString::fromLatin1(dxf.Data);
+  const QString text = QString::fromLatin1(dxf.Text());
   EXPECT_EQ(text.count(QStringLiteral("CONNECT")), 4);
   EXPECT_TRUE(
       text.startsWith(QStringLiteral("0\r\nLINE\r\n8\r\nCONNECT\r\n6\r\nCENTER\r\n62\r\n3\r\n10\r\n"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/model_store.h"
-#include "nets/net_dxf_sink.h"
+#include "nets/dxf_writer.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "nets/net_surface.h"
@@ -171,20 +171,20 @@ TEST_F(Placement, DrawingPassesAndStrongFolds) {
 }
 
 TEST_F(Placement, FaceOutlineAsDxfLinesFromCornerOne) {
-  NetDxfBuffer dxf;
-  SetNetDxfOutput(&dxf);
+  DxfWriter dxf;
+  SetDxfOutput(&dxf);
   NetDxfExport = 1;
   NetBatchMode = 2;
   netfix::RecordingPicture picture;
   for (int v : {1, 10, 10, 2, 30, 10, 3, 30, 30, 4, 10, 30, 1, 10, 10, 9999})
     NetCoords[NetCoords.Size()] = static_cast<int16_t>(v);
   PlaceFace(2, false, 0);
-  SetNetDxfOutput(nullptr);
+  SetDxfOutput(nullptr);
   auto line = [](const char *x1, const char *y1, const char *x2, const char *y2) {
     return QByteArray("0\r\nLINE\r\n8\r\nBASE\r\n6\r\nCONTINUOUS\r\n62\r\n7\r\n10\r\n") + x1 +
            "\r\n20\r\n" + y1 + "\r\n11\r\n" + x2 + "\r\n21\r\n" + y2 + "\r\n";
   };
-  EXPECT_EQ(dxf.Data, line(" 30", " 10", " 30", " 30") + line(" 30", " 30", " 10", " 30") +
+  EXPECT_EQ(dxf.Text(), line(" 30", " 10", " 30", " 30") + line(" 30", " 30", " 10", " 30") +
                           line(" 10", " 30", " 10", " 10") + line(" 10", " 10", " 30", " 10"));
   EXPECT_TRUE(picture.surface.polygons.empty());
   EXPECT_EQ(NetBounds.MaxX, 30);

@@ -3,13 +3,19 @@
 // on an optimised build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "app/model_store.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"
+#include "nets/batch_nets.h"
+#include "nets/net_page.h"
+#include "nets/part_net.h"
+#include "part_net_fixture.h"
 
 namespace {
 
@@ -41,6 +47,54 @@ TEST(DISABLED_UnfoldBenchmark, EveryRootOfLargePrisms) {
                 corners, us, us / corners);
   }
   std::printf("127 solids of 12 corners from every root: %.2f ms\n", 127 * per12 / 1000.0);
+}
+
+} // namespace
+
+namespace {
+
+// A whole model of 127 parts (prisms of 8 to 16 corners), unfolded for printing as the print menu
+// does, set against the same parts' root trials alone: flattening and laying out each part from
+// every side face, as the root search does in its two passes.
+TEST(DISABLED_UnfoldBenchmark, WholeModelAgainstItsTrials) {
+  partfix::ResetAll();
+  for (int p = 0; p < 127; ++p) {
+    const int corners = 8 + p % 9;
+    partfix::AddPart(p, p + 1, netfix::RegularOutline(corners, 40 + p % 30), 15 + p % 20,
+                     QStringLiteral("p%1").arg(p));
+  }
+  using Clock = std::chrono::steady_clock;
+  auto best = [](auto &&work) {
+    double ms = 1e9;
+    for (int r = 0; r < 5; ++r) {
+      const auto t0 = Clock::now();
+      work();
+      ms = std::min(ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return ms;
+  };
+  const double wholeMs = best([] { PrepareAllNets(); });
+  const double trialsMs = best([] {
+    for (int p = 0; p < 127; ++p) {
+      const int slot = PartsTable(p, kPartSolid);
+      const int faces = SolidTable(slot, kRowFaceCount);
+      std::vector<RootTrial> trials;
+      for (int i = 1; i <= faces - 2; ++i) {
+        PrepareNetWorkSlot(slot);
+        const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
+        trials.push_back({i, listed && NetOverlap == 0, NetBounds.MaxX});
+      }
+      const int chosen = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
+      for (int i = 1; i <= chosen; ++i) {
+        PrepareNetWorkSlot(slot);
+        TryRootFace(i, faces, static_cast<int16_t>(slot));
+      }
+    }
+  });
+  std::printf("127 parts: PrepareAllNets %.2f ms, their root trials %.2f ms, ratio %.2f\n", wholeMs,
+              trialsMs, wholeMs / trialsMs);
+  partfix::ResetAll();
+  SetNetPage(nullptr);
 }
 
 } // namespace

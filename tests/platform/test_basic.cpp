@@ -47,6 +47,22 @@ TEST(NumberText, SinglePrecisionShowsSevenDigits) {
   EXPECT_EQ(NumText(1.0 / 3.0), QStringLiteral(" .333333333333333"));
 }
 
+TEST(NumberText, LeadingNumberOfATypedText) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"30", 30},    {" 3 0", 30},  {"12ab", 12}, {"-1.5", -1.5}, {".5", 0.5},
+               {"1e3", 1000}, {"2D2", 200},  {"5e", 5},    {"ab", 0},      {"-", 0},
+               {".", 0},      {"", 0},       {"+7", 7},    {"4.", 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(NumberText, FullWidthBecomesHalfWidth) {
+  EXPECT_EQ(platform::ToHalfWidth(QStringLiteral("３０－ＡＢ　！")), QStringLiteral("30-AB !"));
+  EXPECT_EQ(platform::ToHalfWidth(QStringLiteral("厚み")), QStringLiteral("厚み"));
+}
+
 TEST(Degrees, FactorIsTheProgramsOwn) {
   EXPECT_DOUBLE_EQ(kDegreeFactor, 0.01745328888888889);
   EXPECT_FLOAT_EQ(SinDeg(90), static_cast<float>(std::sin(90 * 0.01745328888888889)));

@@ -2,7 +2,9 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +135,22 @@ TEST(Forms, OptionButtonsAreExclusivePerContainer) {
   f.Option4.SetValue(true);
   EXPECT_FALSE(f.Option3.Value());
   EXPECT_TRUE(f.Option2.Value());
+}
+
+// "&Y" in a caption is the button's access key: shown underlined, pressed with Alt+Y.
+TEST(Forms, ButtonCaptionAccessKey) {
+  NameDialog f;
+  f.Show();
+  f.Command1.SetCaption(QStringLiteral("ＯＫ(&Y) && more"));
+  auto* b = qobject_cast<QPushButton*>(f.Command1.Widget());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Y));
+  const QLabel* label = b->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("ＯＫ(<u>Y</u>) &amp; more"));
+  f.Command1.SetCaption(QStringLiteral("OK"));
+  EXPECT_EQ(b->shortcut(), QKeySequence());
+  EXPECT_EQ(label->text(), QStringLiteral("OK"));
 }
 
 TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
@@ -385,6 +403,28 @@ TEST(Forms, ControlArraysShareTheOwner) {
   f.tex[0].PerformClick();
   EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
   EXPECT_EQ(f.Controls().size(), 3u);
+}
+
+class ExposedWindow : public Form {
+ public:
+  int paints = 0, keys = 0;
+  void Form_Paint() override { ++paints; }
+  void Form_KeyDown(int&, int) override { ++keys; }
+};
+
+TEST(Forms, PaintRunsWhenTheWindowIsExposedNotOnKeysOrRepaints) {
+  ExposedWindow f;
+  f.Show();
+  DoEvents();
+  EXPECT_GE(f.paints, 1) << "shown";
+  const int shown = f.paints;
+  // Input that reaches the native window first goes on to the widgets.
+  QTest::keyClick(f.Window()->windowHandle(), Qt::Key_Right);
+  f.Window()->update();
+  DoEvents();
+  EXPECT_EQ(f.paints, shown);
+  EXPECT_EQ(f.keys, 1);
+  f.Unload();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // their outlines, blits combine RGB exactly, pictures load and save.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -270,6 +271,20 @@ TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
   f.Picture4.SetOLEDropEnabled(true);
   f.Picture4.DeliverDrop({QStringLiteral("/tmp/a.tmo")}, 1, 0, 3, 3);
   EXPECT_EQ(dropped, QStringList{QStringLiteral("/tmp/a.tmo")});
+  f.Unload();
+}
+
+TEST(Picture, KeysReachAPictureWithTabStopOnceClicked) {
+  CanvasForm f;
+  std::vector<int> keys;
+  f.Picture4.KeyDown = [&](int& k, int) { keys.push_back(k); };
+  f.Picture4.SetTabStop(true);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  QTest::mouseClick(f.Picture4.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(QApplication::focusWidget(), f.Picture4.Widget());
+  QTest::keyClick(f.Picture4.Widget(), Qt::Key_Right);
+  EXPECT_EQ(keys, std::vector<int>{kKeyRight});
   f.Unload();
 }
 

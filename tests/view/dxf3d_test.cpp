@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "view/dxf3d.h"
+#include "app/app_state.h"
+#include "nets/dxf_writer.h"
 #include "view/face_engine.h"
 #include "view/model_view.h"
 #include "view_fixtures.h"
@@ -21,12 +22,12 @@ TEST(DxfNumbers, DrawingUnitsInTheProgramsNumberForm) {
 
 // Runs the DXF pass over `list` with both view angles 0 and returns what it wrote.
 QByteArray DxfOf(const FaceList &list) {
-  Dxf3dBuffer sink;
-  ModelDxfSink = &sink;
+  DxfWriter sink;
+  SetDxfOutput(&sink);
   RenderAngleX = RenderAngleY = 0;
   WriteDxfFaces(list);
-  ModelDxfSink = nullptr;
-  return sink.text;
+  SetDxfOutput(nullptr);
+  return sink.Text();
 }
 
 TEST_F(Dxf3d, TriangleIsOneFaceWithItsLastCornerRepeated) {
@@ -62,6 +63,15 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
                                       .left(64));
 }
 
+TEST_F(Dxf3d, HexagonIsAFanOfSevenAboutItsCentre) {
+  const FaceList hexagon = {{100, 0, 0},    {50, 87, 0},  {-50, 87, 0}, {-100, 0, 0},
+                            {-50, -87, 0}, {50, -87, 0}, {100, 0, 0}};
+  const QByteArray text = DxfOf(hexagon);
+  EXPECT_EQ(text.count("3DFACE"), 7);
+  EXPECT_EQ(text.count("kirevo0\r\n"), 7);
+  EXPECT_EQ(text.count("12\r 0\r22\r 0\r32\r 0\r13\r 0\r23\r 0\r33\r 0\r"), 7);
+}
+
 TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {
   // An "L": its mean point (107, 107) falls into the notch, outside the face; the fan is taken from
   // the outer corner, which sees every edge.
@@ -73,13 +83,13 @@ TEST_F(Dxf3d, FanCentreOfAConcaveFaceLiesInsideIt) {
 }
 
 TEST_F(Dxf3d, DepthAxisIsReversedAndViewAnglesApply) {
-  Dxf3dBuffer sink;
-  ModelDxfSink = &sink;
+  DxfWriter sink;
+  SetDxfOutput(&sink);
   RenderAngleX = 0;
   RenderAngleY = 90; // (100, 0, 0) turns to (0, 0, 100), written with z = -100
   WriteDxfFaces({{100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}});
-  ModelDxfSink = nullptr;
-  EXPECT_TRUE(sink.text.contains("10\r 0\r20\r 0\r30\r-1\r"));
+  SetDxfOutput(nullptr);
+  EXPECT_TRUE(sink.Text().contains("10\r 0\r20\r 0\r30\r-1\r"));
 }
 } // namespace
 
@@ -89,17 +99,17 @@ TEST_F(Dxf3d, ModelDrawingWritesEveryFaceOfEveryPart) {
   viewtest::MakePrism(2, {{0, 0}, {60, 0}, {0, 60}}, 10);
   viewtest::PlacePart(0, 1, 0, 0, 0);
   viewtest::PlacePart(1, 2, 200, 0, 0);
-  Dxf3dBuffer sink;
-  ModelDxfSink = &sink;
+  DxfWriter sink;
+  SetDxfOutput(&sink);
   ModelDxfExport = 1;
   ViewAzimuth = 90;
   DrawModelView();
   ModelDxfExport = 0;
-  ModelDxfSink = nullptr;
-  EXPECT_EQ(sink.text.count("3DFACE"), 6 + 5);
-  EXPECT_TRUE(sink.text.contains("kirevo10\r\n"));
+  SetDxfOutput(nullptr);
+  EXPECT_EQ(sink.Text().count("3DFACE"), 6 + 5);
+  EXPECT_TRUE(sink.Text().contains("kirevo10\r\n"));
   // The cube's first corner (-50, -50, -50) turned by the azimuth 90: (50, -50, -50), depth
   // reversed.
-  EXPECT_TRUE(sink.text.startsWith("0\r\n3DFACE\r\n8\r\nkirevo0\r\n10\r .5\r20\r-.5\r30\r .5\r"));
+  EXPECT_TRUE(sink.Text().startsWith("0\r\n3DFACE\r\n8\r\nkirevo0\r\n10\r .5\r20\r-.5\r30\r .5\r"));
 }
 } // namespace

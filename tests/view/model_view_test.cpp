@@ -48,19 +48,20 @@ TEST_F(ModelView, SkyGroundAndHorizonRows) {
       {0,
        0,
        {{0, Rgb(230, 255, 255)},
-        {236, Rgb(230, 255, 255)},
-        {237, Rgb(153, 170, 160)},
-        {238, Rgb(230, 255, 240)},
-        {473, Rgb(230, 255, 240)}}},
-      {0, 4, {{236, Rgb(10, 20, 60)}, {237, Rgb(72, 79, 85)}, {238, Rgb(108, 118, 128)}}},
-      // Looking down 10 degrees: the horizon row is the tilted far point, 94.
-      {350, 0, {{93, Rgb(230, 255, 255)}, {94, Rgb(153, 170, 160)}, {95, Rgb(230, 255, 240)}}},
+        {226, Rgb(230, 255, 255)},
+        {227, Rgb(153, 170, 160)},
+        {228, Rgb(230, 255, 240)},
+        {453, Rgb(230, 255, 240)}}},
+      {0, 4, {{226, Rgb(10, 20, 60)}, {227, Rgb(72, 79, 85)}, {228, Rgb(108, 118, 128)}}},
+      // Looking down 10 degrees: the horizon row is the tilted far point, 85.
+      {350, 0, {{84, Rgb(230, 255, 255)}, {85, Rgb(153, 170, 160)}, {86, Rgb(230, 255, 240)}}},
       // Above the horizon row 0: all ground, no line.
       {300, 0, {{0, Rgb(230, 255, 240)}, {300, Rgb(230, 255, 240)}}},
-      {90, 0, {{0, Rgb(230, 255, 255)}, {473, Rgb(230, 255, 255)}}},
-      {10, 0, {{473, Rgb(230, 255, 255)}}},
+      {90, 0, {{0, Rgb(230, 255, 255)}, {453, Rgb(230, 255, 255)}}},
+      {10, 0, {{453, Rgb(230, 255, 255)}}},
   };
-  ASSERT_EQ(View().ScaleHeight(), 474);
+  // The window's menu bar takes its share of the height.
+  ASSERT_EQ(View().ScaleHeight(), 454);
   for (const Case &c : cases) {
     ViewElevation = static_cast<int16_t>(c.elevation);
     ColourScheme = static_cast<int16_t>(c.scheme);
@@ -159,21 +160,34 @@ TEST_F(ModelView, ShadowOnlyWhenTheModelIsOffTheGroundPlane) {
   }
 }
 
-// Until a joined part can be aligned to its parent it is left out of the picture: the free part is
-// drawn, the joined ones are retried and then dropped.
-TEST_F(ModelView, JoinedPartsThatCannotBeAlignedAreLeftOut) {
+TEST_F(ModelView, JoinedPartsFollowTheirParentAndFailedOnesAreLeftOut) {
   viewtest::MakeCube(1, 10);
   viewtest::MakeCube(2, 10);
   viewtest::MakeCube(3, 10);
-  // Part 0 is joined to part 1 (solid 2), which is joined to the free part 2 (solid 3).
+  // Part 0 is joined to part 1 (solid 2), which is joined to the free part 2 (solid 3): the
+  // grandchild comes first in part order and still takes the place its parent has now.
   viewtest::PlacePart(0, 1, 0, 0, 0);
   viewtest::PlacePart(1, 2, 0, 0, 0);
   viewtest::PlacePart(2, 3, 100, 50, -20);
-  PartsTable(0, kPartParent) = 2;
-  PartsTable(1, kPartParent) = 3;
+  for (int p : {0, 1}) {
+    PartsTable(p, kPartParent) = static_cast<int16_t>(p + 2);
+    PartsTable(p, kPartParentFace) = 1;
+    PartsTable(p, kPartOwnFace) = 3;
+    PartsTable(p, kPartJointOffset1) = -50;
+    PartsTable(p, kPartJointOffset2) = 50;
+  }
   DrawModelView();
-  EXPECT_EQ(PartSolidOrder, (std::vector<int16_t>{3}));
-  EXPECT_EQ(PartsTable(2, kPartX), 100);  // the free part stays where it is
+  for (int r = kPartX; r <= kPartZ; ++r) {
+    EXPECT_EQ(PartsTable(0, r), PartsTable(2, r));
+    EXPECT_EQ(PartsTable(1, r), PartsTable(2, r));
+  }
+  EXPECT_EQ(PartSolidOrder, (std::vector<int16_t>{1, 2, 3}));
+
+  // Part 1 names a face its parent does not have: it is left out; its child still aligns to the
+  // place part 1 was given last.
+  PartsTable(1, kPartParentFace) = 40;
+  DrawModelView();
+  EXPECT_EQ(PartSolidOrder, (std::vector<int16_t>{1, 3}));
 }
 
 TEST_F(ModelView, EveryPartRowInUseIsReportedInEachRun) {
@@ -311,11 +325,13 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
     int w, h;
     int windowW, windowH, viewW, viewH;
   } cases[] = {
-      {6000, 6300, 7000, 7300, 349, 384},   // the small-screen request
-      {7005, 9000, 8700, 9000, 462, 497},   // a height change sets the width
-      {9000, 2000, 9000, 9300, 482, 517},   // a width change sets the height
-      {9004, 9303, 9000, 9300, 482, 517},   // within 10 twips: the remembered size
-      {12000, 100, 10100, 10400, 555, 590}, // too wide
+      // The view is the inside less its margins; the inside is less the borders, the title bar
+      // and the menu bar.
+      {6000, 6300, 7000, 7300, 349, 364},   // the small-screen request
+      {7005, 9000, 8700, 9000, 462, 477},   // a height change sets the width
+      {9000, 2000, 9000, 9300, 482, 497},   // a width change sets the height
+      {9004, 9303, 9000, 9300, 482, 497},   // within 10 twips: the remembered size
+      {12000, 100, 10100, 10400, 555, 570}, // too wide
   };
   for (const Case &c : cases) {
     ModelWindow().Move(0, 0, c.w, c.h);
@@ -335,15 +351,28 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   // depth, so face 0 is painted first.
   SolidTable(1, FindFaceRecord(1, 2) + FaceAttrOffset(4, 3)) = 1;
   ViewAzimuth = 315;
+  // The face's pattern entry is unusable (the list is empty): its white template is mapped.
+  auto whitePixels = [this] {
+    const QImage &image = View().Image();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
+  };
   struct Case {
     bool escape;
+    bool mapped;
     int16_t modeAfter;
-  } cases[] = {{false, 2}, {true, 1}};
+  } cases[] = {{false, true, 2}, {true, false, 1}};
   for (const Case &c : cases) {
     DisplayMode = 2;
     // Escape is polled before each patterned face.
     platform::ScriptEscapePolls({c.escape});
     DrawModelView();
+    if (c.mapped) {
+      EXPECT_GT(whitePixels(), 100);
+    }
     EXPECT_EQ(BusyPointer, 0) << "busy while drawing, idle again";
     EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
     EXPECT_EQ(DisplayMode, c.modeAfter);

@@ -12,6 +12,7 @@
 #include "platform/basic.h"
 #include "view/draw_target.h"
 #include "view/model_window.h"
+#include "view/part_vertex_table.h"
 #include "view/view_state.h"
 
 namespace viewtest {
@@ -86,6 +87,7 @@ class ViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetModelStore();
+    ClearPartVertexTable();
     ResetViewState();
     DisplayMode = 1;
     ViewAzimuth = 0;

@@ -1,0 +1,24 @@
+// Fine deformation: the corners of the selected solid's front cap are dragged one at a time on the
+// canvas, each with its back twin; a step that breaks a shape rule, the work frame or the solid's
+// twist is taken back whole.
+#pragma once
+
+#include <cstdint>
+
+// "細かく変形": switches fine deformation on for the selected solid, or off.
+void ToggleFineDeform();
+// "細かく動かす": grid snapping off (the fine grid) or on again.
+void ToggleFineMoveMode();
+// Opening the menu "作画(&M)": "細かく動かす" shows whether snapping is off.
+void ShowFineMoveTick();
+
+// Marks the corners of the shown solid's front cap from the preview's pick polygons (the
+// column `view`; the preview's is 3) and returns the 0-based index of the first corner within 8
+// pixels of (x, y) on both axes, or -1.
+int16_t PickOutlineVertex(int x, int y, int view);
+
+// The canvas events while fine deformation is on (x, y in canvas pixels): a press starts (or
+// ends, with the right button) a drag, each move is one step of it, a release ends it.
+void FineDeformMouseDown(int button, double x, double y);
+void FineDeformMouseMove(double x, double y);
+void EndVertexDrag();

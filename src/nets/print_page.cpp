@@ -1,0 +1,133 @@
+#include "nets/print_page.h"
+
+#include "app/message_catalogue.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "nets/net_page.h"
+#include "nets/net_pictures.h"
+#include "nets/ten1.h"
+#include "platform/basic.h"
+#include "platform/picture.h"
+#include "platform/printer.h"
+#include "view/section_window.h"
+
+namespace {
+
+constexpr int kWhite = platform::RGB(255, 255, 255);
+constexpr int kLargestStamp = 200, kSmallestStamp = 50, kStampStep = 10;
+
+int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+
+// Every second column and every row of the square of side q with its bottom-left corner at
+// (x0, hb) is white.
+bool SquareBlank(const platform::Surface &page, int x0, int hb, int q) {
+  for (int x = x0; x <= x0 + q; x += 2)
+    for (int y = hb; y >= hb - q; --y)
+      if (page.GetPixel(x, y) != kWhite)
+        return false;
+  return true;
+}
+
+int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
+  for (int q = kLargestStamp; q >= kSmallestStamp; q -= kStampStep)
+    if (SquareBlank(page, x0, hb, q))
+      return q;
+  return 0;
+}
+
+// A tile of the 4 x 4 enlargement is blank when its pixels read white (the last column leaves
+// out the page's right edge).
+bool TileBlank(const platform::Surface &page, int r, int c, int px, int py) {
+  const int lastX = c == 3 ? c * px + px - 5 : c * px + px;
+  for (int y = r * py; y <= r * py + py - 1; ++y)
+    for (int x = c * px; x <= lastX; ++x)
+      if (page.GetPixel(x, y) != kWhite)
+        return false;
+  return true;
+}
+
+void PrintOnPaper(platform::Surface &page) {
+  platform::PrinterObject &printer = platform::Printer();
+  const int tppX = platform::ScreenTwipsPerPixelX();
+  const int tppY = platform::ScreenTwipsPerPixelY();
+  const double pw = static_cast<double>(page.ScaleWidth()) * tppX;
+  const double ph = static_cast<double>(page.ScaleHeight()) * tppY;
+  const float byWidth = static_cast<float>(printer.ScaleWidth() / pw);
+  const float byHeight = static_cast<float>(printer.ScaleHeight() / ph);
+  float f = byWidth < byHeight ? byWidth : byHeight;
+  f = f * (PrintQualityWidth >= 12500 ? 0.95f : 0.93f);
+  const double dw = pw * f, dh = ph * f;
+  const QImage &image = page.Image();
+  printer.Print(QString());
+  if (GiantPrintFactor == 4) {
+    const double hw = pw / 2, hh = ph / 2;
+    const double quarters[4][2] = {{0, 0}, {hw, 0}, {0, hh}, {hw, hh}};
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0)
+        printer.NewPage();
+      printer.PaintPicture(image, 0, 0, dw, dh, quarters[i][0], quarters[i][1], hw, hh);
+    }
+  } else if (GiantPrintFactor == 16) {
+    const int px = Nearest(Nearest(pw / tppX) / 4.0);
+    const int py = Nearest(Nearest(ph / tppY) / 4.0);
+    const double tw = pw / 4, th = ph / 4;
+    page.Changed();
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) {
+        if (TileBlank(page, r, c, px, py))
+          continue;
+        printer.PaintPicture(image, 0, 0, dw, dh, tw * c, th * r, tw, th);
+        if (!(r == 3 && c == 3))
+          printer.NewPage();
+      }
+  } else {
+    printer.PaintPicture(image, 0, 0, dw, dh, 0, 0, pw, ph);
+  }
+}
+
+} // namespace
+
+StampSquare FindStampSquare(const platform::Surface &page) {
+  const int hb = Nearest(page.ScaleHeight() - 8.0);
+  const int middle = Nearest(page.ScaleWidth() / 2.0);
+  const int left = LargestBlankSquare(page, 0, hb);
+  const int mid = LargestBlankSquare(page, middle, hb);
+  if (left >= mid)
+    return {0, left};
+  return {middle, mid};
+}
+
+int16_t PrintNetPage() {
+  platform::Surface &page = NetPage();
+  const StampSquare stamp = FindStampSquare(page);
+  if (stamp.side != 0 && PaperSavingOff == 0 && PrintFinishedPicture != 0 &&
+      GiantPrintFactor == 0) {
+    const platform::PictureBox &finished = TheCT().Picture;
+    const int hb = Nearest(page.ScaleHeight() - 8.0);
+    platform::StretchBlt(page, stamp.x0, hb - stamp.side, stamp.side, stamp.side, finished, 0, 0,
+                         finished.ScaleWidth(), finished.ScaleHeight(), platform::kSrcCopy);
+    page.Changed();
+  }
+  if (SaveNetsToFile == 1) {
+    if (SaveNetImages() != 0) {
+      ShowGuide(kGuideCancelled);
+      return -1;
+    }
+    return 0;
+  }
+  platform::PrinterObject &printer = platform::Printer();
+  bool ok = printer.ScaleWidth() > 0 && printer.ScaleHeight() > 0 && page.ScaleWidth() > 0 &&
+            page.ScaleHeight() > 0;
+  if (ok) {
+    PrintOnPaper(page);
+    if (PaperSavingOff != 0)
+      ok = printer.EndDoc();
+  }
+  if (!ok) {
+    // A failed page leaves no half document behind: the next job starts a fresh one.
+    printer.KillDoc();
+    ShowMessage(kMsgPrinterProblem);
+    return -1;
+  }
+  return 0;
+}

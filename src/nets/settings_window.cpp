@@ -1,3 +1,0 @@
-#include "nets/settings_window.h"
-
-void SetHorizonShadowBoxes(int, bool) {} // will set CONFWIN.Check12 and Check13

@@ -1,0 +1,343 @@
+#include "patterns/face_template.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/message_catalogue.h"
+#include "app/messages.h"
+#include "app/model_store.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "editor/editor_state.h"
+#include "geometry/geometry_state.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
+#include "nets/flatten.h"
+#include "nets/net_page.h"
+#include "nets/net_state.h"
+#include "patterns/ttest.h"
+#include "platform/basic.h"
+#include "platform/picture.h"
+#include "view/model_window.h"
+#include "view/view_state.h"
+
+FaceMapType FaceMap;
+ModelFaceMapType ModelFaceMap;
+int16_t FlatFaceBoxW = 0, FlatFaceBoxH = 0;
+int16_t TileStartX = 0, TileStartY = 0;
+TemplatePointType TemplateMax, TemplateMin, TabletPatternOrigin;
+int32_t TabletFaceColour = -1;
+QPoint LastFacePolygon[kLastFacePolygonSize];
+int16_t LastFacePolygonCount = 0;
+int16_t FaceWithoutPattern = 0;
+bool ModelTemplateMade = false;
+
+namespace {
+
+constexpr int kEdgeAngleEntries = 18;
+constexpr int kMaxAxisCandidates = 16;
+constexpr int kMaxTemplateCorners = 18;
+constexpr int32_t kFaceMapMinArea = 66499;
+constexpr int32_t kModelFaceMapMinArea = 36499;
+constexpr int32_t kBlack = 0;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kMemoryModeOutline = 50 << 16; // RGB(0, 0, 50)
+constexpr int kTemplateMargin = 5;
+
+int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+
+// Templates of the windows that are not built yet live here until those windows take them.
+platform::Bitmap g_previewTemplate(1, 1, kWhite);
+platform::Bitmap g_tabletTemplate(1, 1, kWhite);
+
+// The flattened face at FlatFaces[0] as template corners (closing copy included).
+TemplateCorners FlatCorners() {
+  TemplateCorners corners;
+  for (int i = 0; FlatFaces.Get(i) != kCornerListEnd && i + 2 < FlatFaces.Size(); i += 3)
+    corners.emplace_back(FlatFaces.Get(i + 1), FlatFaces.Get(i + 2));
+  return corners;
+}
+
+// Writes corner positions back into FlatFaces (the same count).
+void StoreFlatCorners(const TemplateCorners &corners) {
+  for (size_t k = 0; k < corners.size(); ++k) {
+    FlatFaces[static_cast<int>(3 * k + 1)] = platform::ToInt16Checked(corners[k].x());
+    FlatFaces[static_cast<int>(3 * k + 2)] = platform::ToInt16Checked(corners[k].y());
+  }
+}
+
+void FlattenListedFace() {
+  PointListPos = 0;
+  FlatFacesPos = 0;
+  FlattenFace();
+}
+
+// Lays face PreviewSelectedFace of slot `solid` flat into FlatFaces, turned and moved so that
+// its box starts at (0, 0). Leaves CurrentSolid at 0 and the box minimum in `minimum`.
+bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maximum) {
+  CurrentSolid = static_cast<int16_t>(solid);
+  RotAngleX = SolidTable(solid, kRowTwistX);
+  RotAngleY = SolidTable(solid, kRowTwistY);
+  PrepareSolidGeometry();
+  CurrentSolid = 0;
+  const int faceCount = SolidTable(0, kRowFaceCount);
+  const int face = PreviewSelectedFace;
+  if (face < 0 || face >= faceCount)
+    return false;
+
+  // The directions of the front cap's edges tell which side faces lie mirrored.
+  int16_t edgeAngle[kEdgeAngleEntries + 1] = {};
+  PointListPos = 0;
+  if (!GetFaceVertexList(0))
+    return false;
+  FlattenListedFace();
+  const TemplateCorners cap = FlatCorners();
+  for (size_t k = 1; k < cap.size(); ++k) {
+    if (k <= kEdgeAngleEntries)
+      edgeAngle[k] = static_cast<int16_t>(
+          R(DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
+    if (k >= kEdgeAngleEntries)
+      ShowMessage(kMsgTooManyCapEdges);
+  }
+
+  PointListPos = 0;
+  if (!GetFaceVertexList(face))
+    return false;
+  const bool isCap = face == 0 || face == faceCount - 1;
+  const int16_t theta = isCap ? FirstEdgeAngle() : 0;
+  FlattenListedFace();
+  TemplateCorners corners = FlatCorners();
+  if (corners.empty())
+    return false;
+
+  if (!isCap && face <= kEdgeAngleEntries && edgeAngle[face] >= 180)
+    for (QPoint &p : corners)
+      p.setY(-p.y());
+  if (isCap) {
+    const float a = static_cast<float>(-theta * platform::kDegreeFactor);
+    const float c = std::cos(a), s = std::sin(a);
+    for (QPoint &p : corners) {
+      const double x = p.x(), y = p.y();
+      p = QPoint(R(x * c - y * s), R(x * s + y * c));
+    }
+  }
+  minimum = {1000, 1000};
+  maximum = {-1000, -1000};
+  for (const QPoint &p : corners) {
+    maximum.X = static_cast<int16_t>(std::max<int>(maximum.X, p.x()));
+    maximum.Y = static_cast<int16_t>(std::max<int>(maximum.Y, p.y()));
+    minimum.X = static_cast<int16_t>(std::min<int>(minimum.X, p.x()));
+    minimum.Y = static_cast<int16_t>(std::min<int>(minimum.Y, p.y()));
+  }
+  for (QPoint &p : corners)
+    p -= QPoint(minimum.X, minimum.Y);
+  StoreFlatCorners(corners);
+  FlatFaceBoxW = static_cast<int16_t>(maximum.X - minimum.X);
+  FlatFaceBoxH = static_cast<int16_t>(maximum.Y - minimum.Y);
+  TileStartX = static_cast<int16_t>(corners[0].x());
+  TileStartY = static_cast<int16_t>(corners[0].y());
+  return true;
+}
+
+// A triangle: the fourth corner is the closing copy of the first, or there is none.
+bool IsTriangle(const TemplateCorners &c) { return c.size() < 4 || c[3] == c[0]; }
+
+int32_t Cross(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  return static_cast<int32_t>(
+      std::llabs(static_cast<long long>(ax) * by - static_cast<long long>(ay) * bx));
+}
+
+QPoint Corner(const TemplateCorners &c, size_t k) { return k < c.size() ? c[k] : QPoint(); }
+
+void DrawTemplate(platform::Surface &s, const TemplateCorners &corners, int32_t fill,
+                  int penWidth = 1, int32_t outline = kBlack) {
+  s.SetFillStyle(platform::kFillSolid);
+  s.SetFillColor(fill);
+  s.SetDrawForeColor(outline);
+  s.SetDrawWidth(penWidth);
+  s.SetDrawStyle(platform::kStyleSolid);
+  const size_t n = std::min<size_t>(corners.size(), kMaxTemplateCorners);
+  s.Polygon(corners.data(), static_cast<int>(n));
+}
+
+void FillBlack(platform::Surface &s) {
+  s.Image().fill(Qt::black);
+  s.Changed();
+}
+
+// The preview window takes the template's size plus a margin; its picture is cleared.
+void SizePreviewTemplate() {
+  const int w = FlatFaceBoxW + kTemplateMargin, h = FlatFaceBoxH + kTemplateMargin;
+  platform::Surface &s = PatternTargetSurface(kTargetPreviewWindow);
+  s.ResizeImage(std::max(w, 1), std::max(h, 1));
+  s.Cls();
+  auto &holder = platform::Holder<ttest>();
+  if (holder.IsLoaded()) {
+    ttest &window = *holder.Peek();
+    window.Move(window.Left(), window.Top(),
+                window.Width() - window.ScaleWidth() + platform::PixelsToTwips(w),
+                window.Height() - window.ScaleHeight() + platform::PixelsToTwips(h));
+  }
+}
+
+} // namespace
+
+FaceMapType MakeFaceMap(const TemplateCorners &c) {
+  FaceMapType map;
+  const QPoint p0 = Corner(c, 0), p1 = Corner(c, 1);
+  map.OriginX = static_cast<int16_t>(p0.x());
+  map.OriginY = static_cast<int16_t>(p0.y());
+  map.Axis1X = p1.x() - p0.x();
+  map.Axis1Y = p1.y() - p0.y();
+  size_t k = 2;
+  if (!IsTriangle(c)) {
+    const size_t last = c.size() - 2; // the last corner before the closing copy
+    size_t best = 2;
+    int32_t bestArea = -1;
+    bool found = false;
+    for (size_t j = 2; j <= last && j < 2 + kMaxAxisCandidates; ++j) {
+      const QPoint pj = c[j] - p0;
+      const int32_t area = Cross(map.Axis1X, map.Axis1Y, pj.x(), pj.y());
+      if (area > kFaceMapMinArea) {
+        best = j;
+        found = true;
+        break;
+      }
+      if (area > bestArea) {
+        bestArea = area;
+        best = j;
+      }
+    }
+    k = best;
+    if (!found && k >= 3 && c[k] == p0)
+      k = 2;
+  }
+  const QPoint pk = Corner(c, k);
+  map.Axis2X = pk.x() - p0.x();
+  map.Axis2Y = pk.y() - p0.y();
+  map.Mode = static_cast<int16_t>(k);
+  return map;
+}
+
+ModelFaceMapType MakeModelFaceMap(const TemplateCorners &c) {
+  ModelFaceMapType map;
+  const QPoint p0 = Corner(c, 0), p1 = Corner(c, 1), p2 = Corner(c, 2);
+  map.OriginX = static_cast<int16_t>(p0.x());
+  map.OriginY = static_cast<int16_t>(p0.y());
+  map.Axis1X = p2.x() - p0.x();
+  map.Axis1Y = p2.y() - p0.y();
+  size_t k = 2;
+  if (!IsTriangle(c)) {
+    const size_t last = c.size() - 1; // the closing copy is a candidate here
+    size_t best = 2;
+    long long bestArea = 0;
+    bool found = false;
+    for (size_t j = 3; j <= last && j < 3 + kMaxAxisCandidates; ++j) {
+      const QPoint d = c[j] - p1;
+      const long long area =
+          std::llabs(platform::RoundHalfEven(map.Axis1X * d.y() - map.Axis1Y * d.x()));
+      if (area > kModelFaceMapMinArea) {
+        best = j;
+        found = true;
+        break;
+      }
+      if (area > bestArea) {
+        bestArea = area;
+        best = j;
+      }
+    }
+    k = best;
+    if (!found && k >= 3 && c[k] == p0)
+      k = 0;
+  }
+  const QPoint pk = Corner(c, k);
+  map.Axis2X = pk.x() - p1.x();
+  map.Axis2Y = pk.y() - p1.y();
+  map.Mode = static_cast<int16_t>(k);
+  return map;
+}
+
+platform::Surface &PatternScratch() { return ModelWindow().Bpic; }
+platform::Surface &PatternMask() { return ModelWindow().Bpic2; }
+
+platform::Surface &PatternTargetSurface(int16_t target) {
+  if (target == kTargetPreviewWindow)
+    return g_previewTemplate;
+  if (target == kTargetTablet)
+    return g_tabletTemplate;
+  return PatternScratch();
+}
+
+void PrepareFaceForPattern() {
+  const int selected = SelectedSolidSlot();
+  if (PatternSolid == 0 && selected == 0)
+    return;
+  const int solid = PatternSolid > 0 ? PatternSolid : selected;
+  if (!LayFaceFlat(solid, TemplateMin, TemplateMax)) {
+    CurrentSolid = 0;
+    return;
+  }
+  if (PatternTarget == kTargetTablet)
+    TabletPatternOrigin = {static_cast<int16_t>(-TemplateMin.X),
+                           static_cast<int16_t>(-TemplateMin.Y)};
+  SizePreviewTemplate();
+  const TemplateCorners corners = FlatCorners();
+  FaceMap = MakeFaceMap(corners);
+
+  platform::Surface &s = PatternTargetSurface(PatternTarget);
+  if (PatternTarget == kTargetTablet) {
+    DrawTemplate(s, corners, TabletFaceColour < 0 ? kWhite : TabletFaceColour);
+    s.SetFillStyle(platform::kFillTransparent);
+  } else if (PatternTarget == kTargetPreviewWindow) {
+    DrawTemplate(s, corners, kWhite);
+    s.SetFillStyle(platform::kFillTransparent);
+  } else {
+    FillBlack(s);
+    DrawTemplate(s, corners, kWhite);
+  }
+}
+
+void FlattenFaceForModelPattern() {
+  TemplateCorners corners;
+  bool screenPolygon = false;
+  if (LastFacePolygonCount >= 100) {
+    const int n = std::min(LastFacePolygonCount - 100, kMaxAxisCandidates);
+    corners.assign(LastFacePolygon, LastFacePolygon + std::max(n, 0));
+    screenPolygon = true;
+  } else {
+    const int16_t keep = CurrentSolid;
+    int solid = CurrentSolid;
+    if (solid == 0)
+      solid = SelectedSolidSlot();
+    TemplatePointType minimum, maximum;
+    const bool flat = solid >= 0 && solid < kSolidSlots && LayFaceFlat(solid, minimum, maximum);
+    CurrentSolid = keep;
+    if (!flat) {
+      // No template: nothing stale may be mapped onto this face.
+      FillBlack(PatternScratch());
+      ModelTemplateMade = false;
+      return;
+    }
+    corners = FlatCorners();
+    ModelFaceMap = MakeModelFaceMap(corners);
+  }
+
+  platform::Surface &s = PatternScratch();
+  FillBlack(s);
+  int32_t fill = kWhite, outline = kBlack;
+  int penWidth = 1;
+  if (NetPatternsOff == 1 && NetColoursOff == 0)
+    fill = FaceFillColour;
+  if (FullMemoryMode == 1) {
+    penWidth = screenPolygon ? 1 : 2;
+    outline = kMemoryModeOutline;
+    if (FaceWithoutPattern == 1 || NetPatternsOff == 1)
+      fill = FaceFillColour;
+  }
+  DrawTemplate(s, corners, fill, penWidth, outline);
+  s.SetDrawWidth(1);
+  s.SetFillStyle(platform::kFillSolid);
+  PatternTarget = kTargetScratch;
+  ModelTemplateMade = true;
+}

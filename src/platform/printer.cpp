@@ -1,0 +1,418 @@
+#include "platform/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+// The part of the page a printer may not reach, on every edge.
+constexpr double kFileMarginMm = 5.0;
+constexpr int kPngDpi = 96;
+
+struct PaperRow {
+  int code;
+  double w, h; // millimetres, portrait
+  QPageSize::PageSizeId id;
+};
+constexpr PaperRow kPapers[] = {
+    {kPaperLetter, 215.9, 279.4, QPageSize::Letter},
+    {kPaperLegal, 215.9, 355.6, QPageSize::Legal},
+    {kPaperA3, 297, 420, QPageSize::A3},
+    {kPaperA4, 210, 297, QPageSize::A4},
+    {kPaperA5, 148, 210, QPageSize::A5},
+    {kPaperB4, 257, 364, QPageSize::JisB4},
+    {kPaperB5, 182, 257, QPageSize::JisB5},
+};
+
+const PaperRow *FindPaper(int code) {
+  for (const PaperRow &row : kPapers)
+    if (row.code == code)
+      return &row;
+  return nullptr;
+}
+
+std::vector<PrinterEntry> g_testPrinters;
+bool g_testList = false;
+PrintRecord g_record;
+// The print output the PDF and PNG printers are writing: the pages of its ended documents and
+// the file or folder they go to.
+struct Output {
+  std::vector<PrintPage> pages;
+  QString path;
+  QString device;
+};
+Output g_output;
+
+// Every printer's page starts at the same margin, which real printers can reach.
+double MarginTwips() { return kFileMarginMm * kTwipsPerMm; }
+
+void Replay(QPainter &p, const PrintPage &page, double unitsPerTwip) {
+  p.save();
+  p.scale(unitsPerTwip, unitsPerTwip);
+  for (const PrintStep &step : page) {
+    if (step.kind == PrintStep::Picture) {
+      const double k = 1.0 / 15.0; // picture twips to pixels
+      const QRectF src(step.source.x() * k, step.source.y() * k, step.source.width() * k,
+                       step.source.height() * k);
+      p.drawImage(step.dest, step.picture, src);
+    } else if (!step.text.isEmpty()) {
+      QFont font(QStringLiteral("IPAGothic"));
+      font.setPointSizeF(10);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      // 10 points are 200 twips.
+      p.drawText(QPointF(step.dest.x(), step.dest.y() + 200), step.text);
+    }
+  }
+  p.restore();
+}
+
+QPageLayout LayoutOf(const PrinterObject &pr, double marginMm) {
+  const PaperRow *row = FindPaper(pr.PaperSize());
+  const QPageSize size =
+      row ? QPageSize(row->id)
+          : QPageSize(QSizeF(pr.PaperWidthMm(), pr.PaperHeightMm()), QPageSize::Millimeter);
+  return QPageLayout(
+      size, pr.Orientation() == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+}
+
+// Paints pages on a printer: each step at its twips from the printable area's corner.
+bool PaintOnPrinter(QPrinter &printer, const std::vector<PrintPage> &pages) {
+  QPainter p;
+  if (!p.begin(&printer))
+    return false;
+  const double unitsPerTwip = printer.resolution() / 1440.0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0 && !printer.newPage()) {
+      p.end();
+      return false;
+    }
+    Replay(p, pages[i], unitsPerTwip);
+  }
+  return p.end();
+}
+
+void ApplyToQPrinter(QPrinter &printer, const PrinterObject &pr, double marginMm) {
+  printer.setPageLayout(LayoutOf(pr, marginMm));
+  printer.setColorMode(pr.ColorMode() == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
+  printer.setDuplex(pr.Duplex() == kDuplexLong    ? QPrinter::DuplexLongSide
+                    : pr.Duplex() == kDuplexShort ? QPrinter::DuplexShortSide
+                                                  : QPrinter::DuplexNone);
+  printer.setPaperSource(static_cast<QPrinter::PaperSource>(
+      pr.PaperBin() == kBinAuto ? QPrinter::Auto : std::max(0, pr.PaperBin() - 1)));
+}
+
+bool WritePdf(const PrinterObject &pr, const std::vector<PrintPage> &pages, const QString &path,
+              QString &error) {
+  const QString part = path + QStringLiteral(".part");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part);
+    printer.setCreator(QStringLiteral("KIREVO"));
+    ApplyToQPrinter(printer, pr, kFileMarginMm);
+    if (!PaintOnPrinter(printer, pages)) {
+      QFile::remove(part);
+      error = QStringLiteral("cannot write %1").arg(path);
+      return false;
+    }
+  }
+  QFile::remove(path);
+  if (!QFile::rename(part, path)) {
+    QFile::remove(part);
+    error = QStringLiteral("cannot write %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
+                   const QString &folder, size_t first, QString &error) {
+  if (!QDir().mkpath(folder)) {
+    error = QStringLiteral("cannot make %1").arg(folder);
+    return false;
+  }
+  const double unitsPerTwip = kPngDpi / 1440.0;
+  const int w = static_cast<int>(pr.Width() * unitsPerTwip + 0.5);
+  const int h = static_cast<int>(pr.Height() * unitsPerTwip + 0.5);
+  const double margin = kFileMarginMm * kTwipsPerMm * unitsPerTwip;
+  for (size_t i = first; i < pages.size(); ++i) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(margin, margin);
+    Replay(p, pages[i], unitsPerTwip);
+    p.end();
+    const QString name = QStringLiteral("page-%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
+    const QString target = QDir(folder).filePath(name);
+    const QString part = target + QStringLiteral(".part");
+    if (!image.save(part, "PNG") || (QFile::remove(target), !QFile::rename(part, target))) {
+      QFile::remove(part);
+      error = QStringLiteral("cannot write %1").arg(target);
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+std::vector<PrinterEntry> Printers() {
+  if (g_testList)
+    return g_testPrinters;
+  std::vector<PrinterEntry> list;
+  for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
+    PrinterEntry e;
+    e.DeviceName = info.printerName();
+    e.DriverName = info.makeAndModel().isEmpty() ? QStringLiteral("CUPS") : info.makeAndModel();
+    e.Port = info.location();
+    e.Kind = PrinterKind::Cups;
+    e.Location = info.printerName();
+    list.push_back(e);
+  }
+  list.push_back({QStringLiteral("PDF"), QStringLiteral("PDF"), QStringLiteral("FILE:"),
+                  PrinterKind::Pdf, QString()});
+  return list;
+}
+
+void SetPrintersForTest(std::vector<PrinterEntry> printers) {
+  g_testList = !printers.empty();
+  g_testPrinters = std::move(printers);
+  Printer().SelectEntry(0);
+  StartPrintOutput();
+  g_record = PrintRecord();
+}
+
+PrintRecord &RecordedPrinting() { return g_record; }
+
+PrinterObject::PrinterObject() { SelectEntry(0); }
+
+bool PrinterObject::SelectEntry(int index) {
+  const std::vector<PrinterEntry> list = Printers();
+  if (index < 0 || index >= static_cast<int>(list.size()))
+    return false;
+  if (open_)
+    KillDoc();
+  entry_ = list[static_cast<size_t>(index)];
+  paperSize_ = kPaperA4;
+  paperWmm_ = 210;
+  paperHmm_ = 297;
+  orientation_ = kPortrait;
+  bin_ = kBinAuto;
+  quality_ = -4;
+  colour_ = kColour;
+  duplex_ = kSimplex;
+  zoom_ = 100;
+  return true;
+}
+
+bool PrinterObject::SetPaperSize(int code) {
+  if (code == kPaperUser) {
+    paperSize_ = code;
+    return true;
+  }
+  const PaperRow *row = FindPaper(code);
+  if (!row)
+    return false;
+  paperSize_ = code;
+  paperWmm_ = row->w;
+  paperHmm_ = row->h;
+  return true;
+}
+
+bool PrinterObject::SetPaperMillimetres(double widthMm, double heightMm) {
+  if (paperSize_ != kPaperUser || widthMm < 20 || heightMm < 20 || widthMm > 2000 ||
+      heightMm > 2000)
+    return false;
+  paperWmm_ = widthMm;
+  paperHmm_ = heightMm;
+  return true;
+}
+
+int PrinterObject::Width() const {
+  const double mm = orientation_ == kLandscape ? paperHmm_ : paperWmm_;
+  return static_cast<int>(mm * kTwipsPerMm + 0.5);
+}
+int PrinterObject::Height() const {
+  const double mm = orientation_ == kLandscape ? paperWmm_ : paperHmm_;
+  return static_cast<int>(mm * kTwipsPerMm + 0.5);
+}
+
+bool PrinterObject::SetOrientation(int code) {
+  if (code != kPortrait && code != kLandscape)
+    return false;
+  orientation_ = code;
+  return true;
+}
+bool PrinterObject::SetPaperBin(int code) {
+  if (code < 1 || code > 15)
+    return false;
+  bin_ = code;
+  return true;
+}
+bool PrinterObject::SetPrintQuality(int value) {
+  // Negative values name a quality (-1 draft .. -4 high), positive ones a resolution.
+  if (value == 0 || value < -4 || value > 4800)
+    return false;
+  quality_ = value;
+  return true;
+}
+bool PrinterObject::SetColorMode(int code) {
+  if (code != kMonochrome && code != kColour)
+    return false;
+  colour_ = code;
+  return true;
+}
+bool PrinterObject::SetDuplex(int code) {
+  if (code < kSimplex || code > kDuplexShort)
+    return false;
+  duplex_ = code;
+  return true;
+}
+bool PrinterObject::SetZoom(int percent) {
+  if (percent < 10 || percent > 400)
+    return false;
+  zoom_ = percent;
+  return true;
+}
+
+int PrinterObject::ScaleWidth() const { return static_cast<int>(Width() - 2 * MarginTwips()); }
+int PrinterObject::ScaleHeight() const { return static_cast<int>(Height() - 2 * MarginTwips()); }
+
+void PrinterObject::Begin() {
+  if (open_)
+    return;
+  open_ = true;
+  error_.clear();
+  currentY_ = 0;
+  pages_.assign(1, PrintPage());
+}
+
+void PrinterObject::Print(const QString &text) {
+  Begin();
+  PrintStep step;
+  step.kind = PrintStep::Text;
+  step.dest = QRectF(0, currentY_, 0, 0);
+  step.text = text;
+  pages_.back().push_back(step);
+  currentY_ += 240; // a line of the 10-point font
+}
+
+void PrinterObject::PaintPicture(const QImage &picture, double x, double y, double w, double h,
+                                 double sx, double sy, double sw, double sh) {
+  Begin();
+  PrintStep step;
+  step.dest = QRectF(x, y, w, h);
+  step.source = QRectF(sx, sy, sw, sh);
+  step.picture = picture;
+  pages_.back().push_back(step);
+}
+
+void PrinterObject::NewPage() {
+  Begin();
+  pages_.emplace_back();
+  currentY_ = 0;
+}
+
+void PrinterObject::KillDoc() {
+  if (!open_)
+    return;
+  open_ = false;
+  pages_.clear();
+  if (entry_.Kind == PrinterKind::Recording)
+    ++g_record.cancelled;
+}
+
+bool PrinterObject::EndDoc() {
+  if (!open_)
+    return true;
+  const bool ok = Deliver();
+  open_ = false;
+  pages_.clear();
+  currentY_ = 0;
+  return ok;
+}
+
+bool PrinterObject::Deliver() {
+  switch (entry_.Kind) {
+  case PrinterKind::Recording:
+    g_record.documents.push_back(pages_);
+    g_record.pageTwipsWidth = ScaleWidth();
+    g_record.pageTwipsHeight = ScaleHeight();
+    return true;
+  case PrinterKind::Cups: {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(entry_.Location);
+    if (!printer.isValid()) {
+      error_ = QStringLiteral("printer %1 is not available").arg(entry_.DeviceName);
+      return false;
+    }
+    ApplyToQPrinter(printer, *this, kFileMarginMm);
+    printer.setFullPage(false);
+    if (!PaintOnPrinter(printer, pages_)) {
+      error_ = QStringLiteral("printer %1 refused the job").arg(entry_.DeviceName);
+      return false;
+    }
+    return true;
+  }
+  case PrinterKind::Pdf:
+  case PrinterKind::PngPages: {
+    if (g_output.device != entry_.DeviceName || g_output.path.isEmpty()) {
+      g_output = Output();
+      g_output.device = entry_.DeviceName;
+      g_output.path = entry_.Location;
+      if (g_output.path.isEmpty() && entry_.Kind == PrinterKind::Pdf)
+        g_output.path = ShowSaveDialog(
+            QStringLiteral("PDFファイルに印刷"), QStringLiteral("PDF (*.pdf)|*.pdf"),
+            QFileInfo(DefaultPdfPath()).path(), QFileInfo(DefaultPdfPath()).fileName());
+      // A file asked for here is replaced only when the user agrees.
+      if (!g_output.path.isEmpty() && entry_.Location.isEmpty() &&
+          QFileInfo::exists(g_output.path) &&
+          MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo | kQuestion) != kYes)
+        g_output.path.clear();
+      if (g_output.path.isEmpty()) {
+        error_ = QStringLiteral("no file chosen");
+        return false;
+      }
+    }
+    const size_t first = g_output.pages.size();
+    g_output.pages.insert(g_output.pages.end(), pages_.begin(), pages_.end());
+    const bool ok = entry_.Kind == PrinterKind::Pdf
+                        ? WritePdf(*this, g_output.pages, g_output.path, error_)
+                        : WritePngPages(*this, g_output.pages, g_output.path, first, error_);
+    if (!ok)
+      g_output.pages.resize(first);
+    return ok;
+  }
+  }
+  return false;
+}
+
+QString DefaultPdfPath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty())
+    folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("kirevo.pdf"));
+}
+
+PrinterObject &Printer() {
+  static PrinterObject printer;
+  return printer;
+}
+
+void StartPrintOutput() { g_output = Output(); }
+
+} // namespace platform

@@ -1,0 +1,194 @@
+// The printer object: the list of installed printers and the current one, its paper, orientation,
+// bin, quality, colour and duplex, its page in twips, and the drawing of pictures and text page by
+// page with new page, end and cancel of a document.
+//
+// A document starts with the first drawing after the last end (or cancel). Its pages are kept as
+// drawing steps and handed to the printer's target when the document ends:
+//  - a CUPS queue (Qt's printer): one print job per document;
+//  - a PDF file (Qt's printer writing PDF): every document of one print output goes into the same
+//    file, written whole at each end of a document; StartPrintOutput begins a new file;
+//  - PNG pages: every page of one print output is written as page-001.png, page-002.png, ... into
+//    a folder, at 96 pixels per inch (15 twips a pixel);
+//  - recording: the steps are kept for tests to read.
+// The print setup dialog goes through the dialog seam: tests script the choice.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+class Form;
+
+// Paper size codes (the toolkit's numbering); 256 is a size of the user's own.
+enum PaperSizeCode : int {
+  kPaperLetter = 1,
+  kPaperLegal = 5,
+  kPaperA3 = 8,
+  kPaperA4 = 9,
+  kPaperA5 = 11,
+  kPaperB4 = 12,
+  kPaperB5 = 13,
+  kPaperUser = 256,
+};
+enum OrientationCode : int { kPortrait = 1, kLandscape = 2 };
+enum ColourModeCode : int { kMonochrome = 1, kColour = 2 };
+enum DuplexCode : int { kSimplex = 1, kDuplexLong = 2, kDuplexShort = 3 };
+// Paper bins: 1 upper, 2 lower, 3 middle, 4 manual, 7 automatic, 15 form source.
+inline constexpr int kBinAuto = 7;
+
+enum class PrinterKind { Cups, Pdf, PngPages, Recording };
+
+// An installed printer. Location is the CUPS queue, the PDF file (empty: asked for when a print
+// output begins) or the folder of the PNG pages.
+struct PrinterEntry {
+  QString DeviceName;
+  QString DriverName;
+  QString Port;
+  PrinterKind Kind = PrinterKind::Pdf;
+  QString Location;
+};
+
+// The installed printers in the system's order: the CUPS queues, then the PDF printer "PDF".
+std::vector<PrinterEntry> Printers();
+// Replaces the list of installed printers (tests); an empty list goes back to the system's.
+void SetPrintersForTest(std::vector<PrinterEntry> printers);
+
+// One drawing step of a page, in printer twips from the top-left of the printable area.
+struct PrintStep {
+  enum Kind { Picture, Text } kind = Picture;
+  QRectF dest;    // where the picture goes; for text its top-left corner
+  QRectF source;  // the part of the picture, in the picture's twips (15 a pixel)
+  QImage picture; // shared, not copied
+  QString text;
+};
+using PrintPage = std::vector<PrintStep>;
+
+// What happened on the recording printer: every ended document as its pages, and the count of
+// cancelled documents.
+struct PrintRecord {
+  std::vector<std::vector<PrintPage>> documents;
+  int cancelled = 0;
+  int pageTwipsWidth = 0, pageTwipsHeight = 0; // the printable area of the last document
+};
+PrintRecord &RecordedPrinting();
+
+class PrinterObject {
+public:
+  PrinterObject();
+
+  // Makes entry `index` of Printers() current; its paper and other properties start at A4
+  // portrait, automatic bin, colour, one-sided, zoom 100. False for a bad index.
+  bool SelectEntry(int index);
+  const PrinterEntry &Entry() const { return entry_; }
+  QString DeviceName() const { return entry_.DeviceName; }
+  QString DriverName() const { return entry_.DriverName; }
+  QString Port() const { return entry_.Port; }
+  // The PDF printer's file (empty: asked for at the start of the next print output).
+  void SetOutputFile(const QString &path) { entry_.Location = path; }
+
+  // Each setter returns false and leaves the value when the printer refuses it.
+  int PaperSize() const { return paperSize_; }
+  bool SetPaperSize(int code);
+  // The paper's width and height in twips (as the orientation turns them). Settable only while
+  // the paper size is 256.
+  int Width() const;
+  int Height() const;
+  bool SetPaperMillimetres(double widthMm, double heightMm);
+  double PaperWidthMm() const { return paperWmm_; }
+  double PaperHeightMm() const { return paperHmm_; }
+  int Orientation() const { return orientation_; }
+  bool SetOrientation(int code);
+  int PaperBin() const { return bin_; }
+  bool SetPaperBin(int code);
+  int PrintQuality() const { return quality_; }
+  bool SetPrintQuality(int value);
+  int ColorMode() const { return colour_; }
+  bool SetColorMode(int code);
+  int Duplex() const { return duplex_; }
+  bool SetDuplex(int code);
+  int Zoom() const { return zoom_; }
+  bool SetZoom(int percent);
+
+  // The printable area of the page in twips.
+  int ScaleWidth() const;
+  int ScaleHeight() const;
+
+  // Drawing; each starts a document when none is open. Print writes a line of text at CurrentY
+  // and moves CurrentY to the next line (an empty text only moves it).
+  void Print(const QString &text);
+  double CurrentY() const { return currentY_; }
+  // The part (sx, sy, sw, sh) of the picture, in its twips, onto (x, y, w, h) of the page.
+  void PaintPicture(const QImage &picture, double x, double y, double w, double h, double sx,
+                    double sy, double sw, double sh);
+  void NewPage();
+  // Ends the document and hands it to the target. False (and LastError) when the target failed;
+  // the document is dropped all the same.
+  bool EndDoc();
+  // Drops the open document; nothing of it is printed.
+  void KillDoc();
+  bool DocumentOpen() const { return open_; }
+  QString LastError() const { return error_; }
+
+private:
+  void Begin();
+  bool Deliver();
+  PrinterEntry entry_;
+  int paperSize_ = kPaperA4;
+  double paperWmm_ = 210, paperHmm_ = 297;
+  int orientation_ = kPortrait, bin_ = kBinAuto, quality_ = -4, colour_ = kColour;
+  int duplex_ = kSimplex, zoom_ = 100;
+  bool open_ = false;
+  double currentY_ = 0;
+  std::vector<PrintPage> pages_;
+  QString error_;
+};
+
+// The current printer (the first installed one until another is made current).
+PrinterObject &Printer();
+
+// Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder.
+QString DefaultPdfPath();
+
+// A new print output: the PDF printer writes its next document into a new file (asking for the
+// name when it has none) and the PNG pages are numbered from 1 again.
+void StartPrintOutput();
+
+// The printer choice the print setup dialog shows and returns: the printer's name, driver and
+// port, and its properties; `fields` tells which properties were read from the printer.
+struct PrinterSetupRecord {
+  QString DeviceName, DriverName, Port;
+  QString OutputFile; // the PDF printer's file
+  int PaperSize = 0;
+  int PaperWidth = 0, PaperLength = 0; // tenths of a millimetre, for paper size 256
+  int Orientation = 0, PaperBin = 0, PrintQuality = 0, Color = 0, Duplex = 0, Scale = 0;
+  unsigned Fields = 0;
+};
+enum PrinterSetupField : unsigned {
+  kFieldOrientation = 0x1,
+  kFieldPaperSize = 0x2,
+  kFieldPaperLength = 0x4,
+  kFieldPaperWidth = 0x8,
+  kFieldScale = 0x10,
+  kFieldPaperBin = 0x200,
+  kFieldPrintQuality = 0x400,
+  kFieldColor = 0x800,
+  kFieldDuplex = 0x1000,
+};
+inline constexpr int kPrintSetupOnly = 64; // the setup form of the print dialog
+
+// Shows the print setup dialog seeded from `record`; true and the user's choice in `record` when
+// confirmed, false when cancelled (record unchanged). Headless, the next scripted choice answers.
+bool ShowPrintSetupDialog(PrinterSetupRecord &record, int flags, Form *owner);
+
+struct PrintDialogSeam {
+  static void ScriptChoice(const PrinterSetupRecord &choice);
+  static void ScriptCancel();
+  static void Reset();
+  // The records the dialog was seeded with, in order.
+  static const std::vector<PrinterSetupRecord> &Seeds();
+};
+
+} // namespace platform

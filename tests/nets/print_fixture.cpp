@@ -1,0 +1,120 @@
+#include "print_fixture.h"
+
+#include <QProcess>
+
+#include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "nets/confwin.h"
+#include "nets/net_page.h"
+#include "nets/net_pictures.h"
+#include "nets/part_net.h"
+#include "nets/pr_size.h"
+#include "nets/ten1.h"
+#include "nets/tmenu.h"
+#include "platform/dialogs.h"
+#include "view/section_window.h"
+
+namespace printfix {
+
+const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+const netfix::Outline kLongBox{{100, -20}, {100, 20}, {-100, 20}, {-100, -20}};
+
+void ThreeCubes() {
+  for (int p = 0; p < 3; ++p)
+    partfix::AddPart(p, p + 1, kCube, 20, QString(QChar(u'a' + p)));
+}
+
+void TwoDeepHexagons() {
+  for (int p = 0; p < 2; ++p)
+    partfix::AddPart(p, p + 1, netfix::RegularOutline(6, 40), 60, QString(QChar(u'a' + p)));
+}
+
+namespace {
+template <class W> void UnloadIfLoaded() {
+  if (platform::IsLoaded<W>())
+    platform::The<W>().Unload();
+}
+} // namespace
+
+void Reset() {
+  partfix::ResetAll();
+  SetNetPage(nullptr); // the net window's own page, which printing widens
+  ResetStartSettings();
+  PrintQualityWidth = 15000;
+  ContinuousPrint = 1;
+  PrintFinishedPicture = 1;
+  SmoothNets = 0;
+  SaveNetsToFile = 0;
+  PrSizeResult = 0;
+  PrintSizeCancelled = 0;
+  NetOutputPath.clear();
+  NetFileCounter = 1;
+  NetSheetNumber = 0;
+  UsePrinter(platform::PrinterKind::Recording);
+  platform::PrintDialogSeam::Reset();
+  GuideEnabled = 1;
+}
+
+void TearDown() {
+  UnloadIfLoaded<Pr_Size>();
+  UnloadIfLoaded<TMENU>();
+  UnloadIfLoaded<CONFWIN>();
+  UnloadIfLoaded<CT>();
+  UnloadIfLoaded<ten1>();
+  partfix::ResetAll();
+  JobRunning = 0;
+  GuideEnabled = 0;
+  platform::SetPrintersForTest({});
+}
+
+void UsePrinter(platform::PrinterKind kind, const QString &location) {
+  platform::SetPrintersForTest({{QStringLiteral("Test printer"), QStringLiteral("test"),
+                                 QStringLiteral("TEST:"), kind, location}});
+}
+
+void AnswerPrintSizeWithOk() {
+  platform::DialogSeam::ScriptModal([](platform::Form &) { ThePr_Size().Command1.PerformClick(); });
+}
+
+void AnswerPrintSizeWithCloseBox() {
+  platform::DialogSeam::ScriptModal(
+      [](platform::Form &) { ThePr_Size().Unload(platform::kCloseBox); });
+}
+
+std::vector<QString> Prompts() {
+  std::vector<QString> out;
+  for (const platform::ShownBox &box : platform::DialogSeam::Shown())
+    if (box.kind == QLatin1String("msgbox"))
+      out.push_back(box.prompt);
+  return out;
+}
+
+std::vector<platform::PrintPage> RecordedPages() {
+  std::vector<platform::PrintPage> pages;
+  for (const auto &doc : platform::RecordedPrinting().documents)
+    pages.insert(pages.end(), doc.begin(), doc.end());
+  return pages;
+}
+
+QString Run(const QString &program, const QStringList &args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int CountNear(const QImage &image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (std::abs(qRed(c) - qRed(colour)) < 8 && std::abs(qGreen(c) - qGreen(colour)) < 8 &&
+          std::abs(qBlue(c) - qBlue(colour)) < 8)
+        ++n;
+    }
+  return n;
+}
+
+} // namespace printfix

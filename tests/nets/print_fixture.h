@@ -1,0 +1,40 @@
+// A small model ready for printing: the part-net model with the net window's own page, the
+// print settings at their start values, and a recording (or PDF / PNG) printer.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "part_net_fixture.h"
+#include "platform/printer.h"
+
+namespace printfix {
+
+extern const netfix::Outline kCube;    // 40 x 40
+extern const netfix::Outline kLongBox; // 200 x 40
+// At the largest scale two cubes share a sheet once the page is drawn, though their sizes alone
+// ask for a sheet each; two deep hexagonal prisms need a sheet each either way.
+void ThreeCubes();
+void TwoDeepHexagons();
+
+// Resets the model, the net state and the print settings; the printer list is one recording
+// printer.
+void Reset();
+// Ends what a test left: windows unloaded, the printer list back to the system's.
+void TearDown();
+// Installs one printer of that kind as the only one (PDF file or PNG folder at `location`).
+void UsePrinter(platform::PrinterKind kind, const QString &location = QString());
+// Answers the print-size dialog's next showing with its OK (or with its close box).
+void AnswerPrintSizeWithOk();
+void AnswerPrintSizeWithCloseBox();
+// The prompts of the message boxes shown so far.
+std::vector<QString> Prompts();
+// Every page of every recorded document, in order.
+std::vector<platform::PrintPage> RecordedPages();
+// Runs a program and returns its standard output.
+QString Run(const QString &program, const QStringList &args);
+// Pixels of that colour (within a few steps) in the image.
+int CountNear(const QImage &image, QRgb colour);
+
+} // namespace printfix

@@ -1,0 +1,112 @@
+// Net pictures: numbered BMP and JPEG files, the name rule and its questions, and the smoothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/app_state.h"
+#include "nets/net_page.h"
+#include "nets/net_pictures.h"
+#include "platform/dialogs.h"
+#include "platform/picture.h"
+#include "print_fixture.h"
+#include "support/grab.h"
+
+namespace {
+
+constexpr int kWhite = platform::RGB(255, 255, 255);
+constexpr int kBlack = platform::RGB(0, 0, 0);
+
+class NetPictures : public testing::Test {
+protected:
+  void SetUp() override {
+    printfix::Reset();
+    SetNetPage(&page_);
+    page_.Cls();
+    dir_ = testsupport::TestScratch();
+    for (const QString &f : QDir(dir_).entryList(QDir::Files))
+      QFile::remove(dir_ + "/" + f);
+  }
+  void TearDown() override {
+    SetNetPage(nullptr);
+    printfix::TearDown();
+  }
+  QStringList Files() const { return QDir(dir_).entryList(QDir::Files); }
+  platform::Bitmap page_{60, 80};
+  QString dir_;
+};
+
+TEST_F(NetPictures, NamesAreNumberedFromTheChosenName) {
+  platform::DialogSeam::ScriptText(dir_ + "/net.bmp");
+  EXPECT_EQ(SaveNetImages(), 0);
+  EXPECT_EQ(SaveNetImages(), 0);
+  EXPECT_EQ(Files(), (QStringList{"net1.bmp", "net1.jpg", "net2.bmp", "net2.jpg"}));
+  EXPECT_EQ(NetFileCounter, 3);
+  EXPECT_EQ(platform::LoadPicture(dir_ + "/net2.bmp").size(), QSize(60, 80));
+}
+
+TEST_F(NetPictures, ALongNameIsAskedForAgainAndAMissingExtensionAdded) {
+  platform::DialogSeam::ScriptText(dir_ + "/abcdefg.bmp");
+  platform::DialogSeam::ScriptReply(platform::kOk); // "６文字以内にしてください"
+  platform::DialogSeam::ScriptText(dir_ + "/abc");
+  EXPECT_EQ(SaveNetImages(), 0);
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"６文字以内にしてください"}));
+  EXPECT_EQ(Files(), (QStringList{"abc1.bmp", "abc1.jpg"}));
+}
+
+TEST_F(NetPictures, AnExistingFirstFileIsReplacedOnlyAfterAsking) {
+  QFile existing(dir_ + "/net1.bmp");
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  platform::DialogSeam::ScriptText(dir_ + "/net.bmp");
+  platform::DialogSeam::ScriptReply(platform::kNo);
+  EXPECT_EQ(SaveNetImages(), -1);
+  EXPECT_TRUE(NetOutputPath.isEmpty()) << "the next page asks again";
+  EXPECT_EQ(QFile(dir_ + "/net1.bmp").size(), 0);
+  platform::DialogSeam::ScriptText("");
+  EXPECT_EQ(SaveNetImages(), -1) << "a cancelled dialog";
+}
+
+TEST_F(NetPictures, TheNinetyNinthFileEndsTheJob) {
+  NetOutputPath = dir_ + "/n.bmp";
+  NetFileCounter = 99;
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  EXPECT_EQ(SaveNetImages(), -1);
+  EXPECT_TRUE(QFile::exists(dir_ + "/n99.bmp"));
+}
+
+TEST(NetPictureName, ShortNamesGiveNoName) {
+  EXPECT_EQ(NetPictureName("/a/net.bmp", 12, ".jpg"), "/a/net12.jpg");
+  EXPECT_EQ(NetPictureName("x.b", 1, ".bmp"), "");
+}
+
+TEST(Smoothing, SoftensEdgesAndKeepsTheCaptionCorner) {
+  platform::Bitmap uniform(20, 20, platform::RGB(90, 120, 150));
+  SmoothPicture(uniform, 0, 0, 18, 18, 0, 0);
+  EXPECT_EQ(uniform.GetPixel(7, 7), platform::RGB(90, 120, 150)) << "a uniform area stays";
+
+  platform::Bitmap line(20, 20, kWhite);
+  line.Line(0, 10, 20, 10, kBlack);
+  SmoothPicture(line, 0, 0, 18, 18, 0, 0);
+  // A grey band: the line's row takes white from the row below, the row above takes black.
+  EXPECT_EQ(line.GetPixel(5, 10), platform::RGB(64, 64, 64));
+  EXPECT_EQ(line.GetPixel(5, 9), platform::RGB(192, 192, 192));
+  EXPECT_EQ(line.GetPixel(5, 5), kWhite);
+
+  platform::Bitmap corner(60, 40, kWhite);
+  for (int y = 0; y < 40; y += 2)
+    corner.Line(0, y, 60, y, kBlack);
+  const platform::Bitmap before(corner.Image());
+  SmoothPicture(corner, 0, 0, 50, 30, 20, 10);
+  for (int y = 0; y <= 10; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(corner.GetPixel(x, y), before.GetPixel(x, y));
+  EXPECT_NE(corner.GetPixel(20, 10), before.GetPixel(20, 10));
+  EXPECT_NE(corner.GetPixel(5, 11), before.GetPixel(5, 11));
+
+  platform::Bitmap flat(10, 10, kBlack);
+  SmoothPicture(flat, 0, 3, 8, 3, 0, 3); // a box one row high has no progress to divide by
+  EXPECT_EQ(flat.GetPixel(4, 3), kBlack);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// Printing from the print menu: one net per page into a PDF a user can print, the sheets question
+// and the questions between pages, the print-size dialog's text entry and its close box, and the
+// browse loop of the net window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/model_store.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "nets/net_state.h"
+#include "nets/part_net.h"
+#include "nets/pr_size.h"
+#include "nets/ten1.h"
+#include "nets/tmenu.h"
+#include "platform/basic.h"
+#include "platform/dialogs.h"
+#include "print_fixture.h"
+#include "support/grab.h"
+#include "view/model_window.h"
+#include "view/section_window.h"
+
+namespace {
+
+class PrintRun : public testing::Test {
+protected:
+  void SetUp() override { printfix::Reset(); }
+  void TearDown() override { printfix::TearDown(); }
+};
+
+TEST_F(PrintRun, OneNetPerPageGivesAPdfOfTwoA4PagesWithTheNets) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("print_run_pdf"));
+  const QString pdf = dir + QStringLiteral("/nets.pdf");
+  QFile::remove(pdf);
+  printfix::UsePrinter(platform::PrinterKind::Pdf, pdf);
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ"));
+  partfix::AddPart(1, 2, printfix::kLongBox, 30, QStringLiteral("はこ"));
+  PaperSavingOff = 1;
+  NetSheetNumber = 7; // left over from an earlier job
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kOk); // " 2枚印刷します。"
+  PrintAllNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{" 2枚印刷します。"}));
+  EXPECT_EQ(NetSheetNumber, 2) << "each page's caption has its own sheet number";
+  EXPECT_EQ(NetPageNumber, 2);
+  EXPECT_EQ(NetPageCount, 2);
+  EXPECT_EQ(JobRunning, 0);
+
+  const QString info = printfix::Run("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts")))
+      << info.toStdString();
+  printfix::Run("pdftoppm", {"-png", "-r", "50", pdf, dir + "/page"});
+  for (const char *name : {"/page-1.png", "/page-2.png"}) {
+    SCOPED_TRACE(name);
+    const QImage page(dir + name);
+    ASSERT_FALSE(page.isNull());
+    // The faces' fill and the dark fold lines are on the page; its lower right corner is paper.
+    EXPECT_GT(printfix::CountNear(page, qRgb(190, 205, 205)), 100);
+    EXPECT_EQ(page.pixel(page.width() - 2, page.height() - 2), qRgb(255, 255, 255));
+  }
+}
+
+TEST_F(PrintRun, QuestionsBetweenPagesStopTheJob) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(1, 2, printfix::kCube, 25, QStringLiteral("b"));
+  partfix::AddPart(2, 3, printfix::kCube, 30, QStringLiteral("c"));
+  PaperSavingOff = 1;
+  ContinuousPrint = 0;
+  printfix::AnswerPrintSizeWithOk();
+  for (int reply :
+       {platform::kOk, platform::kNo, platform::kNo, platform::kYes, platform::kNo, platform::kYes})
+    platform::DialogSeam::ScriptReply(reply);
+  PrintAllNets();
+  EXPECT_EQ(printfix::Prompts(),
+            (std::vector<QString>{" 3枚印刷します。", "次を印刷しますか？\r 2/ 3",
+                                  "印刷を中止しますか？", "次を印刷しますか？\r 2/ 3",
+                                  "次を印刷しますか？\r 3/ 3", "印刷を中止しますか？"}));
+  // One document a page, and the stop after the second.
+  EXPECT_EQ(platform::RecordedPrinting().documents.size(), 2u);
+}
+
+TEST_F(PrintRun, CancellingTheSheetsQuestionPrintsNothing) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  PaperSavingOff = 1;
+  GiantPrintFactor = 4;
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kCancel);
+  PrintAllNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{" 4枚印刷します。"}));
+  EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+  EXPECT_EQ(JobRunning, 0);
+}
+
+TEST_F(PrintRun, TheCloseBoxCancelsThePrintSizeDialog) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  PaperSavingOff = 1;
+  printfix::AnswerPrintSizeWithCloseBox();
+  PrintAllNets();
+  EXPECT_TRUE(printfix::Prompts().empty());
+  EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+  EXPECT_EQ(PrintSizeCancelled, 1);
+  EXPECT_EQ(JobRunning, 0);
+
+  // A caller that only wants a scale learns of the cancel too.
+  PrSizeResult = 1;
+  printfix::AnswerPrintSizeWithCloseBox();
+  ThePr_Size().Show(1);
+  EXPECT_EQ(PrSizeResult, 99);
+}
+
+TEST(PrintSizeText, TypedScalesAreHeldInsideTheBar) {
+  struct Case {
+    const char *text;
+    int min, max, expected;
+  };
+  const Case cases[] = {
+      {"１２０", 60, 150, 120}, {"120", 60, 110, 110},  {"12345", 60, 150, 100},
+      {"30", 20, 150, 100},     {"9e99", 60, 150, 150}, {"7E1", 60, 150, 70},
+      {"abc", 60, 150, 100},    {" ", 60, 150, 100},    {"60", 70, 150, 70},
+      {"75.5", 60, 150, 76},    {"-5", 60, 150, 100},   {"&H64", 60, 150, 100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TypedPrintScale(QString::fromUtf8(c.text), c.min, c.max), c.expected);
+  }
+}
+
+TEST_F(PrintRun, EnterInTheTextSetsTheBarAndTheOutline) {
+  CommonNetScale = 1.37;
+  PresetPrintSize();
+  Pr_Size &d = ThePr_Size();
+  EXPECT_EQ(d.Pbar.Min(), 68);
+  EXPECT_EQ(d.Pbar.Max(), 136);
+  EXPECT_EQ(d.Pbar.Value(), 136);
+  EXPECT_EQ(d.Text1.Text(), " 136");
+  d.Text1.SetText(QStringLiteral("１００"));
+  int key = platform::kKeyReturn;
+  d.Text1.KeyPress(key);
+  EXPECT_EQ(d.Pbar.Value(), 100);
+  EXPECT_EQ(d.Text1.Text(), " 100");
+  // The outline is drawn for 100 of 136: red at its right edge, white beyond it.
+  const int w =
+      static_cast<int>(platform::RoundHalfEven((d.Picture1.ScaleWidth() - 2) * 100 / 136.0));
+  EXPECT_EQ(d.Picture1.GetPixel(w - 1, 5), platform::RGB(255, 0, 0));
+  EXPECT_EQ(d.Picture1.GetPixel(w + 1, 5), platform::RGB(255, 255, 255));
+}
+
+// Plays the user in the net window: at each shown net, records the part and page and sends the
+// next command of the list.
+class NetViewScript {
+public:
+  explicit NetViewScript(std::vector<uint8_t> commands) : commands_(std::move(commands)) {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    timer_.start();
+  }
+  std::vector<std::pair<int, int>> shown; // part, page
+
+private:
+  void Step() {
+    if (NetViewCommand != 0 || !Ten1().Visible())
+      return;
+    if (next_ >= commands_.size()) {
+      NetViewCommand = 255;
+      return;
+    }
+    shown.emplace_back(NetViewPart, NetPageNumber);
+    NetViewCommand = commands_[next_++];
+  }
+  std::vector<uint8_t> commands_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
+
+TEST_F(PrintRun, BrowsingWrapsAroundBothWays) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(2, 2, printfix::kCube, 25, QStringLiteral("b"));
+  partfix::AddPart(3, 3, printfix::kCube, 30, QStringLiteral("c"));
+  // next, next, next (back to the first), previous (to the last), start face changed, close.
+  NetViewScript script({1, 1, 1, 2, 7, 255});
+  BrowseNets();
+  EXPECT_EQ(script.shown,
+            (std::vector<std::pair<int, int>>{{0, 1}, {2, 2}, {3, 3}, {0, 1}, {3, 3}, {3, 3}}));
+  EXPECT_EQ(Ten1().Caption(), "展開図");
+  EXPECT_EQ(NetBatchMode, 0);
+}
+
+TEST_F(PrintRun, BrowsingStopsPastPart49) {
+  partfix::AddPart(49, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(51, 2, printfix::kCube, 25, QStringLiteral("b"));
+  platform::DialogSeam::ScriptReply(platform::kOk);
+  NetViewScript script({1});
+  BrowseNets();
+  EXPECT_EQ(script.shown, (std::vector<std::pair<int, int>>{{49, 1}}));
+  EXPECT_EQ(printfix::Prompts(),
+            (std::vector<QString>{"！展開異常発生！強制終了してください。すいません"}));
+}
+
+TEST_F(PrintRun, PrintingTheShownNetPrintsItAloneAndSaysSo) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(1, 2, printfix::kCube, 25, QStringLiteral("b"));
+  platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kOk); // "印刷を開始しました..."
+  NetViewScript script({2, 3});                     // previous (to part 1), print it
+  BrowseNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"印刷しますか？", "印刷を開始しました..."}));
+  ASSERT_EQ(printfix::RecordedPages().size(), 1u);
+  EXPECT_EQ(script.shown.back(), (std::pair<int, int>{1, 2}));
+  EXPECT_EQ(PaperSavingOff, 0) << "paper saving is put back";
+}
+
+TEST_F(PrintRun, ACancelledPrintOfTheShownNetSaysNothingBegan) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
+  printfix::AnswerPrintSizeWithCloseBox();
+  NetViewScript script({3});
+  BrowseNets();
+  EXPECT_EQ(printfix::Prompts(), (std::vector<QString>{"印刷しますか？"}));
+  EXPECT_TRUE(printfix::RecordedPages().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintRun, PackedSheetsCarryThePictureOfTheFinishedModel) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("print_run_finished"));
+  printfix::UsePrinter(platform::PrinterKind::PngPages, dir);
+  printfix::ThreeCubes();
+  ShowModelWindow();
+  PaperSavingOff = 0;
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  PrintAllNets();
+  // The model is drawn with its faces over the light grey of the finished picture.
+  const QImage finished = TheCT().Picture.ImageCopy();
+  EXPECT_GT(printfix::CountNear(finished, qRgb(237, 237, 237)), 100);
+  EXPECT_LT(printfix::CountNear(finished, qRgb(237, 237, 237)),
+            finished.width() * finished.height() - 100);
+  EXPECT_EQ(QDir(dir).entryList({"*.png"}).size(), 2);
+  EXPECT_EQ(DisplayMode, 1) << "the model window shows faces after the job";
+  UnloadModelWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintRun, APartThatCannotBeUnfoldedStopsThePrintBeforeTheDialog) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  partfix::AddPart(1, 2, printfix::kCube, 20, QStringLiteral("こわれ"));
+  SolidTable(2, kRowFaceCount) = 3;                 // does not match its face records
+  platform::DialogSeam::ScriptReply(platform::kOk); // "こわれが展開できません"
+  platform::DialogSeam::ScriptReply(
+      platform::kOk); // "本バージョンでは展開できない立体あり！中止します"
+  PrintAllNets();
+  const std::vector<QString> prompts = printfix::Prompts();
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[0], "こわれが展開できません");
+  EXPECT_EQ(prompts[1], "本バージョンでは展開できない立体あり！中止します");
+  EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty()) << "no print-size dialog";
+  EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
+  EXPECT_EQ(JobRunning, 0);
+}
+
+} // namespace

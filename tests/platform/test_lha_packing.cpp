@@ -1,0 +1,121 @@
+// The -lh5- packer on the pictures a model package carries: it must not pack them larger than
+// it used to, every archive must still test clean with the lhasa tool, and (benchmark) it must
+// keep up with zlib at level 6 on the same bytes.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/lha_format.h"
+#include "support/file_bytes.h"
+#include "support/lha_tool.h"
+
+namespace {
+
+const QString kInstall = QStringLiteral(KIREVO_SOURCE_DIR "/install");
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+QByteArray AsBmp(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+// A 300 x 300 pattern page: one of the shipped pattern pictures repeated, as the pattern tools
+// store a tiled face.
+QByteArray TiledPattern() {
+  const QImage tile(kInstall + "/moyou/ishigaki.bmp");
+  QImage page(300, 300, QImage::Format_RGB888);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x)
+      page.setPixel(x, y, tile.pixel(x % tile.width(), y % tile.height()));
+  return AsBmp(page);
+}
+
+// A 300 x 300 hand-painted picture: bands and blocks of flat colour with a dithered corner.
+QByteArray PaintedPicture() {
+  QImage page(300, 300, QImage::Format_RGB888);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) {
+      QRgb c = qRgb(200, 230, 255);
+      if (y > 200) c = qRgb(80, 160, 60);
+      if ((x / 40 + y / 30) % 5 == 0) c = qRgb((x * 7) % 256, (y * 3) % 256, 90);
+      if (x < 60 && y < 60 && ((x ^ y) & 1)) c = qRgb(20, 20, 20);
+      page.setPixel(x, y, c);
+    }
+  return AsBmp(page);
+}
+
+struct Picture {
+  const char* name;
+  QByteArray (*bytes)();
+  int packedBefore;  // bytes the packer made of it before its match search was bounded
+};
+
+const Picture kPictures[] = {
+    {"BlankSheet", [] { return FileBytes(kInstall + "/blank300.bmp"); }, 318},
+    {"TiledPattern", TiledPattern, 5056},
+    {"PaintedPicture", PaintedPicture, 42340},
+    {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 1886},
+};
+
+}  // namespace
+
+TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
+  for (const Picture& p : kPictures) {
+    SCOPED_TRACE(p.name);
+    const QByteArray data = p.bytes();
+    ASSERT_GT(data.size(), 10000);
+    const QByteArray packed = platform::lha::CompressLh5(data);
+    EXPECT_LE(packed.size(), p.packedBefore);
+
+    QTemporaryDir dir;
+    platform::lha::RawEntry entry;
+    entry.name = QByteArray(p.name) + ".bmp";
+    entry.data = data;
+    QByteArray archive = platform::lha::EncodeEntry(entry);
+    archive.append(platform::lha::kEndOfArchive);
+    testsupport::WriteBytes(dir.filePath("p.lzh"), archive);
+    QByteArray out;
+    EXPECT_EQ(testsupport::RunLha({"t", "p.lzh"}, dir.path(), &out), 0) << out.constData();
+  }
+}
+
+// Prints, for each picture, the packer's time over zlib's at level 6 on the same bytes (best of
+// several runs each, measured side by side in one run).
+TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
+  using Clock = std::chrono::steady_clock;
+  auto best = [](auto&& work) {
+    double ms = 1e9;
+    for (int r = 0; r < 15; ++r) {
+      const auto t0 = Clock::now();
+      work();
+      ms = std::min(ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return ms;
+  };
+  for (const Picture& p : kPictures) {
+    const QByteArray data = p.bytes();
+    QByteArray ours, zlib;
+    const double oursMs = best([&] { ours = platform::lha::CompressLh5(data); });
+    const double zlibMs = best([&] { zlib = qCompress(data, 6); });
+    std::printf(
+        "%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
+        "ratio %.2f\n",
+        p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()), oursMs,
+        static_cast<long long>(zlib.size()), zlibMs, oursMs / zlibMs);
+  }
+}

@@ -1,0 +1,185 @@
+// The printer object: its properties and refusals, documents on the recording printer, a PDF of
+// two pages checked with the poppler tools, PNG pages, and the scripted print setup dialog.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+
+namespace {
+
+using platform::PrinterKind;
+
+class PrinterTest : public testing::Test {
+protected:
+  void SetUp() override {
+    platform::SetPrintersForTest({{"Recorder", "rec", "REC:", PrinterKind::Recording, ""},
+                                  {"PDF", "PDF", "FILE:", PrinterKind::Pdf, ""},
+                                  {"Pages", "png", "FILE:", PrinterKind::PngPages, ""}});
+    platform::PrintDialogSeam::Reset();
+  }
+  void TearDown() override { platform::SetPrintersForTest({}); }
+
+  static QImage Picture(int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+  }
+  // Colours through PDF rendering may be off by a step or two.
+  static bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
+           std::abs(qBlue(a) - qBlue(b)) < 8;
+  }
+  static QString Run(const QString &program, const QStringList &args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+};
+
+TEST_F(PrinterTest, RefusedPropertiesKeepTheirValues) {
+  platform::PrinterObject &pr = platform::Printer();
+  EXPECT_EQ(pr.DeviceName(), "Recorder");
+  EXPECT_EQ(pr.PaperSize(), platform::kPaperA4);
+  EXPECT_FALSE(pr.SetPaperSize(4711));
+  EXPECT_FALSE(pr.SetOrientation(3));
+  EXPECT_FALSE(pr.SetPaperBin(0));
+  EXPECT_FALSE(pr.SetPaperMillimetres(100, 100)) << "only a paper of the user's own takes a size";
+  EXPECT_EQ(pr.PaperSize(), platform::kPaperA4);
+  EXPECT_EQ(pr.Orientation(), platform::kPortrait);
+  EXPECT_EQ(pr.PaperBin(), platform::kBinAuto);
+  // A4 is 11906 x 16838 twips; landscape swaps them.
+  EXPECT_EQ(pr.Width(), 11906);
+  EXPECT_EQ(pr.Height(), 16838);
+  ASSERT_TRUE(pr.SetOrientation(platform::kLandscape));
+  EXPECT_EQ(pr.Width(), 16838);
+  ASSERT_TRUE(pr.SetPaperSize(platform::kPaperUser));
+  ASSERT_TRUE(pr.SetPaperMillimetres(100, 200));
+  EXPECT_EQ(pr.Height(), 5669);
+}
+
+TEST_F(PrinterTest, RecordingKeepsEachDocumentsPagesAndCountsCancels) {
+  platform::PrinterObject &pr = platform::Printer();
+  const QImage red = Picture(10, 20, qRgb(255, 0, 0));
+  pr.Print("");
+  pr.PaintPicture(red, 0, 0, 300, 600, 0, 0, 150, 300);
+  pr.NewPage();
+  pr.PaintPicture(red, 10, 20, 30, 40, 75, 150, 75, 150);
+  ASSERT_TRUE(pr.EndDoc());
+  pr.PaintPicture(red, 0, 0, 1, 1, 0, 0, 1, 1);
+  pr.KillDoc();
+  EXPECT_FALSE(pr.DocumentOpen());
+  const platform::PrintRecord &rec = platform::RecordedPrinting();
+  ASSERT_EQ(rec.documents.size(), 1u);
+  ASSERT_EQ(rec.documents[0].size(), 2u);
+  EXPECT_EQ(rec.documents[0][0].size(), 2u) << "the text line and the picture";
+  EXPECT_EQ(rec.documents[0][1][0].source, QRectF(75, 150, 75, 150));
+  EXPECT_EQ(rec.cancelled, 1);
+  EXPECT_TRUE(pr.EndDoc()) << "ending with no document open does nothing";
+  EXPECT_EQ(rec.documents.size(), 1u);
+}
+
+TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("nets.pdf");
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  pr.SetOutputFile(path);
+  platform::StartPrintOutput();
+  // Two documents of one page each: one file with two pages.
+  pr.PaintPicture(Picture(100, 100, qRgb(255, 0, 0)), 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0,
+                  1500, 1500);
+  ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+  pr.PaintPicture(Picture(100, 100, qRgb(0, 0, 255)), 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0,
+                  1500, 1500);
+  ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+  const QString info = Run("pdfinfo", {path});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
+      << info.toStdString();
+  Run("pdftoppm", {"-png", "-r", "20", path, dir.filePath("p")});
+  const QImage one(dir.filePath("p-1.png")), two(dir.filePath("p-2.png"));
+  ASSERT_FALSE(one.isNull());
+  ASSERT_FALSE(two.isNull());
+  // The picture covers the printable width from the 5 mm margin on.
+  EXPECT_TRUE(Near(one.pixel(one.width() / 2, one.width() / 3), qRgb(255, 0, 0)));
+  EXPECT_TRUE(Near(two.pixel(two.width() / 2, two.width() / 3), qRgb(0, 0, 255)));
+  EXPECT_TRUE(Near(one.pixel(one.width() / 2, one.height() - 3), qRgb(255, 255, 255)));
+}
+
+TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  platform::StartPrintOutput();
+  platform::DialogSeam::ScriptText("");
+  pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
+  EXPECT_FALSE(pr.EndDoc());
+  EXPECT_FALSE(pr.DocumentOpen());
+  ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, "save");
+}
+
+TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.pdf");
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  for (int reply : {platform::kNo, platform::kYes}) {
+    platform::StartPrintOutput();
+    platform::DialogSeam::ScriptText(path);
+    platform::DialogSeam::ScriptReply(reply);
+    pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
+    EXPECT_EQ(pr.EndDoc(), reply == platform::kYes);
+  }
+  EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
+  EXPECT_EQ(platform::DialogSeam::Shown()[1].prompt, "上書きしてよろしいですか？");
+}
+
+TEST_F(PrinterTest, PngPagesAreNumberedThroughTheOutput) {
+  QTemporaryDir dir;
+  platform::SetPrintersForTest(
+      {{"Pages", "png", "FILE:", PrinterKind::PngPages, dir.filePath("out")}});
+  platform::PrinterObject &pr = platform::Printer();
+  pr.PaintPicture(Picture(10, 10, qRgb(0, 128, 0)), 0, 0, 1440, 1440, 0, 0, 150, 150);
+  pr.NewPage();
+  ASSERT_TRUE(pr.EndDoc());
+  pr.Print("");
+  ASSERT_TRUE(pr.EndDoc());
+  const QStringList files = QDir(dir.filePath("out")).entryList({"*.png"});
+  EXPECT_EQ(files, (QStringList{"page-001.png", "page-002.png", "page-003.png"}));
+  const QImage first(dir.filePath("out/page-001.png"));
+  EXPECT_EQ(first.size(), QSize(794, 1123)) << "A4 at 96 pixels an inch";
+  // One inch of green from the 5 mm margin (19 pixels) on.
+  EXPECT_EQ(first.pixel(19 + 48, 19 + 48), qRgb(0, 128, 0));
+  EXPECT_EQ(first.pixel(19 + 100, 19 + 48), qRgb(255, 255, 255));
+}
+
+TEST_F(PrinterTest, SetupDialogTakesTheScriptedChoiceOrCancels) {
+  platform::PrinterSetupRecord record;
+  record.DeviceName = "Recorder";
+  platform::PrinterSetupRecord choice;
+  choice.DeviceName = "PDF";
+  choice.PaperSize = platform::kPaperA3;
+  platform::PrintDialogSeam::ScriptChoice(choice);
+  platform::PrintDialogSeam::ScriptCancel();
+  ASSERT_TRUE(platform::ShowPrintSetupDialog(record, platform::kPrintSetupOnly, nullptr));
+  EXPECT_EQ(record.DeviceName, "PDF");
+  EXPECT_EQ(record.PaperSize, platform::kPaperA3);
+  EXPECT_FALSE(platform::ShowPrintSetupDialog(record, platform::kPrintSetupOnly, nullptr));
+  EXPECT_EQ(record.DeviceName, "PDF") << "a cancelled dialog leaves the record";
+  ASSERT_EQ(platform::PrintDialogSeam::Seeds().size(), 2u);
+  EXPECT_EQ(platform::PrintDialogSeam::Seeds()[0].DeviceName, "Recorder");
+}
+
+} // namespace
