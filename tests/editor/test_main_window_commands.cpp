@@ -239,6 +239,25 @@ TEST_F(CommandTest, SavingThePatternListRefusesWhatItMust) {
   EXPECT_EQ(PatternListPath, QStringLiteral("Mine"));
 }
 
+TEST_F(CommandTest, SavingThePatternListReplacesTheOldListWhole) {
+  for (int i = 0; i < kPatternEntries; ++i)
+    PatternList[i].clear();
+  PatternList[3] = QStringLiteral("3,renga.bmp,Renga");
+  PatternList[0] = QStringLiteral("0,mado.bmp,Mado");
+  PatternListChanged = 1;
+  WriteFile(QStringLiteral("Mine.ttx"), "old");
+  platform::DialogSeam::ScriptText(dir.filePath(QStringLiteral("Mine.ttx")));
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  form->TEX_SAVE.PerformClick();
+  EXPECT_EQ(BoxesWith(QStringLiteral("上書きしてよろしいですか？")), 1);
+  QFile saved(dir.filePath(QStringLiteral("Mine.ttx")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("0,mado.bmp,Mado\r\n3,renga.bmp,Renga\r\n"));
+  EXPECT_EQ(PatternListChanged, 0);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Mine.ttx")})
+      << "nothing is left beside the list";
+}
+
 TEST_F(CommandTest, ResettingThePatternsAsksFirst) {
   platform::DialogSeam::ScriptReply(platform::kNo);
   form->TEX_SYSLOAD.PerformClick();
