@@ -159,13 +159,15 @@ TEST_F(CommandTest, PrintMenuAndNetExportNeedAPart) {
   TheTexWin().Show();
   bool itemOffWhileShown = false;
   platform::DialogSeam::ScriptModal([&](platform::Form &f) {
-    itemOffWhileShown = !form->obj_ten.Enabled() && SuppressRedraw == 1;
+    itemOffWhileShown =
+        !form->obj_ten.Enabled() && !ModelWindow().M_TENKAI.Enabled() && SuppressRedraw == 1;
     f.Hide();
   });
   form->me3.PerformClick();
   EXPECT_TRUE(platform::IsLoaded<TMENU>());
   EXPECT_TRUE(itemOffWhileShown);
   EXPECT_TRUE(form->obj_ten.Enabled());
+  EXPECT_TRUE(ModelWindow().M_TENKAI.Enabled());
   EXPECT_EQ(SuppressRedraw, 0);
   EXPECT_FALSE(TheTexWin().Visible()) << "the tool windows are hidden for the print menu";
   TheTMENU().Unload();
