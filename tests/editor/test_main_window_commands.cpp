@@ -272,6 +272,7 @@ TEST_F(CommandTest, ResettingThePatternsAsksFirst) {
 
 TEST_F(CommandTest, AboutWindowTakesASnapshotAndItsLinkChangesColour) {
   OneSolid();
+  UndoBuffer[0] = 0; // no snapshot yet
   form->version.PerformClick();
   EXPECT_TRUE(HasUndoSnapshot());
   touroku &about = Thetouroku();
