@@ -143,21 +143,46 @@ PATTERNS = [
 ]
 
 
+# The eyes sheet fills the model view as the eyes print makes it (about 410 x 367 pixels): rows
+# of pairs from large to tiny, and a row looking left, up and right. Each eye is (x, y, half
+# width, half height, pupil shift x, pupil shift y).
+def _eye_pairs():
+    rows = (
+        (52, 36, 28, 42, (100, 300), (0, 0)),
+        (136, 24, 19, 28, (70, 200, 330), (0, 0)),
+        (208, 16, 13, 19, (55, 150, 250, 345), (0, 0)),
+        (262, 11, 9, 13, (42, 121, 200, 279, 358), (0, 0)),
+        (322, 24, 19, 28, (70, 200, 330), None),
+    )
+    eyes_list = []
+    for y, rx, ry, gap, centres, shift in rows:
+        for i, cx in enumerate(centres):
+            sx, sy = shift if shift else ((-0.45, 0), (0, -0.45), (0.45, 0))[i]
+            for side in (-1, 1):
+                eyes_list.append((cx + side * gap, y, rx, ry, sx * rx, sy * ry))
+    return eyes_list
+
+
+EYES = _eye_pairs()
+
+
 def eyes(x, y):
-    """A sheet of eyes in three sizes, to be cut out and glued onto models."""
-    for cx0, cy0, r in ((40, 40, 30), (110, 40, 30), (200, 40, 22), (250, 40, 22),
-                        (320, 40, 14), (352, 40, 14), (40, 130, 22), (90, 130, 22),
-                        (160, 130, 14), (192, 130, 14), (260, 130, 30), (330, 130, 30)):
-        d = math.hypot(x - cx0, (y - cy0) * 1.3)
-        if d <= r:
-            if d >= r - 2:
-                return (0, 0, 0)
-            p = math.hypot(x - cx0 - r * 0.15, y - cy0 - r * 0.1)
-            if p <= r * 0.18 and x < cx0:
-                return (255, 255, 255)
-            if math.hypot(x - cx0, y - cy0) <= r * 0.5:
-                return (10, 10, 10)
+    """A sheet of eyes in several sizes, to be cut out and glued onto models."""
+    for cx, cy, rx, ry, sx, sy in EYES:
+        if abs(x - cx) > rx + 1 or abs(y - cy) > ry + 1:
+            continue
+        d = math.hypot((x - cx) / rx, (y - cy) / ry)
+        if d > 1:
+            continue
+        if d >= 1 - 2.2 / ry:
+            return (0, 0, 0)
+        pr = ry * 0.62
+        px, py = cx + sx, cy + sy
+        if math.hypot(x - px + pr * 0.35, y - py + pr * 0.35) <= pr * 0.28:
             return (255, 255, 255)
+        if math.hypot(x - px, y - py) <= pr:
+            return (12, 12, 12)
+        return (255, 255, 255)
     return (255, 255, 255)
 
 
@@ -305,7 +330,7 @@ def main():
 
     for name, _, pixel in PATTERNS:
         write_bmp(os.path.join(moyou, name), 64, 64, pixel)
-    write_bmp(os.path.join(moyou, "eyes.bmp"), 380, 180, eyes)
+    write_bmp(os.path.join(moyou, "eyes.bmp"), 400, 360, eyes)
     write_bmp(os.path.join(ROOT, "blank300.bmp"), 300, 300, lambda x, y: (255, 255, 255))
 
     lines = ["' KIREVO system pattern list: number, picture, name"]

@@ -27,6 +27,11 @@ constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
 constexpr int kHashBits = 15;
 constexpr int kMaxChain = 256;
+// The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
+// more, and walks only a quarter of the chain after one of kGoodMatch bytes or more: longer
+// matches there are rare, and pictures with long runs spend most of their time there.
+constexpr int kLazyLimit = 128;
+constexpr int kGoodMatch = 32;
 
 // Bits are gathered in a 64-bit word and written out a byte at a time once
 // eight or more are waiting.
@@ -274,12 +279,11 @@ class MatchFinder {
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch).
-  int Longest(int pos, int& distance) const {
+  int Longest(int pos, int& distance, int chain = kMaxChain) const {
     distance = 0;
     if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
     int best = 0;
-    int chain = kMaxChain;
     for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0;
          cand = prev_[cand & (kWindow - 1)]) {
       const int dist = pos - cand;
@@ -345,10 +349,10 @@ QByteArray CompressLh5(const QByteArray& data) {
   while (pos < n) {
     int dist = 0;
     int len = mf.Longest(pos, dist);
-    if (len > 0 && len < kMaxMatch && pos + 1 < n) {
+    if (len > 0 && len < kLazyLimit && pos + 1 < n) {
       mf.Insert(pos);
       int dist2 = 0;
-      const int len2 = mf.Longest(pos + 1, dist2);
+      const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kMaxChain / 4 : kMaxChain);
       if (len2 > len) {
         tokens.push_back({d[pos], 0});
         ++pos;

@@ -69,7 +69,7 @@ const Picture kPictures[] = {
     {"BlankSheet", [] { return FileBytes(kInstall + "/blank300.bmp"); }, 318},
     {"TiledPattern", TiledPattern, 5056},
     {"PaintedPicture", PaintedPicture, 42340},
-    {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 1886},
+    {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3231},
 };
 
 }  // namespace
