@@ -4,11 +4,14 @@
 #include <QStringList>
 
 #include "app/startup.h"
+#include "platform/dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
+  // The toolkit's own dialogs and buttons speak Japanese like the rest of the program.
+  platform::InstallToolkitTranslations();
   // The program ends only through its quit procedure, never because a window closed.
   app.setQuitOnLastWindowClosed(false);
   // The command line is one path: the arguments as the shell split them, joined again.

@@ -1,6 +1,7 @@
 #include "app/genre_dialog.h"
 
 #include "app/model_file.h"
+#include "editor/form1.h"
 #include "platform/forms.h"
 
 Genre::Genre() {
@@ -36,6 +37,8 @@ Genre& TheGenre() { return platform::The<Genre>(); }
 
 int ChooseGenre() {
   ModelGenre = -1;
-  TheGenre().Show(1);
+  Genre &dialog = TheGenre();
+  dialog.CentreOver(TheForm1());
+  dialog.Show(1);
   return ModelGenre;
 }

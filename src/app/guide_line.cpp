@@ -52,7 +52,7 @@ QString WaitingText() {
   t += kCrLf + QStringLiteral("「処理中」です。");
   if (ProgressTotal != 0) {
     t += kCrLf;
-    if (ProgressTotal == 9999)
+    if (ProgressTotal == kProgressEscapeHint)
       t += QStringLiteral("Escキーで中止できます。");
     else
       t += QStringLiteral("状況は(") + platform::NumText(ProgressDone) + QStringLiteral("/") +

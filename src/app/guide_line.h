@@ -8,6 +8,7 @@
 extern int16_t GuideEnabled;   // 0 until start-up enables the guide line
 extern int16_t StatusCode;     // 99: the next guide text focuses the main window
 extern int16_t ProgressTotal;  // progress of guide 42; 0 none, 9999 the Escape hint
+inline constexpr int16_t kProgressEscapeHint = 9999; // ProgressTotal: "Esc stops it" instead
 extern int16_t ProgressDone;
 extern uint8_t ClearAnswer;                     // blink state of guide 42
 extern int16_t PatternOffsetX, PatternOffsetY;  // shown by guide 2525

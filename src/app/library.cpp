@@ -11,6 +11,7 @@
 #include "app/file_names.h"
 #include "app/messages.h"
 #include "editor/canvas.h"
+#include "editor/form1.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "app/open_by_type.h"
@@ -54,7 +55,9 @@ void ApplyPen() { ApplyEditModePen(); }
 
 VIEW::VIEW() {
   SetCaption(QStringLiteral("Model View"));
-  Move(0, 0, 9660, 6900);
+  // The thumbnail grid ends at 5655; the year and month lists with the page labels and, below
+  // them, the paging controls sit under it.
+  Move(0, 0, 9660, 7290);
   for (int i = 0; i < kLibraryPageSize; ++i) {
     pr[i] = std::make_unique<platform::PictureBox>(this);
     pr[i]->Move(120 + 1560 * (i % 6), 840 + 1680 * (i / 6), 1455, 1455);
@@ -66,6 +69,7 @@ VIEW::VIEW() {
   Command5.SetToolTipText(QStringLiteral("モデルのファイルを読み込む"));
   Combo3.Move(2040, 150, 2000, 330);
   Combo3.SetStyle(2);
+  Combo3.SetPlaceholderText(QStringLiteral("ジャンルを選択"));
   Command7.Move(4160, 120, 900, 495);
   Command7.SetCaption(QStringLiteral("削除"));
   Command7.SetToolTipText(QStringLiteral("注意：モデルの差削除"));
@@ -78,22 +82,22 @@ VIEW::VIEW() {
   Command4.SetToolTipText(QStringLiteral("付属のモデルを表示"));
   Command3.Move(8220, 120, 1200, 495);
   Command3.SetCaption(QStringLiteral("キャンセル"));
-  Command1.Move(120, 5940, 600, 495);
+  Command1.Move(120, 6225, 600, 495);
   Command1.SetCaption(QStringLiteral("◀"));
-  Command2.Move(8820, 5940, 600, 495);
+  Command2.Move(8820, 6225, 600, 495);
   Command2.SetCaption(QStringLiteral("▶"));
-  HScroll1.Move(840, 6000, 7860, 300);
+  HScroll1.Move(840, 6285, 7860, 300);
   HScroll1.SetMin(0);
   HScroll1.SetMax(0);
-  Combo1.Move(120, 5460, 900, 330);
-  Label2.Move(1060, 5490, 300, 300);
+  Combo1.Move(120, 5775, 900, 330);
+  Label2.Move(1060, 5805, 300, 300);
   Label2.SetCaption(QStringLiteral("年"));
-  Combo2.Move(1400, 5460, 700, 330);
-  Label3.Move(2140, 5490, 300, 300);
+  Combo2.Move(1400, 5775, 700, 330);
+  Label3.Move(2140, 5805, 300, 300);
   Label3.SetCaption(QStringLiteral("月"));
-  Label1.Move(3000, 5490, 3000, 300);
+  Label1.Move(3000, 5805, 3000, 300);
   Label1.SetCaption(QStringLiteral("現在１ページ目を表示"));
-  Label4.Move(6100, 5490, 3000, 300);
+  Label4.Move(6100, 5805, 3000, 300);
   Label4.SetCaption(QStringLiteral("全部で１ページあります"));
 
   Combo3.AddItem(QStringLiteral("すべて表示"));
@@ -358,6 +362,7 @@ void ShowModelLibrary() {
   ModalShown = 1;
   ModalWait = 1;
   VIEW& v = TheVIEW();
+  v.CentreOver(TheForm1());
   v.Show(1);
   v.Hide();
   JobRunning = 1;

@@ -21,12 +21,12 @@ inline constexpr int kMsgNoJoinPartner = 20;
 inline constexpr int kMsgNotAModel = 21;
 inline constexpr int kMsgPartNotJoined = 22;
 inline constexpr int kMsgDataRepaired = 23;
-inline constexpr int kMsgNoPatternsToSave = 26;
-inline constexpr int kMsgReservedListName = 261;
 inline constexpr int kMsgAlreadyJoined = 24;
 inline constexpr int kMsgNoRoomToJoin = 28;
 inline constexpr int kMsgJoinToItself = 30;
 inline constexpr int kMsgJoinLoop = 32;
+inline constexpr int kMsgNoPatternsToSave = 26;
+inline constexpr int kMsgReservedListName = 261;
 inline constexpr int kMsgCannotRecordMore = 106;
 inline constexpr int kMsgPickOwnFaceFirst = 111;
 inline constexpr int kMsgTooManyCapEdges = 255;  // not in the catalogue: its unknown-code box
@@ -39,6 +39,7 @@ inline constexpr int kMsgRemoveSolidsWithoutNet = 303;
 inline constexpr int kMsgPatternMissing = 304;
 inline constexpr int kMsgNoEyesPicture = 305;
 inline constexpr int kMsgOpenAModelFirst = 307;
+inline constexpr int kMsgNoModelOnScreen = 404;
 inline constexpr int kMsgInstallProperly = 4001;
 inline constexpr int kMsgQuitQuestion = 7777;
 
@@ -63,8 +64,8 @@ inline constexpr int kGuideSavePatternList = 29;
 inline constexpr int kGuideSolidMade = 27;
 inline constexpr int kGuideChoosePatternList = 28;
 inline constexpr int kGuideUnsavedChanges = 32;
-inline constexpr int kGuideClearModel = 34;
 inline constexpr int kGuidePickJoinPartner = 33;
+inline constexpr int kGuideClearModel = 34;
 inline constexpr int kGuidePrintMenu = 35;
 inline constexpr int kGuidePrintView = 38;
 inline constexpr int kGuideWaiting = 42;
@@ -152,7 +153,6 @@ inline constexpr int kMsgPrinterProblem = 4000;
 // Catalogue messages and guide texts by what they say.
 inline constexpr int kGuideExportModelDxf = 3222;   // what the model DXF export does
 inline constexpr int kGuideExportNetsDxf = 3232;    // what the net DXF export does
-inline constexpr int kMsgNoModelOnView = 404;   // no model on the view to save
 // Catalogue messages (ShowMessage) by name.
 inline constexpr int kMsgDamagedSolid = 8;    // a vertex lies on the solid's middle plane
 
@@ -169,3 +169,21 @@ inline constexpr int kGuideDeformOutOfFrame = 41;
 inline constexpr int kGuideSolidOutOfFrame = 48;
 inline constexpr int kGuideTwist = 67;             // the twist dialog is open
 inline constexpr int kGuideStraightCorner = 1234;  // a corner of the front cap nearly straight
+
+// The pattern windows and the model window's pattern commands.
+inline constexpr int kMsgChooseAPattern = 29;            // no usable pattern chosen
+inline constexpr int kMsgNoMoreEntries = 101;            // no free pattern slot left
+inline constexpr int kMsgClickAFaceFirst = 109;          // no face picked in the model view
+inline constexpr int kMsgClipboardNotAPicture = 2008;
+inline constexpr int kMsgChooseASlotFirst = 2009;
+inline constexpr int kGuideDeletePatternEntry = 31;
+inline constexpr int kGuidePatternAllFaces = 39;
+inline constexpr int kGuideRemovePatterns = 40;
+inline constexpr int kGuideChooseAPattern = 56;
+inline constexpr int kGuideAddAPicture = 57;
+inline constexpr int kGuideRestyleHow = 90;
+inline constexpr int kGuideRestyled = 91;
+inline constexpr int kGuidePatternWholeModel = 96;
+inline constexpr int kGuideWorking = 2005;
+inline constexpr int kGuidePatternPosition = 2525;
+inline constexpr int kGuideCutOutHowTo = 2530;

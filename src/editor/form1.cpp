@@ -1,5 +1,11 @@
 #include "editor/form1.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <vector>
+
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
@@ -7,9 +13,9 @@
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
-#include "editor/form1_commands.h"
 #include "editor/fine_deform.h"
 #include "editor/hineri.h"
+#include "editor/form1_commands.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
@@ -35,6 +41,68 @@ namespace {
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
+}
+
+// The smallest caption size: the small buttons of the ready-made shapes need it to show their
+// captions whole; below it Japanese text is no longer legible.
+constexpr double kSmallestCaptionPoints = 4.5;
+
+// The buttons that show their captions (the angle buttons show pictures).
+std::vector<platform::CommandButton*> CaptionedButtons(platform::Form& form) {
+  std::vector<platform::CommandButton*> buttons;
+  for (platform::Control* c : form.Controls())
+    if (auto* b = dynamic_cast<platform::CommandButton*>(c); b && !b->HasPicture())
+      buttons.push_back(b);
+  return buttons;
+}
+
+// How much of a button, from its left edge, the buttons made after it (which lie above it) leave
+// uncovered; the ready-made shape buttons of one row overlap their right-hand neighbours.
+int UncoveredWidth(platform::Form& form, const platform::CommandButton& button) {
+  const QRect own(button.Left(), button.Top(), button.Width(), button.Height());
+  int room = button.Width();
+  bool above = false;
+  for (platform::Control* c : form.Controls()) {
+    if (c == &button) {
+      above = true;
+      continue;
+    }
+    if (!above || !dynamic_cast<platform::CommandButton*>(c)) continue;
+    const QRect other(c->Left(), c->Top(), c->Width(), c->Height());
+    // Only a neighbour that covers the button's right part over its whole height takes room.
+    if (other.intersects(own) && other.left() > own.left() && other.top() <= own.top() &&
+        other.bottom() >= own.bottom() - 15)
+      room = std::min(room, other.left() - own.left());
+  }
+  return room;
+}
+
+enum class Arrow { kLeft, kUp, kRight, kDown };
+
+// An arrow for an angle button: a filled triangle pointing its way, leaving three pixels of the
+// button free on each side.
+QImage ArrowPicture(Arrow way, const platform::CommandButton& button) {
+  const int roomW = platform::TwipsToPixels(button.Width()) - 6;
+  const int roomH = platform::TwipsToPixels(button.Height()) - 6;
+  const bool sideways = way == Arrow::kLeft || way == Arrow::kRight;
+  // The arrow's base runs across the button's narrow side and is twice its length.
+  const int length = sideways ? std::min(roomW, roomH / 2) : std::min(roomH, roomW / 2);
+  const int base = 2 * length;
+  QImage picture(sideways ? length : base, sideways ? base : length, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  QPolygon tip;
+  const int l = length - 1, b = base - 1;
+  switch (way) {
+    case Arrow::kLeft: tip << QPoint(0, b / 2) << QPoint(l, 0) << QPoint(l, b); break;
+    case Arrow::kRight: tip << QPoint(l, b / 2) << QPoint(0, 0) << QPoint(0, b); break;
+    case Arrow::kUp: tip << QPoint(b / 2, 0) << QPoint(0, l) << QPoint(b, l); break;
+    case Arrow::kDown: tip << QPoint(b / 2, l) << QPoint(0, 0) << QPoint(b, 0); break;
+  }
+  QPainter painter(&picture);
+  painter.setPen(QColor(0, 100, 0));
+  painter.setBrush(QColor(0, 100, 0));
+  painter.drawPolygon(tip);
+  return picture;
 }
 
 }  // namespace
@@ -67,6 +135,15 @@ Form1::Form1() : olist(SolidList()) {
   Place(Command12, QStringLiteral("面で表示(推奨)"), 2640, 5272, 975, 836);
   Place(Command13, QStringLiteral("もようを描く(確認用)"), 3720, 5272, 975, 836);
   Place(Command10, QStringLiteral("１つ操作を戻す"), 4800, 5272, 975, 836);
+  // The angle buttons show arrows; every other caption gets a size at which it fits whole.
+  OBJHIDARI.SetPicture(ArrowPicture(Arrow::kLeft, OBJHIDARI));
+  OBJUE.SetPicture(ArrowPicture(Arrow::kUp, OBJUE));
+  PBJMIGI.SetPicture(ArrowPicture(Arrow::kRight, PBJMIGI));
+  OBJSITA.SetPicture(ArrowPicture(Arrow::kDown, OBJSITA));
+  for (platform::CommandButton* b : CaptionedButtons(*this)) {
+    b->SetCaptionRoom(UncoveredWidth(*this, *b));
+    b->FitCaption(kSmallestCaptionPoints);
+  }
   olist.Move(1530, 239, 855, 3480);
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);

@@ -177,7 +177,7 @@ void PrintMenuCommand() {
 
 void NetsDxfCommand() {
   if (!ModelHasPart()) {
-    ShowMessage(kMsgNoModelOnView);
+    ShowMessage(kMsgNoModelOnScreen);
     return;
   }
   ExportNetsDxf();

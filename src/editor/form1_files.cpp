@@ -14,6 +14,7 @@
 #include "editor/form1.h"
 #include "nets/dxf_export.h"
 #include "nets/part_net_solid.h"
+#include "patterns/face_tools.h"
 #include "view/model_view.h"
 
 namespace {
@@ -23,6 +24,7 @@ void UndoCommand(bool redrawViews) {
   LoadUndoSnapshot();
   TheForm1().SetFocus();
   if (redrawViews) {
+    HidePaintingWindow();
     DrawModelView();
     RefreshEditCanvas(-1);
   }

@@ -60,7 +60,8 @@ MOJIIN::MOJIIN() {
   SetCaption(QStringLiteral("入力"));
   Label1.Move(120, 60, 2500, 255);
   Text1.Move(120, 345, 1700, 330);
-  Command1.Move(1900, 330, 780, 375);
+  // The button ends inside the window's 2620-twip interior at the openers' width of 2740.
+  Command1.Move(1860, 330, 720, 375);
   Command1.Click = [this] { Command1_Click(); };
   Text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
 }

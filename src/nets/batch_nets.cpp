@@ -63,6 +63,8 @@ QPoint FindCaptionSpot(const platform::Surface &page) {
 }
 
 void PrepareAllNets() {
+  // Only presses made while the nets are measured count towards stopping it.
+  platform::ForgetEarlierEscape();
   NetBatchMode = 1;
   ShowGuide(kGuideWaiting);
   int total = 0;

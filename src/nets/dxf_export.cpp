@@ -211,7 +211,7 @@ void ExportModelDxf() {
     return;
   LeaveEditing();
   if (SolidList().ListCount() == 0) {
-    ShowMessage(kMsgNoModelOnView);
+    ShowMessage(kMsgNoModelOnScreen);
     return;
   }
   const QString chosen =

@@ -396,6 +396,8 @@ void PrintNets() {
     TheTMENU().Hide();
   if (RequireModel() == -1)
     return;
+  // Only an Escape pressed while the job runs stops it.
+  platform::ForgetEarlierEscape();
   const QString verb = JobVerb();
   ten1 &window = Ten1();
   window.Hide();

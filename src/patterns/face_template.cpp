@@ -16,6 +16,7 @@
 #include "nets/flatten.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
+#include "patterns/tablet.h"
 #include "patterns/ttest.h"
 #include "platform/basic.h"
 #include "platform/picture.h"
@@ -47,9 +48,9 @@ constexpr int kTemplateMargin = 5;
 
 int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 
-// Templates of the windows that are not built yet live here until those windows take them.
-platform::Bitmap g_previewTemplate(1, 1, kWhite);
-platform::Bitmap g_tabletTemplate(1, 1, kWhite);
+// The position window's template lives here (the net mapper reads it while the window is hidden);
+// the window shows a copy of it.
+platform::Bitmap g_previewTemplate(1, 1, kBlack);
 
 // The flattened face at FlatFaces[0] as template corners (closing copy included).
 TemplateCorners FlatCorners() {
@@ -265,7 +266,7 @@ platform::Surface &PatternTargetSurface(int16_t target) {
   if (target == kTargetPreviewWindow)
     return g_previewTemplate;
   if (target == kTargetTablet)
-    return g_tabletTemplate;
+    return TheTablet().P2;
   return PatternScratch();
 }
 

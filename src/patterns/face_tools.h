@@ -11,5 +11,7 @@ extern int16_t SkipPatterns; // 1 = no patterns are tiled
 void OpenPatternToolsForFace();
 // Prepares the painting window's picture with the face's template and shows the window.
 void OpenPaintingForFace();
+// Hides the painting window when it is loaded (what is painted stays until it is reopened).
+void HidePaintingWindow();
 // Clears the faces marked in the pattern window.
 void ClearFacePatternMarks();

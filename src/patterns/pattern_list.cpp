@@ -403,4 +403,5 @@ void ShowPatternPage() {
   const int thumb = SelectedThumb >= 0 && SelectedThumb < kThumbsPerPage ? SelectedThumb : 0;
   int16_t slot = static_cast<int16_t>(page * kThumbsPerPage + thumb);
   PatternPageInfo = ParsePatternEntry(slot) != 0 ? kUnregistered : PatternFields[2];
+  TheTexWin().ShowThumbnails();
 }

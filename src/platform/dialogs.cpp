@@ -1,8 +1,14 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
+
+#include "platform/forms.h"
 
 namespace platform {
 
@@ -85,6 +91,34 @@ void DialogSeam::RecordUnanswered() { ++g_unanswered; }
 
 QString AppTitle() { return QStringLiteral("紙凪"); }
 
+bool InstallToolkitTranslations() {
+  auto *app = QCoreApplication::instance();
+  if (!app)
+    return false;
+  static QPointer<QTranslator> installed; // goes with the application object
+  if (installed)
+    return true;
+  auto *translator = new QTranslator(app);
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  if (!translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  // The dialogs' dates, sizes and numbers follow the same language.
+  QLocale::setDefault(japanese);
+  installed = translator;
+  return true;
+}
+
+QWidget *DialogOwner() {
+  if (Form *f = Form::ActiveForm())
+    if (QWidget *w = f->Window(); w && w->isVisible())
+      return w;
+  return QApplication::activeWindow();
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title) {
   const QString shownTitle = title.isEmpty() ? AppTitle() : title;
   DialogSeam::Record({QStringLiteral("msgbox"), prompt, shownTitle, style});
@@ -96,7 +130,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     DialogSeam::RecordUnanswered();
     return buttons == kYesNo ? kNo : kCancel;
   }
-  QMessageBox box;
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(shownTitle);
   box.setText(prompt);
   switch (style & 0x70) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 class Form;
@@ -41,6 +43,15 @@ int MsgBox(const QString& prompt, int style = kOkOnly, const QString& title = QS
 // The application's title, shown by question boxes that pass no title of their own.
 QString AppTitle();
 
+// Makes the toolkit's own dialogs and standard buttons (file dialogs, colour and print dialogs)
+// speak Japanese, as the rest of the program does: loads the toolkit's Japanese translations
+// from its installed translation folder. Returns false when they are not installed (the
+// dialogs then stay in English).
+bool InstallToolkitTranslations();
+
+// The window a dialog or message box opens over: the program's active window, or else the
+// window the toolkit has active; null when there is none.
+QWidget *DialogOwner();
 // How many message boxes, common dialogs, modal windows and popup menus have been opened so
 // far. Input code compares it before and after a handler to see whether the handler opened one.
 int ModalOpenings();

@@ -49,7 +49,7 @@ QString FileDialog(const QString& kind, const QString& title, const QString& fil
       DialogSeam::RecordUnanswered();
       return {};
     }
-    QFileDialog dlg(nullptr, title, folder);
+    QFileDialog dlg(DialogOwner(), title, folder);
     const QStringList filters = QtFilters(filter);
     dlg.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
@@ -93,7 +93,7 @@ bool ShowColorDialog(int& colour) {
       DialogSeam::RecordUnanswered();
       return false;
     }
-    const QColor c = QColorDialog::getColor(QColor::fromRgb(ToQRgb(colour)));
+    const QColor c = QColorDialog::getColor(QColor::fromRgb(ToQRgb(colour)), DialogOwner());
     if (!c.isValid()) return false;
     chosen = RGB(c.red(), c.green(), c.blue());
   }

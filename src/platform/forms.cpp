@@ -697,6 +697,13 @@ void Form::Move(int left, int top, int width, int height) {
   if (resized && loaded_) Form_Resize();
 }
 
+void Form::CentreOver(const Form &owner) {
+  const int left = owner.Left() + (owner.Width() - width_) / 2;
+  const int top = owner.Top() + (owner.Height() - height_) / 2;
+  Move(std::clamp(left, 0, std::max(0, ScreenWidthTwips() - width_)),
+       std::clamp(top, 0, std::max(0, ScreenHeightTwips() - height_)), width_, height_);
+}
+
 void Form::SetCaption(const QString& text) {
   caption_ = text;
   if (window_) window_->setWindowTitle(text);
@@ -742,7 +749,8 @@ Form* Form::ActiveForm() { return g_active; }
 bool Form::Active() const { return g_active == this; }
 
 void Form::Activate() {
-  if (g_active == this || !loaded_) return;
+  // A window the program has hidden is not activated by a late event of the window system.
+  if (g_active == this || !loaded_ || !visible_) return;
   Form* before = g_active;
   g_active = this;
   if (before) before->Form_Deactivate();

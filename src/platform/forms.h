@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QColor>
+#include <algorithm>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -200,8 +201,24 @@ class CommandButton : public Control {
   using Control::Control;
   QString Caption() const { return caption_; }
   void SetCaption(const QString& text);
-  // A picture shown on the button (a null image removes it).
+  // A picture shown on the button in place of its caption, which becomes the button's tool tip
+  // when it has none (a null image removes the picture).
   void SetPicture(const QImage& picture);
+  bool HasPicture() const { return picture_ != nullptr; }
+  // The caption's font size in points; 0 (the default) is the window's font.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double points);
+  // Gives a caption that does not fit at the window's font the largest size, in half points down
+  // to `smallest`, at which it fits inside the button wrapped as the button wraps it, and its
+  // whole text as the tool tip. Returns the size chosen (0: the window's font).
+  double FitCaption(double smallest);
+  // The width in twips from the button's left edge that its caption may use (0: all of it), for
+  // a button whose right part another control covers. Set it before FitCaption.
+  int CaptionRoom() const { return captionRoom_ > 0 ? std::min(captionRoom_, width_) : width_; }
+  void SetCaptionRoom(int widthTwips);
+  // Whether `text`, wrapped at word and character breaks, fits inside a button of that size in
+  // twips at `points` (0: the window's font).
+  static bool CaptionFits(const QString& text, int widthTwips, int heightTwips, double points);
   // Clicks the button as the user would: runs Click when the button is enabled.
   void PerformClick();
   std::function<void()> Click;
@@ -214,6 +231,8 @@ class CommandButton : public Control {
  private:
   QString caption_;
   std::shared_ptr<QImage> picture_;
+  double fontSize_ = 0;
+  int captionRoom_ = 0;
 };
 
 // A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
@@ -310,6 +329,10 @@ class ComboBox : public ListBox {
   // Style 2: selects the entry with that text (runs Click on a change); style 0: sets the
   // text (runs Change on a change).
   void SetText(const QString& text);
+  // Style 2: what the closed list shows while no entry is selected (a prompt such as "choose a
+  // genre"); it is not an entry, so choosing it is impossible and Text stays empty.
+  QString PlaceholderText() const { return placeholder_; }
+  void SetPlaceholderText(const QString &text);
   std::function<void()> Change;
 
  protected:
@@ -320,6 +343,7 @@ class ComboBox : public ListBox {
  private:
   int style_ = 0;
   QString text_;
+  QString placeholder_;
 };
 
 // A scroll bar. Change runs when Value changes, from code or by the user; Scroll runs while
@@ -538,6 +562,9 @@ class Form {
   void SetWidth(int twips) { Move(left_, top_, twips, height_); }
   void SetHeight(int twips) { Move(left_, top_, width_, twips); }
   void Move(int left, int top, int width, int height);
+  // Moves the window (its size kept) so that it stands centred over `owner`, kept inside the
+  // screen: where a dialog that belongs to that window opens.
+  void CentreOver(const Form &owner);
   // The inside of the window in twips: Width less the borders, Height less the borders, the
   // title bar and (when the form has menus) the menu bar.
   int ScaleWidth() const;

@@ -1,8 +1,10 @@
 // The controls of the forms: state kept here, widgets made and followed while the form is shown.
 // A value set from code runs the control's handler exactly when the user's action would: once,
 // synchronously, and only when the value changes.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/forms.h"
@@ -47,6 +51,51 @@ void CommandButton::SetCaption(const QString& text) {
 
 void CommandButton::SetPicture(const QImage& picture) {
   picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
+  if (picture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
+  Sync();
+}
+
+void CommandButton::SetFontSize(double points) {
+  fontSize_ = std::max(0.0, points);
+  Sync();
+}
+
+namespace {
+// The caption's font: the window's font, at `points` when that is not 0.
+QFont CaptionFont(double points) {
+  QFont f = QApplication::font();
+  if (points > 0) f.setPointSizeF(points);
+  return f;
+}
+// The caption's label keeps one pixel free on each side.
+constexpr int kCaptionMargin = 1;
+}  // namespace
+
+bool CommandButton::CaptionFits(const QString& text, int widthTwips, int heightTwips,
+                                double points) {
+  const QFontMetrics metrics(CaptionFont(points));
+  const QRect room(0, 0, TwipsToPixels(widthTwips) - 2 * kCaptionMargin,
+                   TwipsToPixels(heightTwips) - 2 * kCaptionMargin);
+  const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+  return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+double CommandButton::FitCaption(double smallest) {
+  const QString text = ShownText(caption_);
+  const int width = CaptionRoom();
+  if (CaptionFits(text, width, height_, 0)) {
+    SetFontSize(0);
+    return 0;
+  }
+  double points = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
+  while (points > smallest && !CaptionFits(text, width, height_, points)) points -= 0.5;
+  SetFontSize(std::max(points, smallest));
+  SetToolTipText(caption_);
+  return fontSize_;
+}
+
+void CommandButton::SetCaptionRoom(int widthTwips) {
+  captionRoom_ = std::max(0, widthTwips);
   Sync();
 }
 
@@ -67,6 +116,11 @@ class WrappingButton : public QPushButton {
   }
   // "&X" marks the access key: X is shown underlined and Alt+X presses the button; "&&" shows one
   // "&".
+  // The caption keeps to the left `px` pixels of the button (0: the whole button).
+  void SetCaptionRoom(int px) {
+    room_ = px;
+    PlaceLabel();
+  }
   void SetCaption(const QString& text) {
     QString shown, plain;
     bool marked = false;
@@ -96,7 +150,12 @@ class WrappingButton : public QPushButton {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QPushButton::resizeEvent(e);
-    label_->setGeometry(rect());
+    PlaceLabel();
+  }
+  void PlaceLabel() {
+    QRect r = rect();
+    if (room_ > 0 && room_ < r.width()) r.setWidth(room_);
+    label_->setGeometry(r);
   }
   void changeEvent(QEvent* e) override {
     QPushButton::changeEvent(e);
@@ -109,6 +168,7 @@ class WrappingButton : public QPushButton {
 
  private:
   QLabel* label_;
+  int room_ = 0;
 };
 }  // namespace
 
@@ -121,7 +181,10 @@ QWidget* CommandButton::MakeWidget(QWidget* parent) {
 void CommandButton::Sync() {
   auto* b = dynamic_cast<WrappingButton*>(widget_.data());
   if (!b) return;
-  b->SetCaption(ShownText(caption_));
+  b->SetCaption(picture_ ? QString() : ShownText(caption_));
+  b->SetCaptionRoom(CaptionRoom() < width_ ? TwipsToPixels(CaptionRoom()) : 0);
+  // A font with nothing set of its own leaves the button with the window's font.
+  b->setFont(fontSize_ > 0 ? CaptionFont(fontSize_) : QFont());
   if (picture_) {
     b->setIcon(QIcon(QPixmap::fromImage(*picture_)));
     b->setIconSize(picture_->size());
@@ -329,6 +392,11 @@ void ComboBox::SetText(const QString& text) {
   if (Change) Change();
 }
 
+void ComboBox::SetPlaceholderText(const QString &text) {
+  placeholder_ = text;
+  Sync();
+}
+
 QWidget* ComboBox::MakeWidget(QWidget* parent) {
   auto* w = new QComboBox(parent);
   w->setEditable(style_ != 2);
@@ -349,6 +417,7 @@ void ComboBox::Sync() {
   const QSignalBlocker block(w);
   w->clear();
   for (int i = 0; i < ListCount(); ++i) w->addItem(List(i));
+  w->setPlaceholderText(placeholder_);
   w->setCurrentIndex(ListIndex());
   if (w->isEditable()) w->setEditText(text_);
 }

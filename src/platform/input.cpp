@@ -70,6 +70,11 @@ void ClearEscapeLatch() {
   g_escapePolls.clear();
 }
 
+void ForgetEarlierEscape() {
+  InstallInputFilter();
+  g_escape = false;
+}
+
 void ScriptEscapePolls(const std::vector<bool>& polls) {
   g_escapePolls.assign(polls.begin(), polls.end());
 }

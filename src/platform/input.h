@@ -19,6 +19,10 @@ void InstallInputFilter();
 // latch is cleared by reading it. The system keyboard is never polled.
 bool EscapePressed();
 void ClearEscapeLatch();  // also drops scripted polls
+// A job that Escape stops calls this as it starts, so that its polls count only presses made
+// since: an earlier press nothing read (an Escape that only hid a window) is dropped. Scripted
+// polls stay, as they stand for presses made during the job.
+void ForgetEarlierEscape();
 // The seam of the latch: the next polls answer these in order (true = Escape was pressed before
 // that poll), on top of what the latch holds; then the latch alone answers again.
 void ScriptEscapePolls(const std::vector<bool>& polls);

@@ -93,11 +93,19 @@ void Surface::ResizeImage(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (width == image_.width() && height == image_.height()) return;
+  // What is drawn stays, the rest is the back colour. The rows of an RGB32 picture (as the
+  // surface keeps it) are copied over straight.
   QImage next(width, height, QImage::Format_RGB32);
   next.fill(ToQRgb(back_));
-  QPainter p(&next);
-  p.drawImage(0, 0, image_);
-  p.end();
+  if (image_.format() == QImage::Format_RGB32) {
+    const int keepW = std::min(width, image_.width()), keepH = std::min(height, image_.height());
+    for (int y = 0; y < keepH; ++y)
+      std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), keepW,
+                  reinterpret_cast<QRgb*>(next.scanLine(y)));
+  } else {
+    QPainter p(&next);
+    p.drawImage(0, 0, image_);
+  }
   image_ = next;
   MarkChanged();
 }

@@ -92,7 +92,9 @@ void PaintFaces(int target) {
       style = StyleFace(id, back);
     // A face with a corner at or behind the eye has no picture: not drawn, not pickable.
     if (!style.culled && inView) {
-      if (style.pattern && target == kTargetModelView && platform::EscapePressed()) {
+      // Escape stops a drawing of the model window at a patterned face; on the main window's
+      // canvas the press is read and ignored.
+      if (style.pattern && platform::EscapePressed() && target == kTargetModelView) {
         BatchAbortCount = 1;
         aborted = true;
         return false;

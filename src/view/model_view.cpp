@@ -12,6 +12,7 @@
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"
+#include "platform/input.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
@@ -212,8 +213,12 @@ public:
   PatternDrawingGuard() : active_(DisplayMode == 2) {
     if (!active_)
       return;
+    // The guide line says that Escape stops the drawing; only a press made from now on does.
+    platform::ForgetEarlierEscape();
+    ProgressTotal = kProgressEscapeHint;
     SetBusyState(11);
     LockModelWindow(1);
+    ProgressTotal = 0;
   }
   ~PatternDrawingGuard() {
     if (!active_)

@@ -20,6 +20,7 @@
 #include "nets/print_menu.h"
 #include "nets/settings_defaults.h"
 #include "nets/ten1.h"
+#include "patterns/model_pattern_commands.h"
 #include "view/animation.h"
 #include "view/anime.h"
 #include "view/join_parts.h"
@@ -413,6 +414,7 @@ Model::Model() {
   Place(Command12, QStringLiteral("写真や画像の自由な貼り付け"), 1560, 6720, 735, 495);
   for (int i = 0; i < tex.Count(); ++i)
     Place(tex[i], 2520 + 480 * i, 6720, 495, 495);
+  PaintPatternPalette(*this);
   // The scratch pictures are never shown; the net rasters need at least 401 pixels square.
   for (platform::PictureBox *p : {&Bpic, &Bpic2, &Picture2}) {
     p->SetVisible(false);

@@ -2,6 +2,7 @@
 // clicked.
 #include "app/library.h"
 #include "app/package_save.h"
+#include "editor/form1.h"
 #include "platform/lha.h"
 #include "test_package_support.h"
 
@@ -217,6 +218,44 @@ TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {
   EXPECT_EQ(DisplayMode, 2);
   EXPECT_TRUE(mftest::StoreCopy::Take() == before);
   EXPECT_TRUE(HasUndoSnapshot());
+}
+
+TEST_F(LibraryTest, OpensOverTheMainWindowWithItsListsAndLabelsBelowTheGrid) {
+  Thumbnails(QStringLiteral("model"), 3);
+  VIEW *shown = nullptr;
+  int genreClicks = 0;
+  platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    shown = &TheVIEW();
+    genreClicks = shown->Combo3.ListIndex();
+    shown->Command3.PerformClick();
+  });
+  ShowModelLibrary();
+  ASSERT_NE(shown, nullptr);
+  VIEW &v = *shown;
+  EXPECT_EQ(genreClicks, -1) << "no genre is chosen while the window is built";
+  EXPECT_EQ(v.Combo3.PlaceholderText(), QStringLiteral("ジャンルを選択"));
+  // Centred over the main window, kept on the screen.
+  const Form1 &main = TheForm1();
+  EXPECT_EQ(v.Left(), std::max(0, main.Left() + (main.Width() - v.Width()) / 2));
+  EXPECT_EQ(v.Top(), std::max(0, main.Top() + (main.Height() - v.Height()) / 2));
+  // The grid's third row ends at 5655; the year and month lists, the page labels and the paging
+  // controls lie below it, each inside the window, none over another.
+  const int gridEnd = v.pr[12]->Top() + v.pr[12]->Height();
+  EXPECT_EQ(gridEnd, 5655);
+  std::vector<const platform::Control *> band = {&v.Combo1,   &v.Label2,   &v.Combo2,
+                                                 &v.Label3,   &v.Label1,   &v.Label4,
+                                                 &v.Command1, &v.HScroll1, &v.Command2};
+  for (size_t i = 0; i < band.size(); ++i) {
+    const platform::Control &c = *band[i];
+    EXPECT_GE(c.Top(), gridEnd) << "control " << i;
+    EXPECT_LE(c.Top() + c.Height(), v.ScaleHeight()) << "control " << i;
+    EXPECT_LE(c.Left() + c.Width(), v.ScaleWidth()) << "control " << i;
+    for (size_t j = i + 1; j < band.size(); ++j) {
+      const QRect a(band[i]->Left(), band[i]->Top(), band[i]->Width(), band[i]->Height());
+      const QRect b(band[j]->Left(), band[j]->Top(), band[j]->Width(), band[j]->Height());
+      EXPECT_FALSE(a.intersects(b)) << "controls " << i << " and " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 // save flow's questions and failures, and hostile archives that must change nothing.
 #include <QBuffer>
 #include <QProcess>
+#include <QTest>
 
 #include "support/lha_tool.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
+#include "nets/ten1.h"
+#include "platform/input.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "test_package_support.h"
+#include "view/model_window.h"
+#include "view/view_state.h"
 
 using pkgtest::PackageTest;
 
@@ -169,6 +174,43 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/kaitou.lzh")),
             ReadFile(QStringLiteral("inst/original/robo+3.lzh")));
   EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("painted.jpg"))));
+}
+
+TEST_F(PackageSaveTest, ThumbnailAfterANetClosedWithEscapeShowsTheModel) {
+  MakeModel();
+  // Every face of the prism carries a pattern, so a drawing stopped at its first patterned face
+  // shows no part of the model.
+  PatternList[0] = QStringLiteral("0,moyou1.bmp,0");
+  ResetViewState();
+  ModelWindow().Show();
+  for (int face = 0; face < SolidTable(1, kRowFaceCount); ++face)
+    SolidTable(1, FindFaceRecord(1, face) + FaceAttrOffset(4, 3)) = 1;
+  const auto thumbnail = [&](const QString &name) {
+    const QString path = Original(name);
+    EXPECT_EQ(SaveViewJpeg(path), ThumbnailResult::kWritten);
+    return QImage(path);
+  };
+  platform::ClearEscapeLatch();
+  const QImage undisturbed = thumbnail(QStringLiteral("plain.jpg"));
+  // Escape held while the thumbnail is drawn (the canvas's own drawing reads and ignores it).
+  platform::ScriptEscapePolls(std::vector<bool>(50, true));
+  const QImage stopped = thumbnail(QStringLiteral("stopped.jpg"));
+  platform::ClearEscapeLatch();
+  ASSERT_FALSE(undisturbed.isNull());
+  ASSERT_NE(undisturbed, stopped) << "the stopped drawing lacks the model";
+
+  // A single net shown and closed with the user's Escape: the net window only hides.
+  ten1 &net = Ten1();
+  net.Show();
+  net.Command1.SetEnabled(false); // no browsing: one net on its own
+  QTest::keyClick(net.Window(), Qt::Key_Escape);
+  EXPECT_FALSE(net.Visible());
+  EXPECT_EQ(thumbnail(QStringLiteral("after+3.jpg")), undisturbed)
+      << "the press the net window took does not stop the next drawing";
+  platform::ClearEscapeLatch();
+  net.Unload();
+  UnloadModelWindow();
+  ResetViewState();
 }
 
 TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {

@@ -2,6 +2,9 @@
 // window while drawing and after naming.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QWidget>
 
 #include "support/grab.h"
@@ -35,6 +38,56 @@ TEST_F(EditorTest, ControlsSitWhereTheLayoutPutsThem) {
   }
   EXPECT_EQ(form->Command1.Caption(), QStringLiteral("新規作成(何か作ろう)"));
   EXPECT_EQ(form->Picture4.ScaleWidth(), 221);
+}
+
+TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) {
+  // The window built afresh under the program's own font, as the program starts.
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("IPAGothic"), 9));
+  form->Unload();
+  form = &TheForm1();
+  form->Show();
+  int buttons = 0, shrunk = 0;
+  for (platform::Control* c : form->Controls()) {
+    auto* b = dynamic_cast<platform::CommandButton*>(c);
+    if (!b) continue;
+    ++buttons;
+    SCOPED_TRACE(b->Caption().toStdString());
+    auto* shown = qobject_cast<QPushButton*>(b->Widget());
+    ASSERT_NE(shown, nullptr);
+    const bool arrow = b == &form->OBJHIDARI || b == &form->OBJUE || b == &form->PBJMIGI ||
+                       b == &form->OBJSITA;
+    EXPECT_EQ(b->HasPicture(), arrow);
+    if (arrow) {
+      EXPECT_FALSE(shown->icon().isNull());
+      EXPECT_EQ(b->ToolTipText(), QStringLiteral("アングル変更"));
+      // The arrow stays inside its button.
+      EXPECT_LE(shown->iconSize().width(), shown->width());
+      EXPECT_LE(shown->iconSize().height(), shown->height());
+      continue;
+    }
+    // The caption as the button shows it, at the font it shows it with, inside the part of the
+    // button no neighbour covers, less the caption's one-pixel margin.
+    QRect room = shown->rect();
+    if (b->CaptionRoom() < b->Width()) room.setWidth(platform::TwipsToPixels(b->CaptionRoom()));
+    room.adjust(1, 1, -1, -1);
+    const QRect needed = QFontMetrics(shown->font()).boundingRect(
+        room, Qt::AlignCenter | Qt::TextWordWrap, b->Caption());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
+    if (b->FontSize() > 0) {
+      ++shrunk;
+      EXPECT_GE(shown->font().pointSizeF(), 4.5) << "never below the legible floor";
+      EXPECT_EQ(b->ToolTipText(), b->Caption()) << "a shrunk caption is a tool tip, whole";
+    }
+  }
+  EXPECT_EQ(buttons, 23);
+  // The ready-made shape buttons overlap their right-hand neighbours: a caption stops there.
+  EXPECT_EQ(form->Command6.CaptionRoom(), form->Command9.Left() - form->Command6.Left());
+  EXPECT_EQ(form->Command16.CaptionRoom(), form->Command17.Left() - form->Command16.Left());
+  EXPECT_EQ(form->Command14.CaptionRoom(), form->Command14.Width());
+  EXPECT_GE(shrunk, 10) << "the long captions of the narrow buttons were made smaller";
+  QApplication::setFont(before);
 }
 
 TEST_F(EditorTest, MenusCarryTheirCaptionsAndShortcuts) {

@@ -65,7 +65,7 @@ TEST_F(MainWindowFilesTest, SolidFileDroppedOnTheCanvasIsPlacedInTheModel) {
 namespace {
 
 TEST_F(MainWindowFilesTest, ExportMenuItemsWriteTheNetsAndTheModelAsDxf) {
-  // Without a solid each export says so.
+  // Without a part each export says so.
   platform::DialogSeam::ScriptReply(platform::kOk);
   form->DXF_SAVE.PerformClick();
   EXPECT_EQ(BoxesWith(QStringLiteral("モデルが画面にありません")), 1);

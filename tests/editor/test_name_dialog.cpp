@@ -51,6 +51,12 @@ TEST_F(NameDialogTest, ProposesTheNextObjName) {
     proposed = d.Text1.Text();
     EXPECT_EQ(d.Command1.Caption(), QStringLiteral("ＯＫ"));
     EXPECT_EQ(d.Label1.Caption(), QStringLiteral("名前をつけてください"));
+    // The button and the text box lie whole inside the dialog at the size it opens with.
+    for (const platform::Control *c : {static_cast<platform::Control *>(&d.Command1),
+                                       static_cast<platform::Control *>(&d.Text1)}) {
+      EXPECT_LE(c->Left() + c->Width(), d.ScaleWidth());
+      EXPECT_LE(c->Top() + c->Height(), d.ScaleHeight());
+    }
     Type(d, d.Text1.Text(), true);
   });
   EXPECT_EQ(proposed, QStringLiteral("Obj2"));

@@ -7,6 +7,7 @@
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "editor/preview.h"
+#include "patterns/pattern_windows.h"
 #include "test_canvas_fixture.h"
 #include "view/model_window.h"
 
@@ -90,6 +91,8 @@ TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
   EXPECT_GE(face, 0);
   ClickAt(115, 126);  // the same face again: the pattern tools, and the face stays picked
   EXPECT_EQ(PreviewSelectedFace, face);
+  EXPECT_TRUE(PatternWindowShown());
+  HidePatternWindows();  // while they are up, a release over the face does nothing more
 
   // Picked and released over it: the colour dialog, cancelled, and the face's colour kept.
   platform::DialogSeam::ScriptColour(-1);

@@ -2,6 +2,8 @@
 // Escape key pressed once and twice during the batch, a part that cannot be unfolded.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <vector>
 
 #include "app/model_store.h"
@@ -148,6 +150,24 @@ TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
       EXPECT_EQ(PartNetExtents.MinX[0], -41);
     }
   }
+}
+
+TEST_F(BatchNets, EscapePressedBeforeTheBatchDoesNotStopIt) {
+  for (int p = 0; p < 2; ++p)
+    partfix::AddPart(p, p + 1, kCube, 20, QStringLiteral("さいころ%1").arg(p));
+  BatchAbortCount = 0;
+  platform::ClearEscapeLatch();
+  // Two presses nothing read, such as Escapes that hid the net window.
+  platform::InstallInputFilter();
+  for (int i = 0; i < 2; ++i) {
+    QObject window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+  }
+  PrepareAllNets();
+  EXPECT_EQ(BatchAbortCount, 0);
+  for (int p = 0; p < 2; ++p)
+    EXPECT_NE(PartNetExtents.MaxX[p], 0) << "part " << p;
 }
 
 TEST_F(BatchNets, PartThatCannotBeUnfoldedEndsTheMeasuring) {

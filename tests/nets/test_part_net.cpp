@@ -316,8 +316,11 @@ TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
 TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFace) {
   partfix::AddPart(0, 1, kEll, 30, QStringLiteral("える"));
   partfix::AddPart(1, 2, kLongBox, 30, QStringLiteral("はこ"));
-  // The pattern window is up and the net window's buttons are on, as after browsing a net.
+  // The pattern window is up and the net window's buttons are on, as after browsing a net. The
+  // window shows itself only for a selected solid.
+  SolidList().SetListIndex(0);
   TheTexWin().Show();
+  SolidList().SetListIndex(-1);
   ten1& window = Ten1();
   window.Command1.SetEnabled(true);
   window.Label1.SetCaption(QStringLiteral("1/2"));

@@ -2,7 +2,12 @@
 // dialogs counted instead of blocking, and the clipboard's picture.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QWidget>
+
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 using namespace platform;
@@ -49,6 +54,37 @@ TEST(Dialogs, UnansweredDialogsCancelAndAreCounted) {
   EXPECT_EQ(MsgBox(QStringLiteral("ok")), kOk) << "a plain OK box needs no answer";
   EXPECT_EQ(DialogSeam::Unanswered(), 3);
   DialogSeam::Reset();
+}
+
+TEST(Dialogs, ToolkitDialogsSpeakJapanese) {
+  const QLocale before;
+  ASSERT_TRUE(InstallToolkitTranslations()) << "the toolkit's Japanese translations are missing";
+  EXPECT_TRUE(InstallToolkitTranslations()) << "a second call keeps the one translator";
+  struct Case {
+    const char *context;
+    const char *source;
+  };
+  // The standard buttons and the file dialog's own texts.
+  for (const Case &c : {Case{"QPlatformTheme", "Cancel"}, Case{"QPlatformTheme", "Open"},
+                        Case{"QFileDialog", "Look in:"}, Case{"QFileDialog", "File &name:"}}) {
+    const QString shown = QCoreApplication::translate(c.context, c.source);
+    EXPECT_NE(shown, QLatin1String(c.source)) << c.context << " " << c.source;
+    EXPECT_TRUE(
+        std::any_of(shown.begin(), shown.end(), [](QChar ch) { return ch.unicode() > 0x3000; }))
+        << c.source << " -> " << shown.toStdString();
+  }
+  EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+  QLocale::setDefault(before);
+}
+
+TEST(Dialogs, DialogsOpenOverTheActiveWindow) {
+  Form asking;
+  asking.Move(3000, 3000, 4800, 3600);
+  asking.Show();
+  asking.SetFocus();
+  ASSERT_NE(asking.Window(), nullptr);
+  EXPECT_EQ(DialogOwner(), asking.Window());
+  asking.Unload();
 }
 
 TEST(Dialogs, ClipboardHoldsAPicture) {

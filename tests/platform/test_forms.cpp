@@ -2,6 +2,7 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -120,6 +121,28 @@ TEST(Forms, ComboBoxTextFollowsTheList) {
   EXPECT_EQ(f.Combo1.ItemData(f.Combo1.ListIndex()), 2);
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(changes, 1);
+}
+
+TEST(Forms, DropDownListShowsItsPromptUntilAnEntryIsChosen) {
+  NameDialog f;
+  int clicks = 0;
+  f.Combo1.Click = [&] { ++clicks; };
+  f.Combo1.SetStyle(2);
+  for (const char *t : {"all", "one"})
+    f.Combo1.AddItem(QString::fromLatin1(t));
+  f.Combo1.SetPlaceholderText(QStringLiteral("ジャンルを選択"));
+  f.Show();
+  auto *shown = qobject_cast<QComboBox *>(f.Combo1.Widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->currentIndex(), -1);
+  EXPECT_EQ(shown->placeholderText(), QStringLiteral("ジャンルを選択"));
+  EXPECT_EQ(shown->count(), 2) << "the prompt is no entry of the list";
+  EXPECT_EQ(f.Combo1.Text(), QString());
+  EXPECT_EQ(clicks, 0) << "showing the prompt runs no handler";
+  f.Combo1.SetListIndex(1);
+  EXPECT_EQ(shown->currentText(), QStringLiteral("one"));
+  EXPECT_EQ(clicks, 1);
+  f.Unload();
 }
 
 TEST(Forms, OptionButtonsAreExclusivePerContainer) {

@@ -39,6 +39,20 @@ TEST(Input, EscapeLatchIsReadAndCleared) {
   f.Unload();
 }
 
+TEST(Input, JobCountsOnlyPressesMadeSinceItStarted) {
+  CanvasForm f;
+  f.Show();
+  ClearEscapeLatch();
+  QTest::keyClick(f.Picture4.Widget(), Qt::Key_Escape); // nothing read this press
+  ScriptEscapePolls({false, true});
+  ForgetEarlierEscape();
+  EXPECT_FALSE(EscapePressed()) << "the press made before the job is dropped";
+  EXPECT_TRUE(EscapePressed()) << "scripted presses stand for presses during the job";
+  QTest::keyClick(f.Picture4.Widget(), Qt::Key_Escape);
+  EXPECT_TRUE(EscapePressed()) << "a press made during the job counts";
+  f.Unload();
+}
+
 TEST(Input, MouseHookSwallowsMovesButNotButtons) {
   CanvasForm f;
   int moves = 0, downs = 0;

@@ -25,21 +25,6 @@ using ModelViewPixels = ViewTest;
 const QString kReferences = QStringLiteral(KIREVO_SOURCE_DIR "/tests/view/reference");
 constexpr int kReferenceWidth = 439, kReferenceHeight = 474;
 
-// 127 solids of 12 corners, every slot used, the parts spread inside the frame.
-void FullModel() {
-  std::vector<std::pair<int, int>> outline;
-  for (int k = 0; k < 12; ++k)
-    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
-                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
-  for (int s = 1; s <= 127; ++s) {
-    viewtest::MakePrism(s, outline, 15);
-    viewtest::ColourFace(s, 0, 40 + s, 120, 200 - s);
-    const int i = s - 1;
-    viewtest::PlacePart(i, s, -600 + 150 * (i % 9), -400 + 110 * ((i / 9) % 8),
-                        -300 + 300 * (i / 72), (7 * i) % 360, (13 * i) % 360);
-  }
-}
-
 // A cube and a coloured hexagonal prism beside it.
 void SmallModel() {
   viewtest::MakeCube(1, 40);
@@ -65,7 +50,7 @@ struct ViewCase {
 const ViewCase kViews[] = {
     {"SmallFront", SmallModel, 0, 0, 0, 0, 0},  {"SmallHigh", SmallModel, 340, 30, 1, 1, 0},
     {"SmallLow", SmallModel, 20, 200, 1, 0, 1}, {"SmallSide", SmallModel, 350, 90, 0, 0, 0},
-    {"FullModel", FullModel, 340, 30, 1, 1, 0},
+    {"FullModel", viewtest::MakeFullModel, 340, 30, 1, 1, 0},
 };
 
 void PrintTo(const ViewCase &v, std::ostream *os) { *os << v.name; }
@@ -215,7 +200,7 @@ TEST_F(ModelViewPixels, DISABLED_ModelViewSpeedAgainstQPainterReplay) {
   struct Case {
     const char *name;
     void (*model)();
-  } cases[] = {{"127 solids", FullModel}, {"1 solid", [] {
+  } cases[] = {{"127 solids", viewtest::MakeFullModel}, {"1 solid", [] {
                                              viewtest::MakeCube(1, 40);
                                              viewtest::PlacePart(0, 1, 0, 0, 0, 20, 35);
                                            }}};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPolygonF>
 #include <cmath>
 #include <cstdio>
@@ -263,18 +265,7 @@ TEST_F(ModelView, DISABLED_BenchmarkFullModel) {
   ShowHorizon = 1;
   ShowShadow = 1;
   FrameLinesOff = 0;
-  // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
-  std::vector<std::pair<int, int>> outline;
-  for (int k = 0; k < 12; ++k)
-    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
-                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
-  for (int s = 1; s <= 127; ++s) {
-    viewtest::MakePrism(s, outline, 15);
-    viewtest::ColourFace(s, 0, 40 + s, 120, 200 - s);
-    const int i = s - 1;
-    viewtest::PlacePart(i, s, -600 + 150 * (i % 9), -400 + 110 * ((i / 9) % 8),
-                        -300 + 300 * (i / 72), (7 * i) % 360, (13 * i) % 360);
-  }
+  viewtest::MakeFullModel();
   ViewElevation = 340;
   ViewAzimuth = 30;
   DrawModelView();
@@ -344,6 +335,14 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
 } // namespace
 
 namespace {
+// The user's Escape key in one of the program's windows, as the application sees it.
+void PressEscape() {
+  platform::InstallInputFilter();
+  QObject window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+}
+
 TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
   viewtest::MakeCube(1, 40);
   viewtest::PlacePart(0, 1, 0, 0, 0);
@@ -361,12 +360,20 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
     return white;
   };
   struct Case {
-    bool escape;
+    bool pressedBefore; // an Escape nothing read, pressed before the drawing starts
+    bool escape;        // pressed while the drawing runs
     bool mapped;
     int16_t modeAfter;
-  } cases[] = {{false, true, 2}, {true, false, 1}};
+  } cases[] = {{false, false, true, 2},
+               {false, true, false, 1},
+               {true, false, true, 2},
+               {true, true, false, 1}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "before " << c.pressedBefore << " during " << c.escape);
     DisplayMode = 2;
+    platform::ClearEscapeLatch();
+    if (c.pressedBefore)
+      PressEscape();
     // Escape is polled before each patterned face.
     platform::ScriptEscapePolls({c.escape});
     DrawModelView();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,21 @@ inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a
   PartsTable(part, kPartZ) = z;
   PartsTable(part, kPartAngle1) = a1;
   PartsTable(part, kPartAngle2) = a2;
+}
+
+// 127 solids of 12 corners, every slot used, the parts spread inside the frame.
+inline void MakeFullModel() {
+  std::vector<std::pair<int, int>> outline;
+  for (int k = 0; k < 12; ++k)
+    outline.push_back({static_cast<int>(std::lround(30 * std::cos(k * M_PI / 6))),
+                       static_cast<int>(std::lround(30 * std::sin(k * M_PI / 6)))});
+  for (int s = 1; s <= 127; ++s) {
+    MakePrism(s, outline, 15);
+    ColourFace(s, 0, 40 + s, 120, 200 - s);
+    const int i = s - 1;
+    PlacePart(i, s, -600 + 150 * (i % 9), -400 + 110 * ((i / 9) % 8), -300 + 300 * (i / 72),
+              (7 * i) % 360, (13 * i) % 360);
+  }
 }
 
 // A fresh store and view state; the model window loaded, shown and of a given view size.

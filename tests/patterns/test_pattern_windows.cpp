@@ -1,0 +1,708 @@
+// The pattern windows: the pattern menu's questions, adding and deleting pictures, the position
+// window's moves, the painting tool's strokes, fills and storing, the model window's restyling
+// and the picture cut-out.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/guide_line.h"
+#include "app/message_catalogue.h"
+#include "app/model_store.h"
+#include "app/shared_state.h"
+#include "editor/form1.h"
+#include "nets/net_state.h"
+#include "pattern_fixture.h"
+#include "patterns/face_colours.h"
+#include "patterns/face_template.h"
+#include "patterns/face_tools.h"
+#include "patterns/model_pattern_commands.h"
+#include "patterns/pattern_list.h"
+#include "patterns/pattern_picture.h"
+#include "patterns/picz.h"
+#include "patterns/tablet.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
+#include "patterns/user_pictures.h"
+#include "platform/basic.h"
+#include "platform/dialogs.h"
+#include "view/model_view_input.h"
+#include "view/view_fixtures.h"
+#include "view/view_state.h"
+
+namespace {
+
+using platform::DialogSeam;
+
+// Two cubes in the solid list (slots 1 and 2), the first selected, face 2 chosen, and the
+// scratch installation of the pattern tests with a few system patterns.
+class PatternWindowTest : public pattest::PatternTest {
+protected:
+  void SetUp() override {
+    PatternTest::SetUp();
+    ResetModelStore();
+    GuideEnabled = 1;
+    TheForm1();
+    SolidList().Clear();
+    for (int slot : {1, 2}) {
+      viewtest::MakeCube(slot, 20);
+      SolidList().AddItem(QStringLiteral("箱%1").arg(slot));
+      SolidList().SetItemData(slot - 1, slot);
+      SlotListIndex[slot] = static_cast<int16_t>(slot);
+    }
+    SolidList().SetListIndex(0);
+    PreviewSelectedFace = 2;
+    QFile::copy(QStringLiteral(KIREVO_SOURCE_DIR "/install/blank300.bmp"),
+                AppPath + QStringLiteral("/blank300.bmp"));
+    for (int s : {0, 17, 25, 36, 45}) {
+      const QString name = QStringLiteral("p%1.bmp").arg(s);
+      Pic(Moyou(name), pattest::Picture(8, 8, qRgb(10 * (s % 20), 100, 200)));
+      PatternList[s] = QStringLiteral("%1,%2,模様%1").arg(s).arg(name);
+    }
+    PatternPickMode = 0;
+    PatternPage = 0;
+    SelectedThumb = 0;
+    CurrentPatternSlot = 0;
+    PreviewPatternNo = 0;
+    PatternTarget = kTargetPreviewWindow;
+    ModelChanged = 0;
+    DialogSeam::Reset();
+  }
+  void TearDown() override {
+    HideAll();
+    SolidList().Clear();
+    ResetModelStore();
+    PreviewSelectedFace = -1;
+    GuideEnabled = 0;
+    PatternTest::TearDown();
+  }
+  static void HideAll() {
+    for (platform::Form *f : std::initializer_list<platform::Form *>{
+             platform::Holder<TexWin>().Peek(), platform::Holder<ttest>().Peek(),
+             platform::Holder<Tablet>().Peek(), platform::Holder<Picz>().Peek()})
+      if (f && f->Loaded())
+        f->Hide();
+  }
+  static int16_t Attr(int solid, int face, int attr) {
+    CurrentSolid = static_cast<int16_t>(solid);
+    return GetFaceAttr(face, attr);
+  }
+  static void SetAttr(int solid, int face, int attr, int value) {
+    CurrentSolid = static_cast<int16_t>(solid);
+    SetFaceAttr(face, attr, static_cast<int16_t>(value));
+  }
+  // Gives every face of both cubes pattern `no` with offsets and the single-picture flag.
+  static void PatternEverything(int no) {
+    for (int s : {1, 2})
+      for (int f = 0; f < 6; ++f) {
+        SetAttr(s, f, kAttrPattern, no);
+        SetAttr(s, f, kAttrPatternDX, 3);
+        SetAttr(s, f, kAttrPatternDY, 4);
+        SetAttr(s, f, kAttrSinglePicture, 1);
+      }
+  }
+  static bool BoxShown(const QString &prompt) {
+    for (const platform::ShownBox &b : DialogSeam::Shown())
+      if (b.prompt == prompt)
+        return true;
+    return false;
+  }
+  static QString MessageBox(int code) { return QString::fromUtf8(FindCatalogueRow(code)->box); }
+};
+
+TEST_F(PatternWindowTest, RemovingPatternsFollowsTheAnswers) {
+  enum Scope { kNone, kFace, kSolid, kModel };
+  const struct {
+    const char *name;
+    std::vector<int> replies;
+    Scope scope;
+  } cases[] = {
+      {"cancelled at once", {platform::kCancel}, kNone},
+      {"every face of the solid", {platform::kYes}, kSolid},
+      {"the whole model", {platform::kNo, platform::kYes}, kModel},
+      {"the whole model question cancelled", {platform::kNo, platform::kCancel}, kNone},
+      {"only this face", {platform::kNo, platform::kNo, platform::kYes}, kFace},
+      {"not even this face", {platform::kNo, platform::kNo, platform::kNo}, kNone},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    PatternEverything(18);
+    SetAttr(1, 2, kAttrRed, 77);
+    PreviewPatternNo = 18;
+    CurrentPatternSlot = 17;
+    DialogSeam::Reset();
+    for (int r : c.replies)
+      DialogSeam::ScriptReply(r);
+    TheTexWin().Command5_Click();
+    EXPECT_EQ(DialogSeam::Unanswered(), 0);
+    for (int s : {1, 2})
+      for (int f = 0; f < 6; ++f) {
+        const bool cleared = c.scope == kModel || (c.scope == kSolid && s == 1) ||
+                             (c.scope == kFace && s == 1 && f == 2);
+        for (int a = kAttrPattern; a <= kAttrSinglePicture; ++a)
+          EXPECT_EQ(Attr(s, f, a) == 0, cleared) << "solid " << s << " face " << f << " attr " << a;
+      }
+    EXPECT_EQ(Attr(1, 2, kAttrRed), 77) << "colours stay";
+    if (c.scope != kNone) {
+      EXPECT_EQ(CurrentPatternSlot, -1);
+      EXPECT_EQ(PreviewPatternNo, 0);
+    }
+    EXPECT_EQ(ModelChanged, 0);
+  }
+}
+
+TEST_F(PatternWindowTest, PuttingAPatternOnAllFacesFollowsTheAnswers) {
+  const struct {
+    const char *name;
+    int16_t preview, slot;
+    std::vector<int> replies;
+    int16_t solid1, solid2; // the pattern each cube's faces get (-1 unchanged)
+  } cases[] = {
+      {"nothing chosen", 0, 0, {}, -1, -1},
+      {"cancelled", 26, 25, {platform::kCancel}, -1, -1},
+      {"the selected solid", 26, 25, {platform::kYes}, 26, -1},
+      {"the whole model", 26, 25, {platform::kNo, platform::kYes}, 26, 26},
+      {"neither", 26, 25, {platform::kNo, platform::kNo}, -1, -1},
+      {"after the remove command", 26, -1, {platform::kYes}, 0, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    PatternEverything(5);
+    for (int s : {1, 2})
+      for (int f = 0; f < 6; ++f)
+        SetAttr(s, f, kAttrRed, 9);
+    PreviewPatternNo = c.preview;
+    CurrentPatternSlot = c.slot;
+    DialogSeam::Reset();
+    for (int r : c.replies)
+      DialogSeam::ScriptReply(r);
+    TheTexWin().Command6_Click();
+    EXPECT_EQ(DialogSeam::Unanswered(), 0);
+    if (c.preview == 0)
+      EXPECT_TRUE(BoxShown(MessageBox(kMsgChooseAPattern)));
+    for (int s : {1, 2}) {
+      const int16_t want = s == 1 ? c.solid1 : c.solid2;
+      for (int f = 0; f < 6; ++f) {
+        EXPECT_EQ(Attr(s, f, kAttrPattern), want < 0 ? 5 : want) << s << "/" << f;
+        EXPECT_EQ(Attr(s, f, kAttrPatternDX), want < 0 ? 3 : 0);
+        EXPECT_EQ(Attr(s, f, kAttrSinglePicture), want < 0 ? 1 : 0);
+        EXPECT_EQ(Attr(s, f, kAttrRed), want < 0 ? 9 : 0) << "the colour goes with it";
+      }
+    }
+    EXPECT_EQ(ModelChanged, 0);
+  }
+}
+
+TEST_F(PatternWindowTest, AddedPicturesAreScaledAndNamedBySlot) {
+  const struct {
+    const char *name;
+    int page, thumb;
+    int w, h;
+    const char *file;
+    int shownW, shownH; // the picture's part of the stored one
+    int storedW, storedH;
+  } cases[] = {
+      {"wide picture scaled into the blank canvas", 1, 0, 600, 200, "_textureCA.bmp", 300, 100, 300,
+       300},
+      {"a 300 square is kept", 7, 5, 300, 300, "_textureC4B.bmp", 300, 300, 300, 300},
+      {"small pictures are kept", 0, 3, 40, 20, "_textureC3.bmp", 40, 20, 40, 20},
+      {"a system entry is replaced", 1, 7, 700, 1400, "_textureC11.bmp", 150, 300, 300, 300},
+  };
+  PatternList[17] = QStringLiteral("17,p17.bmp,模様17");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TexWin &w = TheTexWin();
+    PatternPage = static_cast<int16_t>(c.page);
+    SelectedThumb = static_cast<int16_t>(c.thumb);
+    w.selebox();
+    platform::ClipboardSetPicture(pattest::Picture(c.w, c.h, qRgb(250, 0, 0)));
+    DialogSeam::Reset();
+    w.clipbord_p(1);
+    const int slot = c.page * 10 + c.thumb;
+    const QString path = TempFolder + QString::fromLatin1(c.file);
+    EXPECT_EQ(PatternList[slot],
+              QStringLiteral(" %1,").arg(slot) + path + QStringLiteral(",新規登録"));
+    EXPECT_EQ(PreviewPatternNo, slot + 1);
+    const QImage stored = platform::LoadPicture(path);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.width(), c.storedW);
+    EXPECT_EQ(stored.height(), c.storedH);
+    EXPECT_EQ(qRed(stored.pixel(c.shownW - 1, c.shownH - 1)), 250);
+    if (c.shownW < c.storedW)
+      EXPECT_NE(stored.pixel(c.shownW, 0), stored.pixel(0, 0));
+    if (c.shownH < c.storedH)
+      EXPECT_NE(stored.pixel(0, c.shownH), stored.pixel(0, 0));
+  }
+}
+
+TEST_F(PatternWindowTest, AddingNeedsAFramedSlotAndAPicture) {
+  TexWin &w = TheTexWin();
+  SlotChosen = 0;
+  w.clipbord_p(1);
+  EXPECT_TRUE(BoxShown(MessageBox(kMsgChooseASlotFirst)));
+  w.selebox();
+  platform::ClipboardClear();
+  DialogSeam::Reset();
+  w.clipbord_p(1);
+  EXPECT_TRUE(BoxShown(MessageBox(kMsgClipboardNotAPicture)));
+  DialogSeam::Reset();
+  DialogSeam::ScriptText(QString()); // the file dialog cancelled
+  w.clipbord_p(0);
+  EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(PatternList[0], QStringLiteral("0,p0.bmp,模様0"));
+  const QString notPicture = root + QStringLiteral("/user/x.bmp");
+  pattest::WriteFile(notPicture, "not a picture");
+  DialogSeam::ScriptText(notPicture);
+  w.clipbord_p(0);
+  EXPECT_EQ(PatternList[0], QStringLiteral("0,p0.bmp,模様0"));
+}
+
+TEST_F(PatternWindowTest, DeletingRemovesOnlyUserPicturesFromTheTemporaryFolder) {
+  const QString other = root + QStringLiteral("/user/b.bmp");
+  Pic(other);
+  Pic(TempFolder + QStringLiteral("b.bmp"));
+  Pic(TempFolder + QStringLiteral("b.jpg"));
+  PatternList[75] = QStringLiteral("75,") + other + QStringLiteral(",mine");
+  PatternPage = 7;
+  SelectedThumb = 5;
+  DialogSeam::ScriptReply(platform::kYes);
+  TheTexWin().Command2_Click();
+  EXPECT_TRUE(PatternList[75].isEmpty());
+  EXPECT_FALSE(QFile::exists(TempFolder + QStringLiteral("b.bmp")));
+  EXPECT_FALSE(QFile::exists(TempFolder + QStringLiteral("b.jpg")));
+  EXPECT_TRUE(QFile::exists(other)) << "only the temporary folder's copies go";
+
+  PatternPage = 1;
+  SelectedThumb = 7;
+  DialogSeam::Reset();
+  DialogSeam::ScriptReply(platform::kYes);
+  DialogSeam::ScriptReply(platform::kOk);
+  TheTexWin().Command2_Click();
+  EXPECT_TRUE(BoxShown(QStringLiteral("システムの模様です")));
+  EXPECT_EQ(PatternList[17], QStringLiteral("17,p17.bmp,模様17"));
+}
+
+TEST_F(PatternWindowTest, RenamingKeepsTheEntryOrItsName) {
+  TexWin &w = TheTexWin();
+  PatternPage = 1;
+  SelectedThumb = 7;
+  int enter = 13;
+  w.info.SetText(QStringLiteral("新しい名前"));
+  w.info_KeyPress(enter);
+  EXPECT_EQ(PatternList[17], QStringLiteral("17,") + Moyou(QStringLiteral("p17.bmp")) +
+                                 QStringLiteral(",新しい名前"));
+  w.info_GotFocus();
+  enter = 13;
+  w.info_KeyPress(enter);
+  EXPECT_EQ(w.info.Text(), QStringLiteral("新しい名前")) << "an emptied box shows the name again";
+  SelectedThumb = 8;
+  enter = 13;
+  w.info.SetText(QStringLiteral("名前"));
+  w.info_KeyPress(enter);
+  EXPECT_TRUE(PatternList[18].isEmpty());
+}
+
+TEST_F(PatternWindowTest, ThumbnailClicksMarkFacesThatOkPatterns) {
+  TexWin &w = TheTexWin();
+  PatternPage = 1;
+  PreviewSelectedFace = 2;
+  w.tex_Click(7);
+  PreviewSelectedFace = 3;
+  PatternPage = 2;
+  w.tex_Click(5);
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 0) << "a click only previews";
+  w.Command3_Click();
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 18);
+  EXPECT_EQ(Attr(1, 3, kAttrPattern), 26);
+  EXPECT_EQ(ModelChanged, 1);
+  EXPECT_EQ(MarkedFaces[2], 0);
+
+  SetAttr(1, 2, kAttrPattern, 26);
+  PatternPageSynced = 0;
+  PreviewSelectedFace = 2;
+  PatternPage = 0;
+  w.Form_Activate();
+  EXPECT_EQ(PatternPage, 2);
+  EXPECT_EQ(SelectedThumb, 5);
+  EXPECT_EQ(SlotChosen, 1);
+}
+
+TEST_F(PatternWindowTest, ThePositionWindowMovesThePreviewedPattern) {
+  ttest &t = Thettest();
+  PreviewPatternNo = 0;
+  int left = platform::kKeyLeft;
+  t.Form_KeyDown(left, 0);
+  t.Picture1_MouseDown(platform::kLeftButton, 0, 5, 5);
+  t.Picture1_MouseMove(platform::kLeftButton, 0, 9, 9);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), 0);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDY), 0);
+  t.Picture1_DblClick();
+  EXPECT_EQ(Attr(1, 2, kAttrSinglePicture), 1) << "switched also without a preview";
+
+  PreviewPatternNo = 18;
+  t.Form_KeyDown(left, 0);
+  t.Form_KeyDown(left, 0);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), -2);
+  const int width = PatternTargetSurface(kTargetPreviewWindow).ScaleWidth();
+  EXPECT_EQ(PatternOffsetX, platform::RoundHalfEven(width / 2.0 - 2));
+  EXPECT_TRUE(GuideLabel().contains(QStringLiteral("もようの位置調整 (")));
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 0) << "the pattern number changes only at OK";
+
+  t.Picture1_MouseDown(platform::kLeftButton, 0, 10, 10);
+  t.Picture1_MouseMove(platform::kLeftButton, 0, 5000, 10); // outside: ignored
+  t.Picture1_MouseMove(platform::kLeftButton, 0, 13, 15);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), 1);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDY), 5);
+}
+
+// The painting tool opened on face 2 of the first cube.
+class PaintingTest : public PatternWindowTest {
+protected:
+  void SetUp() override {
+    PatternWindowTest::SetUp();
+    TabletPenWidth = 1;
+    TabletFillMode = 0;
+    TabletDrawColour = -1;
+  }
+  Tablet &Open() {
+    OpenPaintingForFace();
+    return TheTablet();
+  }
+  QRgb Px(int x, int y) { return TheTablet().P2.Image().pixel(x, y) & 0xFFFFFF; }
+};
+
+TEST_F(PaintingTest, StrokesAreChainsOfPenSquares) {
+  Tablet &t = Open();
+  t.Pen_Click(4);
+  EXPECT_EQ(TabletPenWidth, 8);
+  t.P2.Image().fill(Qt::white);
+  t.P2_MouseDown(platform::kLeftButton, 0, 10, 20);
+  EXPECT_EQ(PenLastX, 10);
+  EXPECT_EQ(PenLastY, 20);
+  EXPECT_EQ(Px(10, 20), 0x200000u) << "the system colour paints RGB(32, 0, 0)";
+  EXPECT_EQ(Px(17, 27), 0x200000u);
+  EXPECT_EQ(Px(18, 20), 0xFFFFFFu);
+  t.P2_MouseMove(platform::kLeftButton, 0, 30, 20);
+  EXPECT_EQ(Px(37, 27), 0x200000u);
+  EXPECT_EQ(Px(38, 27), 0xFFFFFFu);
+  t.P2_MouseUp(platform::kLeftButton, 0, 30, 20);
+  t.P2_MouseMove(0, 0, 60, 60);
+  EXPECT_EQ(Px(60, 60), 0xFFFFFFu) << "no stroke after the release";
+}
+
+TEST_F(PaintingTest, AFloodFillStaysInsideAStroke) {
+  Tablet &t = Open();
+  t.P2.Image().fill(Qt::white);
+  t.COL_Click(6); // blue
+  t.Pen_Click(1);
+  const QPoint ring[] = {{20, 20}, {60, 20}, {60, 60}, {20, 60}, {20, 20}};
+  t.P2_MouseDown(platform::kLeftButton, 0, ring[0].x(), ring[0].y());
+  // Walk the edges in small steps so the ring is closed.
+  for (int i = 0; i + 1 < 5; ++i)
+    for (int k = 0; k <= 40; ++k)
+      t.P2_MouseMove(platform::kLeftButton, 0,
+                     ring[i].x() + (ring[i + 1].x() - ring[i].x()) * k / 40,
+                     ring[i].y() + (ring[i + 1].y() - ring[i].y()) * k / 40);
+  t.P2_MouseUp(platform::kLeftButton, 0, 20, 20);
+  t.COL_Click(1); // red
+  t.Command2_Click();
+  EXPECT_EQ(TabletFillMode, 1);
+  t.P2_MouseDown(platform::kLeftButton, 0, 40, 40);
+  EXPECT_EQ(TabletFillMode, 0);
+  EXPECT_EQ(PenDown, 0) << "a fill starts no stroke";
+  EXPECT_EQ(Px(40, 40), 0xFF0000u) << "red inside";
+  EXPECT_EQ(Px(21, 40), 0x0000FFu) << "the blue stroke stays";
+  EXPECT_EQ(Px(10, 10), 0xFFFFFFu) << "outside is untouched";
+  EXPECT_EQ(Px(70, 40), 0xFFFFFFu);
+}
+
+TEST_F(PaintingTest, PaintingsTakeSlotsFromSeventyAndReuseTheirOwn) {
+  Tablet &t = Open();
+  t.StorePainting();
+  const QString bmp0 = TempFolder + QStringLiteral("__textture0.bmp");
+  EXPECT_TRUE(QFile::exists(bmp0));
+  // Bitmaps are written at the screen's depth; deeper ones than 24 bits are named by their JPEG.
+  const QString jpeg0 = TempFolder + QStringLiteral("__textture0.jpg");
+  const QString expect0 = platform::kPictureBitsPerPixel > 24 ? jpeg0 : bmp0;
+  EXPECT_EQ(QFile::exists(jpeg0), platform::kPictureBitsPerPixel > 24);
+  EXPECT_EQ(PatternList[70], QStringLiteral(" 70,") + expect0 + QStringLiteral(",新規登録"));
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 71);
+  EXPECT_EQ(Attr(1, 2, kAttrRed), 0);
+  EXPECT_EQ(Attr(1, 2, kAttrSinglePicture), 0);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), -TabletOriginX);
+  EXPECT_EQ(ModelChanged, 1);
+  EXPECT_FALSE(t.Visible());
+
+  PreviewSelectedFace = 3;
+  Open().StorePainting();
+  EXPECT_EQ(Attr(1, 3, kAttrPattern), 72) << "another face takes the next slot";
+  EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("__textture1.bmp")));
+
+  // A painting in slot 74 is painted over in place.
+  PatternList[73] =
+      QStringLiteral(" 73,") + TempFolder + QStringLiteral("__textture4.bmp,新規登録");
+  Pic(TempFolder + QStringLiteral("__textture4.bmp"));
+  SetAttr(1, 4, kAttrPattern, 74);
+  PreviewSelectedFace = 4;
+  Open().StorePainting();
+  EXPECT_EQ(Attr(1, 4, kAttrPattern), 74);
+  EXPECT_EQ(PatternList[73].left(4), QStringLiteral(" 73,"));
+
+  // A face whose pattern is an added picture gets a new slot.
+  PatternList[79] =
+      QStringLiteral(" 79,") + TempFolder + QStringLiteral("_textureC4F.bmp,新規登録");
+  Pic(TempFolder + QStringLiteral("_textureC4F.bmp"));
+  SetAttr(1, 5, kAttrPattern, 80);
+  PreviewSelectedFace = 5;
+  Open().StorePainting();
+  EXPECT_EQ(Attr(1, 5, kAttrPattern), 73) << "slot 72 is the first free one";
+}
+
+TEST_F(PaintingTest, ThePaintingGoesOnTheFaceItWasOpenedFor) {
+  Tablet &t = Open();
+  const int16_t origin = TabletOriginX;
+  SolidList().SetListIndex(1);
+  PreviewSelectedFace = 4;
+  t.StorePainting();
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 71);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), -origin);
+  EXPECT_EQ(Attr(2, 4, kAttrPattern), 0);
+
+  Tablet &again = Open(); // face 4 of the second cube
+  SolidList().RemoveItem(1);
+  SlotListIndex[2] = 0;
+  again.StorePainting();
+  EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。")));
+  EXPECT_TRUE(PatternList[71].isEmpty());
+}
+
+TEST_F(PaintingTest, NoFreeSlotKeepsThePainting) {
+  for (int s = 70; s <= 500; ++s)
+    PatternList[s] = QStringLiteral("%1,p0.bmp,x").arg(s);
+  Tablet &t = Open();
+  DialogSeam::ScriptReply(platform::kOk);
+  t.StorePainting();
+  EXPECT_TRUE(BoxShown(QStringLiteral("これ以上は登録できません")));
+  EXPECT_TRUE(t.Visible());
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 0);
+}
+
+TEST_F(PatternWindowTest, RestylingFindsTheMostCommonLookFirstMetOnTies) {
+  const FaceColourAttrs red = EncodeFaceColour(255, 0, 0), green = EncodeFaceColour(0, 255, 0);
+  // Cube 1: 3 red, 3 plain; cube 2: 3 green, 3 plain -> plain wins with 6.
+  for (int f = 0; f < 3; ++f) {
+    SetAttr(1, f, kAttrGreenBlue, red.attr1);
+    SetAttr(1, f, kAttrRed, red.attr2);
+    SetAttr(2, f, kAttrGreenBlue, green.attr1);
+    SetAttr(2, f, kAttrRed, green.attr2);
+  }
+  EXPECT_EQ(MostCommonFaceLook(), FaceLookType{});
+  // Make it a tie of red and green (3 each, plain 2 + 2 + ... spread by patterns).
+  for (int f = 3; f < 6; ++f) {
+    SetAttr(1, f, kAttrPattern, f);
+    SetAttr(2, f, kAttrPattern, f + 10);
+  }
+  const FaceLookType redLook{red.attr1, red.attr2, 0};
+  EXPECT_EQ(MostCommonFaceLook(), redLook) << "the look met first wins a tie";
+  SetAttr(1, 0, kAttrPatternDX, 40);
+  EXPECT_EQ(RestyleFaces(redLook, PaletteReplacement(6)), 3) << "offsets play no part";
+  EXPECT_EQ(Attr(1, 0, kAttrPattern), 46);
+  EXPECT_EQ(Attr(1, 0, kAttrRed), 0);
+  EXPECT_EQ(Attr(1, 0, kAttrPatternDX), 40);
+  RestyleType black;
+  black.colour = true;
+  black.colourAttrs = EncodeFaceColour(0, 0, 0);
+  RestyleFaces({0, 0, 46}, black);
+  EXPECT_EQ(Attr(1, 1, kAttrRed), 8);
+  EXPECT_EQ(Attr(1, 1, kAttrPattern), 0);
+}
+
+TEST_F(PatternWindowTest, ThePaletteRestylesThePickedLook) {
+  Model &m = ModelWindow();
+  for (int s : {1, 2})
+    for (int f = 0; f < 6; ++f) {
+      SetAttr(s, f, kAttrGreenBlue, f % 2 ? -256 : 0);
+      SetAttr(s, f, kAttrPattern, f % 2 ? 3 : 0);
+    }
+  PickCode = 2 * 256 + 1;
+  PickedFace = 1;
+  SelectedPart = 1;
+  m.tex_Click(1);
+  for (int s : {1, 2})
+    for (int f = 0; f < 6; ++f) {
+      EXPECT_EQ(Attr(s, f, kAttrGreenBlue), f % 2 ? -32640 : 0);
+      EXPECT_EQ(Attr(s, f, kAttrRed), f % 2 ? 255 : 0);
+      EXPECT_EQ(Attr(s, f, kAttrPattern), 0);
+    }
+  EXPECT_EQ(SelectedPart, -1);
+  EXPECT_EQ(DisplayMode, 1);
+}
+
+TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
+  Model &m = ModelWindow();
+  const struct {
+    const char *name;
+    std::vector<int> replies;
+    int colour;      // the colour dialog's answer (-1 cancels)
+    int pickThumb;   // the thumbnail clicked in the pattern menu (-1 none), page 1
+    int ok;          // 1 OK, 0 Cancel, -1 the close box
+    int16_t pattern; // what the plain faces get (-1 unchanged)
+    int16_t red;
+  } cases[] = {
+      {"cancelled", {platform::kCancel}, -1, -1, false, -1, -1},
+      {"neither pattern nor colour", {platform::kNo, platform::kNo}, -1, -1, false, -1, -1},
+      {"colour dialog cancelled", {platform::kNo, platform::kYes}, -1, -1, false, -1, -1},
+      {"a colour", {platform::kNo, platform::kYes}, Rgb(9, 0, 0), -1, false, 0, 9},
+      {"a pattern", {platform::kYes}, -1, 7, true, 18, 0},
+      {"a pattern pick cancelled", {platform::kYes}, -1, 7, false, -1, -1},
+      {"nothing clicked", {platform::kYes}, -1, -1, true, -1, -1},
+      {"the close box after a click is Cancel", {platform::kYes}, -1, 7, -1, -1, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int s : {1, 2})
+      for (int f = 0; f < 6; ++f) {
+        SetAttr(s, f, kAttrRed, f == 0 ? 5 : 0);
+        SetAttr(s, f, kAttrPattern, 0);
+      }
+    PickCode = 0;
+    PickedFace = -1;
+    SelectedPart = 0;
+    DialogSeam::Reset();
+    for (int r : c.replies)
+      DialogSeam::ScriptReply(r);
+    DialogSeam::ScriptColour(c.colour);
+    const int thumb = c.pickThumb;
+    const int ok = c.ok;
+    DialogSeam::ScriptModal([thumb, ok](platform::Form &) {
+      TexWin &w = TheTexWin();
+      PatternPage = 1;
+      if (thumb >= 0)
+        w.tex_Click(thumb);
+      if (ok < 0)
+        w.Unload(platform::kCloseBox);
+      else
+        ok ? w.Command3_Click() : w.Command4_Click();
+    });
+    m.M_BTN5_Click();
+    for (int f = 1; f < 6; ++f) {
+      EXPECT_EQ(Attr(2, f, kAttrPattern), c.pattern < 0 ? 0 : c.pattern) << f;
+      EXPECT_EQ(Attr(2, f, kAttrRed), c.red < 0 ? 0 : c.red) << f;
+    }
+    EXPECT_EQ(Attr(1, 0, kAttrRed), 5) << "a face of another look stays";
+    EXPECT_EQ(PatternPickMode, 0);
+    EXPECT_TRUE(TheTexWin().Command5.Visible());
+  }
+  DialogSeam::Reset();
+}
+
+// The cut-out window with a picture and a lasso of `points` points around (x0, y0)-(x1, y1).
+class CutOutTest : public PatternWindowTest {
+protected:
+  void Lasso(int points, int x0, int y0, int x1, int y1) {
+    Picz &p = ThePicz();
+    p.Show();
+    p.P2.Image().fill(qRgb(0, 200, 0));
+    p.P2_MouseDown(platform::kLeftButton, 0, x0, y0);
+    for (int i = 0; i < points; ++i) {
+      const bool second = i >= points / 2;
+      p.P2_MouseMove(platform::kLeftButton, 0, second ? x1 : x0 + i % 3, second ? y1 : y0);
+    }
+    p.P2_MouseUp(platform::kLeftButton, 0, x1, y1);
+  }
+  void SetUp() override {
+    PatternWindowTest::SetUp();
+    PickCode = 1 * 256 + 2;
+    PickedFace = 2;
+    SelectedPart = 1;
+  }
+};
+
+TEST_F(CutOutTest, ShortOrOutsideLassosStoreNothing) {
+  const struct {
+    const char *name;
+    int points, x0, y0, x1, y1;
+    bool stored;
+  } cases[] = {
+      {"39 points", 39, 10, 10, 200, 200, false},
+      {"40 points", 40, 10, 10, 200, 200, true},
+      {"touching x = 300", 60, 10, 10, 300, 200, false},
+      {"touching y = 300", 60, 10, 10, 200, 300, false},
+      {"inside up to 299", 60, 0, 0, 299, 299, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    PatternList[70].clear();
+    SetAttr(1, 2, kAttrPattern, 0);
+    Lasso(c.points, c.x0, c.y0, c.x1, c.y1);
+    EXPECT_EQ(PatternList[70].isEmpty(), !c.stored);
+    EXPECT_EQ(Attr(1, 2, kAttrPattern), c.stored ? 71 : 0);
+    EXPECT_FALSE(ThePicz().Visible());
+    EXPECT_EQ(LassoActive, 0);
+  }
+}
+
+TEST_F(CutOutTest, ThePieceIsFittedToTheFaceAndItsSlotReused) {
+  PatternTarget = kTargetTablet;
+  Lasso(50, 10, 10, 100, 100);
+  EXPECT_EQ(PatternTarget, kTargetTablet) << "an open painting is never drawn over";
+  EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("__textPure0.bmp")));
+  EXPECT_EQ(PatternList[70], QStringLiteral(" 70,") + TempFolder + QStringLiteral("__textPure0") +
+                                 (platform::kPictureBitsPerPixel > 24 ? QStringLiteral(".jpg")
+                                                                      : QStringLiteral(".bmp")) +
+                                 QStringLiteral(",新規登録"));
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 71);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDX), TemplateMin.X);
+  EXPECT_EQ(Attr(1, 2, kAttrPatternDY), TemplateMin.Y);
+  const int tw = TemplateMax.X - TemplateMin.X, th = TemplateMax.Y - TemplateMin.Y;
+  const QImage &piece = ThePicz().P1.Image();
+  EXPECT_EQ(piece.pixel(tw - 1, th - 1) & 0xFFFFFF, 0x00C800u);
+  EXPECT_EQ(piece.pixel(tw + 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(ModelChanged, 1);
+
+  Lasso(50, 10, 10, 100, 100);
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 71) << "a second cut-out reuses the face's slot";
+  EXPECT_TRUE(PatternList[71].isEmpty());
+
+  SetAttr(1, 2, kAttrPattern, 18); // a pattern of the list
+  Lasso(50, 10, 10, 100, 100);
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 72);
+  EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("__textPure1.bmp")));
+}
+
+TEST_F(CutOutTest, APickOfAnUnlistedSolidIsRefused) {
+  SolidList().SetListIndex(1);
+  PickCode = 5 * 256 + 2; // slot 5 is in no list entry
+  Lasso(50, 10, 10, 100, 100);
+  EXPECT_TRUE(BoxShown(MessageBox(kMsgClickAFaceFirst)));
+  EXPECT_TRUE(PatternList[70].isEmpty());
+  EXPECT_EQ(SolidList().ListIndex(), 1) << "the list is not moved to its first entry";
+  EXPECT_EQ(Attr(1, 2, kAttrPattern), 0);
+  EXPECT_FALSE(ThePicz().Visible());
+}
+
+TEST_F(CutOutTest, TheFreePictureCommandFitsThePicture) {
+  Model &m = ModelWindow();
+  const struct {
+    const char *name;
+    int w, h, shownW, shownH;
+  } cases[] = {{"large", 1024, 768, 300, 225}, {"small", 200, 150, 200, 150}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = user + QStringLiteral("photo.bmp");
+    Pic(file, pattest::Picture(c.w, c.h, qRgb(0, 0, 250)));
+    DialogSeam::Reset();
+    DialogSeam::ScriptText(file);
+    m.Command12_Click();
+    const QImage &shown = ThePicz().P2.Image();
+    EXPECT_TRUE(ThePicz().Visible());
+    EXPECT_EQ(shown.pixel(c.shownW - 1, c.shownH - 1) & 0xFFFFFF, 0x0000FAu);
+    EXPECT_NE(shown.pixel(c.shownW, 0), shown.pixel(0, 0));
+  }
+  SelectedPart = 0;
+  DialogSeam::Reset();
+  m.Command12_Click();
+  EXPECT_TRUE(BoxShown(MessageBox(kMsgClickAFaceFirst)));
+}
+
+} // namespace
