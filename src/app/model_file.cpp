@@ -1,5 +1,7 @@
 #include "app/model_file.h"
 
+#include <algorithm>
+
 #include "app/choose_and_read.h"
 #include "app/message_catalogue.h"
 #include "app/model_file_io.h"
@@ -59,8 +61,8 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
   SlotListIndex.Fill(0);
   PartGroundMarks.Fill(0);
   ClearPartVertexTable();
-  for (int s = 0; s < kSolidSlots; ++s)
-    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(s, r) = 0;
+  // Rows 0..799 of every slot are one run at the start of the slot-major table.
+  std::fill_n(SolidTable.Data(), kSolidSlots * (kLastSolidRow + 1), int16_t{0});
   platform::ListBox& list = SolidList();
   list.Clear();
 
@@ -120,17 +122,26 @@ FileStatus LoadModelFile(int16_t& mode, QString& path) {
                                 OpenModelFile);
 }
 
+namespace {
+// A model file that would not load again, too long or not reading back to the tables, is refused.
+FileStatus CheckModelImage(const QByteArray& image) {
+  if (image.size() > kMaxModelFileBytes || !ModelImageReadsBack(image))
+    return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
+  return {};
+}
+}  // namespace
+
 FileStatus CheckModelFileFits() {
   QByteArray image;
   BuildModelImage(true, image);
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
-  return {};
+  return CheckModelImage(image);
 }
 
 FileStatus WriteModelFile(const QString& path) {
   QByteArray image;
   ReportSkippedSolids(BuildModelImage(true, image));
-  if (image.size() > kMaxModelFileBytes) return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
+  const FileStatus fits = CheckModelImage(image);
+  if (!fits.ok()) return fits;
   return WriteWholeFile(path, image);
 }
 

@@ -100,6 +100,37 @@ int MendJoins(ParsedModel& model, int& partsFreed) {
   return repairs;
 }
 
+// A solid the model image holds: its entry in the solid list, its slot and its last row.
+struct ImageSolid {
+  int listIndex;
+  int slot;
+  int lastRow;
+};
+
+// The solids of the solid list that the model image holds, in list order: only what the
+// reader takes back (slots 1..127, each once, rows that make a solid). `skipped` counts the
+// solids left out because their rows make none.
+std::vector<ImageSolid> ImageSolids(int& skipped) {
+  std::vector<ImageSolid> solids;
+  std::set<int> written;
+  skipped = 0;
+  platform::ListBox& list = SolidList();
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const int slot = list.ItemData(i);
+    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) || written.count(slot))
+      continue;
+    if (SolidTable(slot, kRowVertexCapacity) == 0) continue;
+    const SolidCheck check = CheckSolidRows(SolidColumn(slot));
+    if (check.code != FileCode::kOk) {
+      ++skipped;
+      continue;
+    }
+    written.insert(slot);
+    solids.push_back({i, slot, check.lastRow});
+  }
+  return solids;
+}
+
 }  // namespace
 
 void PutValue(QByteArray& out, int16_t v) {
@@ -213,6 +244,27 @@ SolidColumnRows SolidColumn(int slot) {
   return rows;
 }
 
+namespace {
+// The last row stored, followed by the marker the writer puts after it: two marker bytes there
+// end the record one row early when it is read again.
+bool LastRowIsMarkerBytes(const SolidColumnRows& rows, int lastRow) {
+  const auto last = static_cast<uint16_t>(rows[lastRow]);
+  return IsMarkByte(static_cast<uint8_t>(last >> 8)) && IsMarkByte(static_cast<uint8_t>(last));
+}
+}  // namespace
+
+bool SolidHoldsMarkerBytes(const SolidColumnRows& rows, int lastRow) {
+  int run = 0;
+  for (int r = 0; r <= lastRow; ++r) {
+    const auto u = static_cast<uint16_t>(rows[r]);
+    for (const uint8_t b : {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u & 0xFF)}) {
+      run = IsMarkByte(b) ? run + 1 : 0;
+      if (run == 4) return true;
+    }
+  }
+  return LastRowIsMarkerBytes(rows, lastRow);
+}
+
 FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
   out = {};
   if (n < 4 || std::memcmp(d, "TMOD", 4) != 0) return RefusedFile(FileCode::kNotModel);
@@ -282,6 +334,10 @@ FileStatus ParseModelImage(const uint8_t* d, int n, ParsedModel& out) {
     for (int i = 0; i < values; ++i) column[i] = GetValue(d + rec + kSolidHeadBytes + 2 * i);
     const SolidCheck check = CheckSolidRows(column, values);
     if (check.code != FileCode::kOk) return RefusedFile(check.code);
+    // The record's scan already ended at any two rows of marker bytes; the rows it holds past
+    // the last one stored are not written again, and a last row of marker bytes would be cut.
+    if (LastRowIsMarkerBytes(column, check.lastRow))
+      return RefusedFile(FileCode::kMarkerBytesInSolid);
     solid.rows.assign(column.begin(), column.begin() + values);
     out.solids.push_back(std::move(solid));
     pos = next;
@@ -317,27 +373,15 @@ int BuildModelImage(bool withTrailer, QByteArray& out) {
   out.append(static_cast<char>(kPartsEnd));
 
   int skipped = 0;
-  std::set<int> written;
   platform::ListBox& list = SolidList();
-  for (int i = 0; i < list.ListCount(); ++i) {
-    const int slot = list.ItemData(i);
-    // Only what the reader takes back: usedSlots 1..127, each once.
-    if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) || written.count(slot))
-      continue;
-    if (SolidTable(slot, kRowVertexCapacity) == 0) continue;
-    const SolidColumnRows rows = SolidColumn(slot);
-    const SolidCheck check = CheckSolidRows(rows);
-    if (check.code != FileCode::kOk) {
-      ++skipped;
-      continue;
-    }
-    written.insert(slot);
+  for (const ImageSolid& s : ImageSolids(skipped)) {
     PutRun(out, kSolidMark);
-    out.append(static_cast<char>(slot));
+    out.append(static_cast<char>(s.slot));
     out.append('\0');
-    const auto field = EncodeNameField(list.List(i));
+    const auto field = EncodeNameField(list.List(s.listIndex));
     out.append(reinterpret_cast<const char*>(field.data()), kNameFieldBytes);
-    for (int r = 0; r <= check.lastRow; ++r) PutValue(out, rows[r]);
+    const SolidColumnRows rows = SolidColumn(s.slot);
+    for (int r = 0; r <= s.lastRow; ++r) PutValue(out, rows[r]);
   }
   PutRun(out, kEndMark);
 
@@ -353,6 +397,37 @@ int BuildModelImage(bool withTrailer, QByteArray& out) {
     PutRun(out, kEndMark);
   }
   return skipped;
+}
+
+bool ModelImageReadsBack(const QByteArray& image) {
+  ParsedModel parsed;
+  const auto* d = reinterpret_cast<const uint8_t*>(image.constData());
+  if (!ParseModelImage(d, static_cast<int>(image.size()), parsed).ok()) return false;
+  int skipped = 0;
+  const std::vector<ImageSolid> solids = ImageSolids(skipped);
+  if (parsed.solids.size() != solids.size()) return false;
+  std::set<int> imageSlots;
+  for (size_t i = 0; i < solids.size(); ++i) {
+    const ParsedSolid& p = parsed.solids[i];
+    if (p.slot != solids[i].slot || static_cast<int>(p.rows.size()) != solids[i].lastRow + 1)
+      return false;
+    for (int r = 0; r <= solids[i].lastRow; ++r)
+      if (p.rows[r] != SolidTable(p.slot, r)) return false;
+    imageSlots.insert(p.slot);
+  }
+  // Parts whose solid is not in the image are dropped by the reader, and a join it finds
+  // broken it makes free: neither is a difference.
+  int kept = 0;
+  for (const ParsedPart& p : parsed.parts) {
+    for (int r = 0; r < kPartStoredRows; ++r) {
+      const int16_t table = PartsTable(p.number, r);
+      if (p.rows[r] != table && !(r == kPartParent && p.rows[r] == 0)) return false;
+    }
+    ++kept;
+  }
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) != 0 && imageSlots.count(PartsTable(p, kPartSolid))) --kept;
+  return kept == 0;
 }
 
 FileStatus ReadModelImageFile(const QString& path, int maxBytes, ParsedModel& out, QString& text1,

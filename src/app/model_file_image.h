@@ -39,6 +39,11 @@ struct SolidCheck {
 // `rowsRead` rows of `rows` came from the file; the face records must end among them.
 SolidCheck CheckSolidRows(const SolidColumnRows& rows, int rowsRead = kSlotValueRows);
 SolidColumnRows SolidColumn(int slot);
+// True when the bytes of rows 0..lastRow, high byte first, hold four bytes in a row that are
+// each 0x77 or 0x99 (within a row or across two or three of them), or when the last row is two
+// such bytes, which the marker written after it completes to four. The model image's reader
+// takes such bytes for the marker that ends a solid record, so such a solid cannot be stored.
+bool SolidHoldsMarkerBytes(const SolidColumnRows& rows, int lastRow);
 
 struct ParsedPart {
   int number = 0;
@@ -71,3 +76,6 @@ void ReadTextTrailer(const uint8_t* data, int size, int from, QString& text1, QS
 // Writes the image of the current model (with the text trailer when asked). Returns how many
 // solids could not be written because their rows do not make a valid solid.
 int BuildModelImage(bool withTrailer, QByteArray& out);
+// True when `image`, just built by BuildModelImage, parses back to the parts and solids of the
+// tables it was built from. The writers check it before they touch any file.
+bool ModelImageReadsBack(const QByteArray& image);

@@ -24,6 +24,7 @@ enum class FileCode {
   kBadVertexList,        // vertex capacity or vertex end mark outside the slot
   kBadFace,              // a face's corner count or corner numbers do not fit the vertex list
   kFaceListUnended,      // the face records do not end within the slot
+  kMarkerBytesInSolid,   // a solid's bytes hold what the model image reader takes for a marker
   kNoFreeSlot,           // message 2
   kNoFreePart,           // message 9: the solid stays in the list without a part
   kNothingSelected,      // message 11 (saving) or 7 (placing)

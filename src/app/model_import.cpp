@@ -35,9 +35,10 @@ ImportOffsets ComputeImportOffsets() {
       highestPart = p;
     }
   int slotsWithData = 0;
+  const int16_t* rows = SolidTable.Data();  // slot s row r at s + kSolidSlots * r
   for (int s = 0; s < kSolidSlots; ++s)
     for (int r = 0; r <= kLastSolidRow; ++r)
-      if (SolidTable(s, r) > 0) {
+      if (rows[s + kSolidSlots * r] > 0) {
         ++slotsWithData;
         break;
       }
@@ -58,6 +59,13 @@ FileStatus ImportModelFrom(const QString& path) {
   QString text1, text2;
   const FileStatus status = ReadModelImageFile(path, kMaxImportBytes, model, text1, text2);
   if (!status.ok()) return status;
+  for (const ParsedSolid& s : model.solids) {
+    SolidColumnRows column{};
+    std::copy(s.rows.begin(), s.rows.end(), column.begin());
+    const SolidCheck check = CheckSolidRows(column, static_cast<int>(s.rows.size()));
+    if (SolidHoldsMarkerBytes(column, check.lastRow))
+      return RefusedFile(FileCode::kMarkerBytesInSolid);
+  }
 
   // A readable file names the model and brings its texts, also when the merge is refused.
   ModelName = GetBaseName(path);
@@ -94,6 +102,8 @@ FileStatus ImportModelFrom(const QString& path) {
   platform::ListBox& list = SolidList();
   for (const ParsedSolid& s : model.solids) {
     const int slot = s.slot + off.slotOffset;
+    // The imported solid is exactly its record: rows past it are cleared in the slot.
+    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
     for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) SolidTable(slot, r) = s.rows[r];
     list.AddItem(s.name);
     const int index = list.NewIndex();

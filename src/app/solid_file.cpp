@@ -97,6 +97,8 @@ FileStatus ReadSolidFile(const QString& path) {
   }
   const SolidCheck check = CheckSolidRows(column, values);
   if (check.code != FileCode::kOk) return RefusedFile(check.code);
+  if (SolidHoldsMarkerBytes(column, check.lastRow))
+    return RefusedFile(FileCode::kMarkerBytesInSolid);
   for (int r = 0; r < values; ++r) SolidTable(slot, r) = column[r];
   QString name = GetBaseName(path);
   if (name.isEmpty()) {

@@ -46,8 +46,8 @@ void TakeUndoImage() {
   QByteArray image;
   const int skipped = BuildModelImage(false, image);
   for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
-  // An image that does not fit leaves no snapshot at all.
-  if (image.size() > kUndoImageMaxBytes) {
+  // An image that does not fit, or would not read back, leaves no snapshot at all.
+  if (image.size() > kUndoImageMaxBytes || !ModelImageReadsBack(image)) {
     UndoBuffer[0] = 0;
     return;
   }

@@ -1,0 +1,284 @@
+// The update's decisions: where the installation is found, what is copied there, and what is
+// kept for a later installation.
+#include "update_fixture.h"
+#include "updater/update.h"
+#include "updater/update_files.h"
+
+using namespace updatertest;
+using updater::RunUpdate;
+using updater::UpdateOutcome;
+using updater::UpdateResult;
+
+namespace {
+
+enum class Where { None, Default, Other };
+enum class Record { None, PathOnly, PathAndVersion, PathAndEmptyVersion, VersionOnly };
+enum class ProgramFolder { Set, Empty, Relative, Missing };
+
+struct DecisionCase {
+  const char *name;
+  bool defaultInstall; // an installation in "<program folder>/Verdalis PRO"
+  bool otherInstall;   // an installation elsewhere, named by the record's PATH
+  Record record;
+  ProgramFolder programFolder;
+  UpdateOutcome outcome;
+  Where merged;  // the installation whose models were merged
+  Where updated; // the installation whose program files were replaced
+  bool kept;     // the package copied into "vrdl_pro_temp3"
+};
+void PrintTo(const DecisionCase &c, std::ostream *os) { *os << c.name; }
+
+const DecisionCase kDecisions[] = {
+    {"DefaultFolderWithVersion", true, false, Record::VersionOnly, ProgramFolder::Set,
+     UpdateOutcome::Updated, Where::Default, Where::Default, false},
+    {"DefaultFolderWithoutRecord", true, false, Record::None, ProgramFolder::Set,
+     UpdateOutcome::NotInstalled, Where::Default, Where::None, false},
+    {"RecordedFolderWithVersion", false, true, Record::PathAndVersion, ProgramFolder::Set,
+     UpdateOutcome::Updated, Where::Other, Where::Other, false},
+    {"RecordedFolderWithoutVersion", false, true, Record::PathOnly, ProgramFolder::Set,
+     UpdateOutcome::NotInstalled, Where::Other, Where::None, false},
+    {"RecordedFolderWithEmptyVersion", false, true, Record::PathAndEmptyVersion, ProgramFolder::Set,
+     UpdateOutcome::NotInstalled, Where::Other, Where::None, false},
+    {"DefaultFolderWinsOverTheRecord", true, true, Record::PathAndVersion, ProgramFolder::Set,
+     UpdateOutcome::Updated, Where::Default, Where::Default, false},
+    {"NoInstallationKeepsThePackage", false, false, Record::None, ProgramFolder::Set,
+     UpdateOutcome::NotFound, Where::None, Where::None, true},
+    {"RecordedFolderWithoutTheProgram", false, false, Record::PathAndVersion, ProgramFolder::Set,
+     UpdateOutcome::NotFound, Where::None, Where::None, true},
+    {"EmptyProgramFolderStillFindsTheRecord", false, true, Record::PathAndVersion,
+     ProgramFolder::Empty, UpdateOutcome::Updated, Where::Other, Where::Other, false},
+    {"EmptyProgramFolderKeepsNothing", true, false, Record::None, ProgramFolder::Empty,
+     UpdateOutcome::NotFound, Where::None, Where::None, false},
+    {"RelativeProgramFolderKeepsNothing", true, false, Record::None, ProgramFolder::Relative,
+     UpdateOutcome::NotFound, Where::None, Where::None, false},
+    {"MissingProgramFolderKeepsNothing", false, false, Record::None, ProgramFolder::Missing,
+     UpdateOutcome::NotFound, Where::None, Where::None, false},
+};
+
+class Decisions : public UpdaterTest, public testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(Decisions, FindCopyAndKeepAsTheInstallationIs) {
+  const DecisionCase &c = GetParam();
+  if (c.defaultInstall)
+    MakeInstallation(DefaultInstall());
+  if (c.otherInstall)
+    MakeInstallation(OtherInstall());
+  QDir().mkpath(OtherInstall());
+  switch (c.record) {
+  case Record::None:
+    break;
+  case Record::PathOnly:
+    WriteRecord(OtherInstall(), {}, true, false);
+    break;
+  case Record::PathAndVersion:
+    WriteRecord(OtherInstall(), "4");
+    break;
+  case Record::PathAndEmptyVersion:
+    WriteRecord(OtherInstall(), "");
+    break;
+  case Record::VersionOnly:
+    WriteRecord({}, "4", false, true);
+    break;
+  }
+  switch (c.programFolder) {
+  case ProgramFolder::Set:
+    break;
+  case ProgramFolder::Empty:
+    qputenv(updater::kProgramFilesVariable, "");
+    break;
+  case ProgramFolder::Relative:
+    qputenv(updater::kProgramFilesVariable, "programs");
+    break;
+  case ProgramFolder::Missing:
+    qputenv(updater::kProgramFilesVariable, (Root() + "/nowhere").toUtf8());
+    break;
+  }
+  const Tree before = ReadTree(Root());
+
+  const UpdateResult result = RunUpdate(Package());
+
+  EXPECT_EQ(result.outcome, c.outcome);
+  const auto expected = [&](Where here) {
+    return c.merged == here ? Updated(c.updated == here) : kInstallation;
+  };
+  if (c.defaultInstall) {
+    EXPECT_EQ(ReadTree(DefaultInstall()), expected(Where::Default));
+  }
+  if (c.otherInstall) {
+    EXPECT_EQ(ReadTree(OtherInstall()), expected(Where::Other));
+  }
+  if (c.merged != Where::None) {
+    EXPECT_EQ(result.installDir, c.merged == Where::Default ? DefaultInstall() : OtherInstall());
+  }
+  EXPECT_EQ(ReadTree(Package()), kPackage);
+  if (c.kept) {
+    EXPECT_EQ(ReadTree(KeepFolder()), kPackage);
+  } else {
+    EXPECT_FALSE(QFileInfo::exists(KeepFolder()));
+  }
+  if (c.merged == Where::None && !c.kept) {
+    EXPECT_EQ(ReadTree(Root()), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Updater, Decisions, testing::ValuesIn(kDecisions),
+                         [](const testing::TestParamInfo<DecisionCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
+// The record's PATH must name an existing folder, by an absolute path, that holds the main
+// program as a file; anything else is no installation, and nothing is written there.
+struct GuardCase {
+  const char *name;
+  const char *recordedPath; // relative to the scratch root, or as given when absolute
+  const char *layout;       // "program-folder": elsewhere/kirevo2 is a folder
+};
+void PrintTo(const GuardCase &c, std::ostream *os) { *os << c.name; }
+
+const GuardCase kGuards[] = {
+    {"RelativePath", "elsewhere", ""},
+    {"PathOfTheProgramFile", "/elsewhere/kirevo2", ""},
+    {"ProgramIsAFolder", "/elsewhere", "program-folder"},
+    {"MissingFolder", "/gone", ""},
+};
+
+class Guards : public UpdaterTest, public testing::WithParamInterface<GuardCase> {};
+
+TEST_P(Guards, NoInstallationWhereTheRecordPointsAmiss) {
+  const GuardCase &g = GetParam();
+  qputenv(updater::kProgramFilesVariable, ""); // no default folder, nothing kept
+  MakeInstallation(OtherInstall());
+  if (QByteArray(g.layout) == "program-folder") {
+    QFile::remove(OtherInstall() + "/kirevo2");
+    QDir().mkpath(OtherInstall() + "/kirevo2");
+  }
+  const QString path = QString::fromUtf8(g.recordedPath);
+  WriteRecord(path.startsWith('/') ? Root() + path : path, "4");
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(Root());
+  const Tree before = ReadTree(Root());
+
+  EXPECT_EQ(RunUpdate(Package()).outcome, UpdateOutcome::NotFound);
+  QDir::setCurrent(working);
+  EXPECT_EQ(ReadTree(Root()), before);
+  EXPECT_FALSE(QFileInfo::exists(OtherInstall() + "/Model"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Updater, Guards, testing::ValuesIn(kGuards),
+                         [](const testing::TestParamInfo<GuardCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(UpdaterTest, ModelMergeAddsAndOverwritesAndDeletesNothing) {
+  MakeInstallation(OtherInstall());
+  WriteRecord(OtherInstall(), "");
+  // Names that a listing may return first are copied like any other; links are passed over.
+  WriteFile(Package() + "/Model/!first.tmo", "first");
+  WriteFile(Package() + "/Model/.hidden", "hidden");
+  WriteFile(Package() + "/Model/sub/A.TMO", "upper");
+  WriteFile(OtherInstall() + "/model/sub/a.tmo", "old lower");
+  ASSERT_TRUE(QFile::link(Package() + "/Model", Package() + "/Model/loop"));
+  ASSERT_TRUE(QFile::link(Package() + "/up/kirevo2", Package() + "/Model/linked.tmo"));
+
+  ASSERT_EQ(RunUpdate(Package()).outcome, UpdateOutcome::NotInstalled);
+
+  Tree expected = Updated(false);
+  expected["model/!first.tmo"] = "first";
+  expected["model/.hidden"] = "hidden";
+  expected["model/sub/a.tmo"] = "upper"; // the installation's name stands for the package's
+  EXPECT_EQ(ReadTree(OtherInstall()), expected);
+  // The installation's own folder takes the models: no second folder differing in case.
+  EXPECT_EQ(QDir(OtherInstall()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList({"model", "moyou"}));
+}
+
+TEST_F(UpdaterTest, KeptPackageReplacesTheSetUpFilesOfAnEarlierOne) {
+  for (const char *name : {"setup.msi", "setup.ini", "setup.exe", "readme.txt"})
+    WriteFile(KeepFolder() + "/" + name, "earlier");
+  WriteFile(Package() + "/setup.ini", "new set-up");
+
+  ASSERT_EQ(RunUpdate(Package()).outcome, UpdateOutcome::NotFound);
+
+  Tree expected = kPackage;
+  expected["setup.ini"] = "new set-up";
+  expected["readme.txt"] = "earlier";
+  EXPECT_EQ(ReadTree(KeepFolder()), expected);
+}
+
+TEST_F(UpdaterTest, PackageInsideTheProgramFolderIsKeptWithoutCopyingIntoItself) {
+  // Run from the program folder itself, the kept copy lies inside the package folder.
+  for (const auto &[path, bytes] : kPackage)
+    WriteFile(ProgramFiles() + "/" + path, bytes);
+
+  ASSERT_EQ(RunUpdate(ProgramFiles()).outcome, UpdateOutcome::NotFound);
+
+  EXPECT_EQ(ReadTree(KeepFolder()), kPackage);
+}
+
+// The program files are replaced all together or not at all; a failure names the file, and
+// the models merged before stay.
+TEST_F(UpdaterTest, ProgramFilesAreReplacedAllOrNone) {
+  struct Case {
+    const char *name;
+    const char *missingSource; // a file of the package's "up" folder taken away
+    const char *folderInPlace; // an installation file that is a folder instead
+    const char *namedFile;     // the file the box names, relative to the scratch root
+  };
+  const Case cases[] = {
+      {"MissingLibrary", "up/libfreeimage.so.3", "", "/package/up/libfreeimage.so.3"},
+      {"MissingProgram", "up/kirevo2", "", "/package/up/kirevo2"},
+      {"FolderInPlaceOfTheBlank", "", "blank300.bmp", "/elsewhere/blank300.bmp"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(OtherInstall()).removeRecursively();
+    MakeInstallation(OtherInstall());
+    for (const auto &[path, bytes] : kPackage)
+      WriteFile(Package() + "/" + path, bytes);
+    Tree expected = Updated(false);
+    if (*c.missingSource)
+      QFile::remove(Package() + "/" + c.missingSource);
+    if (*c.folderInPlace) {
+      QFile::remove(OtherInstall() + "/" + c.folderInPlace);
+      WriteFile(OtherInstall() + "/" + c.folderInPlace + "/inside", "x");
+      expected.erase(c.folderInPlace);
+      expected[QString(c.folderInPlace) + "/inside"] = "x";
+    }
+    WriteRecord(OtherInstall(), "4");
+
+    const UpdateResult result = RunUpdate(Package());
+
+    EXPECT_EQ(result.outcome, UpdateOutcome::ProgramFilesFailed);
+    EXPECT_EQ(result.file, Root() + c.namedFile);
+    EXPECT_EQ(updater::OutcomeLines(result).value(1), Root() + c.namedFile);
+    EXPECT_EQ(ReadTree(OtherInstall()), expected);
+  }
+}
+
+TEST_F(UpdaterTest, ReplacedProgramKeepsItsPermissions) {
+  MakeInstallation(OtherInstall());
+  WriteRecord(OtherInstall(), "4");
+  QFile(Package() + "/up/kirevo2")
+      .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                      QFile::ExeOther);
+
+  ASSERT_EQ(RunUpdate(Package()).outcome, UpdateOutcome::Updated);
+
+  EXPECT_TRUE(QFileInfo(OtherInstall() + "/kirevo2").isExecutable());
+  EXPECT_EQ(ReadTree(OtherInstall()), Updated(true));
+}
+
+TEST_F(UpdaterTest, PackageWithoutAListOfProgramFilesTouchesNothing) {
+  MakeInstallation(OtherInstall());
+  WriteRecord(OtherInstall(), "4");
+  QFile::remove(Package() + "/up/manifest.txt");
+  const Tree before = ReadTree(Root());
+
+  const UpdateResult result = RunUpdate(Package());
+
+  EXPECT_EQ(result.outcome, UpdateOutcome::ManifestUnreadable);
+  EXPECT_EQ(result.file, Package() + "/up/manifest.txt");
+  EXPECT_EQ(ReadTree(Root()), before);
+}
+
+} // namespace
