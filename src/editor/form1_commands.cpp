@@ -160,10 +160,15 @@ void PrintMenuCommand() {
   if (ModelHasPart()) {
     HideToolWindows();
     ShowGuide(kGuidePrintMenu);
+    // The net commands of both windows wait while the print menu is up.
     Form1 &form = TheForm1();
     form.obj_ten.SetEnabled(false);
+    if (Model *m = LoadedModelWindow())
+      m->M_TENKAI.SetEnabled(false);
     ShowPrintMenu();
     form.obj_ten.SetEnabled(true);
+    if (Model *m = LoadedModelWindow())
+      m->M_TENKAI.SetEnabled(true);
   } else {
     ShowMessage(kMsgOpenAModelFirst);
   }

@@ -38,6 +38,7 @@ protected:
   void TearDown() override {
     platform::DialogSeam::SetObserver(nullptr);
     RemoveMouseHook();
+    platform::ClearEscapeLatch(); // the Escape a test pressed is not left for the next one
     form->Unload();
     EditorTest::TearDown();
   }

@@ -128,7 +128,8 @@ TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   EXPECT_EQ(SlotListIndex[slot], 0);
   EXPECT_EQ(SolidTable(slot, kRowFaceCount), 0);
   EXPECT_TRUE(ModelName.isEmpty());
-  EXPECT_NE(PatternListPath, QStringLiteral("mine")) << "the system list is read again";
+  EXPECT_TRUE(PatternListPath.endsWith(QStringLiteral("system.ttx"), Qt::CaseInsensitive))
+      << PatternListPath.toStdString();
   EXPECT_EQ(ModelChanged, 0);
   EXPECT_EQ(DisplayMode, 1);
   EXPECT_EQ(ViewAzimuth, 0);
@@ -158,13 +159,15 @@ TEST_F(CommandTest, PrintMenuAndNetExportNeedAPart) {
   TheTexWin().Show();
   bool itemOffWhileShown = false;
   platform::DialogSeam::ScriptModal([&](platform::Form &f) {
-    itemOffWhileShown = !form->obj_ten.Enabled() && SuppressRedraw == 1;
+    itemOffWhileShown =
+        !form->obj_ten.Enabled() && !ModelWindow().M_TENKAI.Enabled() && SuppressRedraw == 1;
     f.Hide();
   });
   form->me3.PerformClick();
   EXPECT_TRUE(platform::IsLoaded<TMENU>());
   EXPECT_TRUE(itemOffWhileShown);
   EXPECT_TRUE(form->obj_ten.Enabled());
+  EXPECT_TRUE(ModelWindow().M_TENKAI.Enabled());
   EXPECT_EQ(SuppressRedraw, 0);
   EXPECT_FALSE(TheTexWin().Visible()) << "the tool windows are hidden for the print menu";
   TheTMENU().Unload();
@@ -238,6 +241,25 @@ TEST_F(CommandTest, SavingThePatternListRefusesWhatItMust) {
   EXPECT_EQ(PatternListPath, QStringLiteral("Mine"));
 }
 
+TEST_F(CommandTest, SavingThePatternListReplacesTheOldListWhole) {
+  for (int i = 0; i < kPatternEntries; ++i)
+    PatternList[i].clear();
+  PatternList[3] = QStringLiteral("3,renga.bmp,Renga");
+  PatternList[0] = QStringLiteral("0,mado.bmp,Mado");
+  PatternListChanged = 1;
+  WriteFile(QStringLiteral("Mine.ttx"), "old");
+  platform::DialogSeam::ScriptText(dir.filePath(QStringLiteral("Mine.ttx")));
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  form->TEX_SAVE.PerformClick();
+  EXPECT_EQ(BoxesWith(QStringLiteral("上書きしてよろしいですか？")), 1);
+  QFile saved(dir.filePath(QStringLiteral("Mine.ttx")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("0,mado.bmp,Mado\r\n3,renga.bmp,Renga\r\n"));
+  EXPECT_EQ(PatternListChanged, 0);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Mine.ttx")})
+      << "nothing is left beside the list";
+}
+
 TEST_F(CommandTest, ResettingThePatternsAsksFirst) {
   platform::DialogSeam::ScriptReply(platform::kNo);
   form->TEX_SYSLOAD.PerformClick();
@@ -250,6 +272,7 @@ TEST_F(CommandTest, ResettingThePatternsAsksFirst) {
 
 TEST_F(CommandTest, AboutWindowTakesASnapshotAndItsLinkChangesColour) {
   OneSolid();
+  UndoBuffer[0] = 0; // no snapshot yet
   form->version.PerformClick();
   EXPECT_TRUE(HasUndoSnapshot());
   touroku &about = Thetouroku();
