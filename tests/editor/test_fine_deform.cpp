@@ -134,6 +134,7 @@ struct ScaleCase {
   int pixels;
   int moved;
 };
+void PrintTo(const ScaleCase &c, std::ostream *os) { *os << c.name; }
 
 class FineDeformScale : public FineDeformTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -165,6 +166,7 @@ struct RefusalCase {
   Xy kept;                     // where the corner stays: the last step is taken back
   const char *guide;           // nullptr: no guide to look for
 };
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
 
 class FineDeformRefusal : public FineDeformTest,
                           public ::testing::WithParamInterface<RefusalCase> {};

@@ -66,6 +66,7 @@ struct TypedCase {
   int bar;
   const char *shown;
 };
+void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.name; }
 
 class ThicknessTyped : public ShapeTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -151,6 +152,7 @@ struct SizeCase {
   int requested;
   int result;
 };
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
 
 class SizeLimits : public ShapeTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -203,6 +205,7 @@ struct TwistCase {
   int requested;
   int result;
 };
+void PrintTo(const TwistCase &c, std::ostream *os) { *os << c.name; }
 
 class TwistLimits : public ShapeTest, public ::testing::WithParamInterface<TwistCase> {};
 
@@ -318,6 +321,7 @@ struct DialogCase {
   int row;                      // the row it changes, or -1 for the thickness
   int before;
 };
+void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.name; }
 
 int ChangedValue(int slot, int row) {
   return row < 0 ? std::abs(SolidTable(slot, kRowFirstVertex + 2)) : SolidTable(slot, row);

@@ -29,6 +29,7 @@ struct PlanCase {
   std::vector<std::pair<int, int>> sizes; // MaxX, MaxY of parts 0, 1, ...
   std::vector<std::vector<SheetNet>> sheets;
 };
+void PrintTo(const PlanCase &c, std::ostream *os) { *os << c.name; }
 
 class SheetPlan : public testing::TestWithParam<PlanCase> {};
 
