@@ -1,7 +1,5 @@
 #include "nets/print_nets.h"
 
-#include <functional>
-
 #include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
@@ -34,6 +32,8 @@ enum Region { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kLowerRight, kCorn
 
 int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 
+void DrawNet(int part, int code, int sheet);
+
 // One pass of the job over the sheets: the layout rules, with the page pixels read and the nets
 // drawn only in the printing pass.
 class SheetLayout {
@@ -42,8 +42,8 @@ public:
       : w_(w), h_(h), w2_(Nearest(w / 2.0)), h2_(Nearest(h / 2.0)), s_(scale), printing_(printing),
         page_(page) {}
 
-  std::function<void(int part, int code)> draw; // printing pass: draws the net at the code
-  std::vector<SheetNet> placed;                 // the nets of the sheet being laid out
+  int sheet = 0;                // the sheet being laid out (its nets are drawn as that sheet)
+  std::vector<SheetNet> placed; // the nets of the sheet being laid out
 
   void Refill() {
     for (int p = 0; p < kModelParts; ++p)
@@ -115,8 +115,8 @@ private:
   void Place(int part, int code) {
     PendingPrintParts[part] = 0;
     placed.push_back({part, code});
-    if (printing_ && draw)
-      draw(part, code);
+    if (printing_)
+      DrawNet(part, code, sheet);
   }
 
   void PlaceOpening(int f) {
@@ -444,9 +444,8 @@ void PrintNets() {
   if (outcome == 0) {
     SheetLayout layout(w, h, CommonNetScale, true, &page);
     layout.Refill();
-    int sheet = 0;
-    layout.draw = [&sheet](int part, int code) { DrawNet(part, code, sheet); };
-    for (sheet = 0; sheet < kMaxSheets; ++sheet) {
+    for (int sheet = 0; sheet < kMaxSheets; ++sheet) {
+      layout.sheet = sheet;
       ProgressTotal = static_cast<int16_t>(sheetCount);
       ProgressDone = static_cast<int16_t>(sheet + 1);
       SetBusyState(11);
