@@ -1,5 +1,5 @@
-// The perspective pattern fill on one face: the flat template carried onto the face's screen
-// pixels behind the depth buffer, the faces it refuses, and the screen-space fallback.
+// A face of the model view filled with its pattern: the flat template carried onto the face's
+// screen pixels behind the depth buffer, the faces it refuses, and the screen-space fallback.
 #include <gtest/gtest.h>
 
 #include "app/shared_state.h"
