@@ -182,6 +182,30 @@ void SizePreviewTemplate() {
   }
 }
 
+// The corner that sets a face map's second axis: among the candidates from corner `first` to
+// `last` (at most kMaxAxisCandidates of them), the first whose area with the first axis is above
+// `enough`; failing that, the one of largest area above `floor`, the earlier one on a tie (corner
+// 2 when none is). `found` tells whether a corner was above `enough`.
+template <typename Area>
+size_t SecondAxisCorner(size_t first, size_t last, long long enough, long long floor, Area area,
+                        bool &found) {
+  size_t best = 2;
+  long long bestArea = floor;
+  found = false;
+  for (size_t j = first; j <= last && j < first + kMaxAxisCandidates; ++j) {
+    const long long a = area(j);
+    if (a > enough) {
+      found = true;
+      return j;
+    }
+    if (a > bestArea) {
+      bestArea = a;
+      best = j;
+    }
+  }
+  return best;
+}
+
 } // namespace
 
 FaceMapType MakeFaceMap(const TemplateCorners &c) {
@@ -194,23 +218,11 @@ FaceMapType MakeFaceMap(const TemplateCorners &c) {
   size_t k = 2;
   if (!IsTriangle(c)) {
     const size_t last = c.size() - 2; // the last corner before the closing copy
-    size_t best = 2;
-    int32_t bestArea = -1;
     bool found = false;
-    for (size_t j = 2; j <= last && j < 2 + kMaxAxisCandidates; ++j) {
+    k = SecondAxisCorner(2, last, kFaceMapMinArea, -1, [&](size_t j) -> long long {
       const QPoint pj = c[j] - p0;
-      const int32_t area = Cross(map.Axis1X, map.Axis1Y, pj.x(), pj.y());
-      if (area > kFaceMapMinArea) {
-        best = j;
-        found = true;
-        break;
-      }
-      if (area > bestArea) {
-        bestArea = area;
-        best = j;
-      }
-    }
-    k = best;
+      return Cross(map.Axis1X, map.Axis1Y, pj.x(), pj.y());
+    }, found);
     if (!found && k >= 3 && c[k] == p0)
       k = 2;
   }
@@ -231,24 +243,11 @@ ModelFaceMapType MakeModelFaceMap(const TemplateCorners &c) {
   size_t k = 2;
   if (!IsTriangle(c)) {
     const size_t last = c.size() - 1; // the closing copy is a candidate here
-    size_t best = 2;
-    long long bestArea = 0;
     bool found = false;
-    for (size_t j = 3; j <= last && j < 3 + kMaxAxisCandidates; ++j) {
+    k = SecondAxisCorner(3, last, kModelFaceMapMinArea, 0, [&](size_t j) -> long long {
       const QPoint d = c[j] - p1;
-      const long long area =
-          std::llabs(platform::RoundHalfEven(map.Axis1X * d.y() - map.Axis1Y * d.x()));
-      if (area > kModelFaceMapMinArea) {
-        best = j;
-        found = true;
-        break;
-      }
-      if (area > bestArea) {
-        bestArea = area;
-        best = j;
-      }
-    }
-    k = best;
+      return std::llabs(platform::RoundHalfEven(map.Axis1X * d.y() - map.Axis1Y * d.x()));
+    }, found);
     if (!found && k >= 3 && c[k] == p0)
       k = 0;
   }
