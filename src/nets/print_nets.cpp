@@ -185,56 +185,31 @@ private:
         Place(j, 20001);
         return true;
       }
+      // A free region (flag 0) takes the net with the region's code; a region holding a net of
+      // width flag > 10 takes it beside that net when it fits, coded by that width.
+      auto intoFree = [&](int16_t &flag, int code) {
+        if (flag != 0)
+          return false;
+        flag = 1;
+        Place(j, code);
+        return true;
+      };
+      auto beside = [&](int16_t &flag, int codeBase) {
+        if (!(flag > 10 && wj + 4 < w_ - flag))
+          return false;
+        const int code = codeBase + flag;
+        flag = 1;
+        Place(j, code);
+        return true;
+      };
       if (f3 >= 1 && f3 <= 9) {
-        if (!small)
-          continue;
-        if (f1 == 0) {
-          f1 = 1;
-          Place(j, 1);
+        if (small && (intoFree(f1, 1) || beside(f1, 0) || intoFree(f2, 2)))
           return true;
-        }
-        if (f1 > 10 && wj + 4 < w_ - f1) {
-          const int code = f1;
-          f1 = 1;
-          Place(j, code);
-          return true;
-        }
-        if (f2 == 0) {
-          f2 = 1;
-          Place(j, 2);
-          return true;
-        }
         continue;
       }
-      if (small) {
-        if (f2 == 0) {
-          f2 = 1;
-          Place(j, 2);
-          return true;
-        }
-        if (f1 == 0) {
-          f1 = 1;
-          Place(j, 1);
-          return true;
-        }
-        if (f1 > 10 && wj + 4 < w_ - f1) {
-          const int code = f1;
-          f1 = 1;
-          Place(j, code);
-          return true;
-        }
-        if (f3 == 0) {
-          f3 = 1;
-          Place(j, 3);
-          return true;
-        }
-        if (f3 > 10 && wj + 4 < w_ - f3) {
-          const int code = 10000 + f3;
-          f3 = 1;
-          Place(j, code);
-          return true;
-        }
-      }
+      if (small && (intoFree(f2, 2) || intoFree(f1, 1) || beside(f1, 0) || intoFree(f3, 3) ||
+                    beside(f3, 10000)))
+        return true;
       // A tall net (or a small one that matched nothing) takes the whole right half.
       if (wj < w2_ && (f3 == 0 || (f3 > 10 && wj < w_ - f3))) {
         if (f1 == 0) {
