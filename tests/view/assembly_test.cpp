@@ -60,13 +60,7 @@ protected:
   void SetUp() override {
     ViewTest::SetUp();
     platform::DialogSeam::Reset();
-    viewtest::MakeCube(1, 10);
-    viewtest::MakeCube(2, 10);
-    viewtest::PlacePart(0, 1, 0, 0, 0);
-    viewtest::PlacePart(1, 2, 0, 0, 0);
-    JoinOffsetX.Fill(0);
-    JoinOffsetY.Fill(0);
-    ModelChanged = 0;
+    viewtest::PlaceTwoCubes(0);
   }
   void Align(int parentFace, int ownFace, int o13, int o14, int angle) {
     int16_t ps = 1, pf = static_cast<int16_t>(parentFace), os = 1,

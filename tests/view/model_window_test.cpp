@@ -23,13 +23,7 @@ protected:
   void SetUp() override {
     ViewTest::SetUp();
     platform::DialogSeam::Reset();
-    viewtest::MakeCube(1, 10);
-    viewtest::MakeCube(2, 10);
-    viewtest::PlacePart(0, 1, 0, 0, 0);
-    viewtest::PlacePart(1, 2, 200, 0, 0);
-    JoinOffsetX.Fill(0);
-    JoinOffsetY.Fill(0);
-    ModelChanged = 0;
+    viewtest::PlaceTwoCubes(200);
     ZoomDivisor = 1;
     SelectedPart = -1;
     JoinState = 0;

@@ -13,6 +13,7 @@
 #include "platform/basic.h"
 #include "view/draw_target.h"
 #include "view/model_window.h"
+#include "view/part_alignment.h"
 #include "view/part_vertex_table.h"
 #include "view/view_state.h"
 
@@ -81,6 +82,18 @@ inline void PlacePart(int part, int slot, int x, int y, int z, int a1 = 0, int a
   PartsTable(part, kPartZ) = z;
   PartsTable(part, kPartAngle1) = a1;
   PartsTable(part, kPartAngle2) = a2;
+}
+
+// Two cubes of edge 20 centred on their places: part 0 (solid 1) at the origin and part 1
+// (solid 2) at (secondX, 0, 0), no joint offsets, the model unchanged.
+inline void PlaceTwoCubes(int secondX) {
+  MakeCube(1, 10);
+  MakeCube(2, 10);
+  PlacePart(0, 1, 0, 0, 0);
+  PlacePart(1, 2, secondX, 0, 0);
+  JoinOffsetX.Fill(0);
+  JoinOffsetY.Fill(0);
+  ModelChanged = 0;
 }
 
 // 127 solids of 12 corners, every slot used, the parts spread inside the frame.
