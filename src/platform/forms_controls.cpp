@@ -87,9 +87,21 @@ double CommandButton::FitCaption(double smallest) {
     SetFontSize(0);
     return 0;
   }
-  double points = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
-  while (points > smallest && !CaptionFits(text, width, height_, points)) points -= 0.5;
-  SetFontSize(std::max(points, smallest));
+  // The largest half-point size below the window's font that fits, or `smallest`. A caption
+  // fits at every size below one it fits at, so the sizes are halved down to it rather than
+  // tried one by one: each size tried loads and shapes the font afresh.
+  const double top = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
+  int sizes = 0;  // top, top - 0.5, ... above smallest
+  while (top - 0.5 * sizes > smallest) ++sizes;
+  int first = 0, last = sizes;  // the first size that fits is in [first, last]; sizes: none
+  while (first < last) {
+    const int mid = (first + last) / 2;
+    if (CaptionFits(text, width, height_, top - 0.5 * mid))
+      last = mid;
+    else
+      first = mid + 1;
+  }
+  SetFontSize(first < sizes ? top - 0.5 * first : smallest);
   SetToolTipText(caption_);
   return fontSize_;
 }

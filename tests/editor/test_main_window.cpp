@@ -79,6 +79,12 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
       ++shrunk;
       EXPECT_GE(shown->font().pointSizeF(), 4.5) << "never below the legible floor";
       EXPECT_EQ(b->ToolTipText(), b->Caption()) << "a shrunk caption is a tool tip, whole";
+      // It is the largest half-point size that fits.
+      const double larger = b->FontSize() + 0.5;
+      if (larger < 9)
+        EXPECT_FALSE(platform::CommandButton::CaptionFits(b->Caption(), b->CaptionRoom(),
+                                                          b->Height(), larger))
+            << larger;
     }
   }
   EXPECT_EQ(buttons, 23);
