@@ -28,10 +28,12 @@ constexpr int kBlockTokens = 32768;
 constexpr int kHashBits = 15;
 constexpr int kMaxChain = 256;
 // The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
-// more, and walks only a quarter of the chain after one of kGoodMatch bytes or more: longer
-// matches there are rare, and pictures with long runs spend most of their time there.
-constexpr int kLazyLimit = 128;
-constexpr int kGoodMatch = 32;
+// more, and walks only an eighth of the chain (kLazyChain) after one of kGoodMatch bytes or
+// more: longer matches there are rare, and pictures with long runs spend most of their time
+// there. (Every shipped picture packs a few bytes smaller with these than with a longer look.)
+constexpr int kLazyLimit = 64;
+constexpr int kGoodMatch = 8;
+constexpr int kLazyChain = kMaxChain / 8;
 
 // Bits are gathered in a 64-bit word and written out a byte at a time once
 // eight or more are waiting.
@@ -277,27 +279,41 @@ class MatchFinder {
     prev_[pos & (kWindow - 1)] = head_[h];
     head_[h] = pos;
   }
+  // Inserts the positions from `first` up to `last` (excluded), as Insert does one at a time.
+  // The hash of the next position is the last one shifted on by one byte: the byte that
+  // leaves is shifted out of the hash's bits.
+  void InsertRange(int first, int last) {
+    last = std::min(last, n_ - kMinMatch + 1);
+    if (first >= last) return;
+    uint32_t h = Hash(first);
+    for (int pos = first;;) {
+      prev_[pos & (kWindow - 1)] = head_[h];
+      head_[h] = pos;
+      if (++pos >= last) break;
+      h = ((h << 5) ^ d_[pos + 2]) & ((1u << kHashBits) - 1);
+    }
+  }
 
   // The longest match at pos (length 0 when none of at least kMinMatch).
   int Longest(int pos, int& distance, int chain = kMaxChain) const {
     distance = 0;
     if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
+    const int* prev = prev_.data();
     int best = 0;
-    for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0;
-         cand = prev_[cand & (kWindow - 1)]) {
+    uint32_t tail = 0;  // once best >= 3: the four bytes up to one past the best match here
+    for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0; cand = prev[cand & (kWindow - 1)]) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance) break;
       // A candidate can only win when it also agrees on the four bytes up to and including
       // the one just past the best match so far.
-      if (best >= 3 ? Load32(cand + best - 3) != Load32(pos + best - 3)
-                    : d_[cand + best] != d_[pos + best])
-        continue;
+      if (best >= 3 ? Load32(cand + best - 3) != tail : d_[cand + best] != d_[pos + best]) continue;
       const int len = MatchLength(cand, pos, limit);
       if (len > best) {
         best = len;
         distance = dist;
         if (len == limit) break;
+        if (best >= 3) tail = Load32(pos + best - 3);
       }
     }
     return best >= kMinMatch ? best : 0;
@@ -352,7 +368,7 @@ QByteArray CompressLh5(const QByteArray& data) {
     if (len > 0 && len < kLazyLimit && pos + 1 < n) {
       mf.Insert(pos);
       int dist2 = 0;
-      const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kMaxChain / 4 : kMaxChain);
+      const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kLazyChain : kMaxChain);
       if (len2 > len) {
         tokens.push_back({d[pos], 0});
         ++pos;
@@ -362,7 +378,7 @@ QByteArray CompressLh5(const QByteArray& data) {
         // pos is already in the chains.
         tokens.push_back(
             {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-        for (int k = 1; k < len; ++k) mf.Insert(pos + k);
+        mf.InsertRange(pos + 1, pos + len);
         pos += len;
         continue;
       }
@@ -370,7 +386,7 @@ QByteArray CompressLh5(const QByteArray& data) {
     if (len > 0) {
       tokens.push_back(
           {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-      for (int k = 0; k < len; ++k) mf.Insert(pos + k);
+      mf.InsertRange(pos, pos + len);
       pos += len;
     } else {
       tokens.push_back({d[pos], 0});
