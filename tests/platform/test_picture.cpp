@@ -130,6 +130,33 @@ TEST(Picture, FillRulesDecideTheInsideOfACrossingOutline) {
   }
 }
 
+TEST(Picture, PolygonOfManyCornersFillsEveryTooth) {
+  // A comb of 40 teeth: 160 corners, and 80 edges crossing each row of the teeth. Its edges lie
+  // on whole coordinates, so the fill covers from each left edge up to its right edge and from
+  // the top down to the bottom, both excluded.
+  constexpr int kTeeth = 40, kWidth = 4 * kTeeth - 2;
+  std::vector<QPoint> comb{{0, 40}};
+  for (int i = 0; i < kTeeth; ++i) {
+    comb.insert(comb.end(), {{4 * i, 5}, {4 * i + 2, 5}});
+    if (i + 1 < kTeeth) comb.insert(comb.end(), {{4 * i + 2, 20}, {4 * i + 4, 20}});
+  }
+  comb.push_back({kWidth, 40});
+  for (bool winding : {false, true}) {
+    Bitmap b(170, 50, kWhite);
+    b.SetFillStyle(kFillSolid);
+    b.SetFillColor(RGB(0, 0, 255));
+    b.SetDrawStyle(kStyleTransparent);
+    b.Polygon(comb, winding);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 170; ++x) {
+        const bool inside =
+            x < kWidth && ((y >= 20 && y < 40) || (y >= 5 && y < 20 && x % 4 < 2));
+        ASSERT_EQ(b.GetPixel(x, y), inside ? RGB(0, 0, 255) : kWhite)
+            << x << "," << y << " winding " << winding;
+      }
+  }
+}
+
 TEST(Picture, CircleOutlineAndFill) {
   Bitmap b(30, 30, kWhite);
   b.Circle(15, 15, 8, 0);
