@@ -114,16 +114,20 @@ TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
     }
 }
 
+void FillBlueWithoutOutline(Bitmap& b, const std::vector<QPoint>& corners, bool winding) {
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(0, 0, 255));
+  b.SetDrawStyle(kStyleTransparent);
+  b.Polygon(corners, winding);
+}
+
 TEST(Picture, FillRulesDecideTheInsideOfACrossingOutline) {
   // A pentagram: its centre is crossed twice (outside by the alternate rule), wound twice
   // (inside by the winding rule); a point of a tip is inside by both.
   const std::vector<QPoint> star{{50, 5}, {76, 85}, {8, 35}, {92, 35}, {24, 85}};
   for (bool winding : {false, true}) {
     Bitmap b(100, 100, kWhite);
-    b.SetFillStyle(kFillSolid);
-    b.SetFillColor(RGB(0, 0, 255));
-    b.SetDrawStyle(kStyleTransparent);
-    b.Polygon(star, winding);
+    FillBlueWithoutOutline(b, star, winding);
     EXPECT_EQ(b.GetPixel(50, 50), winding ? RGB(0, 0, 255) : kWhite) << winding;
     EXPECT_EQ(b.GetPixel(50, 20), RGB(0, 0, 255)) << winding;
     EXPECT_EQ(b.GetPixel(5, 90), kWhite) << winding;
@@ -143,10 +147,7 @@ TEST(Picture, PolygonOfManyCornersFillsEveryTooth) {
   comb.push_back({kWidth, 40});
   for (bool winding : {false, true}) {
     Bitmap b(170, 50, kWhite);
-    b.SetFillStyle(kFillSolid);
-    b.SetFillColor(RGB(0, 0, 255));
-    b.SetDrawStyle(kStyleTransparent);
-    b.Polygon(comb, winding);
+    FillBlueWithoutOutline(b, comb, winding);
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < 170; ++x) {
         const bool inside =
