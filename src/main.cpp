@@ -5,9 +5,15 @@
 
 #include "app/startup.h"
 #include "platform/dialogs.h"
+#include "platform/font_setup.h"
 
 int main(int argc, char** argv) {
+  // The font configuration is read while the toolkit connects to the display.
+  platform::FontSetup fonts;
+  // The windows keep their menus in their own menu bars.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
+  fonts.Wait();
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   // The toolkit's own dialogs and buttons speak Japanese like the rest of the program.

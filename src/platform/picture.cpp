@@ -85,14 +85,19 @@ QString FontFamilyFor(const QString& name) {
 // Surface
 
 Surface::Surface(int width, int height, int backColour) : back_(backColour) {
-  image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-  image_.fill(ToQRgb(back_));
+  image_.SetBlank(std::max(1, width), std::max(1, height), ToQRgb(back_));
 }
 
 void Surface::ResizeImage(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (width == image_.width() && height == image_.height()) return;
+  // A blank picture whose new area gets its own colour stays blank.
+  if (image_.IsBlank() && image_.BlankColour() == ToQRgb(back_)) {
+    image_.SetBlank(width, height, ToQRgb(back_));
+    MarkChanged();
+    return;
+  }
   // What is drawn stays, the rest is the back colour. The rows of an RGB32 picture (as the
   // surface keeps it) are copied over straight.
   QImage next(width, height, QImage::Format_RGB32);
@@ -104,7 +109,7 @@ void Surface::ResizeImage(int width, int height) {
                   reinterpret_cast<QRgb*>(next.scanLine(y)));
   } else {
     QPainter p(&next);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, image_.Pixels());
   }
   image_ = next;
   MarkChanged();
@@ -113,7 +118,7 @@ void Surface::ResizeImage(int width, int height) {
 void Surface::Cls() {
   image_.fill(ToQRgb(back_));
   if (!picture_.isNull()) {
-    QPainter p(&image_);
+    QPainter p(&image_.Pixels());
     p.drawImage(0, 0, picture_);
   }
   curX_ = curY_ = 0;
@@ -123,7 +128,7 @@ void Surface::Cls() {
 void Surface::SetPicture(const QImage& picture) {
   picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
   if (!picture_.isNull()) {
-    QPainter p(&image_);
+    QPainter p(&image_.Pixels());
     p.drawImage(0, 0, picture_);
   }
   MarkChanged();

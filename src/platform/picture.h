@@ -63,6 +63,67 @@ enum RasterOp : unsigned {
 };
 enum class StretchMode { ColorOnColor, Halftone };
 
+// A surface's picture. A picture that is all one colour (as every picture starts, and as a
+// clear leaves one that was never drawn on) keeps only its size and colour: the pixels are made
+// when something first draws on it or reads it. The program makes many pictures at start that
+// stay hidden or blank for a long time, and the pixels of a large picture cost time to make
+// and fill. It is used like the QImage it holds; width() and height() never make the pixels.
+class LazyImage {
+ public:
+  // Forgets the pixels: the picture is width x height of `colour` (an RGB32 value).
+  void SetBlank(int width, int height, QRgb colour) {
+    image_ = QImage();
+    blank_ = true;
+    width_ = width;
+    height_ = height;
+    colour_ = colour;
+  }
+  // Whether the picture is still one colour without pixels, and that colour.
+  bool IsBlank() const { return blank_; }
+  QRgb BlankColour() const { return colour_; }
+
+  int width() const { return blank_ ? width_ : image_.width(); }
+  int height() const { return blank_ ? height_ : image_.height(); }
+  QImage::Format format() const { return blank_ ? QImage::Format_RGB32 : image_.format(); }
+  // The pixels, made first when the picture is still blank.
+  QImage& Pixels() {
+    if (blank_) Make();
+    return image_;
+  }
+  const QImage& Pixels() const {
+    if (blank_) Make();
+    return image_;
+  }
+  uchar* scanLine(int y) { return Pixels().scanLine(y); }
+  const uchar* constScanLine(int y) const { return Pixels().constScanLine(y); }
+  uchar* bits() { return Pixels().bits(); }
+  qsizetype bytesPerLine() const { return Pixels().bytesPerLine(); }
+  QImage copy() const { return Pixels().copy(); }
+  // Fills the whole picture: a blank one only changes its colour.
+  void fill(QRgb colour) {
+    if (blank_)
+      colour_ = colour;
+    else
+      image_.fill(colour);
+  }
+  LazyImage& operator=(const QImage& image) {
+    image_ = image;
+    blank_ = false;
+    return *this;
+  }
+
+ private:
+  void Make() const {
+    image_ = QImage(width_, height_, QImage::Format_RGB32);
+    image_.fill(colour_);
+    blank_ = false;
+  }
+  mutable QImage image_;
+  mutable bool blank_ = true;
+  int width_ = 1, height_ = 1;
+  QRgb colour_ = 0xFFFFFFFFu;
+};
+
 // A drawing surface with the toolkit's drawing state and methods.
 class Surface {
  public:
@@ -71,8 +132,11 @@ class Surface {
 
   // The persistent image (RGB32). Drawing through Image() directly skips the repaint; call
   // Refresh afterwards.
-  QImage& Image() { return image_; }
-  const QImage& Image() const { return image_; }
+  QImage& Image() { return image_.Pixels(); }
+  const QImage& Image() const { return image_.Pixels(); }
+  // Whether the picture is still all one colour, never drawn on (its pixels not yet made).
+  bool IsBlank() const { return image_.IsBlank(); }
+  QRgb BlankColour() const { return image_.BlankColour(); }
   int ScaleWidth() const { return image_.width(); }
   int ScaleHeight() const { return image_.height(); }
   // Changes the size in pixels; what is drawn stays, new area gets the back colour.
@@ -168,7 +232,7 @@ class Surface {
   void ApplyMask(const QImage& mask, int ox, int oy, unsigned colour);
   QFont MakeFont() const;
 
-  QImage image_;
+  LazyImage image_;
   QImage picture_;
   int back_ = 0xFFFFFF, fore_ = 0, fillColour_ = 0, fillStyle_ = kFillTransparent;
   int drawWidth_ = 1, drawStyle_ = kStyleSolid, drawMode_ = kCopyPen;

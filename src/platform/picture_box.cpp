@@ -2,6 +2,7 @@
 // and loading and saving pictures.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -35,7 +36,11 @@ class PictureWidget : public QWidget {
       p.fillRect(rect(), QColor(160, 160, 160));
       p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(105, 105, 105));
     }
-    p.drawImage(b, b, box_->Image());
+    // A picture still blank is shown by its colour, without making its pixels.
+    if (box_->IsBlank())
+      p.fillRect(b, b, box_->ScaleWidth(), box_->ScaleHeight(), QColor(box_->BlankColour()));
+    else
+      p.drawImage(b, b, box_->Image());
   }
   void mousePressEvent(QMouseEvent* e) override { Send(0, e, detail::ButtonOf(e->button())); }
   void mouseMoveEvent(QMouseEvent* e) override { Send(1, e, detail::ButtonOf(e->buttons())); }
@@ -153,7 +158,14 @@ void PictureBox::Sync() {
 QImage LoadPicture(const QString& path) {
   if (path.isEmpty()) return {};
   QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+  // A bitmap, as most of the program's pictures are, goes straight to the toolkit's own reader;
+  // any other file is recognised by its content (which loads every picture plugin).
+  QFile probe(path);
+  const bool bitmap = probe.open(QIODevice::ReadOnly) && probe.peek(2) == "BM";
+  if (bitmap)
+    reader.setFormat("bmp");
+  else
+    reader.setDecideFormatFromContent(true);
   const QImage img = reader.read();
   if (img.isNull()) return {};
   return img.convertToFormat(QImage::Format_RGB32);

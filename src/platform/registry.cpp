@@ -131,11 +131,17 @@ bool SetRaw(const QString& hive, const QString& key, const QString& name, const 
     record.push_back({header, {}});
     section = &record.back();
   }
-  bool replaced = false;
-  for (Value& v : section->values)
-    if (SameName(v.name, name)) v.data = data, replaced = true;
+  bool replaced = false, changed = false;
+  for (Value& v : section->values) {
+    if (!SameName(v.name, name)) continue;
+    changed = changed || v.data != data;
+    v.data = data;
+    replaced = true;
+  }
   if (!replaced) section->values.push_back({name, data});
-  return Save(record);
+  // A value that already reads as given leaves the file as it is (the program sets some of
+  // its values at every start).
+  return replaced && !changed ? true : Save(record);
 }
 
 std::optional<QString> GetRaw(const QString& hive, const QString& key, const QString& name) {

@@ -1,7 +1,5 @@
 #include "view/turning_gif.h"
 
-#include <FreeImage.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +9,14 @@
 #include "app/shared_state.h"
 #include "editor/canvas.h"
 #include "platform/files.h"
+#include "platform/free_image.h"
 #include "platform/picture.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 
 namespace {
+
+namespace fi = platform::freeimage;
 
 constexpr BYTE kDisposalLeaveInPlace = 1; // the next frame is drawn over this one
 constexpr LONG kLoopForEver = 0;
@@ -23,8 +24,8 @@ constexpr LONG kLoopForEver = 0;
 // The library's reference count, held for the length of one export.
 class FreeImageSession {
 public:
-  FreeImageSession() { FreeImage_Initialise(FALSE); }
-  ~FreeImageSession() { FreeImage_DeInitialise(); }
+  FreeImageSession() { fi::Initialise(FALSE); }
+  ~FreeImageSession() { fi::DeInitialise(); }
   FreeImageSession(const FreeImageSession &) = delete;
   FreeImageSession &operator=(const FreeImageSession &) = delete;
 };
@@ -32,32 +33,32 @@ public:
 // One value of the animation metadata model attached to a frame.
 bool SetAnimationTag(FIBITMAP *dib, const char *key, FREE_IMAGE_MDTYPE type, const void *value,
                      DWORD length) {
-  FITAG *tag = FreeImage_CreateTag();
+  FITAG *tag = fi::CreateTag();
   if (!tag)
     return false;
-  const bool ok = FreeImage_SetTagKey(tag, key) && FreeImage_SetTagType(tag, type) &&
-                  FreeImage_SetTagCount(tag, 1) && FreeImage_SetTagLength(tag, length) &&
-                  FreeImage_SetTagValue(tag, value) &&
-                  FreeImage_SetMetadata(FIMD_ANIMATION, dib, key, tag);
-  FreeImage_DeleteTag(tag);
+  const bool ok = fi::SetTagKey(tag, key) && fi::SetTagType(tag, type) &&
+                  fi::SetTagCount(tag, 1) && fi::SetTagLength(tag, length) &&
+                  fi::SetTagValue(tag, value) &&
+                  fi::SetMetadata(FIMD_ANIMATION, dib, key, tag);
+  fi::DeleteTag(tag);
   return ok;
 }
 
 // The frame picture read back and reduced to an 8-bit palette with Wu's quantiser; null on
 // failure.
 FIBITMAP *LoadReducedFrame(const QByteArray &framePath) {
-  FIBITMAP *loaded = FreeImage_Load(FIF_BMP, framePath.constData(), 0);
+  FIBITMAP *loaded = fi::Load(FIF_BMP, framePath.constData(), 0);
   if (!loaded)
     return nullptr;
-  if (FreeImage_GetBPP(loaded) != 24) {
-    FIBITMAP *converted = FreeImage_ConvertTo24Bits(loaded);
-    FreeImage_Unload(loaded);
+  if (fi::GetBPP(loaded) != 24) {
+    FIBITMAP *converted = fi::ConvertTo24Bits(loaded);
+    fi::Unload(loaded);
     loaded = converted;
     if (!loaded)
       return nullptr;
   }
-  FIBITMAP *reduced = FreeImage_ColorQuantize(loaded, FIQ_WUQUANT);
-  FreeImage_Unload(loaded);
+  FIBITMAP *reduced = fi::ColorQuantize(loaded, FIQ_WUQUANT);
+  fi::Unload(loaded);
   return reduced;
 }
 
@@ -80,8 +81,8 @@ bool AppendFrame(FIMULTIBITMAP *gif, const QString &framePath, bool first) {
     ok = SetAnimationTag(frame, "Loop", FIDT_LONG, &loop, sizeof loop);
   platform::DoEvents();
   if (ok)
-    FreeImage_AppendPage(gif, frame);
-  FreeImage_Unload(frame);
+    fi::AppendPage(gif, frame);
+  fi::Unload(frame);
   return ok;
 }
 
@@ -109,9 +110,9 @@ bool SaveTurningModelGif(const QString &path) {
   partial.close();
 
   bool ok = false;
-  {
+  if (fi::Load()) {
     FreeImageSession session;
-    FIMULTIBITMAP *gif = FreeImage_OpenMultiBitmap(FIF_GIF, QFile::encodeName(partial.fileName()),
+    FIMULTIBITMAP *gif = fi::OpenMultiBitmap(FIF_GIF, QFile::encodeName(partial.fileName()),
                                                    TRUE, FALSE, FALSE, 0);
     if (gif) {
       ok = true;
@@ -121,7 +122,7 @@ bool SaveTurningModelGif(const QString &path) {
           TurnView();
       }
       // Closing writes the file.
-      ok = FreeImage_CloseMultiBitmap(gif, 0) && ok;
+      ok = fi::CloseMultiBitmap(gif, 0) && ok;
     }
   }
   QFile::remove(framePath);

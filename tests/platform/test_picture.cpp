@@ -262,6 +262,75 @@ TEST(Picture, SavesAndLoadsBmpAndJpeg) {
   EXPECT_LT(QFile(dir + "/low.jpg").size(), QFile(dir + "/high.jpg").size()) << "quality passed on";
   EXPECT_TRUE(LoadPicture(dir + "/missing.bmp").isNull());
   EXPECT_FALSE(SavePictureBmp(b.Image(), dir + "/no/such/folder/x.bmp"));
+  // A picture is read by what it holds, not by its name.
+  ASSERT_TRUE(QFile::copy(dir + "/a.bmp", dir + "/bitmap.jpg"));
+  ASSERT_TRUE(QFile::copy(dir + "/high.jpg", dir + "/photo.bmp"));
+  EXPECT_EQ(FromQRgb(LoadPicture(dir + "/bitmap.jpg").pixel(3, 4)), RGB(255, 0, 0));
+  EXPECT_EQ(LoadPicture(dir + "/photo.bmp").size(), QSize(30, 20));
+}
+
+// A picture keeps only its size and colour until something draws on it or reads it; every way
+// of using it must see the same pixels as if they had been made at once.
+TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
+  struct Case {
+    const char* name;
+    void (*use)(Bitmap&);
+    std::vector<std::pair<QPoint, int>> pixels;  // expected afterwards
+    bool blankAfter;
+  };
+  const Case cases[] = {
+      {"NewIsTheBackColour", [](Bitmap&) {}, {{{0, 0}, kWhite}, {{9, 7}, kWhite}}, true},
+      {"ResizeInItsOwnColourStaysBlank",
+       [](Bitmap& b) { b.ResizeImage(20, 12); },
+       {{{19, 11}, kWhite}},
+       true},
+      {"ResizeAfterTheBackColourChangedKeepsTheOldArea",
+       [](Bitmap& b) {
+         b.SetSurfaceBackColor(RGB(1, 2, 3));
+         b.ResizeImage(20, 12);
+       },
+       {{{9, 7}, kWhite}, {{10, 7}, RGB(1, 2, 3)}, {{0, 8}, RGB(1, 2, 3)}},
+       false},
+      {"ClsTakesTheNewBackColour",
+       [](Bitmap& b) {
+         b.SetSurfaceBackColor(RGB(9, 8, 7));
+         b.Cls();
+         b.ResizeImage(12, 9);
+       },
+       {{{0, 0}, RGB(9, 8, 7)}, {{11, 8}, RGB(9, 8, 7)}},
+       true},
+      {"DrawingMakesThePixels",
+       [](Bitmap& b) { b.PSet(2, 3, RGB(200, 0, 0)); },
+       {{{2, 3}, RGB(200, 0, 0)}, {{3, 3}, kWhite}},
+       false},
+      {"ShrinkingThenGrowingRefills",
+       [](Bitmap& b) {
+         b.PSet(8, 6, RGB(0, 0, 255));
+         b.ResizeImage(5, 5);
+         b.ResizeImage(10, 8);
+       },
+       {{{8, 6}, kWhite}, {{4, 4}, kWhite}},
+       false},
+      {"AssignedImageSetsTheSize",
+       [](Bitmap& b) {
+         QImage other(4, 3, QImage::Format_RGB32);
+         other.fill(ToQRgb(RGB(5, 5, 5)));
+         b.Image() = other;
+       },
+       {{{3, 2}, RGB(5, 5, 5)}, {{4, 2}, kNoColour}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(10, 8);
+    c.use(b);
+    EXPECT_EQ(b.IsBlank(), c.blankAfter);
+    // Sizes are read without making the pixels.
+    EXPECT_EQ(b.ScaleWidth(), b.Image().width());
+    EXPECT_EQ(b.ScaleHeight(), b.Image().height());
+    for (const auto& [at, colour] : c.pixels)
+      EXPECT_EQ(b.GetPixel(at.x(), at.y()), colour) << at.x() << "," << at.y();
+  }
 }
 
 TEST(Picture, BackgroundPictureCopiesAndComesBackAfterCls) {

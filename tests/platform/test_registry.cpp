@@ -87,6 +87,21 @@ TEST_F(RegistryTest, ValuesRoundTrip) {
   EXPECT_EQ(RegGetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")), texts[5]);
 }
 
+TEST_F(RegistryTest, SettingAValueItAlreadyHasLeavesTheFileAlone) {
+  const QString key = QStringLiteral("Software\\test");
+  ASSERT_TRUE(RegSetString(kCu, key, QStringLiteral("name"), QStringLiteral("same")));
+  {
+    QFile f(file_);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("; kept while nothing changes\n");
+  }
+  EXPECT_TRUE(RegSetString(kCu, key, QStringLiteral("NAME"), QStringLiteral("same")));
+  EXPECT_TRUE(Text().contains("; kept while nothing changes"));
+  EXPECT_TRUE(RegSetString(kCu, key, QStringLiteral("name"), QStringLiteral("other")));
+  EXPECT_FALSE(Text().contains("; kept while nothing changes"));
+  EXPECT_EQ(RegGetString(kCu, key, QStringLiteral("name")), QStringLiteral("other"));
+}
+
 TEST_F(RegistryTest, AnUnwritableFileFailsQuietly) {
   SetRegistryFile(QStringLiteral("/proc/kirevo/registry.ini"));
   EXPECT_FALSE(WriteInstallationRecord(QStringLiteral("/opt/kirevo"), QStringLiteral("4")));
