@@ -142,6 +142,94 @@ double CornerValue(int ax, int ay, int bx, int by, int cx, int cy) {
 }
 
 namespace {
+// Which quarter of the plane a non-zero vector points into, counter-clockwise from +x with x
+// growing right and y growing up: each quarter holds its first bounding axis direction.
+inline int Quarter(long long x, long long y) {
+  if (x > 0 && y >= 0)
+    return 0;
+  if (x <= 0 && y > 0)
+    return 1;
+  if (x < 0 && y <= 0)
+    return 2;
+  return 3;
+}
+
+// Coordinates below this size keep every difference, product and sum of CornerValue exact in
+// double as in 64-bit integers.
+constexpr int kExactCoordinate = 1 << 24;
+
+// The corner values' sum of a closed run decided without angles where that is certain: 1 or 0,
+// or -1 when the run needs the sum itself.
+//
+// With k = pi / 3.141592 (the degrees the values are measured in) and t the signed turn from a
+// corner's incoming to its outgoing edge, in (-180, 180) degrees and positive when the cross
+// product is:
+// - a corner whose dot product is beyond +-50 and that does not turn straight back has the value
+//   180 + k t + c, |c| <= 180 (k - 1) < 4e-5 (a turn past a right angle is measured from the
+//   straight-back direction);
+// - a short-edged corner (dot product within +-50, cross product not 0) has 180 + s, s = +-90 by
+//   the sign of the cross product, and |s - t| = atan(|dot| / |cross|) <= (180 / pi) |dot| /
+//   |cross|.
+// When the last corner's outgoing edge points the way the first corner's incoming edge does, the
+// turns add up to exactly 360 w for the whole number w (|w| <= 9 over at most 19 corners) of
+// times the edge direction goes round, so the sum less 180 n - 360 is 360 (w + 1) within
+// 57.3 S + 0.003, S being the sum of |dot| / |cross| over the short-edged corners (0.003 covers
+// the c, the k - 1 of 360 w and of the s, and the rounding of the arithmetic, below 1e-9). That
+// is within 10 when w = -1 and the margin is at most 10, and more than 10 away when w != -1 and
+// the margin is below 350. w is counted exactly as the signed number of quarter boundaries the
+// edge direction crosses corner by corner, divided by 4: a turn below 180 degrees goes from one
+// quarter to the next (+1) or the previous (-1), stays (0), or crosses two (+-2, the way the
+// cross product turns).
+int ClosedRunIsCounterClockwise(const PlaneCorner *p, int count, int n) {
+  if (n > kMaxFacingCorners)
+    return -1;
+  for (int i = 0; i < count; ++i)
+    if (std::abs(p[i].x) >= kExactCoordinate || std::abs(p[i].y) >= kExactCoordinate)
+      return -1;
+  int quarters = 0;
+  double shortSlack = 0;
+  long long ux = 0, uy = 0;
+  for (int j = 0; j < n; ++j) {
+    const PlaneCorner &a = p[j], &b = p[j + 1], &c = j + 2 < count ? p[j + 2] : p[1];
+    ux = static_cast<long long>(b.x) - a.x;
+    uy = static_cast<long long>(b.y) - a.y;
+    const long long vx = static_cast<long long>(c.x) - b.x, vy = static_cast<long long>(c.y) - b.y;
+    const long long cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+    // A turn straight back, or an edge of no length, has no turn of the edge direction.
+    if (cross == 0 && dot <= 0)
+      return -1;
+    if (dot <= kShortCornerDot && dot >= -kShortCornerDot)
+      shortSlack += static_cast<double>(std::llabs(dot)) / static_cast<double>(std::llabs(cross));
+    const int step = (Quarter(vx, vy) - Quarter(ux, uy) + 4) % 4;
+    quarters += step == 3 ? -1 : step == 2 ? (cross > 0 ? 2 : -2) : step;
+    ux = vx;
+    uy = vy;
+  }
+  // The run is closed when its last edge goes the way of its first.
+  const long long fx = static_cast<long long>(p[1].x) - p[0].x,
+                  fy = static_cast<long long>(p[1].y) - p[0].y;
+  if (fx * uy - fy * ux != 0 || fx * ux + fy * uy <= 0)
+    return -1;
+  const double margin = 57.3 * shortSlack + 0.003;
+  if (quarters == -4)
+    return margin <= 10.0 ? 1 : -1;
+  return margin < 350.0 ? 0 : -1;
+}
+}  // namespace
+
+bool CornerRunIsCounterClockwise(const PlaneCorner *p, int count, int n) {
+  const int closed = ClosedRunIsCounterClockwise(p, count, n);
+  if (closed >= 0)
+    return closed == 1;
+  double sum = 0;
+  for (int j = 0; j < n; ++j) {
+    const PlaneCorner &a = p[j], &b = p[j + 1], &c = j + 2 < count ? p[j + 2] : p[1];
+    sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
+  }
+  return CornerSumIsCounterClockwise(sum, n);
+}
+
+namespace {
 // The number of projected points both screen lists hold.
 int32_t ScreenListLength() {
   return static_cast<int32_t>(std::min(ScreenX.size(), ScreenY.size()));

@@ -38,6 +38,15 @@ inline bool CornerSumIsCounterClockwise(double sum, int n) {
   return d <= 10.0 && d >= -10.0;
 }
 
+// A corner of a polygon on the plane.
+struct PlaneCorner {
+  int x, y;
+};
+
+// CornerSumIsCounterClockwise of the sum of the corner values of corners (p[j], p[j + 1],
+// p[j + 2]) for j < n, where the point after the last of the count points is p[1]; 0 < n < count.
+bool CornerRunIsCounterClockwise(const PlaneCorner *p, int count, int n);
+
 // Facing of the projected polygons in ScreenX/ScreenY from PointListPos: PolyWinding is refilled
 // with one entry per polygon in list order (-1 counter-clockwise on the screen, +1 otherwise). The
 // model view's routine closes polygons that lack their closing copy; the preview's relies on the

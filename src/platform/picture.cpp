@@ -356,26 +356,62 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
     }
     ymin = std::max(ymin, 0);
     ymax = std::min(ymax, image_.height());
+    // The slanted edges once, top end first; a scan line at y + 0.5 meets an edge when
+    // top <= y < bottom.
+    struct Edge {
+      int top, bottom;
+      double x, dx, dy;
+      int dir;
+    };
     struct Cross {
       double x;
       int dir;
     };
-    std::vector<Cross> xs;
+    constexpr int kHeld = 64;  // corners a polygon's scratch rows hold without allocating
+    Edge heldEdges[kHeld];
+    Cross heldCrosses[kHeld];
+    std::vector<Edge> manyEdges;
+    std::vector<Cross> manyCrosses;
+    Edge* edges = heldEdges;
+    Cross* xs = heldCrosses;
+    if (n > kHeld) {
+      manyEdges.resize(n);
+      manyCrosses.resize(n);
+      edges = manyEdges.data();
+      xs = manyCrosses.data();
+    }
+    int edgeCount = 0;
+    for (int i = 0; i < n; ++i) {
+      const QPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
+      if (a.y() == b.y()) continue;
+      const bool down = a.y() < b.y();
+      const QPoint lo = down ? a : b, hi = down ? b : a;
+      edges[edgeCount++] = {lo.y(), hi.y(), double(lo.x()), double(hi.x() - lo.x()),
+                            double(hi.y() - lo.y()), down ? 1 : -1};
+    }
     for (int y = ymin; y < ymax; ++y) {
       const double sy = y + 0.5;
-      xs.clear();
-      for (int i = 0; i < n; ++i) {
-        const QPoint a = pts[i], b = pts[(i + 1) % n];
-        if (a.y() == b.y()) continue;
-        const bool down = a.y() < b.y();
-        const QPoint lo = down ? a : b, hi = down ? b : a;
-        if (sy < lo.y() || sy >= hi.y()) continue;
-        const double t = (sy - lo.y()) / double(hi.y() - lo.y());
-        xs.push_back({lo.x() + t * (hi.x() - lo.x()), down ? 1 : -1});
+      int count = 0;
+      for (int i = 0; i < edgeCount; ++i) {
+        const Edge& e = edges[i];
+        if (y < e.top || y >= e.bottom) continue;
+        const double t = (sy - e.top) / e.dy;
+        xs[count++] = {e.x + t * e.dx, e.dir};
       }
-      std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
+      // Crossings in x order; which of two equal ones comes first changes no pixel, as the
+      // span between them is empty.
+      if (count > 16) {
+        std::sort(xs, xs + count, [](const Cross& l, const Cross& r) { return l.x < r.x; });
+      } else {
+        for (int k = 1; k < count; ++k) {
+          const Cross c = xs[k];
+          int j = k;
+          for (; j > 0 && c.x < xs[j - 1].x; --j) xs[j] = xs[j - 1];
+          xs[j] = c;
+        }
+      }
       int wind = 0;
-      for (size_t k = 0; k + 1 < xs.size(); ++k) {
+      for (int k = 0; k + 1 < count; ++k) {
         bool inside;
         if (winding) {
           wind += xs[k].dir;

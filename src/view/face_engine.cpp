@@ -2,6 +2,7 @@
 // passes.
 #include "view/face_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -204,10 +205,7 @@ void CalcModelPolygonWindings() {
   PolyWinding.clear();
   const size_t end = ScreenX.empty() ? 0 : ScreenX.size() - 1; // the end marker
   size_t s = 0;
-  struct Corner {
-    int x, y;
-  };
-  std::vector<Corner> local;
+  std::vector<PlaneCorner> local;
   // A list whose first point is marked begins with an empty polygon, as the painting pass counts
   // it; it takes an entry of its own so the facings stay in step with the polygons.
   if (end > 0 && (ScreenFlags[0] & kScreenStart))
@@ -221,20 +219,13 @@ void CalcModelPolygonWindings() {
       local.push_back({ScreenX[i], ScreenY[i]});
     while (i < end && !(ScreenFlags[i] & kScreenStart))
       ++i;
-    const Corner first = local.front();
-    const Corner last = local.back();
+    const PlaneCorner first = local.front();
+    const PlaneCorner last = local.back();
     if (local.size() == 1 || std::abs(last.x - first.x) > 1 || std::abs(last.y - first.y) > 1)
       local.push_back(first);
-    double sum = 0;
-    int n = 0;
-    for (size_t j = 0; j <= 18 && j + 1 < local.size(); ++j) {
-      const Corner &a = local[j];
-      const Corner &b = local[j + 1];
-      const Corner &c = j + 2 < local.size() ? local[j + 2] : local[1];
-      sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
-      ++n;
-    }
-    PolyWinding.push_back(CornerSumIsCounterClockwise(sum, n) ? -1 : 1);
+    const int count = static_cast<int>(local.size());
+    const int n = std::min(count - 1, 19);
+    PolyWinding.push_back(CornerRunIsCounterClockwise(local.data(), count, n) ? -1 : 1);
     s = i;
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
-
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,95 @@ TEST_P(Facing, BothRoutinesGiveTheirEntries) {
 
 INSTANTIATE_TEST_SUITE_P(Polygons, Facing, testing::ValuesIn(kFacingCases),
                          [](const auto& info) { return info.param.name; });
+
+// The facing of a run decided from the sum of its corner values, as the run's own test must.
+bool CornerSumFacing(const std::vector<PlaneCorner>& p, int n) {
+  double sum = 0;
+  for (int j = 0; j < n; ++j) {
+    const PlaneCorner &a = p[j], &b = p[j + 1];
+    const PlaneCorner& c = j + 2 < static_cast<int>(p.size()) ? p[j + 2] : p[1];
+    sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
+  }
+  return CornerSumIsCounterClockwise(sum, n);
+}
+
+TEST(CornerRunTest, DecidesAsTheCornerValueSumOnEdgeAndRandomRuns) {
+  constexpr int kBig = 1 << 24;
+  std::vector<std::vector<PlaneCorner>> runs = {
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+      {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {1, 1}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 1}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+      {{0, 0}, {0, 3}, {3, 3}, {0, 0}},
+      {{0, 0}, {0, 0}},
+      {{4, 4}, {4, 4}, {4, 4}, {4, 4}},
+      // Dot products of exactly 50 and 51 at the corners.
+      {{0, 0}, {0, 10}, {5, 15}, {15, 15}, {20, 10}, {20, 0}, {0, 0}},
+      {{0, 0}, {0, 51}, {1, 52}, {52, 52}, {52, 0}, {0, 0}},
+      {{0, 0}, {0, 50}, {1, 51}, {51, 51}, {51, 0}, {0, 0}},
+      // A straight continuation, a spike straight back, a repeated corner.
+      {{0, 0}, {0, 10}, {0, 20}, {20, 20}, {20, 0}, {0, 0}},
+      {{0, 0}, {0, 20}, {0, 10}, {20, 10}, {20, 0}, {0, 0}},
+      {{0, 0}, {0, 20}, {0, 20}, {20, 20}, {20, 0}, {0, 0}},
+      // A figure of eight and a square gone round twice.
+      {{0, 0}, {20, 20}, {20, 0}, {0, 20}, {0, 0}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+      // Coordinates at the edge of the size worked exactly.
+      {{-kBig + 1, -kBig + 1}, {-kBig + 1, kBig - 1}, {kBig - 1, kBig - 1}, {-kBig + 1, -kBig + 1}},
+      {{-kBig, -kBig}, {-kBig, kBig}, {kBig, kBig}, {-kBig, -kBig}},
+  };
+  // Star polygons going round several times either way, and runs of random corners, with and
+  // without their closing copy, at sizes from a few units to past the exact size.
+  std::mt19937 rng(20251216);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int radii[] = {4, 30, 300, 5000, kBig - 40, kBig + 40};
+  for (int r = 0; r < 60000; ++r) {
+    const int m = uniform(1, 24), radius = radii[uniform(0, 5)];
+    const int jitter = uniform(0, 2) == 0 ? 0 : uniform(1, std::max(1, radius / 8));
+    std::vector<PlaneCorner> p;
+    if (uniform(0, 3) != 0) {
+      const int turns = uniform(-3, 3);
+      const double start = uniform(0, 359) * M_PI / 180;
+      for (int k = 0; k < m; ++k) {
+        const double a = start + 2 * M_PI * (turns == 0 ? 1 : turns) * k / m;
+        p.push_back({static_cast<int>(std::lround(radius * std::cos(a))) + uniform(-jitter, jitter),
+                     static_cast<int>(std::lround(radius * std::sin(a))) + uniform(-jitter, jitter)});
+      }
+    } else {
+      for (int k = 0; k < m; ++k)
+        p.push_back({uniform(-radius, radius), uniform(-radius, radius)});
+    }
+    if (uniform(0, 9) == 0 && m > 1)
+      p[uniform(1, m - 1)] = p[uniform(0, m - 1)];
+    switch (uniform(0, 3)) {
+    case 0:
+      break;
+    case 1:
+      p.push_back({p[0].x + uniform(-1, 1), p[0].y + uniform(-1, 1)});
+      break;
+    default:
+      p.push_back(p[0]);
+    }
+    runs.push_back(p);
+  }
+  int counterClockwise = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const std::vector<PlaneCorner>& p = runs[i];
+    const int count = static_cast<int>(p.size());
+    if (count < 2)
+      continue;
+    for (int n : {std::min(count - 1, 19), count - 1, 1 + static_cast<int>(i % (count - 1))}) {
+      const bool expected = CornerSumFacing(p, n);
+      ASSERT_EQ(CornerRunIsCounterClockwise(p.data(), count, n), expected)
+          << "run " << i << " of " << count << " corners, n " << n;
+      counterClockwise += expected;
+    }
+  }
+  // Both answers are well represented.
+  EXPECT_GT(counterClockwise, 10000);
+  EXPECT_LT(counterClockwise, 160000);
+}
 
 TEST_F(GeometryTest, FacingOfAnEmptyListWritesNothing) {
   PutScreenList({});

@@ -114,19 +114,47 @@ TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
     }
 }
 
+void FillBlueWithoutOutline(Bitmap& b, const std::vector<QPoint>& corners, bool winding) {
+  b.SetFillStyle(kFillSolid);
+  b.SetFillColor(RGB(0, 0, 255));
+  b.SetDrawStyle(kStyleTransparent);
+  b.Polygon(corners, winding);
+}
+
 TEST(Picture, FillRulesDecideTheInsideOfACrossingOutline) {
   // A pentagram: its centre is crossed twice (outside by the alternate rule), wound twice
   // (inside by the winding rule); a point of a tip is inside by both.
   const std::vector<QPoint> star{{50, 5}, {76, 85}, {8, 35}, {92, 35}, {24, 85}};
   for (bool winding : {false, true}) {
     Bitmap b(100, 100, kWhite);
-    b.SetFillStyle(kFillSolid);
-    b.SetFillColor(RGB(0, 0, 255));
-    b.SetDrawStyle(kStyleTransparent);
-    b.Polygon(star, winding);
+    FillBlueWithoutOutline(b, star, winding);
     EXPECT_EQ(b.GetPixel(50, 50), winding ? RGB(0, 0, 255) : kWhite) << winding;
     EXPECT_EQ(b.GetPixel(50, 20), RGB(0, 0, 255)) << winding;
     EXPECT_EQ(b.GetPixel(5, 90), kWhite) << winding;
+  }
+}
+
+TEST(Picture, PolygonOfManyCornersFillsEveryTooth) {
+  // A comb of 40 teeth: 160 corners, and 80 edges crossing each row of the teeth. Its edges lie
+  // on whole coordinates, so the fill covers from each left edge up to its right edge and from
+  // the top down to the bottom, both excluded.
+  constexpr int kTeeth = 40, kWidth = 4 * kTeeth - 2;
+  std::vector<QPoint> comb{{0, 40}};
+  for (int i = 0; i < kTeeth; ++i) {
+    comb.insert(comb.end(), {{4 * i, 5}, {4 * i + 2, 5}});
+    if (i + 1 < kTeeth) comb.insert(comb.end(), {{4 * i + 2, 20}, {4 * i + 4, 20}});
+  }
+  comb.push_back({kWidth, 40});
+  for (bool winding : {false, true}) {
+    Bitmap b(170, 50, kWhite);
+    FillBlueWithoutOutline(b, comb, winding);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 170; ++x) {
+        const bool inside =
+            x < kWidth && ((y >= 20 && y < 40) || (y >= 5 && y < 20 && x % 4 < 2));
+        ASSERT_EQ(b.GetPixel(x, y), inside ? RGB(0, 0, 255) : kWhite)
+            << x << "," << y << " winding " << winding;
+      }
   }
 }
 
