@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <memory>
 
 #include "app/startup.h"
@@ -14,7 +13,7 @@
 
 namespace {
 QString g_lockPathOverride;
-std::unique_ptr<QLockFile> g_instanceLock;
+std::unique_ptr<platform::InstanceLock> g_instanceLock;
 }  // namespace
 
 ScreenMetrics NormaliseScreen(ScreenMetrics s) {
@@ -55,10 +54,9 @@ bool AcquireSingleInstance(const QString& lockPath) {
   if (path.isEmpty())
     path = QDir::tempPath() + QStringLiteral("/kirevo2-") + QString::number(::getuid()) +
            QStringLiteral(".lock");
-  auto lock = std::make_unique<QLockFile>(path);
-  // The lock lasts as long as the instance; one left by a program that died is taken over.
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return false;
+  // The lock lasts as long as the instance; the system drops the one of a program that died.
+  auto lock = std::make_unique<platform::InstanceLock>(path);
+  if (!lock->Held()) return false;
   g_instanceLock = std::move(lock);
   return true;
 }

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -275,6 +278,21 @@ QDateTime FileDate(const QString& path) {
 qint64 FileSize(const QString& path) {
   const QFileInfo info(RealPath(path));
   return info.isFile() ? info.size() : -1;
+}
+
+InstanceLock::InstanceLock(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 }  // namespace platform

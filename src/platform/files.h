@@ -77,4 +77,20 @@ bool SetAttributes(const QString& path, int attributes);
 QDateTime FileDate(const QString& path);
 qint64 FileSize(const QString& path);
 
+// A lock that one running program holds at a time: an exclusive lock on the file at `path`
+// (made when missing, never through a symbolic link). The system lets go of it however the
+// program ends, so a program that died never leaves it taken.
+class InstanceLock {
+ public:
+  // Tries to take the lock at once.
+  explicit InstanceLock(const QString& path);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 #include "app/startup.h"
 #include "app/temp_folder.h"
@@ -70,12 +69,26 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
 TEST(StartupInstanceTest, SecondInstanceIsRefused) {
   const QString lock = TestScratch() + QStringLiteral("/k.lock");
   ASSERT_TRUE(AcquireSingleInstance(lock));
-  // A second program sees the lock taken (QLockFile refuses a second lock in one process
-  // as it would in another).
-  QLockFile other(lock);
-  EXPECT_FALSE(other.tryLock(0));
+  // A second program sees the lock taken (a second lock of the file in one process is refused
+  // as it would be in another).
+  EXPECT_FALSE(platform::InstanceLock(lock).Held());
+  EXPECT_FALSE(AcquireSingleInstance(lock));
   ReleaseSingleInstance();
-  EXPECT_TRUE(other.tryLock(0));
+  EXPECT_TRUE(platform::InstanceLock(lock).Held());
+  // A lock file left behind by a program that ended without letting go is no obstacle.
+  EXPECT_TRUE(AcquireSingleInstance(lock));
+  ReleaseSingleInstance();
+}
+
+TEST(StartupInstanceTest, TheLockIsNeverTakenThroughALink) {
+  const QString dir = TestScratch();
+  const QString target = dir + QStringLiteral("/elsewhere");
+  WriteBytes(target, "keep");
+  ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("/k.lock")));
+  EXPECT_FALSE(AcquireSingleInstance(dir + QStringLiteral("/k.lock")));
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("keep"));
 }
 
 class TempFolderTest : public ::testing::Test {
