@@ -209,8 +209,9 @@ class CommandButton : public Control {
   double FontSize() const { return fontSize_; }
   void SetFontSize(double points);
   // Gives a caption that does not fit at the window's font the largest size, in half points down
-  // to `smallest`, at which it fits inside the button wrapped as the button wraps it, and its
-  // whole text as the tool tip. Returns the size chosen (0: the window's font).
+  // to `smallest`, at which it fits inside the button wrapped as the button wraps it (measured
+  // unhinted, and never a size at which the hinted caption does not fit), and its whole text as
+  // the tool tip. Returns the size chosen (0: the window's font).
   double FitCaption(double smallest);
   // The width in twips from the button's left edge that its caption may use (0: all of it), for
   // a button whose right part another control covers. Set it before FitCaption.

@@ -61,23 +61,29 @@ void CommandButton::SetFontSize(double points) {
 }
 
 namespace {
-// The caption's font: the window's font, at `points` when that is not 0.
-QFont CaptionFont(double points) {
+// The caption's font: the window's font, at `points` when that is not 0. A font without hinting
+// measures nearly as the shown one and costs a fraction to load at a new size.
+QFont CaptionFont(double points, bool hinted = true) {
   QFont f = QApplication::font();
   if (points > 0) f.setPointSizeF(points);
+  if (!hinted) f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 // The caption's label keeps one pixel free on each side.
 constexpr int kCaptionMargin = 1;
-}  // namespace
 
-bool CommandButton::CaptionFits(const QString& text, int widthTwips, int heightTwips,
-                                double points) {
-  const QFontMetrics metrics(CaptionFont(points));
+bool FitsAs(const QString& text, int widthTwips, int heightTwips, double points, bool hinted) {
+  const QFontMetrics metrics(CaptionFont(points, hinted));
   const QRect room(0, 0, TwipsToPixels(widthTwips) - 2 * kCaptionMargin,
                    TwipsToPixels(heightTwips) - 2 * kCaptionMargin);
   const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
   return needed.width() <= room.width() && needed.height() <= room.height();
+}
+}  // namespace
+
+bool CommandButton::CaptionFits(const QString& text, int widthTwips, int heightTwips,
+                                double points) {
+  return FitsAs(text, widthTwips, heightTwips, points, true);
 }
 
 double CommandButton::FitCaption(double smallest) {
@@ -89,19 +95,27 @@ double CommandButton::FitCaption(double smallest) {
   }
   // The largest half-point size below the window's font that fits, or `smallest`. A caption
   // fits at every size below one it fits at, so the sizes are halved down to it rather than
-  // tried one by one: each size tried loads and shapes the font afresh.
+  // tried one by one, and measured with the font unhinted: each size tried loads and shapes the
+  // font afresh, and hinting a new size is what costs most. Unhinted and hinted captions
+  // measure alike with the light hinting fonts mostly have; the size found is then checked with
+  // the font as shown (which it will be drawn with anyway) and made smaller until it fits.
   const double top = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
-  int sizes = 0;  // top, top - 0.5, ... above smallest
+  int sizes = 0;  // step k is top - 0.5 k; step `sizes` stands for `smallest`, taken as it is
   while (top - 0.5 * sizes > smallest) ++sizes;
-  int first = 0, last = sizes;  // the first size that fits is in [first, last]; sizes: none
+  auto fits = [&](int k, bool hinted) {
+    return k >= sizes || FitsAs(text, width, height_, top - 0.5 * k, hinted);
+  };
+  int first = 0, last = sizes;  // the first step that fits unhinted is in [first, last]
   while (first < last) {
     const int mid = (first + last) / 2;
-    if (CaptionFits(text, width, height_, top - 0.5 * mid))
+    if (fits(mid, false))
       last = mid;
     else
       first = mid + 1;
   }
-  SetFontSize(first < sizes ? top - 0.5 * first : smallest);
+  int k = first;
+  while (!fits(k, true)) ++k;
+  SetFontSize(k < sizes ? top - 0.5 * k : smallest);
   SetToolTipText(caption_);
   return fontSize_;
 }
