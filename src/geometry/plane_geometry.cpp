@@ -198,8 +198,12 @@ int ClosedRunIsCounterClockwise(const PlaneCorner *p, int count, int n) {
     // A turn straight back, or an edge of no length, has no turn of the edge direction.
     if (cross == 0 && dot <= 0)
       return -1;
-    if (dot <= kShortCornerDot && dot >= -kShortCornerDot)
+    if (dot <= kShortCornerDot && dot >= -kShortCornerDot) {
+      // A short-edged corner going straight on has no bound on its slack here.
+      if (cross == 0)
+        return -1;
       shortSlack += static_cast<double>(std::llabs(dot)) / static_cast<double>(std::llabs(cross));
+    }
     const int step = (Quarter(vx, vy) - Quarter(ux, uy) + 4) % 4;
     quarters += step == 3 ? -1 : step == 2 ? (cross > 0 ? 2 : -2) : step;
     ux = vx;
