@@ -273,15 +273,10 @@ class MatchFinder {
         head_(1 << kHashBits, -1),
         prev_(kWindow, -1) {}
 
-  void Insert(int pos) {
-    if (pos + kMinMatch > n_) return;
-    const uint32_t h = Hash(pos);
-    prev_[pos & (kWindow - 1)] = head_[h];
-    head_[h] = pos;
-  }
-  // Inserts the positions from `first` up to `last` (excluded), as Insert does one at a time.
-  // The hash of the next position is the last one shifted on by one byte: the byte that
-  // leaves is shifted out of the hash's bits.
+  void Insert(int pos) { InsertRange(pos, pos + 1); }
+  // Puts the positions from `first` up to `last` (excluded) at the heads of their chains; a
+  // position too near the end for a match is left out. The hash of the next position is the
+  // last one shifted on by one byte: the byte that leaves is shifted out of the hash's bits.
   void InsertRange(int first, int last) {
     last = std::min(last, n_ - kMinMatch + 1);
     if (first >= last) return;

@@ -157,12 +157,12 @@ void PictureBox::Sync() {
 
 QImage LoadPicture(const QString& path) {
   if (path.isEmpty()) return {};
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
   // A bitmap, as most of the program's pictures are, goes straight to the toolkit's own reader;
   // any other file is recognised by its content (which loads every picture plugin).
-  QFile probe(path);
-  const bool bitmap = probe.open(QIODevice::ReadOnly) && probe.peek(2) == "BM";
-  if (bitmap)
+  QImageReader reader(&file);
+  if (file.peek(2) == "BM")
     reader.setFormat("bmp");
   else
     reader.setDecideFormatFromContent(true);
