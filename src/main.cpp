@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   fonts.Wait();
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
+  // The main window's menu bar is sized by this font's line height.
+  platform::FontSetup::ForetellLineHeight(QApplication::font("QMenuBar"));
   // The toolkit's own dialogs and buttons speak Japanese like the rest of the program.
   platform::InstallToolkitTranslations();
   // The program ends only through its quit procedure, never because a window closed.

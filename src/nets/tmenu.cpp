@@ -141,9 +141,9 @@ TMENU::TMENU() {
 void TMENU::Form_Load() {
   SetCaption(QStringLiteral("印刷"));
   SetBorderStyle(1);
-  Command1.SetPicture(ButtonPicture(0));
-  Command2.SetPicture(ButtonPicture(1));
-  Command3.SetPicture(ButtonPicture(2));
+  Command1.SetPicture([] { return ButtonPicture(0); });
+  Command2.SetPicture([] { return ButtonPicture(1); });
+  Command3.SetPicture([] { return ButtonPicture(2); });
   Command1.SetToolTipText(QStringLiteral("展開図を１つずつ見て印刷します"));
   Command2.SetToolTipText(QStringLiteral("すべての展開図を印刷します"));
   Command3.SetToolTipText(QStringLiteral("プリンタの設定"));

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/temp_folder.h"
+#include "patterns/pattern_windows.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"
 #include "platform/dialogs.h"
@@ -25,6 +26,7 @@ CheckedArray<int16_t, kMarkedFaceCount> MarkedFaces;
 QImage PatternPageThumbs[kThumbsPerPage];
 QString PatternPageInfo;
 int16_t SelectedThumb = 0;
+bool PatternThumbsDue = false;
 
 namespace {
 
@@ -391,11 +393,14 @@ void ResetPatternListToSystem() {
 }
 
 void ShowPatternPage() {
+  // Reading the pictures of a page nobody sees waits until the window is shown.
+  PatternThumbsDue = !PatternWindowShown();
   const int page = PatternPage >= 0 && PatternPage <= kLastPatternPage ? PatternPage : 0;
   for (int i = 0; i < kThumbsPerPage; ++i) {
     int16_t slot = static_cast<int16_t>(page * kThumbsPerPage + i);
     const int16_t r = ParsePatternEntry(slot);
-    if (PatternFields[1].isEmpty() || r != 0 || !PictureExists(PatternFields[1]))
+    if (PatternThumbsDue || PatternFields[1].isEmpty() || r != 0 ||
+        !PictureExists(PatternFields[1]))
       PatternPageThumbs[i] = QImage();
     else
       PatternPageThumbs[i] = platform::LoadPicture(platform::RealPath(PatternFields[1]));

@@ -31,6 +31,9 @@ inline constexpr int kLastPatternPage = 50;
 extern QImage PatternPageThumbs[kThumbsPerPage];
 extern QString PatternPageInfo;
 extern int16_t SelectedThumb; // the selected thumbnail of the page, 0..9
+// True while the pattern window is hidden and its page's pictures are still to be read and
+// drawn: that is done when the window is next shown.
+extern bool PatternThumbsDue;
 
 // The name the program gives entries it makes for new pictures.
 QString NewPatternEntryName();

@@ -187,6 +187,8 @@ void TexWin::Form_Activate() {
     }
   }
   PatternPageSynced = 1;
+  if (PatternThumbsDue)
+    ShowPatternPage();
 }
 
 void TexWin::Form_MouseDown(int button, int, float, float) {
@@ -195,7 +197,7 @@ void TexWin::Form_MouseDown(int button, int, float, float) {
 }
 
 void TexWin::ShowThumbnails() {
-  for (int i = 0; i < kThumbsPerPage; ++i) {
+  for (int i = 0; i < kThumbsPerPage && !PatternThumbsDue; ++i) {
     platform::PictureBox &t = tex[i];
     t.Image().fill(Qt::white);
     t.Changed();

@@ -5,23 +5,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/dialogs.h"
+#include "platform/font_setup.h"
 #include "platform/forms_internal.h"
 #include "platform/input.h"
 
@@ -331,6 +335,7 @@ void Control::SetMousePointer(int pointer) {
 }
 
 void Control::SetToolTipText(const QString& text) {
+  Settle();  // a tool tip the fitting gives comes before this one
   toolTip_ = text;
   if (widget_) widget_->setToolTip(text);
 }
@@ -357,6 +362,7 @@ void Control::Bind(QWidget* parent) {
   ApplyGeometry();
   widget_->setEnabled(enabled_);
   if (mousePointer_) widget_->setCursor(detail::CursorFor(mousePointer_));
+  Settle();
   if (!toolTip_.isEmpty()) widget_->setToolTip(toolTip_);
   ApplyColours();
   Sync();
@@ -606,17 +612,47 @@ void Form::EnsureWindow() {
   central->setFocusPolicy(Qt::StrongFocus);
   w->setCentralWidget(central);
   w->setWindowTitle(caption_);
+  // The menu bar is made once the window is on its way to the screen (ShowNewWindow).
+  ApplyWindowGeometry();
+  SetBackColor(backColor_);
+  SetEnabled(enabled_);
+  SetMousePointer(mousePointer_);
+}
+
+void Form::ShowNewWindow() {
+  // The window goes to the screen first, its inside (the menu bar and the controls, made only
+  // now, and the client area) straight after: all of it is in place before the window first
+  // paints, which waits for the event loop. Showing the inside first would also make the first
+  // accessibility announcement, and with it the connection to the accessibility bus, wait before
+  // the window. While the client area is hidden the layout stays off, so the window keeps the
+  // form's size, and the size the window reports on the way is not taken for the user's resize.
+  QWidget* central = window_->centralWidget();
+  QLayout* layout = window_->layout();
+  layout->setEnabled(false);
+  central->hide();
+  applyingGeometry_ = true;
+  window_->show();
+  central->show();
+  applyingGeometry_ = false;
+  layout->setEnabled(true);
   BuildMenus();
   MenusChanged();
+  BindControls();
+  // The bar's own height, should the foretold one be another, resizes the window before it
+  // paints.
+  const int foretold = MenuBarPixels();
+  foretellMenuBar_ = false;
+  if (MenuBarPixels() != foretold) ApplyWindowGeometry();
+  if (HasMenus()) KeepLineHeight(window_->menuBar()->font());
+  layout->activate();
+}
+
+void Form::BindControls() {
   std::vector<Control*> done;
   for (Control* c : controls_) BindControl(c, done);
   // Frames go behind the controls placed on them.
   for (Control* c : controls_)
     if (dynamic_cast<Frame*>(c) && c->widget_) c->widget_->lower();
-  ApplyWindowGeometry();
-  SetBackColor(backColor_);
-  SetEnabled(enabled_);
-  SetMousePointer(mousePointer_);
 }
 
 void Form::BindControl(Control* c, std::vector<Control*>& done) {
@@ -671,10 +707,34 @@ void Form::MenusChanged() {
   ApplyWindowGeometry();
 }
 
+// The items are a line of text high plus what the style adds round an item and round the bar.
+int detail::ForetoldMenuBarHeight(const QWidget& window, const QFont& font) {
+  const QStyle* style = window.style();
+  QStyleOptionMenuItem option;
+  option.initFrom(&window);
+  option.menuItemType = QStyleOptionMenuItem::Normal;
+  option.checkType = QStyleOptionMenuItem::NotCheckable;
+  const QSize line(1, LineHeight(font));
+  const int item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, line, &window).height();
+  const int frame = style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &window);
+  const int margin = style->pixelMetric(QStyle::PM_MenuBarVMargin, nullptr, &window);
+  const QSize inside(1, item + 2 * (frame + margin));
+  return style->sizeFromContents(QStyle::CT_MenuBar, &option, inside, &window).height();
+}
+
+int Form::MenuBarPixels() const {
+  if (!HasMenus()) return 0;
+  // Until a new window's bar is made its height is foretold: laying out the titles would load
+  // and shape the font before the window could go to the screen.
+  if (foretellMenuBar_)
+    return detail::ForetoldMenuBarHeight(*window_, QApplication::font("QMenuBar"));
+  return window_->menuBar()->sizeHint().height();
+}
+
 void Form::ApplyWindowGeometry() {
   if (!window_) return;
   applyingGeometry_ = true;
-  const int menuPx = HasMenus() && window_->menuBar() ? window_->menuBar()->sizeHint().height() : 0;
+  const int menuPx = MenuBarPixels();
   const QSize size(ClientWidthPx(), ClientHeightPx() + menuPx);
   if (borderStyle_ == 2) {
     window_->setMinimumSize(1, 1);
@@ -772,11 +832,17 @@ void Form::SetFocus() {
 void Form::Show(int modal) {
   Load();
   if (!loaded_) return;  // the load handler unloaded it
+  const bool fresh = !window_;
+  foretellMenuBar_ = fresh;
   EnsureWindow();
   visible_ = true;
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    window_->show();
+    if (fresh) {
+      ShowNewWindow();
+    } else {
+      window_->show();
+    }
     // Exposure of the window (shown, uncovered) reaches the form as its paint event.
     if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(filter_);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();

@@ -27,12 +27,13 @@
 #pragma once
 
 #include <QColor>
-#include <algorithm>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -146,7 +147,10 @@ class Control {
   void SetForeColor(int colour);
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int pointer);
-  QString ToolTipText() const { return toolTip_; }
+  QString ToolTipText() const {
+    Settle();
+    return toolTip_;
+  }
   void SetToolTipText(const QString& text);
   void SetFocus();
 
@@ -174,6 +178,8 @@ class Control {
   // colours, enabled and visible, and Sync pushes the control's own state.
   virtual QWidget* MakeWidget(QWidget* parent) = 0;
   virtual void Sync() {}
+  // Finishes work the control leaves until its state is first asked for or shown.
+  virtual void Settle() const {}
   virtual void ApplyColours();
   // Called when the form unloads: the control's state goes back to what it was built with.
   virtual void Reset() {}
@@ -204,15 +210,22 @@ class CommandButton : public Control {
   // A picture shown on the button in place of its caption, which becomes the button's tool tip
   // when it has none (a null image removes the picture).
   void SetPicture(const QImage& picture);
-  bool HasPicture() const { return picture_ != nullptr; }
+  // The same with a picture drawn by `draw` when the button is first shown.
+  void SetPicture(std::function<QImage()> draw);
+  bool HasPicture() const { return picture_ != nullptr || drawPicture_ != nullptr; }
   // The caption's font size in points; 0 (the default) is the window's font.
-  double FontSize() const { return fontSize_; }
+  double FontSize() const {
+    Settle();
+    return fontSize_;
+  }
   void SetFontSize(double points);
   // Gives a caption that does not fit at the window's font the largest size, in half points down
   // to `smallest`, at which it fits inside the button wrapped as the button wraps it (measured
   // unhinted, and never a size at which the hinted caption does not fit), and its whole text as
-  // the tool tip. Returns the size chosen (0: the window's font).
-  double FitCaption(double smallest);
+  // the tool tip. The caption, room and height are taken as they are now; the measuring, which
+  // loads the font at each size tried, is done when the button is first shown or its font size
+  // or tool tip is first asked for.
+  void FitCaption(double smallest);
   // The width in twips from the button's left edge that its caption may use (0: all of it), for
   // a button whose right part another control covers. Set it before FitCaption.
   int CaptionRoom() const { return captionRoom_ > 0 ? std::min(captionRoom_, width_) : width_; }
@@ -227,13 +240,22 @@ class CommandButton : public Control {
  protected:
   QWidget* MakeWidget(QWidget* parent) override;
   void Sync() override;
+  void Settle() const override;
   void ApplyColours() override;
 
  private:
+  struct CaptionFit {
+    QString caption, text;
+    int room, height;
+    double smallest;
+  };
+  void Fit(const CaptionFit& fit);
   QString caption_;
   std::shared_ptr<QImage> picture_;
+  std::function<QImage()> drawPicture_;
   double fontSize_ = 0;
   int captionRoom_ = 0;
+  std::optional<CaptionFit> pendingFit_;
 };
 
 // A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
@@ -632,11 +654,14 @@ class Form {
   void Register(Control* c);
   void Unregister(Control* c);
   void EnsureWindow();
+  void ShowNewWindow();
+  void BindControls();
   void DropWindow();
   void BindControl(Control* c, std::vector<Control*>& done);
   void BuildMenus();
   void MenusChanged();
   void ApplyWindowGeometry();
+  int MenuBarPixels() const;
   void Activate();
   void Deactivate();
   void CloseBox();
@@ -654,7 +679,7 @@ class Form {
   bool enabled_ = true, keyPreview_ = false, loaded_ = false, visible_ = false;
   bool loading_ = false;
   int mousePointer_ = 0, windowState_ = 0, scaleMode_ = 1, borderStyle_ = 2;
-  bool applyingGeometry_ = false, resizedInThisLoad_ = false;
+  bool applyingGeometry_ = false, resizedInThisLoad_ = false, foretellMenuBar_ = false;
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> modalQuits_;

@@ -50,12 +50,21 @@ void CommandButton::SetCaption(const QString& text) {
 }
 
 void CommandButton::SetPicture(const QImage& picture) {
+  drawPicture_ = nullptr;
   picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
   if (picture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
   Sync();
 }
 
+void CommandButton::SetPicture(std::function<QImage()> draw) {
+  picture_ = nullptr;
+  drawPicture_ = std::move(draw);
+  if (drawPicture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
+  Sync();
+}
+
 void CommandButton::SetFontSize(double points) {
+  pendingFit_.reset();
   fontSize_ = std::max(0.0, points);
   Sync();
 }
@@ -86,12 +95,34 @@ bool CommandButton::CaptionFits(const QString& text, int widthTwips, int heightT
   return FitsAs(text, widthTwips, heightTwips, points, true);
 }
 
-double CommandButton::FitCaption(double smallest) {
-  const QString text = ShownText(caption_);
-  const int width = CaptionRoom();
-  if (CaptionFits(text, width, height_, 0)) {
+void CommandButton::FitCaption(double smallest) {
+  pendingFit_ = CaptionFit{caption_, ShownText(caption_), CaptionRoom(), height_, smallest};
+  // A button already on screen is fitted at once.
+  Sync();
+}
+
+void CommandButton::Settle() const {
+  if (drawPicture_ && widget_) {
+    auto* self = const_cast<CommandButton*>(this);
+    const QImage picture = self->drawPicture_();
+    self->drawPicture_ = nullptr;
+    self->picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
+  }
+  if (pendingFit_) {
+    const CaptionFit fit = *pendingFit_;
+    // Settling fills in what the button's state already stands for, so asking for it may do so.
+    const_cast<CommandButton*>(this)->Fit(fit);
+  }
+}
+
+void CommandButton::Fit(const CaptionFit& fit) {
+  const QString& text = fit.text;
+  const int width = fit.room;
+  const int height = fit.height;
+  const double smallest = fit.smallest;
+  if (CaptionFits(text, width, height, 0)) {
     SetFontSize(0);
-    return 0;
+    return;
   }
   // The largest half-point size below the window's font that fits, or `smallest`. A caption
   // fits at every size below one it fits at, so the sizes are halved down to it rather than
@@ -103,7 +134,7 @@ double CommandButton::FitCaption(double smallest) {
   int sizes = 0;  // step k is top - 0.5 k; step `sizes` stands for `smallest`, taken as it is
   while (top - 0.5 * sizes > smallest) ++sizes;
   auto fits = [&](int k, bool hinted) {
-    return k >= sizes || FitsAs(text, width, height_, top - 0.5 * k, hinted);
+    return k >= sizes || FitsAs(text, width, height, top - 0.5 * k, hinted);
   };
   int first = 0, last = sizes;  // the first step that fits unhinted is in [first, last]
   while (first < last) {
@@ -116,8 +147,7 @@ double CommandButton::FitCaption(double smallest) {
   int k = first;
   while (!fits(k, true)) ++k;
   SetFontSize(k < sizes ? top - 0.5 * k : smallest);
-  SetToolTipText(caption_);
-  return fontSize_;
+  SetToolTipText(fit.caption);
 }
 
 void CommandButton::SetCaptionRoom(int widthTwips) {
@@ -207,6 +237,11 @@ QWidget* CommandButton::MakeWidget(QWidget* parent) {
 void CommandButton::Sync() {
   auto* b = dynamic_cast<WrappingButton*>(widget_.data());
   if (!b) return;
+  if (pendingFit_) {
+    Settle();  // fitting ends in SetFontSize, which comes back here
+    return;
+  }
+  Settle();
   b->SetCaption(picture_ ? QString() : ShownText(caption_));
   b->SetCaptionRoom(CaptionRoom() < width_ ? TwipsToPixels(CaptionRoom()) : 0);
   // A font with nothing set of its own leaves the button with the window's font.

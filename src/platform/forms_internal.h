@@ -4,6 +4,9 @@
 #include <QString>
 #include <Qt>
 
+class QFont;
+class QWidget;
+
 namespace platform::detail {
 
 // True when widgets can be made (a QApplication runs).
@@ -15,5 +18,8 @@ int KeyCodeOf(int qtKey);
 int KeyAsciiOf(int keyCode, const QString& text);
 // The toolkit's button mask of Qt mouse buttons.
 int ButtonOf(Qt::MouseButtons b);
+// The height the layout of a menu bar in `font` will give it in `window`, from the style and the
+// font's line height, without laying out its titles.
+int ForetoldMenuBarHeight(const QWidget& window, const QFont& font);
 
 }  // namespace platform::detail

@@ -17,6 +17,7 @@
 #include "app/web_links.h"
 #include "editor/form1_commands.h"
 #include "nets/tmenu.h"
+#include "patterns/pattern_list.h"
 #include "patterns/texwin.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -142,6 +143,17 @@ TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   form->go_undo.PerformClick();
   EXPECT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(UsedParts(), 1);
+  TheTexWin().Unload();
+}
+
+TEST_F(CommandTest, TheHiddenPatternWindowReadsItsPageWhenShown) {
+  OneSolid();
+  ShowPatternPage();
+  EXPECT_TRUE(PatternThumbsDue) << "nothing is read for a hidden window";
+  TheTexWin().Show();
+  EXPECT_FALSE(PatternThumbsDue);
+  ShowPatternPage();
+  EXPECT_FALSE(PatternThumbsDue) << "a shown window's page is read at once";
   TheTexWin().Unload();
 }
 

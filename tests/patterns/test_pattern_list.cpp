@@ -269,8 +269,9 @@ TEST_F(PatternEntries, ResetGoesBackToTheSystemList) {
   EXPECT_TRUE(PatternList[1].isEmpty());
   EXPECT_TRUE(PatternList[40].isEmpty());
   EXPECT_TRUE(PatternListFolder.isEmpty());
-  EXPECT_FALSE(PatternPageThumbs[0].isNull());
-  EXPECT_TRUE(PatternPageThumbs[1].isNull());
+  // The pattern window is hidden: its page's pictures are read when it is next shown.
+  EXPECT_TRUE(PatternThumbsDue);
+  EXPECT_TRUE(PatternPageThumbs[0].isNull());
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u); // message 304
 
   // Without the system list: message 4001 and an empty list.

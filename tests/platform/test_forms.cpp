@@ -2,9 +2,13 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -12,6 +16,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/forms_internal.h"
 #include "support/grab.h"
 
 using namespace platform;
@@ -447,6 +452,96 @@ TEST(Forms, PaintRunsWhenTheWindowIsExposedNotOnKeysOrRepaints) {
   DoEvents();
   EXPECT_EQ(f.paints, shown);
   EXPECT_EQ(f.keys, 1);
+  f.Unload();
+}
+
+// A window whose inside waits until it is shown: a caption to fit, a picture to draw, a menu.
+class LateWindow : public Form {
+ public:
+  CommandButton Long{this}, Drawn{this};
+  Menu file{this, QStringLiteral("ファイル(&F)")};
+  Menu quit{&file, QStringLiteral("終了(&X)")};
+  int draws = 0;
+  LateWindow() {
+    Move(0, 0, 3000, 2000);
+    Long.Move(120, 120, 600, 400);
+    Long.SetCaption(QStringLiteral("細かく変形させるボタン"));
+    Drawn.Move(900, 120, 600, 400);
+    Drawn.SetPicture([this] {
+      ++draws;
+      QImage picture(16, 16, QImage::Format_RGB32);
+      picture.fill(Qt::red);
+      return picture;
+    });
+  }
+};
+
+TEST(Forms, ACaptionIsFittedWhenItsSizeIsFirstAskedForOrShown) {
+  // The size fitted at once, as the reference.
+  LateWindow reference;
+  reference.Long.FitCaption(4.5);
+  const double fitted = reference.Long.FontSize();
+  ASSERT_GT(fitted, 0) << "the caption does not fit at the window's font";
+  EXPECT_EQ(reference.Long.ToolTipText(), reference.Long.Caption());
+
+  struct Case {
+    const char* name;
+    std::function<void(CommandButton&)> afterFit;
+    double size;
+    const char* toolTip;
+  } cases[] = {
+      {"shown first", [](CommandButton&) {}, fitted, "細かく変形させるボタン"},
+      {"caption changed after", [](CommandButton& b) { b.SetCaption(QStringLiteral("OK")); },
+       fitted, "細かく変形させるボタン"},
+      {"size set after", [](CommandButton& b) { b.SetFontSize(7); }, 7, ""},
+      {"tool tip set after", [](CommandButton& b) { b.SetToolTipText(QStringLiteral("変形")); },
+       fitted, "変形"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LateWindow f;
+    f.Long.FitCaption(4.5);
+    c.afterFit(f.Long);
+    f.Show();
+    auto* shown = qobject_cast<QPushButton*>(f.Long.Widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(f.Long.FontSize(), c.size);
+    EXPECT_EQ(shown->font().pointSizeF(), c.size);
+    EXPECT_EQ(f.Long.ToolTipText(), QString::fromUtf8(c.toolTip));
+    EXPECT_EQ(shown->toolTip(), QString::fromUtf8(c.toolTip));
+    f.Unload();
+  }
+}
+
+TEST(Forms, APictureDrawnOnDemandIsDrawnOnceWhenFirstShown) {
+  LateWindow f;
+  EXPECT_TRUE(f.Drawn.HasPicture());
+  f.Drawn.SetCaption(QStringLiteral("赤"));
+  EXPECT_EQ(f.draws, 0);
+  f.Show();
+  EXPECT_EQ(f.draws, 1);
+  auto* shown = qobject_cast<QPushButton*>(f.Drawn.Widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->icon().isNull());
+  f.Hide();
+  f.Show();
+  EXPECT_EQ(f.draws, 1);
+  f.Unload();
+}
+
+TEST(Forms, ANewWindowIsSizedForItsMenuBarBeforeItIsShown) {
+  LateWindow f;
+  f.Show();
+  auto* window = qobject_cast<QMainWindow*>(f.Window());
+  ASSERT_NE(window, nullptr);
+  QMenuBar* bar = window->menuBar();
+  EXPECT_EQ(detail::ForetoldMenuBarHeight(*window, QApplication::font("QMenuBar")),
+            bar->sizeHint().height())
+      << "the window went to the screen at its final size";
+  EXPECT_EQ(window->centralWidget()->height(), f.ClientHeightPx());
+  EXPECT_EQ(window->centralWidget()->width(), f.ClientWidthPx());
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(f.Long.Widget()->isVisible());
   f.Unload();
 }
 
