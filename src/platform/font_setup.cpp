@@ -43,6 +43,8 @@ QString ScreenKey() {
 }
 
 // The record is one line: the screen's key, the font's key and the height, tab-separated.
+// A height beyond any font's is no record.
+constexpr int kTallestLine = 1000;
 struct Record {
   QString screen, font;
   int height = 0;
@@ -55,7 +57,7 @@ std::optional<Record> ReadRecord() {
       QString::fromUtf8(file.readLine(4096)).trimmed().split(QLatin1Char('\t'));
   bool ok = false;
   const int height = fields.size() == 3 ? fields[2].toInt(&ok) : 0;
-  if (!ok || height <= 0) return std::nullopt;
+  if (!ok || height <= 0 || height > kTallestLine) return std::nullopt;
   return Record{fields[0], fields[1], height};
 }
 
@@ -94,6 +96,7 @@ FontSetup::~FontSetup() { Wait(); }
 
 void FontSetup::Wait() {
   if (reader_.joinable()) reader_.join();
+  if (Ahead().measuring.valid()) Ahead().measuring.wait();
 }
 
 void FontSetup::ForetellLineHeight(const QFont& font) {

@@ -17,10 +17,12 @@ class FontSetup {
  public:
   // Starts reading the configuration when there is no record of an earlier start.
   FontSetup();
-  // Waits for it (at the latest when the object goes).
   ~FontSetup();
   FontSetup(const FontSetup&) = delete;
   FontSetup& operator=(const FontSetup&) = delete;
+  // Waits for the reading, and for a measurement ForetellLineHeight started; at the latest when
+  // the object goes, but a program that ends before its first window must wait before the
+  // toolkit goes.
   void Wait();
   // With the toolkit up (after Wait): makes LineHeight(font) the recorded line height when the
   // record is of this font on this screen, and otherwise starts measuring it on a thread of its

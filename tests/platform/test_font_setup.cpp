@@ -44,6 +44,7 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
       {"another screen's record", "1\t" + key + "\t99\n", real, kept},
       {"not a record", QStringLiteral("garbage"), real, kept},
       {"a height that is no number", screen + "\t" + key + "\tabc\n", real, kept},
+      {"a height beyond any font's", screen + "\t" + key + "\t100000\n", real, kept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
