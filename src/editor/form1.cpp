@@ -1,40 +1,39 @@
 #include "editor/form1.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPolygon>
 #include <algorithm>
 #include <vector>
 
+#include "app/button_pictures.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "app/touroku.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
-#include "editor/hineri.h"
 #include "editor/form1_commands.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
-#include "editor/size_dialog.h"
-#include "geometry/solid_build.h"
 #include "editor/ready_made_shapes.h"
+#include "editor/size_dialog.h"
 #include "editor/solid_list.h"
 #include "editor/tool_windows.h"
+#include "geometry/solid_build.h"
+#include "nets/dxf_export.h"
+#include "nets/net_page.h"
 #include "patterns/face_tools.h"
+#include "patterns/pattern_windows.h"
+#include "platform/dialogs.h"
 #include "view/animation.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/preview_window.h"
-#include "nets/net_page.h"
-#include "platform/dialogs.h"
-#include "app/touroku.h"
-#include "nets/dxf_export.h"
-#include "patterns/pattern_windows.h"
 
 namespace {
 
@@ -77,34 +76,6 @@ int UncoveredWidth(platform::Form& form, const platform::CommandButton& button) 
   return room;
 }
 
-enum class Arrow { kLeft, kUp, kRight, kDown };
-
-// An arrow for an angle button: a filled triangle pointing its way, leaving three pixels of the
-// button free on each side.
-QImage ArrowPicture(Arrow way, const platform::CommandButton& button) {
-  const int roomW = platform::TwipsToPixels(button.Width()) - 6;
-  const int roomH = platform::TwipsToPixels(button.Height()) - 6;
-  const bool sideways = way == Arrow::kLeft || way == Arrow::kRight;
-  // The arrow's base runs across the button's narrow side and is twice its length.
-  const int length = sideways ? std::min(roomW, roomH / 2) : std::min(roomH, roomW / 2);
-  const int base = 2 * length;
-  QImage picture(sideways ? length : base, sideways ? base : length, QImage::Format_ARGB32);
-  picture.fill(Qt::transparent);
-  QPolygon tip;
-  const int l = length - 1, b = base - 1;
-  switch (way) {
-    case Arrow::kLeft: tip << QPoint(0, b / 2) << QPoint(l, 0) << QPoint(l, b); break;
-    case Arrow::kRight: tip << QPoint(l, b / 2) << QPoint(0, 0) << QPoint(0, b); break;
-    case Arrow::kUp: tip << QPoint(b / 2, 0) << QPoint(0, l) << QPoint(b, l); break;
-    case Arrow::kDown: tip << QPoint(b / 2, l) << QPoint(0, 0) << QPoint(b, 0); break;
-  }
-  QPainter painter(&picture);
-  painter.setPen(QColor(0, 100, 0));
-  painter.setBrush(QColor(0, 100, 0));
-  painter.drawPolygon(tip);
-  return picture;
-}
-
 }  // namespace
 
 Form1::Form1() : olist(SolidList()) {
@@ -136,10 +107,10 @@ Form1::Form1() : olist(SolidList()) {
   Place(Command13, QStringLiteral("もようを描く(確認用)"), 3720, 5272, 975, 836);
   Place(Command10, QStringLiteral("１つ操作を戻す"), 4800, 5272, 975, 836);
   // The angle buttons show arrows; every other caption gets a size at which it fits whole.
-  OBJHIDARI.SetPicture(ArrowPicture(Arrow::kLeft, OBJHIDARI));
-  OBJUE.SetPicture(ArrowPicture(Arrow::kUp, OBJUE));
-  PBJMIGI.SetPicture(ArrowPicture(Arrow::kRight, PBJMIGI));
-  OBJSITA.SetPicture(ArrowPicture(Arrow::kDown, OBJSITA));
+  OBJHIDARI.SetPicture(ArrowPicture(ArrowWay::kLeft, OBJHIDARI, kTurnArrowColour));
+  OBJUE.SetPicture(ArrowPicture(ArrowWay::kUp, OBJUE, kTurnArrowColour));
+  PBJMIGI.SetPicture(ArrowPicture(ArrowWay::kRight, PBJMIGI, kTurnArrowColour));
+  OBJSITA.SetPicture(ArrowPicture(ArrowWay::kDown, OBJSITA, kTurnArrowColour));
   for (platform::CommandButton* b : CaptionedButtons(*this)) {
     b->SetCaptionRoom(UncoveredWidth(*this, *b));
     b->FitCaption(kSmallestCaptionPoints);

@@ -3,18 +3,19 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
+#include "app/button_pictures.h"
 #include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_file.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
-#include "editor/tool_windows.h"
 #include "app/startup.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
+#include "editor/tool_windows.h"
 #include "nets/confwin.h"
 #include "nets/part_net.h"
 #include "nets/print_menu.h"
@@ -394,6 +395,27 @@ Model::Model() {
   Place(a_right, angle, 1020, 600, 255, 975);
   Place(a_down, angle, 540, 1320, 495, 285);
   Place(Command11, QStringLiteral("アングルと設定のリセット(困ったとき)"), 540, 840, 495, 495);
+  // The cross is too small for its captions: its buttons show arrows (drawn when the window is
+  // first shown) and keep their captions as tool tips.
+  const struct {
+    platform::CommandButton &button;
+    ArrowWay way;
+    const QColor &colour;
+  } arrows[] = {
+      {Command7, ArrowWay::kUp, kMoveArrowColour},
+      {Command8, ArrowWay::kDown, kMoveArrowColour},
+      {Command9, ArrowWay::kLeft, kMoveArrowColour},
+      {Command10, ArrowWay::kRight, kMoveArrowColour},
+      {a_up, ArrowWay::kUp, kTurnArrowColour},
+      {a_down, ArrowWay::kDown, kTurnArrowColour},
+      {a_left, ArrowWay::kLeft, kTurnArrowColour},
+      {a_right, ArrowWay::kRight, kTurnArrowColour},
+  };
+  for (const auto &a : arrows)
+    a.button.SetPicture([&button = a.button, way = a.way, colour = a.colour] {
+      return ArrowPicture(way, button, colour);
+    });
+  Command11.SetPicture([this] { return ResetPicture(Command11, kTurnArrowColour); });
   Place(Command6, QStringLiteral("立体をつなぐ"), 120, 1920, 975, 615);
   Place(Command5, QStringLiteral("立体を外す"), 120, 2520, 975, 615);
   Place(Command2, QStringLiteral("アングル１"), 120, 3360, 975, 615);

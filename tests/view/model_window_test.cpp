@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -51,6 +52,25 @@ protected:
     PartsTable(1, kPartSavedZ) = -300;
   }
 };
+
+TEST_F(ModelWindowTest, TheCrossShowsPicturesWithItsCaptionsAsToolTips) {
+  M().Show();
+  for (platform::CommandButton *b : {&M().Command7, &M().Command8, &M().Command9, &M().Command10,
+                                     &M().a_up, &M().a_down, &M().a_left, &M().a_right,
+                                     &M().Command11}) {
+    SCOPED_TRACE(b->Caption().toStdString());
+    auto *shown = qobject_cast<QPushButton *>(b->Widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(b->HasPicture());
+    EXPECT_FALSE(shown->icon().isNull());
+    EXPECT_EQ(shown->toolTip(), b->Caption());
+    // The picture stays inside its button.
+    EXPECT_LE(shown->iconSize().width(), shown->width());
+    EXPECT_LE(shown->iconSize().height(), shown->height());
+  }
+  EXPECT_EQ(M().Command11.ToolTipText(), QStringLiteral("アングルと設定のリセット(困ったとき)"));
+  EXPECT_FALSE(M().Command6.HasPicture()) << "a button its caption fits keeps the caption";
+}
 
 TEST_F(ModelWindowTest, AngleButtonsStepTheElevationWithinItsRanges) {
   const struct {
