@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/button_pictures.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "app/small_buttons.h"
 #include "app/touroku.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
@@ -40,40 +40,6 @@ namespace {
 void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
   if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
-}
-
-// The smallest caption size: the small buttons of the ready-made shapes need it to show their
-// captions whole; below it Japanese text is no longer legible.
-constexpr double kSmallestCaptionPoints = 4.5;
-
-// The buttons that show their captions (the angle buttons show pictures).
-std::vector<platform::CommandButton*> CaptionedButtons(platform::Form& form) {
-  std::vector<platform::CommandButton*> buttons;
-  for (platform::Control* c : form.Controls())
-    if (auto* b = dynamic_cast<platform::CommandButton*>(c); b && !b->HasPicture())
-      buttons.push_back(b);
-  return buttons;
-}
-
-// How much of a button, from its left edge, the buttons made after it (which lie above it) leave
-// uncovered; the ready-made shape buttons of one row overlap their right-hand neighbours.
-int UncoveredWidth(platform::Form& form, const platform::CommandButton& button) {
-  const QRect own(button.Left(), button.Top(), button.Width(), button.Height());
-  int room = button.Width();
-  bool above = false;
-  for (platform::Control* c : form.Controls()) {
-    if (c == &button) {
-      above = true;
-      continue;
-    }
-    if (!above || !dynamic_cast<platform::CommandButton*>(c)) continue;
-    const QRect other(c->Left(), c->Top(), c->Width(), c->Height());
-    // Only a neighbour that covers the button's right part over its whole height takes room.
-    if (other.intersects(own) && other.left() > own.left() && other.top() <= own.top() &&
-        other.bottom() >= own.bottom() - 15)
-      room = std::min(room, other.left() - own.left());
-  }
-  return room;
 }
 
 }  // namespace
@@ -111,10 +77,7 @@ Form1::Form1() : olist(SolidList()) {
   OBJUE.SetPicture(ArrowPicture(ArrowWay::kUp, OBJUE, kTurnArrowColour));
   PBJMIGI.SetPicture(ArrowPicture(ArrowWay::kRight, PBJMIGI, kTurnArrowColour));
   OBJSITA.SetPicture(ArrowPicture(ArrowWay::kDown, OBJSITA, kTurnArrowColour));
-  for (platform::CommandButton* b : CaptionedButtons(*this)) {
-    b->SetCaptionRoom(UncoveredWidth(*this, *b));
-    b->FitCaption(kSmallestCaptionPoints);
-  }
+  FitButtonCaptions(*this);
   olist.Move(1530, 239, 855, 3480);
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);

@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
-#include "app/button_pictures.h"
 #include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_file.h"
 #include "app/model_store.h"
 #include "app/shared_state.h"
+#include "app/small_buttons.h"
 #include "app/startup.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
@@ -437,6 +437,8 @@ Model::Model() {
   for (int i = 0; i < tex.Count(); ++i)
     Place(tex[i], 2520 + 480 * i, 6720, 495, 495);
   PaintPatternPalette(*this);
+  // Every caption shown is given a size at which it fits whole.
+  FitButtonCaptions(*this);
   // The scratch pictures are never shown; the net rasters need at least 401 pixels square.
   for (platform::PictureBox *p : {&Bpic, &Bpic2, &Picture2}) {
     p->SetVisible(false);

@@ -70,6 +70,13 @@ TEST_F(ModelWindowTest, TheCrossShowsPicturesWithItsCaptionsAsToolTips) {
   }
   EXPECT_EQ(M().Command11.ToolTipText(), QStringLiteral("アングルと設定のリセット(困ったとき)"));
   EXPECT_FALSE(M().Command6.HasPicture()) << "a button its caption fits keeps the caption";
+  EXPECT_EQ(M().Command6.FontSize(), 0) << "at the window's font";
+  // The long captions of the small buttons are made smaller until they fit whole.
+  for (platform::CommandButton *b : {&M().Command13, &M().Command12, &M().M_BTN5}) {
+    SCOPED_TRACE(b->Caption().toStdString());
+    EXPECT_GT(b->FontSize(), 0);
+    EXPECT_EQ(b->ToolTipText(), b->Caption());
+  }
 }
 
 TEST_F(ModelWindowTest, AngleButtonsStepTheElevationWithinItsRanges) {

@@ -1,12 +1,51 @@
-#include "app/button_pictures.h"
+#include "app/small_buttons.h"
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRect>
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kFreeBorder = 3; // pixels of the button left free on each side
+
+// The smallest caption size: the main window's small ready-made shape buttons need it to show
+// their captions whole; below it Japanese text is no longer legible.
+constexpr double kSmallestCaptionPoints = 4.5;
+
+// The buttons that show their captions, not pictures.
+std::vector<platform::CommandButton *> CaptionedButtons(platform::Form &form) {
+  std::vector<platform::CommandButton *> buttons;
+  for (platform::Control *c : form.Controls())
+    if (auto *b = dynamic_cast<platform::CommandButton *>(c); b && !b->HasPicture())
+      buttons.push_back(b);
+  return buttons;
 }
+
+// How much of a button, from its left edge, the buttons made after it (which lie above it) leave
+// uncovered; the main window's ready-made shape buttons of one row overlap their right-hand
+// neighbours.
+int UncoveredWidth(platform::Form &form, const platform::CommandButton &button) {
+  const QRect own(button.Left(), button.Top(), button.Width(), button.Height());
+  int room = button.Width();
+  bool above = false;
+  for (platform::Control *c : form.Controls()) {
+    if (c == &button) {
+      above = true;
+      continue;
+    }
+    if (!above || !dynamic_cast<platform::CommandButton *>(c))
+      continue;
+    const QRect other(c->Left(), c->Top(), c->Width(), c->Height());
+    // Only a neighbour that covers the button's right part over its whole height takes room.
+    if (other.intersects(own) && other.left() > own.left() && other.top() <= own.top() &&
+        other.bottom() >= own.bottom() - 15)
+      room = std::min(room, other.left() - own.left());
+  }
+  return room;
+}
+
+} // namespace
 
 QImage ArrowPicture(ArrowWay way, const platform::CommandButton &button, const QColor &colour) {
   const int roomW = platform::TwipsToPixels(button.Width()) - 2 * kFreeBorder;
@@ -61,4 +100,11 @@ QImage ResetPicture(const platform::CommandButton &button, const QColor &colour)
   painter.drawPolygon(
       QPolygonF({end + QPointF(-head, 0), end + QPointF(head, 0), end + QPointF(0, -head)}));
   return picture;
+}
+
+void FitButtonCaptions(platform::Form &form) {
+  for (platform::CommandButton *b : CaptionedButtons(form)) {
+    b->SetCaptionRoom(UncoveredWidth(form, *b));
+    b->FitCaption(kSmallestCaptionPoints);
+  }
 }
