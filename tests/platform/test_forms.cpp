@@ -4,17 +4,23 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/dialogs.h"
+#include "platform/font_setup.h"
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
 #include "support/grab.h"
@@ -527,6 +533,30 @@ TEST(Forms, APictureDrawnOnDemandIsDrawnOnceWhenFirstShown) {
   f.Show();
   EXPECT_EQ(f.draws, 1);
   f.Unload();
+}
+
+TEST(Forms, AWrongForetoldMenuBarHeightIsPutRightBeforeTheWindowPaints) {
+  QTemporaryDir dir;
+  const QString record = dir.filePath(QStringLiteral("line-height"));
+  SetLineHeightRecordFile(record);
+  const QFont font = QApplication::font("QMenuBar");
+  {
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QString::number(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) +
+             QLatin1Char('\t') + font.key() + QStringLiteral("\t99\n"))
+                .toUtf8());
+  }
+  FontSetup::ForetellLineHeight(font);
+  LateWindow f;
+  f.Show();
+  auto* window = qobject_cast<QMainWindow*>(f.Window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->height(), f.ClientHeightPx() + window->menuBar()->sizeHint().height());
+  EXPECT_EQ(window->centralWidget()->height(), f.ClientHeightPx());
+  EXPECT_EQ(LineHeight(font), QFontMetrics(font).height()) << "the record is put right too";
+  f.Unload();
+  SetLineHeightRecordFile(QString());
 }
 
 TEST(Forms, ANewWindowIsSizedForItsMenuBarBeforeItIsShown) {
