@@ -1,0 +1,180 @@
+#include "platform/whole_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+
+// The mode a new file gets: what an ordinary create would give under the
+// process's umask. Read once; the umask is put straight back.
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+void SyncFolder(const QString &folder) {
+  const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0)
+    return;
+  ::fsync(dir); // best effort: the rename itself has already been made
+  ::close(dir);
+}
+
+} // namespace
+
+WholeFile::WholeFile(const QString &target) : target_(RealPath(target)) {
+  const QFileInfo info(target_);
+  if (target_.isEmpty() || info.fileName().isEmpty())
+    return;
+  QByteArray pattern = Native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                              QStringLiteral(".XXXXXX"));
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0)
+    return;
+  temp_ = QFile::decodeName(pattern);
+  struct stat old {};
+  const mode_t mode = ::stat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode)
+                          ? (old.st_mode & 07777)
+                          : NewFileMode();
+  ::fchmod(fd_, mode);
+  QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+WholeFile::~WholeFile() { Discard(); }
+
+qint64 WholeFile::writeData(const char *data, qint64 size) {
+  if (!Healthy())
+    return -1;
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(size - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      failed_ = true; // a full disk, a size limit or an I/O error
+      return -1;
+    }
+    done += n;
+  }
+  return done;
+}
+
+bool WholeFile::WriteAll(const char *data, qint64 size) {
+  return size == 0 ? Healthy() : write(data, size) == size;
+}
+
+bool WholeFile::WriteAll(const QByteArray &bytes) {
+  return WriteAll(bytes.constData(), bytes.size());
+}
+
+bool WholeFile::Commit() {
+  const bool whole = Healthy() && ::fsync(fd_) == 0;
+  const bool closed = fd_ >= 0 && ::close(fd_) == 0;
+  fd_ = -1;
+  QIODevice::close();
+  if (!whole || !closed || ::rename(Native(temp_).constData(), Native(target_).constData()) != 0) {
+    Discard();
+    return false;
+  }
+  temp_.clear();
+  SyncFolder(QFileInfo(target_).absolutePath());
+  return true;
+}
+
+void WholeFile::Discard() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  if (isOpen())
+    QIODevice::close();
+  if (!temp_.isEmpty())
+    ::unlink(Native(temp_).constData());
+  temp_.clear();
+}
+
+bool WriteFileWhole(const QString &path, const QByteArray &bytes) {
+  WholeFile file(path);
+  return file.WriteAll(bytes) && file.Commit();
+}
+
+bool CommitTogether(const std::vector<WholeFile *> &files) {
+  bool whole = true;
+  for (WholeFile *f : files)
+    whole = whole && f->Healthy() && ::fsync(f->fd_) == 0;
+  if (!whole) {
+    for (WholeFile *f : files)
+      f->Discard();
+    return false;
+  }
+  // Keep each old file under a second name until every new one is in place.
+  struct Kept {
+    QString target, backup;
+  };
+  std::vector<Kept> kept;
+  bool ok = true;
+  for (WholeFile *f : files) {
+    Kept k{f->target_, {}};
+    if (QFileInfo(k.target).isFile()) {
+      k.backup = f->temp_ + QStringLiteral(".old");
+      if (::link(Native(k.target).constData(), Native(k.backup).constData()) != 0 &&
+          !CopyFile(k.target, k.backup)) {
+        ok = false;
+        break;
+      }
+    }
+    kept.push_back(k);
+  }
+  size_t replaced = 0;
+  if (ok) {
+    for (; replaced < files.size(); ++replaced) {
+      if (!files[replaced]->Commit()) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    // Put back what was replaced: the old file where there was one, nothing where there was none.
+    for (size_t i = 0; i < replaced; ++i) {
+      const QByteArray target = Native(kept[i].target);
+      if (kept[i].backup.isEmpty())
+        ::unlink(target.constData());
+      else
+        ::rename(Native(kept[i].backup).constData(), target.constData());
+    }
+  }
+  for (const Kept &k : kept)
+    if (!k.backup.isEmpty())
+      ::unlink(Native(k.backup).constData());
+  for (WholeFile *f : files)
+    f->Discard();
+  return ok;
+}
+
+bool WriteFilesTogether(const std::vector<WholeFilePart> &parts) {
+  std::vector<std::unique_ptr<WholeFile>> files;
+  std::vector<WholeFile *> raw;
+  for (const WholeFilePart &part : parts) {
+    files.push_back(std::make_unique<WholeFile>(part.path));
+    files.back()->WriteAll(part.bytes);
+    raw.push_back(files.back().get());
+  }
+  return CommitTogether(raw);
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+// Writing a file whole or not at all.
+//
+// Every file the program writes goes through here: the bytes go to a temporary
+// file beside the target, every write is checked as it is made (nothing is
+// buffered, so a full disk shows at the write that falls short), the file is
+// flushed to the disk and only then renamed over the target. The target is
+// never deleted first. On any failure, or when the writer is dropped without a
+// commit, the temporary file is removed and the old file stays byte for byte.
+//
+// Qt's QSaveFile alone does not give this: in Qt 6.4 a write of under 16 KB is
+// buffered, the flush inside commit() fails on a full disk, and commit() still
+// renames the cut-off temporary over the target and returns true.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+class WholeFile : public QIODevice {
+public:
+  // Opens a temporary file in the target's folder (the target's name goes
+  // through RealPath, so a relative name is taken against the working folder).
+  // isOpen() is false when the folder does not exist or cannot be written.
+  explicit WholeFile(const QString &target);
+  ~WholeFile() override;
+  WholeFile(const WholeFile &) = delete;
+  WholeFile &operator=(const WholeFile &) = delete;
+
+  // The real path the file will have once committed.
+  QString TargetPath() const { return target_; }
+  // The temporary file's path while the writer is open (empty after).
+  QString TemporaryPath() const { return temp_; }
+  // False once any write has fallen short; Commit then fails.
+  bool Healthy() const { return fd_ >= 0 && !failed_; }
+
+  // Writes all the bytes or marks the file failed.
+  bool WriteAll(const QByteArray &bytes);
+  bool WriteAll(const char *data, qint64 size);
+
+  // Flushes to the disk and renames over the target. False, with the target
+  // untouched and the temporary removed, when anything failed.
+  bool Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Discard();
+
+  bool isSequential() const override { return true; }
+
+protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *data, qint64 size) override;
+
+private:
+  friend bool CommitTogether(const std::vector<WholeFile *> &files);
+  QString target_;
+  QString temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// The whole file in one call: true when the target now holds exactly `bytes`.
+bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+
+// A save made of several files: each target is written to its own temporary
+// file first, and the targets are replaced only when every temporary is whole.
+// The renames are then made in order; should one of them still fail, the
+// targets already replaced are put back from links to the old files kept until
+// the end, so either all targets hold their new bytes or all hold their old
+// ones. Every writer is committed or discarded on return.
+bool CommitTogether(const std::vector<WholeFile *> &files);
+
+struct WholeFilePart {
+  QString path;
+  QByteArray bytes;
+};
+bool WriteFilesTogether(const std::vector<WholeFilePart> &parts);
+
+} // namespace platform

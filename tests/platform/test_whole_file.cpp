@@ -1,0 +1,181 @@
+// Files written whole or not at all: a full disk or a missing folder leaves the old file as it
+// was, reports the failure and leaves no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/files.h"
+#include "platform/whole_file.h"
+#include "support/disk_limit.h"
+#include "support/file_bytes.h"
+#include "support/grab.h"
+
+using namespace platform;
+using testsupport::DiskLimit;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+QByteArray Bytes(int size, char fill) { return QByteArray(size, fill); }
+
+// Every name in the folder, hidden ones included, so a temporary left behind shows.
+QStringList Entries(const QString &folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// The reason for the whole-file writer: Qt 6.4's QSaveFile buffers a small write, its commit()
+// fails to flush it to a full disk and still renames the cut-off file over the target and
+// returns true. Should Qt mend this, this test says so; the writer stays right either way.
+TEST(WholeFile, QtSaveFileCommitsACutOffSmallWrite) {
+  const QString dir = testsupport::TestScratch();
+  const QString path = dir + QStringLiteral("/model.tmo");
+  WriteBytes(path, Bytes(4251, 'o'));
+  bool committed = false;
+  QFileDevice::FileError error = QFileDevice::NoError;
+  qint64 written = 0;
+  {
+    DiskLimit limit(1000);
+    QSaveFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    written = f.write(Bytes(4000, 'n'));
+    committed = f.commit();
+    error = f.error();
+  }
+  EXPECT_EQ(written, 4000);
+  EXPECT_EQ(error, QFileDevice::WriteError);
+  EXPECT_TRUE(committed) << "QSaveFile now refuses a failed flush";
+  EXPECT_EQ(ReadBytes(path).size(), 1000);
+}
+
+TEST(WholeFile, FailedWritesLeaveTheOldFileAndNoTemporary) {
+  enum class Fault {
+    None,
+    DiskFullSmall,
+    DiskFullLarge,
+    OneByteShort,
+    FolderIsAFile,
+    TargetIsAFolder
+  };
+  const struct {
+    const char *name;
+    Fault fault;
+    int newSize;
+  } cases[] = {
+      {"whole", Fault::None, 4000},
+      {"small file on a full disk", Fault::DiskFullSmall, 4000},
+      {"large file on a full disk", Fault::DiskFullLarge, 200000},
+      {"one byte short", Fault::OneByteShort, 4000},
+      {"folder replaced by a file", Fault::FolderIsAFile, 4000},
+      {"target is a folder", Fault::TargetIsAFolder, 4000},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString dir = testsupport::TestScratch() + QStringLiteral("/out");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/model.tmo");
+    const QByteArray old = Bytes(4251, 'o');
+    const QByteArray fresh = Bytes(c.newSize, 'n');
+    if (c.fault == Fault::TargetIsAFolder)
+      QDir().mkpath(path);
+    else
+      WriteBytes(path, old);
+    bool ok = false;
+    switch (c.fault) {
+    case Fault::None:
+    case Fault::TargetIsAFolder:
+      ok = WriteFileWhole(path, fresh);
+      break;
+    case Fault::DiskFullSmall:
+    case Fault::DiskFullLarge: {
+      DiskLimit limit(c.newSize / 2);
+      ok = WriteFileWhole(path, fresh);
+      break;
+    }
+    case Fault::OneByteShort: {
+      DiskLimit limit(c.newSize - 1);
+      ok = WriteFileWhole(path, fresh);
+      break;
+    }
+    case Fault::FolderIsAFile: {
+      testsupport::FolderReplacedByFile gone(dir);
+      ok = WriteFileWhole(path, fresh);
+      EXPECT_TRUE(QFileInfo(dir).isFile());
+      break;
+    }
+    }
+    if (c.fault == Fault::None) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(ReadBytes(path), fresh);
+    } else {
+      EXPECT_FALSE(ok);
+      if (c.fault == Fault::TargetIsAFolder) {
+        EXPECT_TRUE(QFileInfo(path).isDir());
+      } else if (c.fault != Fault::FolderIsAFile) {
+        EXPECT_EQ(ReadBytes(path), old);
+      }
+    }
+    if (QFileInfo(dir).isDir()) {
+      QStringList expected{QStringLiteral("model.tmo")};
+      if (c.fault == Fault::FolderIsAFile)
+        expected.clear();
+      EXPECT_EQ(Entries(dir), c.fault == Fault::TargetIsAFolder ? QStringList{} : expected);
+    }
+  }
+}
+
+TEST(WholeFile, KeepsTheOldFilesModeAndTakesARelativeNameAgainstTheWorkingFolder) {
+  const QString dir = testsupport::TestScratch();
+  const QString saved = WorkingFolder();
+  ASSERT_TRUE(SetWorkingFolder(dir));
+  WriteBytes(dir + QStringLiteral("/kept.bmp"), "old");
+  QFile::setPermissions(dir + QStringLiteral("/kept.bmp"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_TRUE(WriteFileWhole(QStringLiteral("kept.bmp"), "new"));
+  SetWorkingFolder(saved);
+  EXPECT_EQ(ReadBytes(dir + QStringLiteral("/kept.bmp")), QByteArray("new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(dir + QStringLiteral("/kept.bmp")).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(WholeFile, DroppedWithoutCommitLeavesTheOldFile) {
+  const QString dir = testsupport::TestScratch();
+  const QString path = dir + QStringLiteral("/a.ttx");
+  WriteBytes(path, "old");
+  {
+    WholeFile f(path);
+    ASSERT_TRUE(f.isOpen());
+    EXPECT_TRUE(f.WriteAll(QByteArray("half of it")));
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("a.ttx")});
+}
+
+// A save of several files replaces them all or none: here the second file does not fit, so
+// the first keeps its old bytes too.
+TEST(WholeFile, FilesWrittenTogetherReplaceAllOrNone) {
+  const QString dir = testsupport::TestScratch();
+  const QString archive = dir + QStringLiteral("/house.tmz");
+  const QString thumb = dir + QStringLiteral("/house.bmp");
+  WriteBytes(archive, "old archive");
+  WriteBytes(thumb, "old thumbnail");
+  {
+    DiskLimit limit(3000);
+    EXPECT_FALSE(WriteFilesTogether({{archive, Bytes(100, 'a')}, {thumb, Bytes(5000, 't')}}));
+  }
+  EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
+  EXPECT_EQ(ReadBytes(thumb), QByteArray("old thumbnail"));
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("house.bmp"), QStringLiteral("house.tmz")}));
+
+  const QString fresh = dir + QStringLiteral("/new.bmp");
+  EXPECT_TRUE(WriteFilesTogether({{archive, "new archive"}, {fresh, "new thumbnail"}}));
+  EXPECT_EQ(ReadBytes(archive), QByteArray("new archive"));
+  EXPECT_EQ(ReadBytes(fresh), QByteArray("new thumbnail"));
+  EXPECT_EQ(Entries(dir).size(), 3);
+}
