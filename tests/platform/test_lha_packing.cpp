@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "platform/lha_format.h"
 #include "support/file_bytes.h"
@@ -59,6 +60,13 @@ QByteArray PaintedPicture() {
   return AsBmp(page);
 }
 
+// A 300 x 300 piece of the model view with horizon and shadow: the kind of picture a package
+// holds of the model itself.
+QByteArray ModelViewPicture() {
+  return AsBmp(QImage(QStringLiteral(KIREVO_SOURCE_DIR "/tests/platform/model_view_300.png"))
+                   .convertToFormat(QImage::Format_RGB888));
+}
+
 struct Picture {
   const char* name;
   QByteArray (*bytes)();
@@ -70,6 +78,7 @@ const Picture kPictures[] = {
     {"TiledPattern", TiledPattern, 5056},
     {"PaintedPicture", PaintedPicture, 42340},
     {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3231},
+    {"ModelView", ModelViewPicture, 6842},
 };
 
 }  // namespace
@@ -94,28 +103,33 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
   }
 }
 
-// Prints, for each picture, the packer's time over zlib's at level 6 on the same bytes (best of
-// several runs each, measured side by side in one run).
+// Prints, for each picture, the packer's time over zlib's at level 6 on the same bytes: the
+// median of many runs each, the two taking turns so that both meet the same load.
 TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
   using Clock = std::chrono::steady_clock;
-  auto best = [](auto&& work) {
-    double ms = 1e9;
-    for (int r = 0; r < 15; ++r) {
-      const auto t0 = Clock::now();
-      work();
-      ms = std::min(ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return ms;
+  auto timed = [](auto&& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
   };
   for (const Picture& p : kPictures) {
     const QByteArray data = p.bytes();
     QByteArray ours, zlib;
-    const double oursMs = best([&] { ours = platform::lha::CompressLh5(data); });
-    const double zlibMs = best([&] { zlib = qCompress(data, 6); });
+    std::vector<double> oursMs, zlibMs, ratios;
+    for (int r = 0; r < 61; ++r) {
+      oursMs.push_back(timed([&] { ours = platform::lha::CompressLh5(data); }));
+      zlibMs.push_back(timed([&] { zlib = qCompress(data, 6); }));
+      ratios.push_back(oursMs.back() / zlibMs.back());
+    }
     std::printf(
         "%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
-        "ratio %.2f\n",
-        p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()), oursMs,
-        static_cast<long long>(zlib.size()), zlibMs, oursMs / zlibMs);
+        "ratio %.2f (median of the pairs' ratios %.2f)\n",
+        p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()),
+        median(oursMs), static_cast<long long>(zlib.size()), median(zlibMs),
+        median(oursMs) / median(zlibMs), median(ratios));
   }
 }
