@@ -241,7 +241,7 @@ void PlayAnimation() {
   if (RequireModel() != 0)
     return;
   a.Timer1.SetInterval(static_cast<int>(
-      std::max<long long>(0, platform::RoundHalfEven(FieldValue(a.Text2.Text())))));
+      std::max<long long>(0, platform::RoundHalfEven(platform::Val(a.Text2.Text())))));
   AnimationFlags.Playing = 1;
   int from = 0;
   KeyframeCount = 0;

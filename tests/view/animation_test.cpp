@@ -391,8 +391,8 @@ TEST_F(Animation, TheFieldsCorrectValuesOutOfRange) {
     const char *typed;
     const char *steps;
     int playSteps;
-  } steps[] = {{"45", "5", 5}, {"-1", "5", 5}, {"30", "30", 30},
-               {"0", "0", 15}, {"", "", 15},   {"abc", "abc", 15}};
+  } steps[] = {{"45", "5", 5}, {"-1", "5", 5},     {"30", "30", 30},  {"0", "0", 15},
+               {"", "", 15},   {"abc", "abc", 15}, {"&HA", "&HA", 10}};
   for (const Case &c : steps) {
     a.Text1.SetText(QString::fromUtf8(c.typed));
     EXPECT_EQ(a.Text1.Text(), QString::fromUtf8(c.steps)) << c.typed;
