@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
+#include "app/temp_folder.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
@@ -114,12 +115,17 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
   }
 }
 
-TEST_F(StartupInitTest, AFailedCheckOfTheSystemListEndsLikeAMissingOne) {
-  platform::SetInstallFolder(app + QChar(0) + QStringLiteral("x"));
+// A check that itself failed (a folder name the file system cannot hold) is no proof that the
+// list is missing: start-up goes on and the list is read for what it holds.
+TEST_F(StartupInitTest, AFailedCheckOfTheSystemListLetsStartUpGoOn) {
+  const QString folder = app + QChar(0) + QStringLiteral("x");
+  platform::SetInstallFolder(folder);
+  ASSERT_EQ(CheckFileExists(folder + QStringLiteral("/moyou/system.ttx")), -99);
   InitApplication();
-  EXPECT_EQ(ends, 1);
-  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(DialogSeam::Shown().empty());
+  EXPECT_EQ(PatternListPath, SystemPatternListPath(folder));
+  EXPECT_TRUE(PatternList[0].isEmpty());
 }
 
 TEST_F(StartupInitTest, StartValues) {
