@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
@@ -184,14 +185,28 @@ TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
   EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
 }
 
-TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
-  InitApplication();
-  EXPECT_FALSE(QFile::exists(store));  // no program file in the folder
-
-  WriteBytes(app + QStringLiteral("/kirevo2"), "");
+// Every start records where the program runs from, whatever else the folder holds.
+TEST_F(StartupInitTest, EveryStartWritesTheInstallationRecord) {
   InitApplication();
   EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app);
   EXPECT_EQ(RecordValue(QStringLiteral("VER")), QStringLiteral("4"));
+
+  const QString moved = app + QStringLiteral("/moved");
+  QDir().mkpath(moved);
+  platform::SetInstallFolder(moved);
+  InitApplication();
+  EXPECT_EQ(ends, 1);  // no system list there
+  EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app) << "an ended start writes nothing";
+  DialogSeam::Reset();
+}
+
+// The tests' own starts write the record too: the test program keeps it out of the user's
+// configuration folder.
+TEST_F(StartupInitTest, TheTestsRecordLiesOutsideTheUsersConfiguration) {
+  platform::SetRegistryFile(QString());
+  const QString record = QFileInfo(platform::RegistryFile()).absoluteFilePath();
+  EXPECT_TRUE(record.startsWith(QDir::tempPath() + QStringLiteral("/kirevo-test-home-")))
+      << record.toStdString();
 }
 
 TEST_F(StartupInitTest, MainRunsTheWholeStart) {
