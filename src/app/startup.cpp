@@ -69,10 +69,10 @@ void InitApplication() {
   ContinuousPrint = 1;
   SetGuideLabelFontSize(11);
 
-  // Without its system pattern list the installation is unusable. A check that
-  // itself failed cannot vouch for the list either, so it ends the program the
-  // same way.
-  if (CheckFileExists(AppPath + QStringLiteral("/moyou/system.ttx")) != 0) {
+  // Without its system pattern list the installation is unusable. A check that itself failed
+  // proves nothing missing: start-up goes on, and loading the list finds what there is.
+  const int systemList = CheckFileExists(AppPath + QStringLiteral("/moyou/system.ttx"));
+  if (systemList == -1 || systemList == -2) {
     ShowMessage(kMsgInstallProperly);
     EndProgram(0);
     return;

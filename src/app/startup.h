@@ -29,10 +29,8 @@ bool AcquireSingleInstance(const QString& lockPath = QString());
 void ReleaseSingleInstance();
 void SetInstanceLockForTests(const QString& lockPath);
 
-// A real installation: the folder holds the program file and its pattern folder.
-bool IsRealInstallation(const QString& appPath);
-// Writes "PATH" and "VER" of the installation record when `appPath` is a real
-// installation; every failure is swallowed. Returns whether the record was written.
+// Writes "PATH" (`appPath`) and "VER" of the installation record, at every start; every failure
+// is swallowed. Returns whether the record was written.
 bool WriteInstallationRecord(const QString& appPath);
 
 // The theme value "AppsUseLightTheme" of the user's record: 0 dark, otherwise light;

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <memory>
 
 #include "app/startup.h"
@@ -67,13 +66,6 @@ void SetInstanceLockForTests(const QString& lockPath) { g_lockPathOverride = loc
 
 QString ProgramFolder() { return platform::InstallFolder(); }
 
-bool IsRealInstallation(const QString& appPath) {
-  if (appPath.isEmpty()) return false;
-  const QFileInfo program(appPath + QStringLiteral("/kirevo2"));
-  const QFileInfo patterns(platform::RealPath(appPath + QStringLiteral("/moyou")));
-  return program.isFile() && patterns.isDir();
-}
-
 std::optional<unsigned> ReadThemeValue() {
   return platform::RegGetDword(
       QString::fromLatin1(platform::kHKeyCurrentUser),
@@ -82,9 +74,6 @@ std::optional<unsigned> ReadThemeValue() {
 }
 
 bool WriteInstallationRecord(const QString& appPath) {
-  // Only a program run from its installation records itself: a build folder or a copy
-  // without its pattern folder must not send the updater there.
-  if (!IsRealInstallation(appPath)) return false;
   try {
     return platform::WriteInstallationRecord(appPath, QStringLiteral("4"));
   } catch (...) {

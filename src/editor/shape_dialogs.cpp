@@ -54,7 +54,7 @@ int DialogTextValue(platform::TextBox &box, int lo, int hi) {
     text = QStringLiteral("0");
   text = platform::ToHalfWidth(text);
   box.SetText(text);
-  const double v = std::clamp(platform::LeadingNumber(text), -1e9, 1e9);
+  const double v = std::clamp(platform::Val(text), -1e9, 1e9);
   return static_cast<int>(std::clamp<long long>(platform::RoundHalfEven(v), lo, hi));
 }
 

@@ -38,7 +38,7 @@ void RestoreNetViewWidth() { Ten1().SetWidth(SavedNetViewWidth); }
 
 int TypedPrintScale(const QString &text, int min, int max) {
   const QString t = text.size() > kLongestText ? QStringLiteral("100") : text;
-  double n = platform::LeadingNumber(platform::ToHalfWidth(t));
+  double n = platform::Val(platform::ToHalfWidth(t));
   if (std::isnan(n))
     n = 0;
   if (n < kSmallestTyped)

@@ -15,6 +15,7 @@
 #include "patterns/pattern_windows.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"
+#include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -46,40 +47,6 @@ QChar At(const QString &s, int i) { return i >= 1 && i <= s.size() ? s[i - 1] : 
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 bool PictureExists(const QString &path) { return platform::FileExists(path); }
-
-// Val skips these wherever they stand.
-bool IsValSpace(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
-
-// Digits of a number in the given base, skipping blanks; stops at the first other character.
-double ReadDigits(const QString &s, int &i, int base) {
-  double v = 0;
-  for (; i < s.size(); ++i) {
-    const QChar c = s[i];
-    if (IsValSpace(c))
-      continue;
-    const int d =
-        c.isDigit() ? c.digitValue()
-        : (base == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
-            ? c.toUpper().unicode() - 'A' + 10
-            : -1;
-    if (d < 0 || d >= base)
-      break;
-    v = v * base + d;
-  }
-  return v;
-}
-
-// A hexadecimal or octal literal takes the sign of a 16-bit value when it fits 16 bits and of a
-// 32-bit one when it fits 32, as the program's BASIC did.
-double SignedLiteral(double v) {
-  if (v <= 0xFFFF)
-    return v >= 0x8000 ? v - 65536 : v;
-  if (v <= 4294967295.0)
-    return v >= 2147483648.0 ? v - 4294967296.0 : v;
-  return v;
-}
 
 // The line's entry number as the reader sees it: Val of its characters up to its first comma.
 std::optional<int> ToSlotNumber(double v) {
@@ -141,56 +108,11 @@ QString PathBaseName(const QString &path) {
 
 QString NewPatternEntryName() { return QStringLiteral("新規登録"); }
 
-double BasicVal(const QString &text) {
-  int i = 0;
-  while (i < text.size() && IsValSpace(text[i]))
-    ++i;
-  if (i + 1 < text.size() && text[i] == QLatin1Char('&')) {
-    const QChar k = text[i + 1].toUpper();
-    if (k == QLatin1Char('H') || k == QLatin1Char('O')) {
-      i += 2;
-      return SignedLiteral(ReadDigits(text, i, k == QLatin1Char('H') ? 16 : 8));
-    }
-  }
-  // A decimal number: sign, digits, fraction, exponent; blanks may sit anywhere inside.
-  QString number;
-  bool digits = false, point = false, exponent = false;
-  for (; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (IsValSpace(c))
-      continue;
-    if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-        (number.isEmpty() || number.endsWith(QLatin1Char('E')))) {
-      number += c;
-    } else if (c.isDigit() && c.unicode() < 128) {
-      number += c;
-      digits = true;
-    } else if (c == QLatin1Char('.') && !point && !exponent) {
-      number += c;
-      point = true;
-    } else if ((c.toUpper() == QLatin1Char('E') || c.toUpper() == QLatin1Char('D')) && digits &&
-               !exponent) {
-      number += QLatin1Char('E');
-      exponent = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits)
-    return 0;
-  // An exponent without its digits counts for nothing.
-  while (!number.isEmpty() && !number.back().isDigit() && number.back() != QLatin1Char('.'))
-    number.chop(1);
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  return ok ? v : 0;
-}
-
 std::optional<int> PatternLineNumber(const QString &line) {
   for (int i = 1; i <= kScannedChars; ++i) {
     const QChar c = At(line, i);
     if (c == QLatin1Char(','))
-      return ToSlotNumber(BasicVal(line.left(i)));
+      return ToSlotNumber(platform::Val(line.left(i)));
     const QChar n = At(line, i + 1);
     if ((c == QLatin1Char('/') && (n == QLatin1Char('/') || n == QLatin1Char('*'))) ||
         c == QLatin1Char('\''))
@@ -297,7 +219,7 @@ int16_t ParsePatternEntry(int16_t &slot) {
 }
 
 void AddPatternEntry() {
-  const std::optional<int> slot = ToSlotNumber(BasicVal(PatternFields[0]));
+  const std::optional<int> slot = ToSlotNumber(platform::Val(PatternFields[0]));
   if (slot && *slot >= 0 && *slot < kPatternEntries)
     PatternList[*slot] = PatternFields[0] + QLatin1Char(',') + PatternFields[1] + QLatin1Char(',') +
                          NewPatternEntryName();

@@ -38,10 +38,6 @@ extern bool PatternThumbsDue;
 // The name the program gives entries it makes for new pictures.
 QString NewPatternEntryName();
 
-// BASIC's Val: the number at the start of `text` (blanks, tabs and line feeds skipped, also
-// inside the number; "&H" hexadecimal, "&O" octal; a fraction and an exponent allowed); 0 when
-// there is none.
-double BasicVal(const QString &text);
 // The slot a list line names when the line counts (a "," within its first 255 characters before
 // any "//", "/*" or "'"), rounded halves to even; nothing for a line that does not count or
 // whose number does not fit 16 bits.

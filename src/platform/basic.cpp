@@ -77,33 +77,67 @@ QString ToHalfWidth(const QString& text) {
   return out;
 }
 
-double LeadingNumber(const QString& text) {
+namespace {
+
+// Digits of a number in the given base; stops at the first other character.
+double ReadDigits(const QString& s, qsizetype& i, int base) {
+  double v = 0;
+  for (; i < s.size(); ++i) {
+    const char16_t u = s[i].toUpper().unicode();
+    const int d = u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+    if (d < 0 || d >= base) break;
+    v = v * base + d;
+  }
+  return v;
+}
+
+// A hexadecimal or octal number takes the sign of a 16-bit value when it fits 16 bits and of a
+// 32-bit one when it fits 32: "&HFFFF" is -1, "&H10000" 65536.
+double SignedLiteral(double v) {
+  if (v <= 0xFFFF) return v >= 0x8000 ? v - 65536 : v;
+  if (v <= 4294967295.0) return v >= 2147483648.0 ? v - 4294967296.0 : v;
+  return v;
+}
+
+}  // namespace
+
+double Val(const QString& text) {
   QString t;
   for (const QChar c : text)
-    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-        c != QLatin1Char('\r'))
-      t.append(c);
-  int i = 0;
-  const int n = static_cast<int>(t.size());
-  if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-  const int digitsFrom = i;
-  while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
-  if (i < n && t[i] == QLatin1Char('.')) {
-    ++i;
-    while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
+    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) t.append(c);
+  qsizetype i = 0;
+  if (t.size() >= 2 && t[0] == QLatin1Char('&')) {
+    const QChar kind = t[1].toUpper();
+    if (kind == QLatin1Char('H') || kind == QLatin1Char('O')) {
+      i = 2;
+      return SignedLiteral(ReadDigits(t, i, kind == QLatin1Char('H') ? 16 : 8));
+    }
   }
-  if (i == digitsFrom || (i == digitsFrom + 1 && t[digitsFrom] == QLatin1Char('.'))) return 0;
-  // An exponent: "1e3" is 1000, "2D2" 200.
-  int end = i;
-  if (i < n && QStringLiteral("eEdD").contains(t[i])) {
-    int j = i + 1;
-    if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) ++j;
-    const int expFrom = j;
-    while (j < n && t[j] >= QLatin1Char('0') && t[j] <= QLatin1Char('9')) ++j;
-    if (j > expFrom) end = j;
+  // A decimal number: sign, digits, a fraction, an exponent ("1e3" is 1000, "2D2" 200).
+  QString number;
+  bool digits = false, point = false, exponent = false;
+  for (; i < t.size(); ++i) {
+    const QChar c = t[i];
+    const QChar upper = c.toUpper();
+    if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
+        (number.isEmpty() || number.endsWith(QLatin1Char('E')))) {
+      number += c;
+    } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      number += c;
+      digits = true;
+    } else if (c == QLatin1Char('.') && !point && !exponent) {
+      number += c;
+      point = true;
+    } else if ((upper == QLatin1Char('E') || upper == QLatin1Char('D')) && digits && !exponent) {
+      number += QLatin1Char('E');
+      exponent = true;
+    } else {
+      break;
+    }
   }
-  QString number = t.left(end);
-  if (end > i) number[i] = QLatin1Char('e');
+  if (!digits) return 0;
+  // An exponent without its digits counts for nothing: "5e" is 5, "1e+" 1.
+  while (!number.back().isDigit() && number.back() != QLatin1Char('.')) number.chop(1);
   bool ok = false;
   const double v = number.toDouble(&ok);
   return ok ? v : 0;

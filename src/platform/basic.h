@@ -39,9 +39,11 @@ inline QString NumText(int v) { return NumText(static_cast<long long>(v)); }
 // Full-width letters, digits, signs and the full-width blank as their half-width forms; other
 // characters stay as they are.
 QString ToHalfWidth(const QString& text);
-// The number a text starts with, blanks ignored (" 3 0" is 30, "12ab" is 12, "-1.5" is -1.5,
-// "1e3" is 1000); a text that starts with no number gives 0.
-double LeadingNumber(const QString& text);
+// The number a text starts with, as the program's BASIC reads it: blanks, tabs and line feeds
+// are skipped wherever they stand (" 3 0" is 30); reading stops at the first character that
+// cannot belong to the number ("12ab" is 12); a fraction and an exponent ("1e3", "2D2"); "&H"
+// starts a hexadecimal and "&O" an octal number ("&H50" is 80); a text without a number gives 0.
+double Val(const QString& text);
 
 // Single-precision sine and cosine of whole degrees, as the program holds them.
 float SinDeg(double degrees);

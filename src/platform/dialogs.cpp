@@ -17,6 +17,7 @@ bool g_headless = false;
 std::deque<int> g_replies;
 std::deque<QString> g_texts;
 std::deque<int> g_colours;
+std::deque<std::function<void(QFileDialog&)>> g_fileDialogs;
 std::vector<ShownBox> g_shown;
 int g_unanswered = 0;
 std::deque<std::function<void(Form&)>> g_modal;
@@ -52,6 +53,15 @@ bool DialogSeam::Headless() { return g_headless; }
 void DialogSeam::ScriptReply(int reply) { g_replies.push_back(reply); }
 void DialogSeam::ScriptText(const QString& text) { g_texts.push_back(text); }
 void DialogSeam::ScriptColour(int colour) { g_colours.push_back(colour); }
+void DialogSeam::ScriptFileDialog(std::function<void(QFileDialog&)> action) {
+  g_fileDialogs.push_back(std::move(action));
+}
+bool DialogSeam::TakeFileDialogAction(std::function<void(QFileDialog&)>& action) {
+  if (g_fileDialogs.empty()) return false;
+  action = std::move(g_fileDialogs.front());
+  g_fileDialogs.pop_front();
+  return true;
+}
 bool DialogSeam::TakeColour(int& colour) {
   if (g_colours.empty()) return false;
   colour = g_colours.front();
@@ -64,6 +74,7 @@ void DialogSeam::Reset() {
   g_replies.clear();
   g_texts.clear();
   g_colours.clear();
+  g_fileDialogs.clear();
   g_shown.clear();
   g_modal.clear();
   g_windows.clear();

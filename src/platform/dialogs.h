@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -78,7 +79,9 @@ struct ShownBox {
 // The common file dialogs. The filter is in the toolkit's form, pairs of a description and
 // patterns separated by "|" ("模型 (*.tmo)|*.tmo|すべて (*.*)|*.*", patterns split by ";").
 // They return the chosen path, or the empty text when the user cancels. The save dialog does
-// not ask about overwriting: the program's writers ask themselves.
+// not ask about overwriting: the program's writers ask themselves; a name typed without an
+// extension gets the extension of the first filter ("*.gif": "turn" comes back as "turn.gif").
+// A folder that does not exist (a desktop folder the machine has not got) opens the home folder.
 QString ShowOpenDialog(const QString& title, const QString& filter, const QString& folder,
                        int filterIndex = 1);
 QString ShowSaveDialog(const QString& title, const QString& filter, const QString& folder,
@@ -106,6 +109,10 @@ class DialogSeam {
   static void ScriptReply(int reply);
   static void ScriptText(const QString& text);  // for file dialogs: the chosen path ("" cancels)
   static void ScriptColour(int colour);         // for the colour dialog (-1 cancels)
+  // For file dialogs: the next one without a scripted text is the toolkit's own dialog, set up
+  // as on screen, and this runs inside its loop (it types into the dialog and accepts or rejects
+  // it; a dialog it leaves open is cancelled and counts as unanswered).
+  static void ScriptFileDialog(std::function<void(QFileDialog&)> action);
   // For modal windows: the next modal Show runs this inside its loop (it answers the window,
   // e.g. sets a text and clicks OK, which hides or unloads it and so ends the loop).
   static void ScriptModal(std::function<void(Form&)> action);
@@ -128,6 +135,7 @@ class DialogSeam {
   static bool TakeReply(int& reply);
   static bool TakeText(QString& text);
   static bool TakeColour(int& colour);
+  static bool TakeFileDialogAction(std::function<void(QFileDialog&)>& action);
   static bool TakeModalAction(std::function<void(Form&)>& action);
   static void Record(const ShownBox& box);
   static void RecordUnanswered();

@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 
 namespace platform {
@@ -38,6 +41,65 @@ QStringList QtFilters(const QString& filter) {
   return out;
 }
 
+// The extension of the filter's first pattern ("*.gif" gives "gif"); none for "*.*" or "*".
+QString FirstFilterExtension(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  if (parts.size() < 2) return {};
+  const QString pattern = parts[1].split(QLatin1Char(';')).first().trimmed();
+  if (!pattern.startsWith(QLatin1String("*."))) return {};
+  const QString extension = pattern.mid(2);
+  if (extension.isEmpty() || extension.contains(QLatin1Char('*')) ||
+      extension.contains(QLatin1Char('?')))
+    return {};
+  return extension;
+}
+
+// The folder the dialog opens in. The toolkit takes a folder that does not exist for a folder
+// and a file name, and would put its last part into the name box: the home folder instead.
+QString StartFolder(const QString& folder) {
+  if (folder.isEmpty()) return folder;
+  const QString real = RealPath(folder);
+  return QFileInfo(real).isDir() ? real : QDir::homePath();
+}
+
+void SetUpFileDialog(QFileDialog& dlg, bool save, const QString& title, const QString& filter,
+                     const QString& folder, const QString& fileName, int filterIndex) {
+  dlg.setWindowTitle(title);
+  const QString start = StartFolder(folder);
+  if (!start.isEmpty()) dlg.setDirectory(start);
+  const QStringList filters = QtFilters(filter);
+  dlg.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size())
+    dlg.selectNameFilter(filters[filterIndex - 1]);
+  if (save) {
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(FirstFilterExtension(filter));
+    if (!fileName.isEmpty()) dlg.selectFile(fileName);
+  } else {
+    dlg.setFileMode(QFileDialog::ExistingFile);
+  }
+}
+
+// Runs the toolkit's dialog; a scripted action answers it from inside its loop. Empty when
+// cancelled.
+QString RunFileDialog(QFileDialog& dlg, std::function<void(QFileDialog&)> action) {
+  if (action) {
+    // Headless there is no desktop dialog: the action drives the toolkit's own.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    QTimer::singleShot(0, &dlg, [&dlg, &action] {
+      action(dlg);
+      if (dlg.isVisible()) {
+        DialogSeam::RecordUnanswered();
+        dlg.reject();
+      }
+    });
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return dlg.selectedFiles().first();
+}
+
 QString FileDialog(const QString& kind, const QString& title, const QString& filter,
                    const QString& folder, const QString& fileName, int filterIndex) {
   ShownBox box{kind, title, title, 0, folder, filter};
@@ -45,25 +107,16 @@ QString FileDialog(const QString& kind, const QString& title, const QString& fil
   DialogSeam::Record(box);
   QString path;
   if (!DialogSeam::TakeText(path)) {
-    if (!OnScreen()) {
+    std::function<void(QFileDialog&)> action;
+    if (!DialogSeam::TakeFileDialogAction(action) && !OnScreen()) {
       DialogSeam::RecordUnanswered();
       return {};
     }
-    QFileDialog dlg(DialogOwner(), title, folder);
-    const QStringList filters = QtFilters(filter);
-    dlg.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size())
-      dlg.selectNameFilter(filters[filterIndex - 1]);
-    if (kind == QLatin1String("save")) {
-      dlg.setAcceptMode(QFileDialog::AcceptSave);
-      dlg.setOption(QFileDialog::DontConfirmOverwrite);
-      dlg.setFileMode(QFileDialog::AnyFile);
-      if (!fileName.isEmpty()) dlg.selectFile(fileName);
-    } else {
-      dlg.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    path = dlg.selectedFiles().first();
+    QFileDialog dlg(DialogOwner());
+    SetUpFileDialog(dlg, kind == QLatin1String("save"), title, filter, folder, fileName,
+                    filterIndex);
+    path = RunFileDialog(dlg, std::move(action));
+    if (path.isEmpty()) return {};
   }
   if (!path.isEmpty() && g_folderHook) g_folderHook(QFileInfo(path).absolutePath());
   return path;

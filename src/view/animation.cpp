@@ -64,6 +64,9 @@ int FilmLength() {
 
 bool StopRequested() { return PlaybackStop != 0 || AnimationFlags.Playing == 0; }
 
+// Counts the clearings of the key poses: a playback sees that its film was emptied under it.
+int FilmClearings = 0;
+
 // Waits for the timer's tick that ends a step. With an interval of 0 the step does not wait, but
 // events are let through once so that a click can still stop the film.
 void WaitForStep() {
@@ -241,11 +244,12 @@ void PlayAnimation() {
   if (RequireModel() != 0)
     return;
   a.Timer1.SetInterval(static_cast<int>(
-      std::max<long long>(0, platform::RoundHalfEven(FieldValue(a.Text2.Text())))));
+      std::max<long long>(0, platform::RoundHalfEven(platform::Val(a.Text2.Text())))));
   AnimationFlags.Playing = 1;
   int from = 0;
   KeyframeCount = 0;
   int first = 0;
+  const int clearings = FilmClearings;
   for (;;) {
     PlaybackStop = 0;
     PlaybackWait = 0;
@@ -261,11 +265,13 @@ void PlayAnimation() {
         break;
       played = true;
       const bool goOn = PlaySegment(from, i + 1, PlaybackSteps);
-      if (AnimationFlags.Playing == 0) {
-        // Stopped or cleared from outside, which has set the counter and the button already.
+      if (FilmClearings != clearings) {
+        // Cleared from outside, which has reset the counter and the button already.
         TheANIME().Timer1.SetEnabled(false);
         return;
       }
+      // A stop from outside has counted on once already; the segment counts on as it does after
+      // any other stop, and the stop below then leaves the counter alone.
       ShowKeyPoseCounter();
       ++KeyframeCount;
       if (!goOn)
@@ -331,6 +337,7 @@ void ClearAnimation() {
         AnimationKeyframes(p, c, f) = 0;
     }
   KeyframeView.Fill(KeyframeViewRecord{});
+  ++FilmClearings;
   KeyframeCount = 0;
   AnimationFlags.Playing = 0;
   PlaybackStop = 0;

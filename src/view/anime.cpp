@@ -72,8 +72,8 @@ void ANIME::Form_Load() {
 }
 
 void ANIME::Form_Unload(int &) {
-  SavedPlaybackSteps = platform::ToInt16Checked(FieldValue(Text1.Text()));
-  SavedPlaybackInterval = platform::ToInt16Checked(FieldValue(Text2.Text()));
+  SavedPlaybackSteps = platform::ToInt16Checked(platform::Val(Text1.Text()));
+  SavedPlaybackInterval = platform::ToInt16Checked(platform::Val(Text2.Text()));
   // The playback waits on this window's timer, which stops with the window.
   if (AnimationFlags.Playing == 1)
     PlaybackStop = 1;
@@ -88,7 +88,7 @@ void ANIME::Command6_Click() { OpenAnimationCommand(); }
 void ANIME::Timer1_Timer() { PlaybackWait = 0; }
 
 void ANIME::Text1_Change() {
-  const double v = FieldValue(Text1.Text());
+  const double v = platform::Val(Text1.Text());
   if ((v < 0 || v > kMaxSteps) && !Text1.Text().isEmpty())
     Text1.SetText(QString::number(kCorrectedSteps));
 }
@@ -96,7 +96,7 @@ void ANIME::Text1_Change() {
 void ANIME::Text2_Change() {
   if (AnimationFlags.Playing == 1)
     return;
-  double v = FieldValue(Text2.Text());
+  double v = platform::Val(Text2.Text());
   if (v < 0 || v > kMaxInterval) {
     v = kCorrectedInterval;
     if (!Text2.Text().isEmpty()) {
@@ -119,31 +119,8 @@ void ShowKeyPoseCounter() {
 }
 
 int16_t PlaybackStepsFromField() {
-  const double v = FieldValue(TheANIME().Text1.Text());
+  const double v = platform::Val(TheANIME().Text1.Text());
   if (v >= 1 && v <= kMaxSteps)
     return static_cast<int16_t>(platform::RoundHalfEven(v));
   return kDefaultSteps;
-}
-
-double FieldValue(const QString &text) {
-  // A sign, digits and one decimal point at the start; blanks are skipped as Val skips them.
-  QString number;
-  bool point = false;
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t'))
-      continue;
-    if ((ch == QLatin1Char('-') || ch == QLatin1Char('+')) && number.isEmpty()) {
-      number += ch;
-    } else if (ch.isDigit() && ch.unicode() < 128) {
-      number += ch;
-    } else if (ch == QLatin1Char('.') && !point) {
-      point = true;
-      number += ch;
-    } else {
-      break;
-    }
-  }
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  return ok ? v : 0;
 }

@@ -45,5 +45,3 @@ inline ANIME &TheANIME() { return platform::The<ANIME>(); }
 void ShowKeyPoseCounter();
 // The step count of a pass: the value of ANIME.Text1 when it lies in 1..30, otherwise 15.
 int16_t PlaybackStepsFromField();
-// The numeric value of a field as the toolkit's Val reads it (a leading number; 0 when none).
-double FieldValue(const QString &text);

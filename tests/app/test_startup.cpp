@@ -1,5 +1,5 @@
-// Start-up: the screen rules, the main window's place, the single instance, the temporary
-// folder and the installation record.
+// Start-up: the screen rules, the main window's place, the single instance and the temporary
+// folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -150,16 +150,6 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
   QFile::link(elsewhere, app + QStringLiteral("/temp"));
   EXPECT_EQ(ResetTempFolder(app), 0);
   EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("precious.doc")});
-}
-
-TEST(InstallationTest, RealInstallationNeedsTheProgramAndItsPatternFolder) {
-  const QString app = TestScratch();
-  EXPECT_FALSE(IsRealInstallation(app));
-  QDir(app).mkpath(QStringLiteral("Moyou"));
-  EXPECT_FALSE(IsRealInstallation(app));
-  WriteBytes(app + QStringLiteral("/kirevo2"), "");
-  EXPECT_TRUE(IsRealInstallation(app));
-  EXPECT_FALSE(IsRealInstallation(QString()));
 }
 
 }  // namespace

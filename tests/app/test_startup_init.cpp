@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
@@ -15,6 +16,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/startup.h"
+#include "app/temp_folder.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
@@ -114,12 +116,17 @@ TEST_F(StartupInitTest, SystemListPresentOrNot) {
   }
 }
 
-TEST_F(StartupInitTest, AFailedCheckOfTheSystemListEndsLikeAMissingOne) {
-  platform::SetInstallFolder(app + QChar(0) + QStringLiteral("x"));
+// A check that itself failed (a folder name the file system cannot hold) is no proof that the
+// list is missing: start-up goes on and the list is read for what it holds.
+TEST_F(StartupInitTest, AFailedCheckOfTheSystemListLetsStartUpGoOn) {
+  const QString folder = app + QChar(0) + QStringLiteral("x");
+  platform::SetInstallFolder(folder);
+  ASSERT_EQ(CheckFileExists(folder + QStringLiteral("/moyou/system.ttx")), -99);
   InitApplication();
-  EXPECT_EQ(ends, 1);
-  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(DialogSeam::Shown().empty());
+  EXPECT_EQ(PatternListPath, SystemPatternListPath(folder));
+  EXPECT_TRUE(PatternList[0].isEmpty());
 }
 
 TEST_F(StartupInitTest, StartValues) {
@@ -178,14 +185,28 @@ TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
   EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
 }
 
-TEST_F(StartupInitTest, InstallationRecordOnlyFromARealInstallation) {
-  InitApplication();
-  EXPECT_FALSE(QFile::exists(store));  // no program file in the folder
-
-  WriteBytes(app + QStringLiteral("/kirevo2"), "");
+// Every start records where the program runs from, whatever else the folder holds.
+TEST_F(StartupInitTest, EveryStartWritesTheInstallationRecord) {
   InitApplication();
   EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app);
   EXPECT_EQ(RecordValue(QStringLiteral("VER")), QStringLiteral("4"));
+
+  const QString moved = app + QStringLiteral("/moved");
+  QDir().mkpath(moved);
+  platform::SetInstallFolder(moved);
+  InitApplication();
+  EXPECT_EQ(ends, 1);  // no system list there
+  EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app) << "an ended start writes nothing";
+  DialogSeam::Reset();
+}
+
+// The tests' own starts write the record too: the test program keeps it out of the user's
+// configuration folder.
+TEST_F(StartupInitTest, TheTestsRecordLiesOutsideTheUsersConfiguration) {
+  platform::SetRegistryFile(QString());
+  const QString record = QFileInfo(platform::RegistryFile()).absoluteFilePath();
+  EXPECT_TRUE(record.startsWith(QDir::tempPath() + QStringLiteral("/kirevo-test-home-")))
+      << record.toStdString();
 }
 
 TEST_F(StartupInitTest, MainRunsTheWholeStart) {

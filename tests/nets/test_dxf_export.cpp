@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -221,6 +223,22 @@ TEST_F(DxfExport, NetsOfThreePartsGiveThreeNumberedFilesAndLeaveOtherFilesAlone)
   EXPECT_EQ(NetOutputPath, chosen);
   EXPECT_EQ(NetFileCounter, 4);
   ExpectAtRest();
+}
+
+// The toolkit's own save dialog, accepted with the name it proposes: the files are numbered after
+// the whole proposed name.
+TEST_F(DxfExport, AcceptingTheProposedNameNumbersTheFilesAfterIt) {
+  partfix::AddPart(0, 1, kCube, 20, QStringLiteral("さいころ"));
+  const QString keepFolder = platform::WorkingFolder();
+  ASSERT_TRUE(platform::SetWorkingFolder(out));
+  DialogSeam::ScriptFileDialog([](QFileDialog &dlg) {
+    QTest::keyClick(dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+  });
+  DialogSeam::ScriptReply(platform::kOk);
+  ExportNetsDxf();
+  platform::SetWorkingFolder(keepFolder);
+  EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("tenkai1.dxf")});
+  EXPECT_EQ(NetOutputPath, out + QStringLiteral("/tenkai.dxf"));
 }
 
 TEST_F(DxfExport, NetExportSettingsOffStillWriteTheName) {

@@ -47,15 +47,26 @@ TEST(NumberText, SinglePrecisionShowsSevenDigits) {
   EXPECT_EQ(NumText(1.0 / 3.0), QStringLiteral(" .333333333333333"));
 }
 
-TEST(NumberText, LeadingNumberOfATypedText) {
+// The one reader of a typed or listed number: the print-size box, the shape dialogs, the
+// animation fields and the pattern list all read through it.
+TEST(NumberText, ValReadsTheNumberATextStartsWith) {
   const struct {
     const char* text;
     double value;
   } cases[] = {{"30", 30},    {" 3 0", 30},  {"12ab", 12}, {"-1.5", -1.5}, {".5", 0.5},
                {"1e3", 1000}, {"2D2", 200},  {"5e", 5},    {"ab", 0},      {"-", 0},
-               {".", 0},      {"", 0},       {"+7", 7},    {"4.", 4}};
+               {".", 0},      {"", 0},       {"+7", 7},    {"4.", 4},
+               // tabs and line feeds are skipped as blanks are, also inside the number
+               {"\t-3", -3}, {"1\n2", 12}, {"- 4", -4}, {"1\r2", 1},
+               // reading stops at what cannot belong to the number
+               {"3,5", 3}, {"1.5.3", 1.5}, {"1e2e3", 100}, {"--5", 0}, {"1e+", 1},
+               {"1.5D1", 15}, {"2E-1", 0.2}, {"-.5", -0.5},
+               // hexadecimal and octal, with the sign of a 16- or 32-bit value
+               {"&H50", 80}, {"&h1f", 31}, {" & H 10", 16}, {"&HFFFF", -1}, {"&H8000", -32768},
+               {"&H7FFF", 32767}, {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&O17", 15},
+               {"&o8", 0}, {"&H", 0}, {"&HG", 0}, {"&H1G", 1}, {"&", 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(platform::LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(platform::Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(NumberText, FullWidthBecomesHalfWidth) {

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "support/grab.h"
 
 using namespace platform;
 
@@ -54,6 +60,59 @@ TEST(Dialogs, UnansweredDialogsCancelAndAreCounted) {
   EXPECT_EQ(MsgBox(QStringLiteral("ok")), kOk) << "a plain OK box needs no answer";
   EXPECT_EQ(DialogSeam::Unanswered(), 3);
   DialogSeam::Reset();
+}
+
+// The toolkit's own save dialog, typed into as a user does: a bare name gets the first filter's
+// extension, and a folder that does not exist opens the home folder with an empty name box.
+TEST(Dialogs, TheSaveDialogCompletesATypedNameAndStartsInAFolderThatExists) {
+  const QString scratch = testsupport::TestScratch();
+  const QString gif = QStringLiteral("アニメーションGIFファイル (*.gif)|*.gif|");
+  const QString dxf = QStringLiteral("モデルのファイル (*.dxf)|*.dxf|すべてのファイル (*.*)|*.*");
+  const QString all = QStringLiteral("すべてのファイル (*.*)|*.*");
+  const QString jpeg = QStringLiteral("絵|*.jpg;*.jpeg");
+  struct Case {
+    const char* what;
+    QString filter;
+    bool missingFolder;    // the proposed folder does not exist: the home folder opens
+    const char* proposed;  // the name the program proposes
+    const char* typed;     // nullptr: the proposed name is accepted as it stands
+    const char* nameBox;   // what the name box shows when the dialog opens
+    const char* chosen;    // the name that comes back, in the folder that opened
+  } cases[] = {
+      {"a bare name", gif, false, "", "turn", "", "turn.gif"},
+      {"the proposed name", dxf, false, "tenkai", nullptr, "tenkai", "tenkai.dxf"},
+      {"a name with the extension", dxf, false, "", "plan.dxf", "", "plan.dxf"},
+      {"a name with another extension", dxf, false, "", "plan.txt", "", "plan.txt"},
+      {"a filter of all files", all, false, "", "notes", "", "notes"},
+      {"the first of two patterns", jpeg, false, "", "x", "", "x.jpg"},
+      {"a missing folder", gif, true, "", "turn", "", "turn.gif"},
+      {"a missing folder and a proposed name", dxf, true, "tenkai", nullptr, "tenkai",
+       "tenkai.dxf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogSeam::Reset();
+    QString nameBox, opened;
+    DialogSeam::ScriptFileDialog([&](QFileDialog& dlg) {
+      opened = dlg.directory().absolutePath();
+      auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      nameBox = edit->text();
+      if (c.typed) {
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+      }
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const QString folder = c.missingFolder ? scratch + QStringLiteral("/Desktop") : scratch;
+    const QString expectedFolder = c.missingFolder ? QDir::homePath() : scratch;
+    const QString chosen =
+        ShowSaveDialog(QStringLiteral("保存"), c.filter, folder, QString::fromUtf8(c.proposed));
+    EXPECT_EQ(chosen, expectedFolder + QLatin1Char('/') + QString::fromUtf8(c.chosen));
+    EXPECT_EQ(opened, expectedFolder);
+    EXPECT_EQ(nameBox, QString::fromUtf8(c.nameBox));
+    EXPECT_EQ(DialogSeam::Unanswered(), 0);
+  }
 }
 
 TEST(Dialogs, ToolkitDialogsSpeakJapanese) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/dialogs.h"
+#include "support/test_home.h"
 
 namespace {
 class DialogSeamListener : public testing::EmptyTestEventListener {
@@ -17,6 +18,7 @@ class DialogSeamListener : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  testsupport::UseOwnUserFolders();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   platform::DialogSeam::SetHeadless(true);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "tests/support/test_home.h"
 #include "updater/message_box.h"
 
 namespace {
@@ -13,6 +14,7 @@ class BoxSeamListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+  testsupport::UseOwnUserFolders();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

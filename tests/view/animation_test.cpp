@@ -230,19 +230,50 @@ TEST_F(Animation, StopChangesTheCounterOnlyOfARunningPlayback) {
   StopAnimation();
   EXPECT_EQ(KeyframeCount, 2);
   EXPECT_EQ(TheANIME().Command2.Caption(), QStringLiteral("ｽﾀｰﾄ"));
-  // Another command stops a looped playback from inside it: one count on, and the loop ends.
+}
+
+// However a playback is stopped (its button, a press in the view, or another command stopping
+// it before its own work), the segment it stood in counts on once and the stop once more.
+TEST_F(Animation, EveryWayOfStoppingLeavesTheSameCounter) {
+  struct Way {
+    const char *what;
+    std::function<void()> stop;
+  } ways[] = {
+      {"play button", [] { TheANIME().Command2.PerformClick(); }},
+      {"press in the view", [] { ModelWindow().medit_MouseDown(platform::kLeftButton, 0, 1, 1); }},
+      {"another command", [] { StopAnimation(); }},
+  };
+  struct Case {
+    const char *what;
+    size_t stopAtFrame;
+    int counter;
+    QString label;
+  } cases[] = {
+      // Segment 0 of the two-pose film (counter 0), at its last step.
+      {"first segment", 2, 2, QStringLiteral(" 3/50")},
+      // The loop's return segment from the last pose to pose 0 runs at counter -1.
+      {"return segment", 3, 1, QStringLiteral(" 2/50")},
+  };
+  Record(0, 0, 0);
+  Record(10, 0, 0);
   Steps(1);
   TheANIME().Check2.SetValue(1);
-  onTick = [this] {
-    if (frames.size() == 3)
-      StopAnimation();
-  };
-  PlayAnimation();
-  EXPECT_EQ(frames.size(), 3u);
-  EXPECT_EQ(AnimationFlags.Playing, 0);
-  // The return segment (counter -1) was stopped at its first step: the stop counts on once.
-  EXPECT_EQ(KeyframeCount, 0);
-  EXPECT_FALSE(TheANIME().Timer1.Enabled());
+  for (const Way &w : ways)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(w.what) + ", " + c.what);
+      frames.clear();
+      onTick = [&] {
+        if (frames.size() == c.stopAtFrame)
+          w.stop();
+      };
+      PlayAnimation();
+      EXPECT_EQ(frames.size(), c.stopAtFrame);
+      EXPECT_EQ(AnimationFlags.Playing, 0);
+      EXPECT_EQ(KeyframeCount, c.counter);
+      EXPECT_EQ(Label(), c.label);
+      EXPECT_EQ(TheANIME().Command2.Caption(), QStringLiteral("ｽﾀｰﾄ"));
+      EXPECT_FALSE(TheANIME().Timer1.Enabled());
+    }
 }
 
 TEST_F(Animation, ClearingDuringAPlaybackEndsIt) {
@@ -391,8 +422,8 @@ TEST_F(Animation, TheFieldsCorrectValuesOutOfRange) {
     const char *typed;
     const char *steps;
     int playSteps;
-  } steps[] = {{"45", "5", 5}, {"-1", "5", 5}, {"30", "30", 30},
-               {"0", "0", 15}, {"", "", 15},   {"abc", "abc", 15}};
+  } steps[] = {{"45", "5", 5}, {"-1", "5", 5},     {"30", "30", 30},  {"0", "0", 15},
+               {"", "", 15},   {"abc", "abc", 15}, {"&HA", "&HA", 10}};
   for (const Case &c : steps) {
     a.Text1.SetText(QString::fromUtf8(c.typed));
     EXPECT_EQ(a.Text1.Text(), QString::fromUtf8(c.steps)) << c.typed;
