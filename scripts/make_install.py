@@ -424,6 +424,24 @@ def noise_fill(colour, amount, seed, cells_=(16, 8, 4, 2), dark=None, dark_share
     return px
 
 
+def stone_wall():
+    """Cut stones laid in courses, each course shifted and each stone of its own grey."""
+    rnd = lcg(7)
+    cells = [[next(rnd) % 40 for _ in range(8)] for _ in range(8)]
+
+    def px(x, y):
+        row = y // 16
+        off = (next_offsets[row])
+        col = ((x + off) % 64) // 16
+        if y % 16 == 0 or (x + off) % 16 == 0:
+            return (70, 70, 66)
+        g = 140 + cells[row % 8][col % 8] - ((x * 5 + y * 3) % 7) * 2
+        return (g, g - 4, g - 10)
+
+    next_offsets = [(next(rnd) % 16) for _ in range(8)]
+    return px
+
+
 def shoji(x, y):
     """Paper panes in a light wooden lattice."""
     if x % 16 in (0, 1) or y % 21 in (0, 1):
@@ -819,7 +837,7 @@ PATTERNS = [
     ("kawara.bmp", "かわら", japanese_roof((126, 130, 142), 2), (64, 64)),
     ("mokume.bmp", "木目", wood_grain((178, 124, 72)), (64, 64)),
     ("nami.bmp", "波", seigaiha((40, 96, 190), (236, 244, 255)), (64, 64)),
-    ("ishigaki.bmp", "石垣", stone_cells((150, 146, 138), (72, 70, 66), 4, 7), (64, 64)),
+    ("ishigaki.bmp", "石垣", stone_wall(), (64, 64)),
     ("shibafu.bmp", "しばふ", blades((84, 170, 64), (40, 120, 36), 220, 11), (64, 64)),
     ("mado.bmp", "窓", window_grid, (64, 64)),
     ("uroko.bmp", "うろこ", old_scales, (64, 64)),
