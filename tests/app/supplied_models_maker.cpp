@@ -53,6 +53,15 @@ QPoint SolidPoint(QPoint g) {
   const QPoint c = CanvasPoint(g);
   return {c.x() - 120, 120 - c.y()};
 }
+// The grid steps that move an outline to the middle of the canvas, where a user draws it.
+QPoint Centring(const std::vector<QPoint> &outline) {
+  int minX = 99, maxX = -99, minY = 99, maxY = -99;
+  for (const QPoint &g : outline) {
+    minX = std::min(minX, g.x()), maxX = std::max(maxX, g.x());
+    minY = std::min(minY, g.y()), maxY = std::max(maxY, g.y());
+  }
+  return {(11 - minX - maxX) / 2, (11 - minY - maxY) / 2};
+}
 
 // Which faces a colour or pattern goes on, by the direction the face looks (outward normal).
 using Facing = std::function<bool(double nx, double ny, double nz)>;
@@ -455,7 +464,7 @@ protected:
     const int before = m.olist.ListCount();
     m.Command1.PerformClick();
     for (const QPoint &g : piece.outline)
-      ClickCanvas(CanvasPoint(g));
+      ClickCanvas(CanvasPoint(g + Centring(piece.outline)));
     DialogSeam::ScriptReply(platform::kYes);
     const QString name = piece.name;
     DialogSeam::ScriptModal([name](platform::Form &) {
@@ -463,7 +472,7 @@ protected:
       d.Text1.SetText(name);
       d.Command1.PerformClick();
     });
-    ClickCanvas(CanvasPoint(piece.outline[0]));
+    ClickCanvas(CanvasPoint(piece.outline[0] + Centring(piece.outline)));
     EXPECT_EQ(m.olist.ListCount(), before + 1) << piece.name.toStdString();
     DialogSeam::Reset();
     return m.olist.ItemData(m.olist.ListCount() - 1);
@@ -510,7 +519,7 @@ protected:
       const int p = PartOf(solidSlots[i]);
       ASSERT_GE(p, 0);
       const double k = piece.size / 100.0;
-      const QPoint origin = SolidPoint({0, 0});
+      const QPoint origin = SolidPoint(Centring(piece.outline));
       PartsTable(p, kPartX) =
           static_cast<int16_t>(std::lround(kModelScale * piece.at.x() - cx - k * origin.x()));
       PartsTable(p, kPartY) =
