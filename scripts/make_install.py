@@ -499,14 +499,13 @@ def sudare(x, y):
 
 
 def thatch(x, y):
-    """Thatch: rows of straw strokes hanging down the roof."""
-    row = y // 8
-    stroke = hash01((x + row * 3) // 2 % 32, row, 91)
-    yy = y % 8
-    k = 0.75 + 0.4 * stroke - 0.04 * yy
-    if yy == 7:
-        k *= 0.6
-    return shade((170, 140, 84), k)
+    """Thatch: courses of straw hanging down the roof, each course shading the one below."""
+    row, yy = y // 12, y % 12
+    strand = 0.6 * hash01(x, row, 91) + 0.4 * hash01(x // 3, row, 92)
+    k = (0.82 + 0.3 * strand) * (1.12 - 0.035 * yy)
+    if yy >= 10:
+        k *= 0.62
+    return shade((176, 146, 90), k)
 
 
 def namako(x, y):
@@ -641,7 +640,7 @@ def leaves(x, y):
 
 def flowers(x, y):
     ground = shade((90, 160, 70), 0.85 + 0.25 * fbm(x, y, 64, 64, 241, (16, 8, 4)))
-    for k in range(14):
+    for k in range(22):
         cx, cy = hash01(k, 242) * 64, hash01(k, 243) * 64
         dx = ((x + 0.5 - cx + 32) % 64) - 32
         dy = ((y + 0.5 - cy + 32) % 64) - 32
@@ -868,7 +867,7 @@ PATTERNS = [
     ("fusuma.bmp", "ふすま", fusuma, (64, 64)),
     ("take.bmp", "竹", bamboo, (64, 64)),
     ("sudare.bmp", "すだれ", sudare, (64, 63)),
-    ("kayabuki.bmp", "かやぶき", thatch, (64, 64)),
+    ("kayabuki.bmp", "かやぶき", thatch, (64, 60)),
     # page 3: metal and machines
     ("teppan.bmp", "鉄板", riveted_plate((150, 156, 164), rivet_r=1.8, pitch=32), (64, 64)),
     ("shimakouhan.bmp", "しま鋼板", checker_plate((160, 164, 170)), (64, 64)),
