@@ -1,0 +1,176 @@
+// The models that ship in the installation's model folder, as a new user meets them: each one
+// listed in the library's supplied folder, opened by a click on its thumbnail, its patterns found
+// in the system list, every net unfolding without overlap, and the nets printed to a PDF.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "app/app_state.h"
+#include "app/library.h"
+#include "app/library_window.h"
+#include "app/model_file.h"
+#include "app/model_store.h"
+#include "app/package_save.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/startup.h"
+#include "nets/part_net.h"
+#include "nets/pr_size.h"
+#include "nets/ten1.h"
+#include "nets/tmenu.h"
+#include "patterns/pattern_list.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "scratch_installation.h"
+#include "supplied_models.h"
+#include "view/model_window.h"
+
+using platform::DialogSeam;
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class SuppliedModels : public ::testing::Test {
+protected:
+  void SetUp() override {
+    install.Make(QStringLiteral("SuppliedModels"),
+                 {"moyou", "temp", "original", "model", "newmodel"}, 1280, 1024);
+    // The installation the build lays out: its pattern folder and its supplied models.
+    const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const char *folder : {"moyou", "model", "temp"})
+      for (const QString &name : QDir(built + folder).entryList(QDir::Files)) {
+        const QString to = install.app + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(built + folder + QLatin1Char('/') + name, to));
+      }
+    platform::ProgramEndHandler() = [](int) {};
+    ModelName.clear();
+    JobRunning = 0;
+    LibraryFolderKey.clear();
+    LibraryPage = 0;
+  }
+  void TearDown() override {
+    for (auto unload : {+[] {
+                          if (platform::IsLoaded<Pr_Size>())
+                            ThePr_Size().Unload();
+                        },
+                        +[] {
+                          if (platform::IsLoaded<TMENU>())
+                            TheTMENU().Unload();
+                        },
+                        +[] {
+                          if (platform::IsLoaded<ten1>())
+                            Ten1().Unload();
+                        },
+                        +[] {
+                          if (platform::IsLoaded<VIEW>())
+                            TheVIEW().Unload();
+                        }})
+      unload();
+    if (LoadedModelWindow())
+      UnloadModelWindow();
+    platform::SetPrintersForTest({});
+    JobRunning = 0;
+    install.Restore();
+  }
+
+  // Prints every net of the model, one net a page, into `pdf`.
+  static void PrintNetsTo(const QString &pdf) {
+    ResetStartSettings();
+    PaperSavingOff = 1;
+    ContinuousPrint = 1;
+    SaveNetsToFile = 0;
+    PrintSizeCancelled = 0;
+    platform::SetPrintersForTest({{QStringLiteral("Test printer"), QStringLiteral("test"),
+                                   QStringLiteral("TEST:"), platform::PrinterKind::Pdf, pdf}});
+    DialogSeam::ScriptModal([](platform::Form &) { ThePr_Size().Command1.PerformClick(); });
+    DialogSeam::ScriptReply(platform::kOk); // "… 枚印刷します。"
+    PrintAllNets();
+  }
+
+  apptest::ScratchInstallation install;
+};
+
+TEST_F(SuppliedModels, EachOpensFromTheLibraryUnfoldsWithoutOverlapAndPrints) {
+  ASSERT_TRUE(Main(QString()));
+  ASSERT_EQ(ScanModelLibrary(QString(), QString()), 0);
+  QStringList listed = ModelLibraryFiles;
+  listed.removeAll(QString());
+  EXPECT_EQ(listed.size(), static_cast<int>(std::size(supplied::kSuppliedModels)));
+
+  for (const supplied::SuppliedModel &m : supplied::kSuppliedModels) {
+    SCOPED_TRACE(m.stem);
+    const QString stem = QString::fromLatin1(m.stem);
+    const QString thumbnail = PackageFileName(stem, m.genre, QStringLiteral(".jpg"));
+    ASSERT_TRUE(QFile::exists(PackageFileName(install.app + QStringLiteral("/model/") + stem,
+                                              m.genre, QStringLiteral(".lzh"))));
+    EXPECT_FALSE(QImage(install.app + QStringLiteral("/model/") + thumbnail).isNull());
+
+    // The library's supplied folder, its page, the click on the thumbnail.
+    ResetModelStore();
+    ModelName.clear();
+    ScanModelLibrary(QString(), QString());
+    const int index = static_cast<int>(ModelLibraryFiles.indexOf(thumbnail));
+    ASSERT_GE(index, 0);
+    LibraryPage = static_cast<int16_t>(index / kLibraryPageSize);
+    DialogSeam::Reset();
+    DialogSeam::ScriptModal(
+        [index](platform::Form &) { TheVIEW().pr_Click(index % kLibraryPageSize); });
+    ShowModelLibrary();
+    EXPECT_EQ(ModelName, stem);
+    EXPECT_FALSE(ModelText1.isEmpty()) << "a title for the guide line";
+    ASSERT_EQ(SolidList().ListCount(), m.solids);
+    int parts = 0, joined = 0, patterned = 0;
+    for (int p = 0; p < kModelParts; ++p) {
+      const int slot = PartsTable(p, kPartSolid);
+      if (slot == 0)
+        continue;
+      ++parts;
+      joined += PartsTable(p, kPartParent) != 0;
+      // Every pattern a face names is usable in the list the package brought.
+      for (int f = 0; f < SolidTable(slot, kRowFaceCount); ++f) {
+        const int r = FindFaceRecord(slot, f);
+        const int16_t pattern = SolidTable(slot, r + FaceAttrOffset(SolidTable(slot, r), 3));
+        if (pattern <= 0)
+          continue;
+        ++patterned;
+        int16_t entry = static_cast<int16_t>(pattern - 1);
+        EXPECT_EQ(ParsePatternEntry(entry), 0) << "solid " << slot << " face " << f;
+      }
+    }
+    EXPECT_EQ(parts, m.solids);
+    EXPECT_EQ(joined, m.joined);
+    for (const platform::ShownBox &box : DialogSeam::Shown())
+      EXPECT_NE(box.kind, QStringLiteral("msgbox")) << box.prompt.toStdString();
+
+    // The nets: all of them unfold without overlap, and print a page each.
+    const QString pdf = install.app + QStringLiteral("/%1.pdf").arg(stem);
+    DialogSeam::Reset();
+    PrintNetsTo(pdf);
+    EXPECT_EQ(UnfoldFailed, 0);
+    EXPECT_EQ(JobRunning, 0);
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(parts))))
+        << info.toStdString();
+    std::vector<QString> prompts;
+    for (const platform::ShownBox &box : DialogSeam::Shown())
+      if (box.kind == QLatin1String("msgbox"))
+        prompts.push_back(box.prompt);
+    EXPECT_EQ(prompts, std::vector<QString>{
+                           QStringLiteral("%1枚印刷します。").arg(parts, 2, 10, QLatin1Char(' '))});
+  }
+}
+
+} // namespace
