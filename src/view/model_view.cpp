@@ -1,5 +1,6 @@
 #include "view/model_view.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -18,7 +19,7 @@
 #include "view/face_engine.h"
 #include "view/model_window.h"
 #include "view/part_alignment.h"
-#include "view/part_geometry.h"
+#include "view/part_placement.h"
 #include "view/view_state.h"
 
 namespace {
@@ -326,15 +327,15 @@ bool PlaceJoinedPartFaces(int p, FaceList &out) {
 
 bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
   bool anyPart = false;
-  std::vector<FaceList> placed(kModelParts);
-  std::vector<bool> aligned(kModelParts);
+  PartPlacement placement;
+  std::array<bool, kModelParts> aligned{};
   const std::vector<int> joinedOrder = AlignmentOrder();
   for (int run = 1; run <= 4; ++run) {
     faces.clear();
     order.clear();
     bool joinedFailed = false;
     for (int p : joinedOrder) {
-      aligned[p] = PlaceJoinedPartFaces(p, placed[p]);
+      aligned[p] = PlaceJoinedPartFaces(p, placement.Scratch(p));
       if (!aligned[p])
         joinedFailed = true;
     }
@@ -344,19 +345,23 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
       if (s == 0)
         continue;
       ++counted;
-      bool ok = true;
+      const FaceList *part = nullptr;
       if (PartsTable(p, kPartParent) == 0) {
-        if (PlaceFreePartFaces(p, s, placed[p]))
+        bool outside = false;
+        part = &placement.FreePart(p, s, outside);
+        if (outside)
           OutOfFrame = 1;
-      } else {
-        ok = aligned[p];
+      } else if (aligned[p]) {
+        part = &placement.Scratch(p);
       }
-      if (ok) {
-        FaceList &part = placed[p];
-        if (!order.empty() && !part.empty())
-          part.front().mark = kPartStart;
+      if (part) {
+        // The part-start mark goes on the model's list only: the part's own list is kept as it
+        // was placed, for a drawing in which it comes first.
+        const size_t first = faces.size();
+        faces.insert(faces.end(), part->begin(), part->end());
+        if (!order.empty() && !part->empty())
+          faces[first].mark = kPartStart;
         order.push_back(static_cast<int16_t>(s));
-        faces.insert(faces.end(), part.begin(), part.end());
       }
       if (counted == kModelParts)
         ShowMessage(kMsgTooManySolids);

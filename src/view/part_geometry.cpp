@@ -11,11 +11,9 @@ namespace {
 constexpr int kFrameLimit = 760;
 } // namespace
 
-bool PlaceFreePartFaces(int part, int slot, FaceList &out) {
-  out.clear();
+bool ListSolidShape(int slot) {
   if (slot <= 0 || slot >= kSolidSlots)
     return false;
-  // The solid's effective shape in slot 0, listed face by face.
   RotAngleY = SolidTable(slot, kRowTwistY);
   RotAngleX = SolidTable(slot, kRowTwistX);
   CurrentSolid = static_cast<int16_t>(slot);
@@ -26,7 +24,10 @@ bool PlaceFreePartFaces(int part, int slot, FaceList &out) {
   if (PointListPos < 0 || PointListPos >= kTurnedListOffset)
     return false;
   VertexList[PointListPos] = kListEnd;
-  // Turned by the part's angles and moved to its place, with the frame test.
+  return true;
+}
+
+bool TurnListedPart(int part, FaceList &out) {
   RotAngleX = PartsTable(part, kPartAngle1);
   RotAngleY = PartsTable(part, kPartAngle2);
   RotAngleZ = PartsTable(part, kPartAngle3);
@@ -40,9 +41,16 @@ bool PlaceFreePartFaces(int part, int slot, FaceList &out) {
   const bool outside = InFrame == -1;
   InFrame = 0;
   PartShiftMode = 0;
-  out =
-      FaceListFromMarked(&VertexList[kTurnedListOffset], (kVertexListSize - kTurnedListOffset) / 3);
+  FaceListFromMarked(&VertexList[kTurnedListOffset], (kVertexListSize - kTurnedListOffset) / 3,
+                     out);
   return outside;
+}
+
+bool PlaceFreePartFaces(int part, int slot, FaceList &out) {
+  out.clear();
+  if (!ListSolidShape(slot))
+    return false;
+  return TurnListedPart(part, out);
 }
 
 bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ) {

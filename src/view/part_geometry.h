@@ -13,5 +13,12 @@
 // inside).
 bool PlaceFreePartFaces(int part, int slot, FaceList &out);
 
+// The two halves of PlaceFreePartFaces. ListSolidShape lists the effective shape of solid `slot`
+// as one pen list at the start of VertexList, ended (false, and nothing listed, for a slot out of
+// range or a list too long). TurnListedPart turns and moves that list by the rows of part `part`
+// into `out` and returns the frame test.
+bool ListSolidShape(int slot);
+bool TurnListedPart(int part, FaceList &out);
+
 // Moves an aligned list by (shiftX, shiftY, shiftZ) and reports a coordinate beyond +-760.
 bool ShiftPlacedFaces(FaceList &list, int shiftX, int shiftY, int shiftZ);
