@@ -240,3 +240,21 @@ TEST_F(PartPlacementTest, SkippedDrawingKeepsPlacementsInStep) {
   EXPECT_EQ(DifferingPixels(kept.picture, fresh.picture), 0);
 }
 } // namespace
+
+namespace {
+// A solid whose size takes a corner beyond 16 bits is placed anew at every drawing, so the
+// overflow is counted at every drawing as it always was.
+TEST_F(PartPlacementTest, OverflowingSolidIsCountedAtEveryDrawing) {
+  viewtest::MakeCube(1, 20000);
+  SolidTable(1, kRowSize) = 100; // twice the size
+  viewtest::PlacePart(0, 1, 0, 0, 0);
+  Draw();
+  const int before = platform::Int16Overflows();
+  DrawFresh();
+  const int fresh = platform::Int16Overflows() - before;
+  Draw();
+  const int kept = platform::Int16Overflows() - before - fresh;
+  EXPECT_GT(fresh, 0);
+  EXPECT_EQ(kept, fresh);
+}
+} // namespace
