@@ -284,45 +284,6 @@ std::vector<int> AlignmentOrder() {
       order.push_back(p);
   return order;
 }
-
-// Aligns joined part `p` to its parent and moves it to the parent's place. False when the part
-// cannot be aligned in this run.
-bool PlaceJoinedPartFaces(int p, FaceList &out) {
-  int16_t parentSlot = PartsTable(p, kPartParent);
-  int16_t parentFace = PartsTable(p, kPartParentFace);
-  int16_t ownSlotLess1 = static_cast<int16_t>(PartsTable(p, kPartSolid) - 1);
-  int16_t ownFace = PartsTable(p, kPartOwnFace);
-  PartShiftX = PartsTable(p, kPartJointOffset1);
-  PartShiftY = PartsTable(p, kPartJointOffset2);
-  PartShiftZ = PartsTable(p, kPartJointAngle);
-  int16_t index = static_cast<int16_t>(p);
-  AlignJoinedPart(parentSlot, parentFace, ownSlotLess1, ownFace, PartShiftX, PartShiftY, PartShiftZ,
-                  index);
-  out.clear();
-  if (PointListPos == kAbsent)
-    return false;
-  const int q = PartOfSolid(parentSlot);
-  for (int r = kPartX; r <= kPartZ; ++r)
-    PartsTable(p, r) = PartsTable(q, r);
-  RotAngleX = RotAngleY = RotAngleZ = 0;
-  PartShiftMode = 1;
-  PartShiftX = PartsTable(q, kPartX);
-  PartShiftY = PartsTable(q, kPartY);
-  PartShiftZ = PartsTable(q, kPartZ);
-  CurrentSolid = 0;
-  InFrame = 1;
-  KeepRawCoords = 1;
-  PointListPos = 0;
-  RotatePointList();
-  KeepRawCoords = 0;
-  if (InFrame == -1)
-    OutOfFrame = 1;
-  InFrame = 0;
-  PartShiftMode = 0;
-  out =
-      FaceListFromMarked(&VertexList[kTurnedListOffset], (kVertexListSize - kTurnedListOffset) / 3);
-  return true;
-}
 } // namespace
 
 bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
@@ -335,7 +296,10 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
     order.clear();
     bool joinedFailed = false;
     for (int p : joinedOrder) {
-      aligned[p] = PlaceJoinedPartFaces(p, placement.Scratch(p));
+      bool outside = false;
+      aligned[p] = placement.JoinedPart(p, outside) != nullptr;
+      if (outside)
+        OutOfFrame = 1;
       if (!aligned[p])
         joinedFailed = true;
     }
@@ -352,7 +316,7 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
         if (outside)
           OutOfFrame = 1;
       } else if (aligned[p]) {
-        part = &placement.Scratch(p);
+        part = &placement.AlignedPart(p);
       }
       if (part) {
         // The part-start mark goes on the model's list only: the part's own list is kept as it

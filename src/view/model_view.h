@@ -25,6 +25,7 @@ void SetModelViewPen(DrawTarget *picture, int mode);
 
 // Places every part of PartsTable into `faces` and `order` (the drawing passes ViewFaces and
 // PartSolidOrder; up to four runs, until no joined part fails), sets OutOfFrame and moves joined
-// parts to their parent's position. A free part whose solid and rows are those of its last
-// placement keeps the faces it was given then. Returns whether any part row holds a solid.
+// parts to their parent's position. A part whose solid, rows and parent are those of its last
+// placement keeps the faces it was given then (see part_placement.h). Returns whether any part row
+// holds a solid.
 bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order);

@@ -1,12 +1,15 @@
 #include "view/part_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
+#include "view/part_alignment.h"
 #include "view/part_geometry.h"
+#include "view/part_vertex_table.h"
 
 namespace {
 constexpr int kTableSize = kSolidSlots * kSolidRows;
@@ -27,7 +30,24 @@ struct KeptPart {
   unsigned generation = 0; // of its solid's shape when it was placed
   bool outside = false;
   FaceList faces;
-  FaceList scratch;
+};
+
+// What the alignment of a joined part reads.
+struct JointKey {
+  std::array<int16_t, 7> rows{}; // the part's solid, parent, faces, offsets and angle
+  int parentPart = 0;
+  std::array<int16_t, 6> parentRows{}; // the parent part's place, two angles and parent
+  unsigned ownGeneration = 0, parentGeneration = 0;
+  std::vector<int16_t> parentColumn; // a joined parent's aligned vertices
+  bool operator==(const JointKey &) const = default;
+};
+
+struct KeptJoint {
+  bool placed = false;
+  JointKey key;
+  bool aligned = false, outside = false;
+  std::vector<int16_t> column; // what the alignment wrote into its solid's column, end mark too
+  FaceList faces;
 };
 
 struct KeptPlacement {
@@ -36,6 +56,8 @@ struct KeptPlacement {
   std::vector<int16_t> table;
   KeptShape shapes[kSolidSlots];
   KeptPart parts[kModelParts];
+  KeptJoint joints[kModelParts];
+  JointKey key; // the key of the joined part at hand
 };
 
 KeptPlacement &Kept() {
@@ -73,6 +95,26 @@ void NoteChangedSolids() {
       k.shapes[slot].listed = false;
     }
 }
+
+// The key of joined part `part` of solid `own`, glued to solid `parent`, as the tables hold it now.
+void ReadJointKey(int part, int own, int parent, JointKey &key) {
+  const KeptPlacement &k = Kept();
+  constexpr int kJointRows[] = {kPartSolid,        kPartParent,       kPartParentFace, kPartOwnFace,
+                                kPartJointOffset1, kPartJointOffset2, kPartJointAngle};
+  for (size_t i = 0; i < key.rows.size(); ++i)
+    key.rows[i] = PartsTable(part, kJointRows[i]);
+  const int q = PartOfSolid(parent);
+  key.parentPart = q;
+  constexpr int kParentRows[] = {kPartX, kPartY, kPartZ, kPartAngle1, kPartAngle2, kPartParent};
+  for (size_t i = 0; i < key.parentRows.size(); ++i)
+    key.parentRows[i] = PartsTable(q, kParentRows[i]);
+  key.ownGeneration = k.shapes[own].generation;
+  key.parentGeneration = k.shapes[parent].generation;
+  key.parentColumn.clear();
+  if (PartsTable(q, kPartParent) != 0)
+    for (int r = 0; r < kPartVertexRows; ++r)
+      key.parentColumn.push_back(PartVertexTable(parent, r));
+}
 } // namespace
 
 PartPlacement::PartPlacement()
@@ -92,8 +134,62 @@ PartPlacement::~PartPlacement() {
     g_placing = false;
 }
 
-FaceList &PartPlacement::Scratch(int part) {
-  return kept_ ? Kept().parts[part].scratch : own_[static_cast<size_t>(part)];
+const FaceList &PartPlacement::AlignedPart(int part) {
+  return kept_ ? Kept().joints[part].faces : own_[static_cast<size_t>(part)];
+}
+
+const FaceList *PartPlacement::JoinedPart(int part, bool &outside) {
+  if (!kept_) {
+    FaceList &list = own_[static_cast<size_t>(part)];
+    return PlaceJoinedPartFaces(part, list, outside) ? &list : nullptr;
+  }
+  KeptPlacement &k = Kept();
+  KeptJoint &j = k.joints[part];
+  const int own = PartsTable(part, kPartSolid), parent = PartsTable(part, kPartParent);
+  // A pending drag changes the joint offsets as the part is aligned.
+  const bool keyed = own > 0 && own < kSolidSlots && parent > 0 && parent < kSolidSlots &&
+                     JoinOffsetX[part] == 0 && JoinOffsetY[part] == 0;
+  if (keyed) {
+    ReadJointKey(part, own, parent, k.key);
+    if (j.placed && j.key == k.key) {
+      // What the alignment and the move leave behind besides the list.
+      const int q = k.key.parentPart;
+      PartShiftX = PartsTable(part, kPartJointOffset1);
+      PartShiftY = PartsTable(part, kPartJointOffset2);
+      PartShiftZ = PartsTable(part, kPartJointAngle);
+      CurrentSolid = 0;
+      PointListPos = kAbsent;
+      if (j.aligned) {
+        for (size_t r = 0; r < j.column.size(); ++r)
+          PartVertexTable(own, static_cast<int>(r)) = j.column[r];
+        for (int r = kPartX; r <= kPartZ; ++r)
+          PartsTable(part, r) = PartsTable(q, r);
+        RotAngleX = RotAngleY = RotAngleZ = 0;
+        PartShiftX = PartsTable(q, kPartX);
+        PartShiftY = PartsTable(q, kPartY);
+        PartShiftZ = PartsTable(q, kPartZ);
+        PointListPos = static_cast<int32_t>(j.column.size()) - 1;
+      }
+      outside = j.outside;
+      return j.aligned ? &j.faces : nullptr;
+    }
+  }
+  j.placed = false;
+  const int overflows = platform::Int16Overflows();
+  j.aligned = PlaceJoinedPartFaces(part, j.faces, outside);
+  j.outside = outside;
+  if (keyed && platform::Int16Overflows() == overflows) {
+    j.column.clear();
+    if (j.aligned)
+      for (int r = 0; r < kPartVertexRows; ++r) {
+        j.column.push_back(PartVertexTable(own, r));
+        if (j.column.back() == kListEnd)
+          break;
+      }
+    j.key = k.key;
+    j.placed = true;
+  }
+  return j.aligned ? &j.faces : nullptr;
 }
 
 const FaceList &PartPlacement::FreePart(int part, int slot, bool &outside) {
@@ -165,4 +261,6 @@ void ForgetPlacedParts() {
     s.listed = false;
   for (KeptPart &p : k.parts)
     p.placed = false;
+  for (KeptJoint &j : k.joints)
+    j.placed = false;
 }

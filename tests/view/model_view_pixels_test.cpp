@@ -230,12 +230,24 @@ TEST_F(ModelViewPixels, DISABLED_ModelViewSpeedAgainstQPainterReplay) {
   struct Case {
     const char *name;
     void (*model)();
-  } cases[] = {{"127 solids", viewtest::MakeFullModel}, {"1 solid", [] {
-                                             viewtest::MakeCube(1, 40);
-                                             viewtest::PlacePart(0, 1, 0, 0, 0, 20, 35);
-                                           }}};
+  } cases[] = {{"127 solids", viewtest::MakeFullModel},
+               {"127 solids, every second joined to the one before",
+                [] {
+                  viewtest::MakeFullModel();
+                  // Glued by the back cap (face 13 of a 12-sided prism) onto the front cap.
+                  for (int i = 1; i < 127; i += 2) {
+                    PartsTable(i, kPartParent) = static_cast<int16_t>(i);
+                    PartsTable(i, kPartParentFace) = 0;
+                    PartsTable(i, kPartOwnFace) = 13;
+                  }
+                }},
+               {"1 solid", [] {
+                  viewtest::MakeCube(1, 40);
+                  viewtest::PlacePart(0, 1, 0, 0, 0, 20, 35);
+                }}};
   for (const Case &c : cases) {
     ResetModelStore();
+    ClearPartVertexTable();
     c.model();
     ShowHorizon = 1;
     ShowShadow = 1;

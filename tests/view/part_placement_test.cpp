@@ -35,9 +35,9 @@ std::vector<std::pair<int, int>> Polygon(int corners, int radius) {
   return out;
 }
 
-// A cube (part 0), a hexagonal prism (part 1) and a small cube joined onto the cube's front cap
-// (part 2), seen from above at an angle.
-void ThreePartModel() {
+// A cube (part 0), a hexagonal prism (part 1), a small cube joined onto the cube's front cap
+// (part 2) and a triangular prism joined onto the small cube's front cap (part 3).
+void FourPartModel() {
   viewtest::MakeCube(1, 40);
   viewtest::ColourFace(1, 0, 200, 60, 60);
   viewtest::MakePrism(2, Polygon(6, 50), 25);
@@ -54,6 +54,14 @@ void ThreePartModel() {
   PartsTable(2, kPartOwnFace) = 5;
   PartsTable(2, kPartJointOffset1) = 10;
   PartsTable(2, kPartJointOffset2) = -5;
+  viewtest::MakePrism(4, Polygon(3, 12), 6);
+  viewtest::ColourFace(4, 1, 230, 120, 40);
+  ListSolid(4);
+  viewtest::PlacePart(3, 4, 0, 0, 0);
+  PartsTable(3, kPartParent) = 3;
+  PartsTable(3, kPartParentFace) = 0;
+  PartsTable(3, kPartOwnFace) = 4;
+  PartsTable(3, kPartJointAngle) = 30;
   JoinOffsetX.Fill(0);
   JoinOffsetY.Fill(0);
 }
@@ -118,14 +126,28 @@ const Change kChanges[] = {
     {"a free part turned", [] { PartsTable(1, kPartAngle2) = 50; }, true},
     {"a free part tilted", [] { PartsTable(1, kPartAngle1) = 10; }, true},
     {"the parent of a joined part moved", [] { PartsTable(0, kPartY) = 30; }, true},
+    {"the root of a chain of joined parts turned", [] { PartsTable(0, kPartAngle2) = 80; }, true},
     {"a joined part's joint shifted", [] { PartsTable(2, kPartJointOffset1) = 30; }, true},
+    {"a joined parent's joint turned", [] { PartsTable(2, kPartJointAngle) = 45; }, true},
+    {"a joined part glued by another face", [] { PartsTable(3, kPartOwnFace) = 0; }, true},
+    {"a joined part glued onto another face", [] { PartsTable(2, kPartParentFace) = 2; }, true},
+    {"a joined part dragged on the screen", [] { JoinOffsetX[2] = 12; }, true},
+    {"a joined part's parent solid made larger", [] { SolidTable(3, kRowSize) = 50; }, true},
+    {"the joined parts' aligned vertices cleared", [] { ClearPartVertexTable(); }, false},
+    {"a joined part made free",
+     [] {
+       PartsTable(3, kPartParent) = 0;
+       PartsTable(3, kPartX) = -40;
+       PartsTable(3, kPartY) = -160;
+     },
+     true},
     {"the view turned", [] { ViewAzimuth = 120; }, true},
     {"the view tilted", [] { ViewElevation = 300; }, true},
     {"a part added",
      [] {
-       viewtest::MakeCube(4, 20);
-       ListSolid(4);
-       viewtest::PlacePart(3, 4, 0, -150, 0, 30, 30);
+       viewtest::MakeCube(5, 20);
+       ListSolid(5);
+       viewtest::PlacePart(4, 5, 0, -150, 0, 30, 30);
      },
      true},
     // The second part comes first now: its list must not carry a part-start mark.
@@ -184,11 +206,11 @@ TEST_F(PartPlacementTest, DrawingAfterAChangeEqualsAFreshDrawing) {
     SCOPED_TRACE(c.what);
     ResetModelStore();
     ClearPartVertexTable();
-    ThreePartModel();
+    FourPartModel();
     ViewElevation = 340;
     ViewAzimuth = 30;
     const Drawing before = Draw();
-    ASSERT_EQ(before.order.size(), 3u) << "every part is placed, the joined one too";
+    ASSERT_EQ(before.order.size(), 4u) << "every part is placed, the joined ones too";
     Draw(); // the kept placements in use
     c.change();
     const Drawing kept = Draw();
@@ -210,7 +232,7 @@ TEST_F(PartPlacementTest, DrawingAfterAChangeEqualsAFreshDrawing) {
 
 // A part moved out of the frame and back: the frame report follows each drawing, kept or not.
 TEST_F(PartPlacementTest, FrameReportFollowsTheKeptParts) {
-  ThreePartModel();
+  FourPartModel();
   Draw();
   ASSERT_EQ(OutOfFrame, 0);
   PartsTable(1, kPartX) = 740;
@@ -226,7 +248,7 @@ TEST_F(PartPlacementTest, FrameReportFollowsTheKeptParts) {
 // A drawing skipped while the window is hidden still places the parts; the kept placements it
 // leaves are those of the model as it is.
 TEST_F(PartPlacementTest, SkippedDrawingKeepsPlacementsInStep) {
-  ThreePartModel();
+  FourPartModel();
   Draw();
   SuppressRedraw = 3;
   PartsTable(1, kPartX) = 100;
