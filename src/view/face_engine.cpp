@@ -112,10 +112,10 @@ void ProjectShadowList(const FaceList &list) {
   EndScreenLists();
 }
 
-FaceList FaceListFromMarked(const int16_t *list, int maxPoints) {
-  FaceList out;
+void FaceListFromMarked(const int16_t *list, int maxPoints, FaceList &out) {
+  out.clear();
   if (!list)
-    return out;
+    return;
   for (int i = 0; i < maxPoints; ++i) {
     int x = list[3 * i];
     if (x == kListEnd)
@@ -127,6 +127,11 @@ FaceList FaceListFromMarked(const int16_t *list, int maxPoints) {
     }
     out.push_back({x, list[3 * i + 1], list[3 * i + 2], mark});
   }
+}
+
+FaceList FaceListFromMarked(const int16_t *list, int maxPoints) {
+  FaceList out;
+  FaceListFromMarked(list, maxPoints, out);
   return out;
 }
 

@@ -49,6 +49,8 @@ void PaintFaces(int target);                           // pass 2
 
 // Reads a marked 16-bit point list into a face list (marks become flags).
 FaceList FaceListFromMarked(const int16_t *list, int maxPoints = 1 << 20);
+// The same into `out`, whose storage is kept.
+void FaceListFromMarked(const int16_t *list, int maxPoints, FaceList &out);
 
 // Brings ScreenFlags in step with the screen lists when someone else wrote them (in their marked
 // form): a point starts a polygon when its x carries the mark.

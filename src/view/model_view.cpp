@@ -1,5 +1,6 @@
 #include "view/model_view.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -18,7 +19,7 @@
 #include "view/face_engine.h"
 #include "view/model_window.h"
 #include "view/part_alignment.h"
-#include "view/part_geometry.h"
+#include "view/part_placement.h"
 #include "view/view_state.h"
 
 namespace {
@@ -283,58 +284,22 @@ std::vector<int> AlignmentOrder() {
       order.push_back(p);
   return order;
 }
-
-// Aligns joined part `p` to its parent and moves it to the parent's place. False when the part
-// cannot be aligned in this run.
-bool PlaceJoinedPartFaces(int p, FaceList &out) {
-  int16_t parentSlot = PartsTable(p, kPartParent);
-  int16_t parentFace = PartsTable(p, kPartParentFace);
-  int16_t ownSlotLess1 = static_cast<int16_t>(PartsTable(p, kPartSolid) - 1);
-  int16_t ownFace = PartsTable(p, kPartOwnFace);
-  PartShiftX = PartsTable(p, kPartJointOffset1);
-  PartShiftY = PartsTable(p, kPartJointOffset2);
-  PartShiftZ = PartsTable(p, kPartJointAngle);
-  int16_t index = static_cast<int16_t>(p);
-  AlignJoinedPart(parentSlot, parentFace, ownSlotLess1, ownFace, PartShiftX, PartShiftY, PartShiftZ,
-                  index);
-  out.clear();
-  if (PointListPos == kAbsent)
-    return false;
-  const int q = PartOfSolid(parentSlot);
-  for (int r = kPartX; r <= kPartZ; ++r)
-    PartsTable(p, r) = PartsTable(q, r);
-  RotAngleX = RotAngleY = RotAngleZ = 0;
-  PartShiftMode = 1;
-  PartShiftX = PartsTable(q, kPartX);
-  PartShiftY = PartsTable(q, kPartY);
-  PartShiftZ = PartsTable(q, kPartZ);
-  CurrentSolid = 0;
-  InFrame = 1;
-  KeepRawCoords = 1;
-  PointListPos = 0;
-  RotatePointList();
-  KeepRawCoords = 0;
-  if (InFrame == -1)
-    OutOfFrame = 1;
-  InFrame = 0;
-  PartShiftMode = 0;
-  out =
-      FaceListFromMarked(&VertexList[kTurnedListOffset], (kVertexListSize - kTurnedListOffset) / 3);
-  return true;
-}
 } // namespace
 
 bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
   bool anyPart = false;
-  std::vector<FaceList> placed(kModelParts);
-  std::vector<bool> aligned(kModelParts);
+  PartPlacement placement;
+  std::array<bool, kModelParts> aligned{};
   const std::vector<int> joinedOrder = AlignmentOrder();
   for (int run = 1; run <= 4; ++run) {
     faces.clear();
     order.clear();
     bool joinedFailed = false;
     for (int p : joinedOrder) {
-      aligned[p] = PlaceJoinedPartFaces(p, placed[p]);
+      bool outside = false;
+      aligned[p] = placement.JoinedPart(p, outside) != nullptr;
+      if (outside)
+        OutOfFrame = 1;
       if (!aligned[p])
         joinedFailed = true;
     }
@@ -344,19 +309,23 @@ bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order) {
       if (s == 0)
         continue;
       ++counted;
-      bool ok = true;
+      const FaceList *part = nullptr;
       if (PartsTable(p, kPartParent) == 0) {
-        if (PlaceFreePartFaces(p, s, placed[p]))
+        bool outside = false;
+        part = &placement.FreePart(p, s, outside);
+        if (outside)
           OutOfFrame = 1;
-      } else {
-        ok = aligned[p];
+      } else if (aligned[p]) {
+        part = &placement.AlignedPart(p);
       }
-      if (ok) {
-        FaceList &part = placed[p];
-        if (!order.empty() && !part.empty())
-          part.front().mark = kPartStart;
+      if (part) {
+        // The part-start mark goes on the model's list only: the part's own list is kept as it
+        // was placed, for a drawing in which it comes first.
+        const size_t first = faces.size();
+        faces.insert(faces.end(), part->begin(), part->end());
+        if (!order.empty() && !part->empty())
+          faces[first].mark = kPartStart;
         order.push_back(static_cast<int16_t>(s));
-        faces.insert(faces.end(), part.begin(), part.end());
       }
       if (counted == kModelParts)
         ShowMessage(kMsgTooManySolids);

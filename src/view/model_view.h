@@ -23,7 +23,9 @@ void LockModelWindow(int16_t state);
 // in the outline pen, 1 and 2 solid with a dark green pen; any other mode leaves them.
 void SetModelViewPen(DrawTarget *picture, int mode);
 
-// Places every part of PartsTable into ViewFaces and PartSolidOrder (up to four runs, until no
-// joined part fails), sets OutOfFrame and moves joined parts to their parent's position. Returns
-// whether any part row holds a solid.
-bool PlaceModelParts();
+// Places every part of PartsTable into `faces` and `order` (the drawing passes ViewFaces and
+// PartSolidOrder; up to four runs, until no joined part fails), sets OutOfFrame and moves joined
+// parts to their parent's position. A part whose solid, rows and parent are those of its last
+// placement keeps the faces it was given then (see part_placement.h). Returns whether any part row
+// holds a solid.
+bool PlaceModelParts(FaceList &faces, std::vector<int16_t> &order);

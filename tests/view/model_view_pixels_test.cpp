@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <sys/resource.h>
 #include <variant>
+#include <vector>
 
 #include "support/grab.h"
 #include "platform/picture.h"
@@ -183,49 +185,93 @@ private:
   }
 };
 
-template <typename F> double BestMs(F &&work, int runs = 30) {
-  double best = 1e9;
-  for (int r = 0; r < runs; ++r) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  return best;
+// Times of `runs` rounds of two pieces of work, taken in turn so that a load on the machine
+// falls on both alike, and the page faults each piece caused (memory the process takes from the
+// system anew shows there).
+struct PairedTimes {
+  std::vector<double> first, second;
+  long firstFaults = 0, secondFaults = 0;
+};
+long PageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
 }
+template <typename A, typename B> PairedTimes TimeInTurn(A &&a, B &&b, int runs) {
+  PairedTimes t;
+  auto time = [](auto &work, std::vector<double> &times, long &faults) {
+    const long before = PageFaults();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    times.push_back(timer.nsecsElapsed() / 1e6);
+    faults += PageFaults() - before;
+  };
+  for (int r = 0; r < runs; ++r) {
+    time(a, t.first, t.firstFaults);
+    time(b, t.second, t.secondFaults);
+  }
+  return t;
+}
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+double Best(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
-// Build optimised and run on one core (see the README):
+// Build optimised and run on one core, in a process of its own (see the README):
 //   --gtest_also_run_disabled_tests --gtest_filter='*ModelViewSpeed*'
+// Each case draws the same view 300 times in turn with 300 replays of one drawing's calls; the
+// medians are the figures that count, since a drawing's slow tail (memory handed back to the
+// system and faulted in again, say) shows in them and not in the best of the runs.
 TEST_F(ModelViewPixels, DISABLED_ModelViewSpeedAgainstQPainterReplay) {
+  constexpr int kRuns = 300;
   struct Case {
     const char *name;
     void (*model)();
-  } cases[] = {{"127 solids", viewtest::MakeFullModel}, {"1 solid", [] {
-                                             viewtest::MakeCube(1, 40);
-                                             viewtest::PlacePart(0, 1, 0, 0, 0, 20, 35);
-                                           }}};
+  } cases[] = {{"127 solids", viewtest::MakeFullModel},
+               {"127 solids, every second joined to the one before",
+                [] {
+                  viewtest::MakeFullModel();
+                  // Glued by the back cap (face 13 of a 12-sided prism) onto the front cap.
+                  for (int i = 1; i < 127; i += 2) {
+                    PartsTable(i, kPartParent) = static_cast<int16_t>(i);
+                    PartsTable(i, kPartParentFace) = 0;
+                    PartsTable(i, kPartOwnFace) = 13;
+                  }
+                }},
+               {"1 solid", [] {
+                  viewtest::MakeCube(1, 40);
+                  viewtest::PlacePart(0, 1, 0, 0, 0, 20, 35);
+                }}};
   for (const Case &c : cases) {
     ResetModelStore();
+    ClearPartVertexTable();
     c.model();
     ShowHorizon = 1;
     ShowShadow = 1;
     FrameLinesOff = 0;
     ViewElevation = 340;
     ViewAzimuth = 30;
-    DrawModelView();
-    ASSERT_EQ(OutOfFrame, 0);
+    // The calls one drawing makes, recorded on a picture of the same size; this first drawing
+    // of the model is not timed.
     const int w = ModelWindow().View().ScaleWidth(), h = ModelWindow().View().ScaleHeight();
-    // The calls one drawing makes, recorded on a picture of the same size.
     RecordingTarget recorder(w, h);
     SetModelViewPicture(&recorder);
     DrawModelView();
     SetModelViewPicture(&ModelWindow().View());
+    ASSERT_EQ(OutOfFrame, 0);
     ImageTarget replay(w, h);
-    const double drawMs = BestMs([] { DrawModelView(); });
-    const double replayMs = BestMs([&] { recorder.Replay(replay); });
-    std::printf("model view, %s, %dx%d pixels, %zu drawing calls: drawing %.3f ms, QPainter "
-                "replay %.3f ms, ratio %.2f\n",
-                c.name, w, h, recorder.calls.size(), drawMs, replayMs, drawMs / replayMs);
+    const PairedTimes t =
+        TimeInTurn([] { DrawModelView(); }, [&] { recorder.Replay(replay); }, kRuns);
+    const double drawMs = Median(t.first), replayMs = Median(t.second);
+    std::printf("model view, %s, %dx%d pixels, %zu drawing calls, median of %d: drawing %.3f ms, "
+                "QPainter replay %.3f ms, ratio %.2f (best: %.3f ms, %.3f ms, ratio %.2f; page "
+                "faults a drawing %.1f, a replay %.1f)\n",
+                c.name, w, h, recorder.calls.size(), kRuns, drawMs, replayMs, drawMs / replayMs,
+                Best(t.first), Best(t.second), Best(t.first) / Best(t.second),
+                double(t.firstFaults) / kRuns, double(t.secondFaults) / kRuns);
   }
 }
 
