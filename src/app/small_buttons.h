@@ -31,7 +31,7 @@ inline constexpr double kSmallestCaptionPoints = 7;
 // Gives every button of `form` that shows its caption (not a picture) the largest size, down to
 // kSmallestCaptionPoints, at which the caption fits whole inside the part of the button the
 // buttons made after it leave uncovered (CommandButton::FitCaption; done when first shown). A
-// caption that fits at no such size gives way to the button's fitted picture (GivePicture).
+// caption that fits at no such size gives way to the button's fitted picture (GivePictures).
 void FitButtonCaptions(platform::Form &form);
 
 // The room a picture in place of a button's caption has: the part of the button its neighbours
