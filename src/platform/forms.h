@@ -226,7 +226,7 @@ class CommandButton : public Control {
   // Gives FitCaption a picture, drawn by `draw` at the size in pixels the fitting leaves it when
   // the button is first shown. A picture above the caption makes the caption the tool tip too
   // (when the button has none), so a button whose caption is emptied later still tells what it
-  // does.
+  // does; its picture then grows to fill the button.
   void SetFittedPicture(std::function<QImage(QSize)> draw, FittedPicture place);
   // Whether the caption is drawn (the button shows no picture, or one above it).
   bool CaptionShown() const {
@@ -273,6 +273,8 @@ class CommandButton : public Control {
     double smallest;
   };
   void Fit(const CaptionFit& fit);
+  // Shows the fitted picture at `size`, above the caption or in its place.
+  void ShowFittedPicture(QSize size, bool above);
   QString caption_;
   std::shared_ptr<QImage> picture_;
   std::function<QImage()> drawPicture_;

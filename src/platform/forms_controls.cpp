@@ -45,9 +45,31 @@ QString ShownText(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // CommandButton
 
+namespace {
+// A picture above a caption: its side in pixels is at least kSmallestPicture; the caption's size
+// is chosen with kComfortablePicture above it where it can be, and the picture then takes the
+// height the caption leaves, up to kLargestPicture. kPictureGap pixels part it from the caption,
+// and it keeps kPictureBorder pixels of the button free around it.
+constexpr int kSmallestPicture = 8, kComfortablePicture = 16, kLargestPicture = 32;
+constexpr int kPictureGap = 1, kPictureBorder = 3;
+}  // namespace
+
 void CommandButton::SetCaption(const QString& text) {
   caption_ = text;
+  // A picture above a caption that is emptied grows to fill the button.
+  if (pictureAbove_ && fittedPicture_ && text.isEmpty()) {
+    const int side = std::min({kLargestPicture, TwipsToPixels(CaptionRoom()) - 2 * kPictureBorder,
+                               TwipsToPixels(height_) - 2 * kPictureBorder});
+    ShowFittedPicture(QSize(side, side), true);
+  }
   Sync();
+}
+
+void CommandButton::ShowFittedPicture(QSize size, bool above) {
+  pictureAbove_ = above;
+  picture_ = nullptr;
+  drawnSize_ = size;
+  drawPicture_ = [draw = fittedPicture_, size] { return draw(size); };
 }
 
 void CommandButton::SetPicture(const QImage& picture) {
@@ -163,13 +185,6 @@ double LargestFittingSize(const QString& text, int width, int height, double sma
   return k <= sizes ? size(k) : -1;
 }
 
-// A picture above a caption: its side in pixels is at least kSmallestPicture; the caption's size
-// is chosen with kComfortablePicture above it where it can be, and the picture then takes the
-// height the caption leaves, up to kLargestPicture. kPictureGap pixels part it from the caption,
-// and it keeps kPictureBorder pixels of the button free around it.
-constexpr int kSmallestPicture = 8, kComfortablePicture = 16, kLargestPicture = 32;
-constexpr int kPictureGap = 1, kPictureBorder = 3;
-
 // The height in pixels the caption takes when wrapped into `widthTwips`, its margins included.
 int CaptionHeight(const QString& text, int widthTwips, double points) {
   if (text.isEmpty()) return 0;
@@ -186,12 +201,6 @@ void CommandButton::Fit(const CaptionFit& fit) {
   const int height = fit.height;
   const double smallest = fit.smallest;
   const int widthPx = TwipsToPixels(width), heightPx = TwipsToPixels(height);
-  auto showPicture = [this](QSize size, bool above) {
-    pictureAbove_ = above;
-    picture_ = nullptr;
-    drawnSize_ = size;
-    drawPicture_ = [draw = fittedPicture_, size] { return draw(size); };
-  };
   const bool above = fittedPicture_ && fittedPlace_ == FittedPicture::kAboveCaption;
   // The caption's height less the band a picture of `side` pixels takes above it.
   auto underPicture = [&](int side) {
@@ -203,9 +212,9 @@ void CommandButton::Fit(const CaptionFit& fit) {
     size = smallest;
   if (size < 0 && fittedPicture_) {
     // The caption cannot be read on this button: the picture stands for it.
-    showPicture(QSize(std::max(1, widthPx - 2 * kPictureBorder),
-                      std::max(1, heightPx - 2 * kPictureBorder)),
-                false);
+    ShowFittedPicture(QSize(std::max(1, widthPx - 2 * kPictureBorder),
+                            std::max(1, heightPx - 2 * kPictureBorder)),
+                      false);
     SetFontSize(0);
     SetToolTipText(fit.caption);
     return;
@@ -214,7 +223,7 @@ void CommandButton::Fit(const CaptionFit& fit) {
     const int side = std::min({kLargestPicture, widthPx - 2 * kPictureBorder,
                                heightPx - 2 * kPictureBorder - kPictureGap -
                                    CaptionHeight(text, width, std::max(0.0, size))});
-    showPicture(QSize(side, side), true);
+    ShowFittedPicture(QSize(side, side), true);
   }
   SetFontSize(size < 0 ? smallest : size);
   if (size != 0) SetToolTipText(fit.caption);

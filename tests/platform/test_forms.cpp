@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -613,10 +614,14 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
       EXPECT_GE(b.PictureSize().height(), 8);
       EXPECT_LE(b.PictureSize().height(), heightPx - 6);
       EXPECT_EQ(b.ToolTipText(), c.caption) << "kept for when the caption is emptied";
-      // An emptied caption leaves the picture and the tool tip.
+      // An emptied caption leaves the tool tip, and the picture grows into the whole button.
+      const int before = b.PictureSize().height();
       b.SetCaption(QString());
       EXPECT_TRUE(b.HasPicture());
       EXPECT_EQ(shown->toolTip(), c.caption);
+      EXPECT_GT(b.PictureSize().height(), before);
+      EXPECT_EQ(b.PictureSize().height(), std::min({32, roomPx - 6, heightPx - 6}));
+      EXPECT_EQ(asked.back(), b.PictureSize()) << "drawn at its new size";
     }
     f.Unload();
   }
