@@ -173,10 +173,11 @@ void Draw(Sketch &k, ButtonPicture kind) {
     break;
   case ButtonPicture::kThickness:
     Cube(k, 8, 48, 46, 30, kLightBlue, kPaper, kBlue);
+    // A double arrow beside the slab, along its depth.
     k.Pen(kRed, 6);
-    k.Line({{62, 94}, {86, 70}});
-    k.Head({62, 94}, {94, 62}, 14);
-    k.Head({86, 70}, {56, 100}, 14);
+    k.Line({{66, 94}, {90, 70}});
+    k.Head({90, 70}, {62, 98}, 14);
+    k.Head({66, 94}, {94, 66}, 14);
     break;
   case ButtonPicture::kSize:
     k.Pen(kGrey, 4);
