@@ -17,6 +17,7 @@
 #include "app/open_by_type.h"
 #include "app/package_open.h"
 #include "app/shared_state.h"
+#include "app/small_buttons.h"
 #include "app/undo.h"
 #include "app/window_state.h"
 #include "platform/dialogs.h"
@@ -82,10 +83,12 @@ VIEW::VIEW() {
   Command4.SetToolTipText(QStringLiteral("付属のモデルを表示"));
   Command3.Move(8220, 120, 1200, 495);
   Command3.SetCaption(QStringLiteral("キャンセル"));
+  // The paging buttons are picture buttons: arrows, drawn when the window is first shown.
   Command1.Move(120, 6225, 600, 495);
-  Command1.SetCaption(QStringLiteral("◀"));
+  Command1.SetPicture([this] { return ArrowPicture(ArrowWay::kLeft, Command1, kMoveArrowColour); });
   Command2.Move(8820, 6225, 600, 495);
-  Command2.SetCaption(QStringLiteral("▶"));
+  Command2.SetPicture(
+      [this] { return ArrowPicture(ArrowWay::kRight, Command2, kMoveArrowColour); });
   HScroll1.Move(840, 6285, 7860, 300);
   HScroll1.SetMin(0);
   HScroll1.SetMax(0);

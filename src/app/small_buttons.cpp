@@ -9,10 +9,6 @@
 namespace {
 constexpr int kFreeBorder = 3; // pixels of the button left free on each side
 
-// The smallest caption size: the main window's small ready-made shape buttons need it to show
-// their captions whole; below it Japanese text is no longer legible.
-constexpr double kSmallestCaptionPoints = 4.5;
-
 // The buttons that show their captions, not pictures.
 std::vector<platform::CommandButton *> CaptionedButtons(platform::Form &form) {
   std::vector<platform::CommandButton *> buttons;
@@ -102,9 +98,15 @@ QImage ResetPicture(const platform::CommandButton &button, const QColor &colour)
   return picture;
 }
 
+QSize PictureRoom(const platform::CommandButton &button) {
+  return QSize(std::max(1, platform::TwipsToPixels(button.CaptionRoom()) - 2 * kFreeBorder),
+               std::max(1, platform::TwipsToPixels(button.Height()) - 2 * kFreeBorder));
+}
+
 void FitButtonCaptions(platform::Form &form) {
-  for (platform::CommandButton *b : CaptionedButtons(form)) {
-    b->SetCaptionRoom(UncoveredWidth(form, *b));
+  for (platform::Control *c : form.Controls())
+    if (auto *b = dynamic_cast<platform::CommandButton *>(c))
+      b->SetCaptionRoom(UncoveredWidth(form, *b));
+  for (platform::CommandButton *b : CaptionedButtons(form))
     b->FitCaption(kSmallestCaptionPoints);
-  }
 }

@@ -1,10 +1,15 @@
 // What small buttons show: pictures for those whose captions cannot be shown at all (the arrows
 // of the angle and small-move buttons, the turning arrow of a reset button; the caption becomes
-// the tool tip), and captions made smaller until they fit.
+// the tool tip), pictures beside captions, and captions made smaller until they fit, never below
+// the smallest legible size.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/forms.h"
 
@@ -20,7 +25,63 @@ QImage ArrowPicture(ArrowWay way, const platform::CommandButton &button, const Q
 // Three quarters of a circle ending in an arrowhead, turning back, leaving three pixels free.
 QImage ResetPicture(const platform::CommandButton &button, const QColor &colour);
 
+// The smallest size a caption is drawn at; below it Japanese text is no longer legible.
+inline constexpr double kSmallestCaptionPoints = 7;
+
 // Gives every button of `form` that shows its caption (not a picture) the largest size, down to
-// the smallest legible one, at which the caption fits whole inside the part of the button the
-// buttons made after it leave uncovered (CommandButton::FitCaption; done when first shown).
+// kSmallestCaptionPoints, at which the caption fits whole inside the part of the button the
+// buttons made after it leave uncovered (CommandButton::FitCaption; done when first shown). A
+// caption that fits at no such size gives way to the button's fitted picture (GivePictures).
 void FitButtonCaptions(platform::Form &form);
+
+// The room a picture in place of a button's caption has: the part of the button its neighbours
+// leave uncovered, less three pixels on each side.
+QSize PictureRoom(const platform::CommandButton &button);
+
+// What the pictures of the buttons show.
+enum class ButtonPicture {
+  kModelList,  // four thumbnails
+  kPrinter,    // a printer with a sheet coming out
+  kSave,       // a diskette
+  kNew,        // a blank sheet with a plus
+  kThickness,  // a slab with an arrow along its depth
+  kSize,       // a square growing out of a smaller one
+  kTwist,      // a turned square with a turning arrow
+  kFineDeform, // an outline with handles at its corners
+  kPaint,      // a pencil
+  kLines,      // a cube in lines
+  kFaces,      // a cube with shaded faces
+  kPatterns,   // a cube with patterned faces
+  kUndo,       // an arrow turning back
+  kSideView,   // an eye looking at a solid from the side
+  kJoin,       // two blocks pushed together
+  kDetach,     // two blocks pulled apart
+  kAngle1,     // a cube seen from the front
+  kAngle2,     // a cube seen from above on the right
+  kAngle3,     // a cube seen from above on the left
+  kAnimation,  // a play sign
+  kDressUp,    // a shirt with a pattern
+  kPhoto,      // a photograph of hills under the sun
+  kMovie,      // a strip of film with a star
+};
+// Draws `kind` as large as it fits inside `room` (pixels), centred, on a transparent ground.
+QImage DrawButtonPicture(ButtonPicture kind, QSize room);
+// Gives each button its picture as the one the caption fitting places (CommandButton::
+// SetFittedPicture), drawn only when the button is first shown and only if it is used.
+struct PictureOf {
+  platform::CommandButton &button;
+  ButtonPicture picture;
+};
+void GivePictures(std::initializer_list<PictureOf> pictures,
+                  platform::CommandButton::FittedPicture place);
+// An outline (closed point list, any scale) drawn filled as large as it fits inside `room`
+// times `scale` (0 to 1), so that a smaller shape of a set can be drawn smaller.
+QImage OutlinePicture(const std::vector<QPoint> &outline, QSize room, double scale);
+
+// The main window's print button's colour: peach, the button the greeting points to.
+inline constexpr int kPrintButtonColour = platform::RGB(255, 190, 180);
+
+// The decorative picture behind the model window's button column, 213 x 460 pixels: paper
+// with the dashed fold lines of a net.
+inline constexpr int kColumnBackgroundWidth = 213, kColumnBackgroundHeight = 460;
+QImage ColumnBackground();

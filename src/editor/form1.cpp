@@ -72,11 +72,43 @@ Form1::Form1() : olist(SolidList()) {
   Place(Command12, QStringLiteral("面で表示(推奨)"), 2640, 5272, 975, 836);
   Place(Command13, QStringLiteral("もようを描く(確認用)"), 3720, 5272, 975, 836);
   Place(Command10, QStringLiteral("１つ操作を戻す"), 4800, 5272, 975, 836);
-  // The angle buttons show arrows; every other caption gets a size at which it fits whole.
+  // The angle buttons show arrows, the ready-made shape buttons the shapes they draw, and the
+  // print button, peach, a printer. Every other caption gets a size at which it fits whole, or
+  // where it fits at no legible size, its button shows a picture instead (pictures are drawn
+  // when the window is first shown).
   OBJHIDARI.SetPicture(ArrowPicture(ArrowWay::kLeft, OBJHIDARI, kTurnArrowColour));
   OBJUE.SetPicture(ArrowPicture(ArrowWay::kUp, OBJUE, kTurnArrowColour));
   PBJMIGI.SetPicture(ArrowPicture(ArrowWay::kRight, PBJMIGI, kTurnArrowColour));
   OBJSITA.SetPicture(ArrowPicture(ArrowWay::kDown, OBJSITA, kTurnArrowColour));
+  me3.SetBackColor(kPrintButtonColour);
+  me3.SetPicture([this] { return DrawButtonPicture(ButtonPicture::kPrinter, PictureRoom(me3)); });
+  const struct {
+    platform::CommandButton &button;
+    int16_t shape;
+    double scale; // the small shapes are drawn smaller than their large ones
+  } shapes[] = {{Command6, kHelperCircle, 1},
+                {Command9, kHelperSmallCircle, 0.6},
+                {Command14, kHelperSquare, 0.9},
+                {Command16, kHelperBearing, 1},
+                {Command17, kHelperSmallBearing, 0.7}};
+  for (const auto &s : shapes)
+    s.button.SetPicture([&button = s.button, shape = s.shape, scale = s.scale] {
+      return OutlinePicture(HelperShapePoints(shape), PictureRoom(button), scale);
+    });
+  GivePictures({{me1, ButtonPicture::kModelList},
+                {Command15, ButtonPicture::kSave},
+                {Command1, ButtonPicture::kNew},
+                {Command3, ButtonPicture::kSideView},
+                {Command2, ButtonPicture::kThickness},
+                {Command4, ButtonPicture::kSize},
+                {Command5, ButtonPicture::kTwist},
+                {Command7, ButtonPicture::kFineDeform},
+                {Command8, ButtonPicture::kPaint},
+                {Command11, ButtonPicture::kLines},
+                {Command12, ButtonPicture::kFaces},
+                {Command13, ButtonPicture::kPatterns},
+                {Command10, ButtonPicture::kUndo}},
+               platform::CommandButton::FittedPicture::kInPlaceOfCaption);
   FitButtonCaptions(*this);
   olist.Move(1530, 239, 855, 3480);
   Picture4.Move(2430, 329, 3375, 3390);

@@ -1,5 +1,8 @@
 #include "patterns/ttest.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -82,13 +85,27 @@ void ttest::Form_QueryUnload(int &, int unloadMode) {
   g_rememberedTop = Top();
 }
 
+int ttest::TitleWidth() const {
+  // The title bar's own font is the window system's; the window's font with a bold face and a
+  // margin stands in for it, with room for the window's icon and its three title buttons.
+  constexpr int kTitleBarButtonsPixels = 96;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int text = QFontMetrics(font).horizontalAdvance(Caption()) * 5 / 4;
+  return platform::PixelsToTwips(text + kTitleBarButtonsPixels);
+}
+
 void ttest::ShowTemplate() {
   const QImage &image = PatternTargetSurface(kTargetPreviewWindow).Image();
   const int w = platform::PixelsToTwips(image.width()), h = platform::PixelsToTwips(image.height());
   Picture1.Move(0, 0, w, h);
   Picture1.Image() = image.copy();
   Picture1.Changed();
-  Move(Left(), Top(), Width() - ScaleWidth() + w, Height() - ScaleHeight() + h);
+  // The window is as wide as its title needs, however narrow the template.
+  if (titleWidth_ == 0)
+    titleWidth_ = TitleWidth();
+  Move(Left(), Top(), std::max(Width() - ScaleWidth() + w, titleWidth_),
+       Height() - ScaleHeight() + h);
 }
 
 void ttest::MovePattern(int dx, int dy) {

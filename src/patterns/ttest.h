@@ -25,6 +25,11 @@ public:
   void Form_KeyDown(int &keyCode, int shift) override;
   void Form_Load() override;
   void Form_QueryUnload(int &cancel, int unloadMode) override;
+  // The outer width in twips the window needs to show its title whole.
+  int TitleWidth() const;
+
+private:
+  int titleWidth_ = 0; // TitleWidth, measured when the template is first shown
 };
 
 inline ttest &Thettest() { return platform::The<ttest>(); }

@@ -28,6 +28,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -212,7 +213,28 @@ class CommandButton : public Control {
   void SetPicture(const QImage& picture);
   // The same with a picture drawn by `draw` when the button is first shown.
   void SetPicture(std::function<QImage()> draw);
-  bool HasPicture() const { return picture_ != nullptr || drawPicture_ != nullptr; }
+  // Whether the button shows a picture, in place of its caption or above it (a picture that
+  // FitCaption places counts once the caption has been fitted).
+  bool HasPicture() const {
+    Settle();
+    return picture_ != nullptr || drawPicture_ != nullptr;
+  }
+  // Where FitCaption puts a picture that it sizes: in place of a caption that does not fit
+  // whole even at the smallest size, or above the caption, made small enough that the caption
+  // fits under it (and in place of the caption when it fits under no picture).
+  enum class FittedPicture { kInPlaceOfCaption, kAboveCaption };
+  // Gives FitCaption a picture, drawn by `draw` at the size in pixels the fitting leaves it when
+  // the button is first shown. A picture above the caption makes the caption the tool tip too
+  // (when the button has none), so a button whose caption is emptied later still tells what it
+  // does; its picture then grows to fill the button.
+  void SetFittedPicture(std::function<QImage(QSize)> draw, FittedPicture place);
+  // Whether the caption is drawn (the button shows no picture, or one above it).
+  bool CaptionShown() const {
+    Settle();
+    return (!picture_ && !drawPicture_) || pictureAbove_;
+  }
+  // The size in pixels of the picture the button shows (empty when it shows none).
+  QSize PictureSize() const;
   // The caption's font size in points; 0 (the default) is the window's font.
   double FontSize() const {
     Settle();
@@ -224,7 +246,8 @@ class CommandButton : public Control {
   // unhinted, and never a size at which the hinted caption does not fit), and its whole text as
   // the tool tip. The caption, room and height are taken as they are now; the measuring, which
   // loads the font at each size tried, is done when the button is first shown or its font size
-  // or tool tip is first asked for.
+  // or tool tip is first asked for. A caption that fits at no size down to `smallest` gives
+  // way to the fitted picture (SetFittedPicture); without one it is drawn at `smallest`.
   void FitCaption(double smallest);
   // The width in twips from the button's left edge that its caption may use (0: all of it), for
   // a button whose right part another control covers. Set it before FitCaption.
@@ -250,9 +273,15 @@ class CommandButton : public Control {
     double smallest;
   };
   void Fit(const CaptionFit& fit);
+  // Shows the fitted picture at `size`, above the caption or in its place.
+  void ShowFittedPicture(QSize size, bool above);
   QString caption_;
   std::shared_ptr<QImage> picture_;
   std::function<QImage()> drawPicture_;
+  QSize drawnSize_;  // the size drawPicture_ was asked to draw at, when a fitting chose it
+  bool pictureAbove_ = false;
+  std::function<QImage(QSize)> fittedPicture_;
+  FittedPicture fittedPlace_ = FittedPicture::kInPlaceOfCaption;
   double fontSize_ = 0;
   int captionRoom_ = 0;
   std::optional<CaptionFit> pendingFit_;

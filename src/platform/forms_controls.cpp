@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,13 +45,36 @@ QString ShownText(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // CommandButton
 
+namespace {
+// A picture above a caption: its side in pixels is at least kSmallestPicture; the caption's size
+// is chosen with kComfortablePicture above it where it can be, and the picture then takes the
+// height the caption leaves, up to kLargestPicture. kPictureGap pixels part it from the caption,
+// and it keeps kPictureBorder pixels of the button free around it.
+constexpr int kSmallestPicture = 8, kComfortablePicture = 16, kLargestPicture = 32;
+constexpr int kPictureGap = 1, kPictureBorder = 3;
+}  // namespace
+
 void CommandButton::SetCaption(const QString& text) {
   caption_ = text;
+  // A picture above a caption that is emptied grows to fill the button.
+  if (pictureAbove_ && fittedPicture_ && text.isEmpty()) {
+    const int side = std::min({kLargestPicture, TwipsToPixels(CaptionRoom()) - 2 * kPictureBorder,
+                               TwipsToPixels(height_) - 2 * kPictureBorder});
+    ShowFittedPicture(QSize(side, side), true);
+  }
   Sync();
+}
+
+void CommandButton::ShowFittedPicture(QSize size, bool above) {
+  pictureAbove_ = above;
+  picture_ = nullptr;
+  drawnSize_ = size;
+  drawPicture_ = [draw = fittedPicture_, size] { return draw(size); };
 }
 
 void CommandButton::SetPicture(const QImage& picture) {
   drawPicture_ = nullptr;
+  pictureAbove_ = false;
   picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
   if (picture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
   Sync();
@@ -58,9 +82,24 @@ void CommandButton::SetPicture(const QImage& picture) {
 
 void CommandButton::SetPicture(std::function<QImage()> draw) {
   picture_ = nullptr;
+  pictureAbove_ = false;
+  drawnSize_ = QSize();
   drawPicture_ = std::move(draw);
   if (drawPicture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
   Sync();
+}
+
+void CommandButton::SetFittedPicture(std::function<QImage(QSize)> draw, FittedPicture place) {
+  fittedPicture_ = std::move(draw);
+  fittedPlace_ = place;
+  if (fittedPicture_ && place == FittedPicture::kAboveCaption && toolTip_.isEmpty())
+    SetToolTipText(caption_);
+}
+
+QSize CommandButton::PictureSize() const {
+  Settle();
+  if (picture_) return picture_->size();
+  return drawPicture_ ? drawnSize_ : QSize();
 }
 
 void CommandButton::SetFontSize(double points) {
@@ -115,28 +154,25 @@ void CommandButton::Settle() const {
   }
 }
 
-void CommandButton::Fit(const CaptionFit& fit) {
-  const QString& text = fit.text;
-  const int width = fit.room;
-  const int height = fit.height;
-  const double smallest = fit.smallest;
-  if (CaptionFits(text, width, height, 0)) {
-    SetFontSize(0);
-    return;
-  }
-  // The largest half-point size below the window's font that fits, or `smallest`. A caption
-  // fits at every size below one it fits at, so the sizes are halved down to it rather than
-  // tried one by one, and measured with the font unhinted: each size tried loads and shapes the
-  // font afresh, and hinting a new size is what costs most. Unhinted and hinted captions
-  // measure alike with the light hinting fonts mostly have; the size found is then checked with
-  // the font as shown (which it will be drawn with anyway) and made smaller until it fits.
+namespace {
+// The largest half-point size, from the window's font down to `smallest`, at which `text` fits
+// inside `width` x `height` twips; 0 for the window's font itself, -1 when it fits at none.
+double LargestFittingSize(const QString& text, int width, int height, double smallest) {
+  if (FitsAs(text, width, height, 0, true)) return 0;
+  // A caption fits at every size below one it fits at, so the sizes are halved down to it
+  // rather than tried one by one, and measured with the font unhinted: each size tried loads
+  // and shapes the font afresh, and hinting a new size is what costs most. Unhinted and hinted
+  // captions measure alike with the light hinting fonts mostly have; the size found is then
+  // checked with the font as shown (which it will be drawn with anyway) and made smaller until
+  // it fits.
   const double top = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
-  int sizes = 0;  // step k is top - 0.5 k; step `sizes` stands for `smallest`, taken as it is
+  int sizes = 0;  // step k is top - 0.5 k; step `sizes` stands for `smallest`
   while (top - 0.5 * sizes > smallest) ++sizes;
+  auto size = [&](int k) { return k < sizes ? top - 0.5 * k : smallest; };
   auto fits = [&](int k, bool hinted) {
-    return k >= sizes || FitsAs(text, width, height, top - 0.5 * k, hinted);
+    return k > sizes || FitsAs(text, width, height, size(k), hinted);
   };
-  int first = 0, last = sizes;  // the first step that fits unhinted is in [first, last]
+  int first = 0, last = sizes + 1;  // the first step that fits unhinted is in [first, last]
   while (first < last) {
     const int mid = (first + last) / 2;
     if (fits(mid, false))
@@ -146,8 +182,51 @@ void CommandButton::Fit(const CaptionFit& fit) {
   }
   int k = first;
   while (!fits(k, true)) ++k;
-  SetFontSize(k < sizes ? top - 0.5 * k : smallest);
-  SetToolTipText(fit.caption);
+  return k <= sizes ? size(k) : -1;
+}
+
+// The height in pixels the caption takes when wrapped into `widthTwips`, its margins included.
+int CaptionHeight(const QString& text, int widthTwips, double points) {
+  if (text.isEmpty()) return 0;
+  const QFontMetrics metrics(CaptionFont(points));
+  const QRect room(0, 0, TwipsToPixels(widthTwips) - 2 * kCaptionMargin, 1 << 16);
+  return metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, text).height() +
+         2 * kCaptionMargin;
+}
+}  // namespace
+
+void CommandButton::Fit(const CaptionFit& fit) {
+  const QString& text = fit.text;
+  const int width = fit.room;
+  const int height = fit.height;
+  const double smallest = fit.smallest;
+  const int widthPx = TwipsToPixels(width), heightPx = TwipsToPixels(height);
+  const bool above = fittedPicture_ && fittedPlace_ == FittedPicture::kAboveCaption;
+  // The caption's height less the band a picture of `side` pixels takes above it.
+  auto underPicture = [&](int side) {
+    return height - PixelsToTwips(side + kPictureGap + kPictureBorder);
+  };
+  double size =
+      LargestFittingSize(text, width, above ? underPicture(kComfortablePicture) : height, smallest);
+  if (above && size < 0 && FitsAs(text, width, underPicture(kSmallestPicture), smallest, true))
+    size = smallest;
+  if (size < 0 && fittedPicture_) {
+    // The caption cannot be read on this button: the picture stands for it.
+    ShowFittedPicture(QSize(std::max(1, widthPx - 2 * kPictureBorder),
+                            std::max(1, heightPx - 2 * kPictureBorder)),
+                      false);
+    SetFontSize(0);
+    SetToolTipText(fit.caption);
+    return;
+  }
+  if (above) {
+    const int side = std::min({kLargestPicture, widthPx - 2 * kPictureBorder,
+                               heightPx - 2 * kPictureBorder - kPictureGap -
+                                   CaptionHeight(text, width, std::max(0.0, size))});
+    ShowFittedPicture(QSize(side, side), true);
+  }
+  SetFontSize(size < 0 ? smallest : size);
+  if (size != 0) SetToolTipText(fit.caption);
 }
 
 void CommandButton::SetCaptionRoom(int widthTwips) {
@@ -162,13 +241,24 @@ void CommandButton::PerformClick() {
 namespace {
 // A push button whose caption wraps inside the button, as the program's long captions
 // ("新規作成(何か作ろう)" on a 65-pixel button) expect; a plain push button would cut them off.
+// A picture shown above the caption sits with it in the middle of the button.
 class WrappingButton : public QPushButton {
  public:
-  explicit WrappingButton(QWidget* parent) : QPushButton(parent), label_(new QLabel(this)) {
+  explicit WrappingButton(QWidget* parent)
+      : QPushButton(parent), label_(new QLabel(this)), picture_(new QLabel(this)) {
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setContentsMargins(1, 1, 1, 1);
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture_->hide();
+  }
+  // The picture above the caption (a null picture: none).
+  void SetPictureAbove(const QPixmap& picture) {
+    picture_->setPixmap(picture);
+    picture_->setVisible(!picture.isNull());
+    PlaceLabel();
   }
   // "&X" marks the access key: X is shown underlined and Alt+X presses the button; "&&" shows one
   // "&".
@@ -197,10 +287,12 @@ class WrappingButton : public QPushButton {
       shown += QString(text[i]).toHtmlEscaped();
     }
     shown.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    plain_ = plain;
     label_->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
     label_->setText(marked ? shown : plain);
     setShortcut(QKeySequence::mnemonic(text));
     setAccessibleName(plain);
+    PlaceLabel();
   }
 
  protected:
@@ -211,19 +303,41 @@ class WrappingButton : public QPushButton {
   void PlaceLabel() {
     QRect r = rect();
     if (room_ > 0 && room_ < r.width()) r.setWidth(room_);
-    label_->setGeometry(r);
+    if (picture_->isHidden()) {
+      label_->setAlignment(Qt::AlignCenter);
+      label_->setGeometry(r);
+      return;
+    }
+    // The picture and the caption under it, as one block in the middle of the button.
+    const int side = picture_->pixmap().deviceIndependentSize().toSize().height();
+    const int textHeight =
+        plain_.isEmpty() ? 0
+                         : QFontMetrics(label_->font())
+                                   .boundingRect(r.adjusted(1, 0, -1, 0),
+                                                 Qt::AlignHCenter | Qt::TextWordWrap, plain_)
+                                   .height() +
+                               2;
+    const int gap = plain_.isEmpty() ? 0 : 1;
+    const int top = r.top() + std::max(0, (r.height() - side - gap - textHeight) / 2);
+    picture_->setGeometry(r.left(), top, r.width(), side);
+    label_->setGeometry(r.left(), top + side + gap, r.width(), r.bottom() + 1 - (top + side + gap));
+    label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
   void changeEvent(QEvent* e) override {
     QPushButton::changeEvent(e);
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange ||
         e->type() == QEvent::PaletteChange) {
       label_->setEnabled(isEnabled());
+      picture_->setEnabled(isEnabled());
       label_->setFont(font());
+      PlaceLabel();
     }
   }
 
  private:
   QLabel* label_;
+  QLabel* picture_;
+  QString plain_;  // the caption as shown, without its access key mark
   int room_ = 0;
 };
 }  // namespace
@@ -242,16 +356,27 @@ void CommandButton::Sync() {
     return;
   }
   Settle();
-  b->SetCaption(picture_ ? QString() : ShownText(caption_));
+  b->SetCaption(picture_ && !pictureAbove_ ? QString() : ShownText(caption_));
   b->SetCaptionRoom(CaptionRoom() < width_ ? TwipsToPixels(CaptionRoom()) : 0);
   // A font with nothing set of its own leaves the button with the window's font.
   b->setFont(fontSize_ > 0 ? CaptionFont(fontSize_) : QFont());
-  if (picture_) {
-    b->setIcon(QIcon(QPixmap::fromImage(*picture_)));
-    b->setIconSize(picture_->size());
+  if (picture_ && !pictureAbove_) {
+    // The button centres its picture; one whose right part a neighbour covers gets it centred in
+    // the part left uncovered, padded on the right by the covered width.
+    const int covered = CaptionRoom() < width_ ? TwipsToPixels(width_ - CaptionRoom()) : 0;
+    QImage shown = *picture_;
+    if (covered > 0) {
+      shown = QImage(picture_->width() + covered, picture_->height(), QImage::Format_ARGB32);
+      shown.fill(Qt::transparent);
+      QPainter painter(&shown);
+      painter.drawImage(0, 0, *picture_);
+    }
+    b->setIcon(QIcon(QPixmap::fromImage(shown)));
+    b->setIconSize(shown.size());
   } else {
     b->setIcon(QIcon());
   }
+  b->SetPictureAbove(picture_ && pictureAbove_ ? QPixmap::fromImage(*picture_) : QPixmap());
 }
 
 void CommandButton::ApplyColours() { Control::ApplyColours(); }

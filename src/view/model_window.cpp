@@ -437,8 +437,34 @@ Model::Model() {
   for (int i = 0; i < tex.Count(); ++i)
     Place(tex[i], 2520 + 480 * i, 6720, 495, 495);
   PaintPatternPalette(*this);
-  // Every caption shown is given a size at which it fits whole.
+  // The other buttons show a small picture above their captions: the join button, whose caption
+  // is emptied once used, stays known by its picture. Each caption is given a size at which it
+  // fits whole under its picture, the picture made small enough for it; a caption that fits at
+  // no legible size leaves its button to the picture, with the caption as its tool tip.
+  GivePictures({{Command6, ButtonPicture::kJoin},
+                {Command5, ButtonPicture::kDetach},
+                {Command2, ButtonPicture::kAngle1},
+                {Command3, ButtonPicture::kAngle2},
+                {Command4, ButtonPicture::kAngle3},
+                {animebtn, ButtonPicture::kAnimation},
+                {M_BTN5, ButtonPicture::kDressUp},
+                {Command1, ButtonPicture::kPrinter},
+                {Command13, ButtonPicture::kMovie},
+                {Command12, ButtonPicture::kPhoto}},
+               platform::CommandButton::FittedPicture::kAboveCaption);
   FitButtonCaptions(*this);
+  // The column's background is drawn when the window first paints it.
+  columnPicture.SetBorderStyle(0);
+  columnPicture.SetTabStop(false);
+  columnPicture.Move(0, 0, platform::PixelsToTwips(kColumnBackgroundWidth),
+                     platform::PixelsToTwips(kColumnBackgroundHeight));
+  columnPicture.SetAutoRedraw(false);
+  columnPicture.Paint = [this] {
+    if (columnDrawn_)
+      return;
+    columnDrawn_ = true;
+    columnPicture.Image() = ColumnBackground();
+  };
   // The scratch pictures are never shown; the net rasters need at least 401 pixels square.
   for (platform::PictureBox *p : {&Bpic, &Bpic2, &Picture2}) {
     p->SetVisible(false);

@@ -12,6 +12,8 @@
 
 class Model : public platform::Form {
 public:
+  // The decorative picture behind the button column (made first, so it lies below the rest).
+  platform::PictureBox columnPicture{this};
   platform::PictureBox medit{this}; // the 3-D view
   // Small moves: above, left, right, below the angle cross.
   platform::CommandButton Command7{this}, Command9{this}, Command10{this}, Command8{this};
@@ -139,6 +141,7 @@ public:
 private:
   SurfaceTarget view_{medit};
   bool locked_ = false;
+  bool columnDrawn_ = false; // the column picture is drawn when first painted
   bool resizing_ = false;
   int rememberedW_ = 0, rememberedH_ = 0; // the size the window last gave itself
 };

@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "support/grab.h"
+#include "app/small_buttons.h"
 #include "editor/atsusa.h"
 #include "editor/tool_windows.h"
+#include "support/grab.h"
 #include "test_canvas_fixture.h"
 
 namespace {
@@ -57,10 +58,14 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
     ASSERT_NE(shown, nullptr);
     const bool arrow = b == &form->OBJHIDARI || b == &form->OBJUE || b == &form->PBJMIGI ||
                        b == &form->OBJSITA;
-    EXPECT_EQ(b->HasPicture(), arrow);
-    if (arrow) {
+    // The ready-made shape buttons show their shapes, the print button a printer.
+    const bool picture = arrow || b == &form->Command6 || b == &form->Command9 ||
+                         b == &form->Command14 || b == &form->Command16 || b == &form->Command17 ||
+                         b == &form->me3;
+    EXPECT_EQ(b->HasPicture(), picture);
+    if (picture) {
       EXPECT_FALSE(shown->icon().isNull());
-      EXPECT_EQ(b->ToolTipText(), QStringLiteral("アングル変更"));
+      EXPECT_EQ(b->ToolTipText(), arrow ? QStringLiteral("アングル変更") : b->Caption());
       // The arrow stays inside its button.
       EXPECT_LE(shown->iconSize().width(), shown->width());
       EXPECT_LE(shown->iconSize().height(), shown->height());
@@ -77,7 +82,8 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
     EXPECT_LE(needed.height(), room.height());
     if (b->FontSize() > 0) {
       ++shrunk;
-      EXPECT_GE(shown->font().pointSizeF(), 4.5) << "never below the legible floor";
+      EXPECT_GE(shown->font().pointSizeF(), kSmallestCaptionPoints)
+          << "never below the legible floor";
       EXPECT_EQ(b->ToolTipText(), b->Caption()) << "a shrunk caption is a tool tip, whole";
       // It is the largest half-point size that fits.
       const double larger = b->FontSize() + 0.5;
@@ -92,7 +98,7 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
   EXPECT_EQ(form->Command6.CaptionRoom(), form->Command9.Left() - form->Command6.Left());
   EXPECT_EQ(form->Command16.CaptionRoom(), form->Command17.Left() - form->Command16.Left());
   EXPECT_EQ(form->Command14.CaptionRoom(), form->Command14.Width());
-  EXPECT_GE(shrunk, 10) << "the long captions of the narrow buttons were made smaller";
+  EXPECT_GE(shrunk, 5) << "the long captions of the narrow buttons were made smaller";
   QApplication::setFont(before);
 }
 

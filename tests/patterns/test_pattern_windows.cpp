@@ -3,8 +3,10 @@
 // and the picture cut-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 
 #include "app/guide_line.h"
 #include "app/message_catalogue.h"
@@ -353,6 +355,18 @@ TEST_F(PatternWindowTest, ThePositionWindowMovesThePreviewedPattern) {
   t.Picture1_MouseMove(platform::kLeftButton, 0, 13, 15);
   EXPECT_EQ(Attr(1, 2, kAttrPatternDX), 1);
   EXPECT_EQ(Attr(1, 2, kAttrPatternDY), 5);
+}
+
+TEST_F(PatternWindowTest, ThePositionWindowIsWideEnoughForItsTitleHoweverNarrowTheTemplate) {
+  ttest &t = Thettest();
+  RedrawFacePreview();
+  const int templateWidth = PatternTargetSurface(kTargetPreviewWindow).Image().width();
+  ASSERT_LT(platform::PixelsToTwips(templateWidth), t.TitleWidth()) << "a narrow template";
+  EXPECT_EQ(t.Width(), t.TitleWidth());
+  EXPECT_EQ(t.Picture1.Width(), platform::PixelsToTwips(templateWidth)) << "the picture as drawn";
+  // The title at the window's font, with room for the title bar's buttons.
+  const int title = QFontMetrics(QApplication::font()).horizontalAdvance(t.Caption());
+  EXPECT_GE(t.TitleWidth(), platform::PixelsToTwips(title + 90));
 }
 
 // The painting tool opened on face 2 of the first cube.

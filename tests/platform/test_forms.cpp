@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/font_setup.h"
@@ -533,6 +535,97 @@ TEST(Forms, APictureDrawnOnDemandIsDrawnOnceWhenFirstShown) {
   f.Show();
   EXPECT_EQ(f.draws, 1);
   f.Unload();
+}
+
+// A button with a picture that the caption fitting places, as a window under the program's
+// font lays it out: the picture is drawn only when used, at the size the fitting leaves it.
+TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadableOne) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("IPAGothic"), 9));
+  using Place = CommandButton::FittedPicture;
+  const QString longCaption = QStringLiteral("モデルのアニメ作成(投稿してみる？)");
+  struct Case {
+    const char* name;
+    Place place;
+    QString caption;
+    int width, height;  // twips
+    int coveredWidth;  // twips of the button's right part a neighbour covers
+    bool captionShown, picture;
+    bool shrunk;  // the caption drawn smaller than the window's font
+  } cases[] = {
+      {"a caption that fits keeps the button", Place::kInPlaceOfCaption, QStringLiteral("線で表示"),
+       975, 836, 0, true, false, false},
+      {"one that fits smaller is made smaller", Place::kInPlaceOfCaption,
+       QStringLiteral("モデルの保存"), 495, 495, 0, true, false, true},
+      {"one that fits at no legible size gives way", Place::kInPlaceOfCaption, longCaption, 975,
+       375, 0, false, true, false},
+      {"a covered button's picture keeps to the uncovered part", Place::kInPlaceOfCaption,
+       QStringLiteral("Dravex 円を描く"), 450, 375, 135, false, true, false},
+      {"above a short caption", Place::kAboveCaption, QStringLiteral("アングル１"), 975, 615, 0,
+       true, true, false},
+      {"above a caption that fits one line smaller", Place::kAboveCaption,
+       QStringLiteral("立体をつなぐ"), 975, 615, 0, true, true, true},
+      {"a caption that fits under no picture gives way", Place::kAboveCaption, longCaption, 975,
+       375, 0, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form f;
+    f.Move(0, 0, 3000, 2000);
+    CommandButton b(&f);
+    b.Move(120, 120, c.width, c.height);
+    b.SetCaption(c.caption);
+    if (c.coveredWidth > 0)
+      b.SetCaptionRoom(c.width - c.coveredWidth);
+    std::vector<QSize> asked;
+    b.SetFittedPicture(
+        [&asked](QSize room) {
+          asked.push_back(room);
+          QImage picture(room, QImage::Format_ARGB32);
+          picture.fill(Qt::red);
+          return picture;
+        },
+        c.place);
+    b.FitCaption(7);
+    EXPECT_TRUE(asked.empty()) << "nothing is drawn before the button is shown";
+    f.Show();
+    auto* shown = qobject_cast<QPushButton*>(b.Widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(b.CaptionShown(), c.captionShown);
+    EXPECT_EQ(b.HasPicture(), c.picture);
+    EXPECT_EQ(asked.size(), c.picture ? 1u : 0u);
+    EXPECT_EQ(b.FontSize() > 0, c.shrunk) << b.FontSize();
+    if (b.FontSize() > 0)
+      EXPECT_GE(b.FontSize(), 7);
+    const int roomPx = TwipsToPixels(b.CaptionRoom()), heightPx = TwipsToPixels(c.height);
+    if (c.picture && !c.captionShown) {
+      // In place of the caption: the button's uncovered part less three pixels each side, and
+      // the caption as the tool tip.
+      EXPECT_EQ(b.PictureSize(), QSize(roomPx - 6, heightPx - 6));
+      EXPECT_EQ(b.ToolTipText(), c.caption);
+      // The button centres its icon: the icon's padding puts the picture in the middle of the
+      // uncovered part.
+      EXPECT_EQ(shown->iconSize().width(), roomPx - 6 + TwipsToPixels(c.coveredWidth));
+    }
+    if (c.picture && c.captionShown) {
+      // Above the caption: square, at least 8 pixels, inside the button's height with the
+      // caption under it.
+      EXPECT_EQ(b.PictureSize().width(), b.PictureSize().height());
+      EXPECT_GE(b.PictureSize().height(), 8);
+      EXPECT_LE(b.PictureSize().height(), heightPx - 6);
+      EXPECT_EQ(b.ToolTipText(), c.caption) << "kept for when the caption is emptied";
+      // An emptied caption leaves the tool tip, and the picture grows into the whole button.
+      const int before = b.PictureSize().height();
+      b.SetCaption(QString());
+      EXPECT_TRUE(b.HasPicture());
+      EXPECT_EQ(shown->toolTip(), c.caption);
+      EXPECT_GT(b.PictureSize().height(), before);
+      EXPECT_EQ(b.PictureSize().height(), std::min({32, roomPx - 6, heightPx - 6}));
+      EXPECT_EQ(asked.back(), b.PictureSize()) << "drawn at its new size";
+    }
+    f.Unload();
+  }
+  QApplication::setFont(before);
 }
 
 TEST(Forms, AWrongForetoldMenuBarHeightIsPutRightBeforeTheWindowPaints) {

@@ -69,12 +69,19 @@ TEST_F(ModelWindowTest, TheCrossShowsPicturesWithItsCaptionsAsToolTips) {
     EXPECT_LE(shown->iconSize().height(), shown->height());
   }
   EXPECT_EQ(M().Command11.ToolTipText(), QStringLiteral("アングルと設定のリセット(困ったとき)"));
-  EXPECT_FALSE(M().Command6.HasPicture()) << "a button its caption fits keeps the caption";
-  EXPECT_EQ(M().Command6.FontSize(), 0) << "at the window's font";
-  // The long captions of the small buttons are made smaller until they fit whole.
+  // The column's buttons show a picture above their captions where the caption can be read
+  // under one; the long captions of the small buttons cannot, and give way to their pictures.
+  for (platform::CommandButton *b : {&M().Command6, &M().Command5, &M().Command2, &M().Command1}) {
+    SCOPED_TRACE(b->Caption().toStdString());
+    EXPECT_TRUE(b->HasPicture());
+    EXPECT_TRUE(b->CaptionShown());
+    EXPECT_GE(b->PictureSize().height(), 8);
+    EXPECT_TRUE(b->FontSize() == 0 || b->FontSize() >= 7) << b->FontSize();
+  }
   for (platform::CommandButton *b : {&M().Command13, &M().Command12, &M().M_BTN5}) {
     SCOPED_TRACE(b->Caption().toStdString());
-    EXPECT_GT(b->FontSize(), 0);
+    EXPECT_TRUE(b->HasPicture());
+    EXPECT_FALSE(b->CaptionShown());
     EXPECT_EQ(b->ToolTipText(), b->Caption());
   }
 }
