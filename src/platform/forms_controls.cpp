@@ -210,6 +210,19 @@ void CommandButton::Fit(const CaptionFit& fit) {
       LargestFittingSize(text, width, above ? underPicture(kComfortablePicture) : height, smallest);
   if (above && size < 0 && FitsAs(text, width, underPicture(kSmallestPicture), smallest, true))
     size = smallest;
+  if (above && size < 0) {
+    // No picture leaves the caption room enough: a caption that can be read alone is kept, and
+    // the picture left out, so that the button still says what it does.
+    const double alone = LargestFittingSize(text, width, height, smallest);
+    if (alone >= 0) {
+      drawPicture_ = nullptr;
+      picture_ = nullptr;
+      drawnSize_ = QSize();
+      SetFontSize(alone);
+      if (alone != 0) SetToolTipText(fit.caption);
+      return;
+    }
+  }
   if (size < 0 && fittedPicture_) {
     // The caption cannot be read on this button: the picture stands for it.
     ShowFittedPicture(QSize(std::max(1, widthPx - 2 * kPictureBorder),
