@@ -194,7 +194,8 @@ TEST_F(PatternEntries, ListsReadAndWriteBackInSlotOrder) {
 // The save command on a disk that fills or into a folder that is gone: the old list stays,
 // the list still counts as changed, and the guide says the save stopped.
 TEST_F(PatternEntries, AFailedSaveKeepsTheOldListAndSaysItStopped) {
-  for (int s = 0; s < kPatternEntries; ++s)
+  // About 4 KB: a list the toolkit's own save file would have kept in its buffer.
+  for (int s = 0; s < 100; ++s)
     PatternList[s] = QStringLiteral("%1,picture%1.bmp,the pattern's name").arg(s);
   const QString target = root + QStringLiteral("/out/mine.ttx");
   GuideEnabled = 1;
