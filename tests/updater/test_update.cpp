@@ -278,6 +278,20 @@ TEST_F(UpdaterTest, AFileNamedTwiceIsRefusedBeforeAnythingIsReplaced) {
   EXPECT_EQ(ReadTree(OtherInstall()), before);
 }
 
+// The updater's own writer, used for every file it copies: a copy that cannot be made whole
+// keeps the old file and leaves no temporary file.
+TEST_F(UpdaterTest, ACopyThatFailsKeepsTheOldFile) {
+  const QString source = Package() + "/Model/big.tmo";
+  WriteFile(source, QByteArray(5000, 'n'));
+  const QString target = Root() + "/install/model/big.tmo";
+  bool copied = true;
+  const testsupport::FailingWriter writer{
+      "copied model", target, 1000,
+      [&] { copied = updater::CopyFileReplacing(source, target, false); },
+      [&] { EXPECT_FALSE(copied); }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
+}
+
 TEST_F(UpdaterTest, ReplacedProgramKeepsItsPermissions) {
   MakeInstallation(OtherInstall());
   WriteRecord(OtherInstall(), "4");
