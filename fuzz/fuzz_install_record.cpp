@@ -62,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 : QString::fromUtf8(second < 0 ? input.mid(first + 1)
                                                : input.mid(first + 1, second - first - 1));
   const QByteArray record = second < 0 ? QByteArray() : input.mid(second + 1);
-  const QString file = fuzz::Stage(reinterpret_cast<const uint8_t *>(record.constData()),
-                                   static_cast<size_t>(record.size()), QStringLiteral("registry.ini"));
+  const QString file =
+      fuzz::Stage(reinterpret_cast<const uint8_t *>(record.constData()),
+                  static_cast<size_t>(record.size()), QStringLiteral("registry.ini"));
   platform::SetRegistryFile(file);
   updater::SetRecordFile(file);
 
-  const QString installSection = QLatin1String(platform::kHKeyLocalMachine) +
-                                 QLatin1Char('\\') + QLatin1String(platform::kInstallKey);
+  const QString installSection = QLatin1String(platform::kHKeyLocalMachine) + QLatin1Char('\\') +
+                                 QLatin1String(platform::kInstallKey);
   const Mentioned m = MentionedIn(QString::fromUtf8(record), installSection);
   struct Seen {
     QString section, name, value;

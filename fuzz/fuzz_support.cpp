@@ -36,7 +36,7 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
 struct Tables {
   std::vector<int16_t> parts;
   std::vector<std::pair<int, std::vector<int16_t>>> solids; // list order: slot, stored rows
-  QString text1, text2; // the model's title and description
+  QString text1, text2;                                     // the model's title and description
   bool operator==(const Tables &) const = default;
 };
 

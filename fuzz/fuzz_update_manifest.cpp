@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const updater::ProgramFile &f : manifest->files)
     written += f.productName.toUtf8() + '\t' + f.localName.toUtf8() + "\r\n";
   const QString back = fuzz::Stage(reinterpret_cast<const uint8_t *>(written.constData()),
-                                  static_cast<size_t>(written.size()), QStringLiteral("back.txt"));
+                                   static_cast<size_t>(written.size()), QStringLiteral("back.txt"));
   const std::optional<updater::Manifest> again = updater::ReadManifest(back);
   Require(again && SameFiles(*manifest, *again), "the manifest reads back the same");
   RequireAllOrNone(*manifest);

@@ -39,7 +39,8 @@ TEST_F(FailedSaveTest, TheOldFileStaysAndTheFailureIsShown) {
          EXPECT_EQ(status.guide, kGuideCancelled);
        }},
   };
-  for (const testsupport::FailingWriter& w : writers) testsupport::ExpectFailedWritesKeepTheOldFile(w);
+  for (const testsupport::FailingWriter& w : writers)
+    testsupport::ExpectFailedWritesKeepTheOldFile(w);
 }
 
 }  // namespace

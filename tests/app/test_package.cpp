@@ -341,7 +341,8 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
   // Something in the temporary folder that does not pack small, so the archive is the largest
   // file the save writes.
   QByteArray noise;
-  for (quint32 x = 1; noise.size() < 3000;) noise.append(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  for (quint32 x = 1; noise.size() < 3000;)
+    noise.append(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
   Write(QStringLiteral("inst/temp/noise.bin"), noise);
   // The sizes of a whole save.
   qint64 thumbnailSize = 0, modelSize = 0, archiveSize = 0;

@@ -43,8 +43,8 @@ TEST(RegistryForTheUpdater, BothReadersAgreeOnARecordFoundOnDisk) {
       {"an escaped CR at a value's end", "[h]\np=a\\\r\r\n", "h", "", "p", "a\r"},
       {"a DWORD whose line ends in two CRs", "[h]\np=dword:0000001f\r\r\n", "h", "", "p", "31"},
   };
-  const QString file =
-      testsupport::ScratchDir(QStringLiteral("registry_updater_found")) + QStringLiteral("/registry.ini");
+  const QString file = testsupport::ScratchDir(QStringLiteral("registry_updater_found")) +
+                       QStringLiteral("/registry.ini");
   platform::SetRegistryFile(file);
   updater::SetRecordFile(file);
   for (const auto &c : cases) {

@@ -77,9 +77,8 @@ inline void ExpectFailedWritesKeepTheOldFile(const FailingWriter &w) {
   SCOPED_TRACE(w.what);
   const QString folder = QFileInfo(w.target).absolutePath();
   const auto entries = [&folder] {
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   };
   const auto read = [](const QString &path) {
     QFile f(path);
@@ -116,4 +115,3 @@ inline void ExpectFailedWritesKeepTheOldFile(const FailingWriter &w) {
 }
 
 } // namespace testsupport
-

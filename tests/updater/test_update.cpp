@@ -271,9 +271,9 @@ TEST_F(UpdaterTest, AFileNamedTwiceIsRefusedBeforeAnythingIsReplaced) {
   MakeInstallation(OtherInstall());
   const Tree before = ReadTree(OtherInstall());
   const QString target = updater::ChildPath(OtherInstall(), "kirevo2");
-  const QString twice = updater::ReplaceFilesTogether(
-      {Package() + "/up/kirevo2", Package() + "/up/blank300.bmp"},
-      {target, updater::ChildPath(OtherInstall(), "KIREVO2")});
+  const QString twice =
+      updater::ReplaceFilesTogether({Package() + "/up/kirevo2", Package() + "/up/blank300.bmp"},
+                                    {target, updater::ChildPath(OtherInstall(), "KIREVO2")});
   EXPECT_EQ(twice, target);
   EXPECT_EQ(ReadTree(OtherInstall()), before);
 }
