@@ -36,6 +36,7 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
 struct Tables {
   std::vector<int16_t> parts;
   std::vector<std::pair<int, std::vector<int16_t>>> solids; // list order: slot, stored rows
+  QString text1, text2;                                     // the model's title and description
   bool operator==(const Tables &) const = default;
 };
 
@@ -51,6 +52,8 @@ Tables TakeTables() {
   platform::ListBox &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
     t.solids.push_back({list.ItemData(i), StoredRows(list.ItemData(i))});
+  t.text1 = ModelText1;
+  t.text2 = ModelText2;
   return t;
 }
 
@@ -137,7 +140,7 @@ void RequireWrittenAndReadBack() {
   QFile::remove(path);
   Require(WriteModelFile(path).ok(), "an accepted model is written as a model file");
   Require(OpenModelFile(path).ok(), "the written model file reads back");
-  Require(TakeTables() == before, "the model file reads back to the same tables");
+  Require(TakeTables() == before, "the model file reads back to the same tables and texts");
 }
 
 } // namespace fuzz

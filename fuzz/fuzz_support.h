@@ -34,7 +34,8 @@ std::vector<int16_t> StoredRows(int slot);
 void Require(bool ok, const char *what);
 
 // What a reader accepted is written as a model file and read back to the same tables: the
-// parts, the solid list's slots in order, and every solid's stored rows.
+// parts, the solid list's slots in order, every solid's stored rows, and the title and
+// description.
 void RequireWrittenAndReadBack();
 
 } // namespace fuzz

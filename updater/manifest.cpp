@@ -47,6 +47,11 @@ std::optional<Manifest> ParseManifest(const QString &text) {
   for (size_t i = 0; i < product.size(); ++i) {
     if (local[i].isEmpty())
       return std::nullopt;
+    // Two products in one file (names compared without regard to case, as the installation's
+    // are found) could not both be replaced.
+    for (size_t j = 0; j < i; ++j)
+      if (local[j].compare(local[i], Qt::CaseInsensitive) == 0)
+        return std::nullopt;
     manifest.files.push_back({product[i], local[i]});
   }
   return manifest;

@@ -11,7 +11,8 @@
 //   freeimage.dll  libfreeimage.so.3
 //
 // Blank lines and lines starting with "#" are passed over; the file is UTF-8 and its lines may
-// end in CR LF. Each of the three product names appears exactly once, and a name here is a plain
+// end in CR LF. Each of the three product names appears exactly once, each names a file of its
+// own (names here are compared without regard to case), and a name here is a plain
 // file name (no folder part, not "." or ".."), so a package can only ever replace those files
 // in the installation folder itself.
 #pragma once

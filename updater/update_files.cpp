@@ -3,35 +3,71 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace updater {
 
 namespace {
 
-// The name a new file is written under before it replaces target.
-QString StagingName(const QString &target) { return target + QLatin1String(".kirevo_update-new"); }
+QByteArray Native(const QString &path) { return QFile::encodeName(path); }
 
-// Copies source to the staging name of target; the staging file when made, else empty.
-QString Stage(const QString &source, const QString &target) {
-  const QString staging = StagingName(target);
-  QFile::remove(staging);
-  if (!QFileInfo(source).isFile() || !QFile::copy(source, staging)) {
-    QFile::remove(staging);
-    return QString();
+// Writes all of size bytes or fails (a full disk shows as a write that falls short).
+bool WriteAll(int fd, const char *data, ssize_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    data += n;
+    size -= n;
   }
-  return staging;
+  return true;
+}
+
+// Copies source whole into a new hidden file beside target, with the source's permissions,
+// flushed to the disk: its path, or empty (and nothing left behind) when any part failed.
+QString Stage(const QString &source, const QString &target) {
+  const QFileInfo to(target);
+  if (!QFileInfo(source).isFile() || to.fileName().isEmpty())
+    return QString();
+  const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return QString();
+  struct stat st {};
+  QByteArray name = Native(to.absolutePath() + QStringLiteral("/.") + to.fileName() +
+                           QStringLiteral(".kirevo_update-XXXXXX"));
+  const int out = ::fstat(in, &st) == 0 ? ::mkostemp(name.data(), O_CLOEXEC) : -1;
+  bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0;
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(out, buf, n);
+  }
+  ok = ok && ::fsync(out) == 0;
+  if (out >= 0)
+    ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (out >= 0 && !ok)
+    ::unlink(name.constData());
+  return ok ? QFile::decodeName(name) : QString();
 }
 
 // Renames the staging file over target, replacing it in one step.
 bool Commit(const QString &staging, const QString &target) {
-  std::error_code error;
-  std::filesystem::rename(std::filesystem::path(QFile::encodeName(staging).toStdString()),
-                          std::filesystem::path(QFile::encodeName(target).toStdString()), error);
-  if (error)
-    QFile::remove(staging);
-  return !error;
+  if (::rename(Native(staging).constData(), Native(target).constData()) == 0)
+    return true;
+  ::unlink(Native(staging).constData());
+  return false;
 }
 
 void CopyTree(const QString &source, const QString &target, bool failIfExists,
@@ -94,10 +130,15 @@ bool CopyFolderTree(const QString &source, const QString &target, bool failIfExi
 }
 
 QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targets) {
+  // Two sources for one file would leave it holding whichever came last.
+  for (qsizetype i = 0; i < targets.size(); ++i)
+    for (qsizetype j = 0; j < i; ++j)
+      if (targets[i].compare(targets[j], Qt::CaseInsensitive) == 0)
+        return targets[i];
   QStringList staged;
   const auto dropStaged = [&staged] {
     for (const QString &s : staged)
-      QFile::remove(s);
+      ::unlink(Native(s).constData());
   };
   for (qsizetype i = 0; i < sources.size(); ++i) {
     // A folder in the way could not be renamed over: refuse before anything is replaced.
@@ -112,14 +153,39 @@ QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targ
     }
     staged << s;
   }
-  for (qsizetype i = 0; i < targets.size(); ++i) {
-    if (!Commit(staged[i], targets[i])) {
-      for (qsizetype j = i + 1; j < staged.size(); ++j)
-        QFile::remove(staged[j]);
-      return targets[i];
+  // The old files stay reachable under a second name until every new one is in place, so a
+  // rename that still fails can be undone.
+  QStringList kept;
+  QString failed;
+  for (qsizetype i = 0; i < targets.size() && failed.isEmpty(); ++i) {
+    QString backup;
+    if (QFileInfo(targets[i]).isFile()) {
+      backup = staged[i] + QStringLiteral(".old");
+      if (::link(Native(targets[i]).constData(), Native(backup).constData()) != 0)
+        failed = targets[i];
     }
+    kept << backup;
   }
-  return QString();
+  qsizetype replaced = 0;
+  while (failed.isEmpty() && replaced < targets.size()) {
+    if (::rename(Native(staged[replaced]).constData(), Native(targets[replaced]).constData()) != 0)
+      failed = targets[replaced];
+    else
+      ++replaced;
+  }
+  if (!failed.isEmpty()) {
+    for (qsizetype i = 0; i < replaced; ++i) {
+      if (kept[i].isEmpty())
+        ::unlink(Native(targets[i]).constData());
+      else
+        ::rename(Native(kept[i]).constData(), Native(targets[i]).constData());
+    }
+    dropStaged();
+  }
+  for (const QString &backup : kept)
+    if (!backup.isEmpty())
+      ::unlink(Native(backup).constData());
+  return failed;
 }
 
 } // namespace updater

@@ -31,23 +31,48 @@ void PutRun(QByteArray& out, uint8_t b) {
   for (int i = 0; i < 4; ++i) out.append(static_cast<char>(b));
 }
 
-// Reads a trailer text from `pos` up to the "www" that ends it, character by character (a
-// lead byte and the byte after it are one character). Only the first `maxChars` characters
-// are kept; the rest of an overlong text is passed over so the next text still starts at
-// its own marker. Leaves `pos` after the four marker bytes.
-QString ReadTrailerText(const uint8_t* d, int n, int& pos, int maxChars) {
+// The bytes of a trailer text from `pos` up to the "www" that ends it, character by character
+// (a lead byte and the byte after it are one character). Only the first `maxChars` characters
+// are kept; the rest of an overlong text is passed over so the next text still starts at its
+// own marker. Leaves `pos` after the four marker bytes. A "w" at the end of what is kept is
+// left off: written again before the "wwww" that follows every text, it would end the text
+// one character early.
+QByteArray TrailerTextBytes(const uint8_t* d, int n, int& pos, int maxChars) {
   QByteArray bytes;
+  qsizetype keep = 0;
   int chars = 0;
   while (pos < n) {
     if (pos + 3 <= n && d[pos] == kEndMark && d[pos + 1] == kEndMark && d[pos + 2] == kEndMark)
       break;
     const int len = platform::IsSjisLeadByte(d[pos]) && pos + 1 < n ? 2 : 1;
-    if (chars < maxChars) bytes.append(reinterpret_cast<const char*>(d + pos), len);
+    if (chars < maxChars) {
+      bytes.append(reinterpret_cast<const char*>(d + pos), len);
+      if (len == 2 || d[pos] != kEndMark) keep = bytes.size();
+    }
     ++chars;
     pos += len;
   }
   pos = std::min(n, pos + 4);
-  return platform::FromSjis(bytes);
+  bytes.truncate(keep);
+  return bytes;
+}
+
+// A trailer text as read, cut so that the writer's bytes for it read back to the same text:
+// bytes that are no Shift JIS convert to other characters than they were counted as, and
+// those may count or end differently when read again. Each pass reads the text's own written
+// form; a text that still differs after a few passes is dropped.
+QString ReadTrailerText(const uint8_t* d, int n, int& pos, int maxChars) {
+  QString text = platform::FromSjis(TrailerTextBytes(d, n, pos, maxChars));
+  for (int pass = 0; pass < 4; ++pass) {
+    const QByteArray written = platform::ToSjis(text) + QByteArray(4, static_cast<char>(kEndMark));
+    int again = 0;
+    const QString back = platform::FromSjis(TrailerTextBytes(
+        reinterpret_cast<const uint8_t*>(written.constData()), static_cast<int>(written.size()),
+        again, maxChars));
+    if (back == text) return text;
+    text = back;
+  }
+  return {};
 }
 
 // Mends the joins of a parsed model: parts whose solid is not in the image are dropped; a

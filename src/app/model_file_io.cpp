@@ -2,7 +2,8 @@
 #include "app/message_catalogue.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "platform/whole_file.h"
 
 FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) {
   out.clear();
@@ -22,12 +23,7 @@ FileStatus ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out) 
 }
 
 FileStatus WriteWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
+  if (!platform::WriteFileWhole(path, bytes))
     return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
-  }
-  if (!file.commit()) return MakeFileStatus(FileCode::kWriteFailed, 0, kGuideCancelled);
   return {};
 }

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <vector>
 
 #include "app/app_state.h"
@@ -24,6 +23,7 @@
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
+#include "platform/whole_file.h"
 #include "view/preview_window.h"
 
 namespace {
@@ -129,8 +129,7 @@ GatherResult GatherPackageFiles(const QString& modelName) {
     if (platform::CopyFile(source, copy)) result.copiedPictures << copyName;
   }
   const QString listFile = TempFile(modelName + QStringLiteral(".ttx"));
-  QSaveFile out(listFile);
-  if (!out.open(QIODevice::WriteOnly) || out.write(list) != list.size() || !out.commit()) {
+  if (!platform::WriteFileWhole(listFile, list)) {
     result.error = QStringLiteral("もようリストを書けません: ") + listFile;
     return result;
   }
@@ -259,13 +258,13 @@ bool SaveModelPackage() {
   error = PackAndVerify(archivePart, PackageFileList(archive));
   if (!error.isEmpty()) return fail(error);
 
-  // Everything is written and checked: put the new files in place of the old ones.
-  if (!platform::RenameFile(archivePart, archive))
-    return fail(QStringLiteral("書庫を置けません: ") + archive);
-  if (thumb == ThumbnailResult::kWritten) {
-    if (!platform::RenameFile(thumbnailPart, thumbnail))
-      return fail(QStringLiteral("サムネイルを置けません: ") + thumbnail);
-  } else if (platform::FileExists(thumbnail)) {
+  // Everything is written and checked: put the new files in place of the old ones, both or
+  // neither.
+  std::vector<platform::FileMove> moves{{archivePart, archive}};
+  if (thumb == ThumbnailResult::kWritten) moves.push_back({thumbnailPart, thumbnail});
+  if (!platform::RenameTogether(moves))
+    return fail(QStringLiteral("書庫とサムネイルを置けません: ") + archive);
+  if (thumb != ThumbnailResult::kWritten && platform::FileExists(thumbnail)) {
     // No new thumbnail: the old one would show a model this package no longer holds.
     platform::DeleteFile(thumbnail);
   }

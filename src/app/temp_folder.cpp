@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace {
 // The temporary folder as a real folder of the installation, or empty.
@@ -26,15 +27,23 @@ bool IsDeletable(const QString& path, const QString& name) {
   return attributes >= 0 && (attributes & (platform::kAttrHidden | platform::kAttrSystem)) == 0;
 }
 
-// Copies `source` over `target`, replacing a file (or a link, never its target) there.
+// Copies `source` over `target`, replacing a file (or a link, never its target) there. The
+// copy is written whole beside the target and renamed over it, so a failed copy leaves the old
+// file.
 bool CopyOver(const QString& source, const QString& target) {
   const QFileInfo t(target);
-  if (t.isSymLink() || t.exists()) {
-    if (t.isDir() && !t.isSymLink()) return false;
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-    if (!QFile::remove(target)) return false;
+  if (t.isSymLink()) {
+    // The link itself is replaced by the copy, whatever it points to.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    return in.error() == QFileDevice::NoError && platform::WriteFileWhole(target, bytes);
   }
-  return QFile::copy(source, target);
+  if (t.exists()) {
+    if (t.isDir()) return false;
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+  }
+  return platform::CopyFile(source, target);
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ constexpr int kJpegQuality = 100;
 
 // The bit count of a BMP file (the 16-bit value at byte 28); 0 when it cannot be read.
 int BmpBitCount(const QString &path) {
-  QFile file(path);
+  QFile file(platform::RealPath(path));
   if (!file.open(QIODevice::ReadOnly))
     return 0;
   const QByteArray head = file.read(30);

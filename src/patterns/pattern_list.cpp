@@ -1,7 +1,6 @@
 #include "patterns/pattern_list.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/sjis.h"
+#include "platform/whole_file.h"
 
 CheckedArray<QString, kPatternFieldCount> PatternFields;
 int16_t MissingPatternFlag = 0;
@@ -231,8 +231,7 @@ bool SavePatternList() {
   for (int s = 0; s < kPatternEntries; ++s)
     if (!PatternList[s].isEmpty())
       bytes += platform::ToSjis(PatternList[s]) + "\r\n";
-  QSaveFile file(platform::RealPath(PatternListPath + QStringLiteral(".ttx")));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!platform::WriteFileWhole(PatternListPath + QStringLiteral(".ttx"), bytes))
     return false;
   ShowGuide(kGuidePatternListSaved);
   return true;

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include "platform/whole_file.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -199,25 +199,19 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
     if (!(dst.permissions() & QFileDevice::WriteOwner)) return false;  // read-only target
     if (dst.absoluteFilePath() == src.absoluteFilePath()) return true;
   }
-  QTemporaryFile tmp(dst.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-  if (!tmp.open()) return false;
   QFile in(src.absoluteFilePath());
   if (!in.open(QIODevice::ReadOnly)) return false;
+  WholeFile out(target);
+  if (!out.isOpen()) return false;
   char buf[65536];
   for (;;) {
     const qint64 n = in.read(buf, sizeof buf);
     if (n < 0) return false;
     if (n == 0) break;
-    if (tmp.write(buf, n) != n) return false;
+    if (!out.WriteAll(buf, n)) return false;
   }
-  if (!tmp.flush()) return false;
-  tmp.setPermissions(src.permissions() | QFileDevice::ReadOwner);
-  tmp.close();
-  if (::rename(QFile::encodeName(tmp.fileName()).constData(),
-               QFile::encodeName(target).constData()) != 0)
-    return false;
-  tmp.setAutoRemove(false);
-  return true;
+  QFile::setPermissions(out.TemporaryPath(), src.permissions() | QFileDevice::ReadOwner);
+  return out.Commit();
 }
 
 bool DeleteFile(const QString& path) {

@@ -1,5 +1,7 @@
 #include "platform/font_setup.h"
 
+#include "platform/whole_file.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <future>
@@ -64,12 +65,11 @@ std::optional<Record> ReadRecord() {
 void WriteRecord(const Record& record) {
   const QString path = LineHeightRecordFile();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;  // no record: the next start measures again
-  file.write((record.screen + QLatin1Char('\t') + record.font + QLatin1Char('\t') +
-              QString::number(record.height) + QLatin1Char('\n'))
-                 .toUtf8());
-  file.commit();
+  // Whole or not at all: without a record the next start measures again, while a cut-off one
+  // would read back as a wrong height.
+  WriteFileWhole(path, (record.screen + QLatin1Char('\t') + record.font + QLatin1Char('\t') +
+                        QString::number(record.height) + QLatin1Char('\n'))
+                           .toUtf8());
 }
 
 }  // namespace

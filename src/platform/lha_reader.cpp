@@ -1,6 +1,8 @@
 // Reading LHA archives through liblhasa: listing, testing and guarded
 // extraction.
+#include <fcntl.h>
 #include <lhasa.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -203,7 +206,7 @@ LhaStatus Fail(int code, const QString& name, const QString& why) {
 }
 
 // Decodes the current entry into `out` (may be null), checking size and CRC.
-LhaStatus ReadEntry(LHAReader* reader, const LHAFileHeader* h, QFile* out, qint64& total) {
+LhaStatus ReadEntry(LHAReader* reader, const LHAFileHeader* h, QIODevice* out, qint64& total) {
   const QString name = StoredName(h);
   uint16_t crc = 0;
   qint64 got = 0;
@@ -297,16 +300,17 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     const QString key = leaf.toCaseFolded();
     if (staged.contains(key)) QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
-    QFile out(staging.path() + QLatin1Char('/') + leaf);
-    if (!out.open(QIODevice::WriteOnly))
-      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    const QString path = staging.path() + QLatin1Char('/') + leaf;
+    WholeFile out(path);
+    if (!out.isOpen()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);
     if (!rs.ok()) return rs;
-    if (!out.flush()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
-    if (h->timestamp)
-      out.setFileTime(QDateTime::fromSecsSinceEpoch(h->timestamp),
-                      QFileDevice::FileModificationTime);
-    out.close();
+    if (!out.Commit()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    if (h->timestamp) {
+      const struct timespec times[2] = {{0, UTIME_OMIT},
+                                        {static_cast<time_t>(h->timestamp), 0}};
+      ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    }
     return LhaStatus{};
   });
   if (!s.ok()) return s;

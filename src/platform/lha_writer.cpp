@@ -2,7 +2,6 @@
 // archive.
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -10,6 +9,7 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -134,8 +134,7 @@ LhaStatus LhaPack(const QString& archive, const QStringList& files) {
     storedNames << name;
   }
   out.append(lha::kEndOfArchive);
-  QSaveFile f(target);
-  if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+  if (!WriteFileWhole(target, out))
     return {kLhaCannotWrite, QStringLiteral("書庫を書けません: ") + archive};
   return {kLhaOk,
           QString::number(storedNames.size()) + QStringLiteral(" 個のファイルを書庫に入れました")};

@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QUrl>
 #include <QWidget>
 
@@ -17,6 +15,7 @@
 #include "platform/picture.h"
 
 #include "platform/dialogs.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -174,16 +173,7 @@ QImage LoadPicture(const QString& path) {
 namespace {
 bool SaveAs(const QImage& image, const QString& path, const char* format, int quality) {
   if (image.isNull() || path.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, format);
-  if (quality >= 0) writer.setQuality(quality);
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  if (!writer.write(rgb)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteImageWhole(path, image.convertToFormat(QImage::Format_RGB888), format, quality);
 }
 }  // namespace
 
@@ -217,12 +207,8 @@ bool SavePictureBmp(const QImage& image, const QString& path) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < rgb.width(); ++x) put(line[x] & 0xFFFFFF, 4);
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  // Resolved against the working folder, as every program path is (WriteFileWhole does).
+  return WriteFileWhole(path, bytes);
 }
 
 bool SavePictureJpeg(const QImage& image, const QString& path, int quality) {

@@ -1,9 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <vector>
 
@@ -26,12 +27,18 @@ QString& FileOverride() {
   return path;
 }
 
+// A section's name with either separator and without stray separators at the ends, so that
+// "[HKEY_LOCAL_MACHINE/SOFTWARE/x/]" and "[HKEY_LOCAL_MACHINE\SOFTWARE\x]" are one section, as
+// the updater reads them too.
+QString TidySectionName(QString name) {
+  name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  while (name.startsWith(QLatin1Char('\\'))) name.remove(0, 1);
+  while (name.endsWith(QLatin1Char('\\'))) name.chop(1);
+  return name;
+}
+
 QString SectionName(const QString& hive, const QString& key) {
-  QString k = key;
-  k.replace(QLatin1Char('/'), QLatin1Char('\\'));
-  while (k.startsWith(QLatin1Char('\\'))) k.remove(0, 1);
-  while (k.endsWith(QLatin1Char('\\'))) k.chop(1);
-  return hive + QLatin1Char('\\') + k;
+  return TidySectionName(hive + QLatin1Char('\\') + key);
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -47,6 +54,36 @@ QString Escape(const QString& s) {
       out += QLatin1String("\\r");
     else
       out += c;
+  }
+  return out;
+}
+
+QString DwordData(uint32_t value) {
+  return QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0'));
+}
+
+std::optional<uint32_t> ParseDword(const QString& data) {
+  if (!data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) return std::nullopt;
+  bool ok = false;
+  const uint v = data.mid(6).toUInt(&ok, 16);
+  return ok ? std::optional<uint32_t>(v) : std::nullopt;
+}
+
+// A value's data as the file can hold it: a line ends at LF and loses one CR before it, so a
+// bare CR in the data (read from a line that ended in two) is written escaped. An escaped CR
+// ("\" and the CR itself) becomes "\r"; both read back as the same CR.
+QString WritableData(const QString& data) {
+  // A DWORD is written in its one form (its digits may have been read with blanks around).
+  if (const auto d = ParseDword(data)) return DwordData(*d);
+  QString out;
+  for (int i = 0; i < data.size(); ++i) {
+    if (data[i] == QLatin1Char('\\') && i + 1 < data.size()) {
+      out += data[i];
+      ++i;
+      out += data[i] == QLatin1Char('\r') ? QChar(QLatin1Char('r')) : data[i];
+    } else {
+      out += data[i] == QLatin1Char('\r') ? QStringLiteral("\\r") : QString(data[i]);
+    }
   }
   return out;
 }
@@ -76,7 +113,7 @@ bool Load(Record& record) {
   for (QString line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      const QString header = line.mid(1, line.size() - 2);
+      const QString header = TidySectionName(line.mid(1, line.size() - 2));
       current = nullptr;
       for (Section& s : record)
         if (SameName(s.header, header)) current = &s;
@@ -104,13 +141,11 @@ bool Save(const Record& record) {
   QString text;
   for (const Section& s : record) {
     text += QLatin1Char('[') + s.header + QLatin1String("]\n");
-    for (const Value& v : s.values) text += v.name + QLatin1Char('=') + v.data + QLatin1Char('\n');
+    for (const Value& v : s.values)
+      text += v.name + QLatin1Char('=') + WritableData(v.data) + QLatin1Char('\n');
     text += QLatin1Char('\n');
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(text.toUtf8());
-  return f.commit();
+  return WriteFileWhole(path, text.toUtf8());
 }
 
 bool SetRaw(const QString& hive, const QString& key, const QString& name, const QString& data) {
@@ -156,12 +191,6 @@ std::optional<QString> GetRaw(const QString& hive, const QString& key, const QSt
   return std::nullopt;
 }
 
-std::optional<uint32_t> ParseDword(const QString& data) {
-  if (!data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) return std::nullopt;
-  bool ok = false;
-  const uint v = data.mid(6).toUInt(&ok, 16);
-  return ok ? std::optional<uint32_t>(v) : std::nullopt;
-}
 
 }  // namespace
 
@@ -184,7 +213,7 @@ bool RegSetString(const QString& hive, const QString& key, const QString& name,
 }
 
 bool RegSetDword(const QString& hive, const QString& key, const QString& name, uint32_t value) {
-  return SetRaw(hive, key, name, QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
+  return SetRaw(hive, key, name, DwordData(value));
 }
 
 std::optional<QString> RegGetString(const QString& hive, const QString& key, const QString& name) {

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include "platform/files.h"
 
@@ -75,7 +76,9 @@ qint64 WholeFile::writeData(const char *data, qint64 size) {
 }
 
 bool WholeFile::WriteAll(const char *data, qint64 size) {
-  return size == 0 ? Healthy() : write(data, size) == size;
+  if (!Healthy())
+    return false; // also keeps QIODevice from warning about a writer that never opened
+  return size == 0 || write(data, size) == size;
 }
 
 bool WholeFile::WriteAll(const QByteArray &bytes) {
@@ -112,37 +115,41 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes) {
   return file.WriteAll(bytes) && file.Commit();
 }
 
-bool CommitTogether(const std::vector<WholeFile *> &files) {
-  bool whole = true;
-  for (WholeFile *f : files)
-    whole = whole && f->Healthy() && ::fsync(f->fd_) == 0;
-  if (!whole) {
-    for (WholeFile *f : files)
-      f->Discard();
+bool WriteImageWhole(const QString &path, const QImage &image, const char *format, int quality) {
+  if (image.isNull())
     return false;
-  }
+  WholeFile file(path);
+  if (!file.isOpen())
+    return false;
+  QImageWriter writer(&file, format);
+  if (quality >= 0)
+    writer.setQuality(quality);
+  return writer.write(image) && file.Commit();
+}
+
+bool RenameTogether(const std::vector<FileMove> &moves) {
   // Keep each old file under a second name until every new one is in place.
-  struct Kept {
-    QString target, backup;
-  };
-  std::vector<Kept> kept;
+  std::vector<QString> kept;
   bool ok = true;
-  for (WholeFile *f : files) {
-    Kept k{f->target_, {}};
-    if (QFileInfo(k.target).isFile()) {
-      k.backup = f->temp_ + QStringLiteral(".old");
-      if (::link(Native(k.target).constData(), Native(k.backup).constData()) != 0 &&
-          !CopyFile(k.target, k.backup)) {
+  for (const FileMove &m : moves) {
+    QString backup;
+    if (QFileInfo(m.to).isFile()) {
+      backup = QFileInfo(m.from).absolutePath() + QStringLiteral("/.") +
+               QFileInfo(m.from).fileName() + QStringLiteral(".old");
+      ::unlink(Native(backup).constData());
+      if (::link(Native(m.to).constData(), Native(backup).constData()) != 0 &&
+          !CopyFile(m.to, backup)) {
         ok = false;
         break;
       }
     }
-    kept.push_back(k);
+    kept.push_back(backup);
   }
   size_t replaced = 0;
   if (ok) {
-    for (; replaced < files.size(); ++replaced) {
-      if (!files[replaced]->Commit()) {
+    for (; replaced < moves.size(); ++replaced) {
+      if (::rename(Native(moves[replaced].from).constData(),
+                   Native(moves[replaced].to).constData()) != 0) {
         ok = false;
         break;
       }
@@ -151,16 +158,37 @@ bool CommitTogether(const std::vector<WholeFile *> &files) {
   if (!ok) {
     // Put back what was replaced: the old file where there was one, nothing where there was none.
     for (size_t i = 0; i < replaced; ++i) {
-      const QByteArray target = Native(kept[i].target);
-      if (kept[i].backup.isEmpty())
+      const QByteArray target = Native(moves[i].to);
+      if (kept[i].isEmpty())
         ::unlink(target.constData());
       else
-        ::rename(Native(kept[i].backup).constData(), target.constData());
+        ::rename(Native(kept[i]).constData(), target.constData());
     }
   }
-  for (const Kept &k : kept)
-    if (!k.backup.isEmpty())
-      ::unlink(Native(k.backup).constData());
+  for (const QString &backup : kept)
+    if (!backup.isEmpty())
+      ::unlink(Native(backup).constData());
+  if (ok)
+    for (const FileMove &m : moves)
+      SyncFolder(QFileInfo(m.to).absolutePath());
+  return ok;
+}
+
+bool CommitTogether(const std::vector<WholeFile *> &files) {
+  bool whole = true;
+  for (WholeFile *f : files)
+    whole = whole && f->Healthy() && ::fsync(f->fd_) == 0;
+  std::vector<FileMove> moves;
+  for (WholeFile *f : files) {
+    whole = ::close(f->fd_) == 0 && whole;
+    f->fd_ = -1;
+    f->QIODevice::close();
+    moves.push_back({f->temp_, f->target_});
+  }
+  const bool ok = whole && RenameTogether(moves);
+  if (ok)
+    for (WholeFile *f : files)
+      f->temp_.clear();
   for (WholeFile *f : files)
     f->Discard();
   return ok;

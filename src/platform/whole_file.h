@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -70,6 +71,17 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes);
 // the end, so either all targets hold their new bytes or all hold their old
 // ones. Every writer is committed or discarded on return.
 bool CommitTogether(const std::vector<WholeFile *> &files);
+
+// The same for files already written whole under temporary names: each `from` is renamed over
+// its `to`, all of them or, should one rename fail, none (the ones already made are undone).
+struct FileMove {
+  QString from, to;
+};
+bool RenameTogether(const std::vector<FileMove> &moves);
+
+// A picture in the given format (quality -1: the format's default), written whole or not at all.
+bool WriteImageWhole(const QString &path, const QImage &image, const char *format,
+                     int quality = -1);
 
 struct WholeFilePart {
   QString path;

@@ -1,7 +1,6 @@
 #include "view/animation_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "app/app_state.h"
 #include "app/file_names.h"
@@ -10,6 +9,7 @@
 #include "app/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "view/anime.h"
 #include "view/model_view.h"
 #include "view/model_window_controls.h"
@@ -116,15 +116,7 @@ QByteArray AnimationFileBytes(int count) {
 }
 
 bool WriteAnimationFile(const QString &path, int count) {
-  QSaveFile f(platform::RealPath(path));
-  if (!f.open(QIODevice::WriteOnly))
-    return false;
-  const QByteArray bytes = AnimationFileBytes(count);
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return platform::WriteFileWhole(path, AnimationFileBytes(count));
 }
 
 void LoadAnimationFile(const QString &path) {

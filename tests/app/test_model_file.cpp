@@ -421,6 +421,42 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
   }
 }
 
+// What the reader takes from a trailer reads back the same once the model is saved: a text
+// must not end in a "w" (the "wwww" after it would end it earlier) and must count the same
+// after the converter has turned bytes that are no Shift JIS into other characters.
+TEST_F(ModelFileTest, TextsReadBackTheSameAfterASave) {
+  const QByteArray a128(128, 'a');
+  const struct {
+    const char* what;
+    QByteArray trailer;  // after the image
+    const char* text1;   // as read; nullptr: whatever the converter makes of it
+  } cases[] = {
+      {"title ending in w at the file's end", Hex("88888888") + "aw", "a"},
+      {"title ending in ww at the file's end", Hex("88888888") + "aww", "a"},
+      {"title cut after a w", Hex("88888888") + a128 + "wxyz" + Hex("77777777"), a128.constData()},
+      {"invalid pair as the 129th character",
+       Hex("88888888") + a128 + Hex("8561") + "w" + Hex("7777777777777777") + Hex("0000") +
+           Hex("77777777"),
+       nullptr},
+      {"invalid pair at the end of the description",
+       Hex("88888888") + "t" + Hex("77777777") + Hex("85") + "w" + Hex("77777777"), "t"},
+  };
+  QByteArray image;
+  AddSolid(1, QStringLiteral("A"), SquarePrismRows());
+  BuildModelImage(false, image);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("t.tmo", image + c.trailer);
+    ASSERT_TRUE(OpenModelFile(Path("t.tmo")).ok());
+    const QString text1 = ModelText1, text2 = ModelText2;
+    if (c.text1) EXPECT_EQ(text1, QString::fromLatin1(c.text1));
+    ASSERT_TRUE(WriteModelFile(Path("back.tmo")).ok());
+    ASSERT_TRUE(OpenModelFile(Path("back.tmo")).ok());
+    EXPECT_EQ(ModelText1, text1);
+    EXPECT_EQ(ModelText2, text2);
+  }
+}
+
 TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
   // A file ending in "lzh" goes to the package opener, which tells when the archive is broken.
   const auto packages = [] {

@@ -12,6 +12,7 @@
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "support/disk_limit.h"
 #include "test_package_support.h"
 #include "view/model_window.h"
 #include "view/view_state.h"
@@ -325,6 +326,85 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
     if (blocker.startsWith(QStringLiteral("original/"))) QDir(Inst(blocker)).removeRecursively();
   }
+}
+
+// A disk that fills during the save: whichever file of the package falls short, the save
+// fails with the reason in the box and guide 12, and the old thumbnail and archive stay byte
+// for byte, with no temporary file beside them. The limits are one byte below the size each
+// file has when the same model is saved whole.
+TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
+  const auto makeModel = [this](bool parts) {
+    ResetModelStore();
+    MakeModel();
+    if (!parts) PartsTable(0, kPartSolid) = 0;  // no thumbnail then (message 307)
+  };
+  // Something in the temporary folder that does not pack small, so the archive is the largest
+  // file the save writes.
+  QByteArray noise;
+  for (quint32 x = 1; noise.size() < 3000;)
+    noise.append(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  Write(QStringLiteral("inst/temp/noise.bin"), noise);
+  // The sizes of a whole save.
+  qint64 thumbnailSize = 0, modelSize = 0, archiveSize = 0;
+  for (bool parts : {true, false}) {
+    makeModel(parts);
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    if (parts) thumbnailSize = QFileInfo(Original(QStringLiteral("robo+3.jpg"))).size();
+    modelSize = QFileInfo(Temp(QStringLiteral("robo.tmo"))).size();
+    archiveSize = QFileInfo(Original(QStringLiteral("robo+3.lzh"))).size();
+  }
+  ASSERT_GT(archiveSize, modelSize);
+  const struct {
+    const char* what;
+    bool parts;
+    qint64 limit;
+    const char* boxText;
+  } cases[] = {
+      {"thumbnail", true, thumbnailSize - 1, "サムネイルを書けません"},
+      {"model file", false, modelSize - 1, "モデルのファイルを書けません"},
+      {"archive", false, archiveSize - 1, "書庫を書けません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeModel(c.parts);
+    QDir(Inst(QStringLiteral("original"))).removeRecursively();
+    Write(QStringLiteral("inst/original/robo+3.jpg"), "old thumbnail");
+    Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
+    ModelChanged = 1;
+    SetGuideLabel(QString());
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+    bool saved = true;
+    {
+      testsupport::DiskLimit limit(static_cast<rlim_t>(c.limit));
+      saved = Save(Original(QStringLiteral("robo.jpg")));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
+    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)))
+        << platform::DialogSeam::Shown().back().prompt.toStdString();
+    EXPECT_TRUE(GuideShows(kGuideCancelled));
+    EXPECT_FALSE(GuideShows(kGuideModelSaved));
+    EXPECT_EQ(ModelChanged, 1);
+    EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
+    EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
+  }
+}
+
+// The thumbnail cannot take the place of the old one (a folder of its name is in the way)
+// after the archive has been put in place: the old archive is put back.
+TEST_F(PackageSaveTest, AThumbnailThatCannotBePutInPlaceKeepsTheOldArchive) {
+  MakeModel();
+  Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
+  QDir().mkpath(Original(QStringLiteral("robo+3.jpg")));
+  platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+  EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
+  EXPECT_TRUE(GuideShows(kGuideCancelled));
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
+  EXPECT_EQ(LibraryFiles(), QStringList{QStringLiteral("robo+3.lzh")});
 }
 
 class PackageOpenTest : public PackageTest {};

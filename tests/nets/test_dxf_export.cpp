@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/guide_line.h"
 #include "app/guide_texts.h"
+#include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
 #include "app/settings.h"
@@ -34,6 +35,7 @@
 #include "platform/input.h"
 #include "platform/picture.h"
 #include "platform/sjis.h"
+#include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "view/view_state.h"
@@ -524,6 +526,43 @@ for path in sys.argv[1:]:
           ' '.join('%s=%d' % kv for kv in sorted(kinds.items())),
           'layers=' + ','.join(layers), 'texts=' + ','.join(texts), sep='|')
 )";
+
+// Both exports on a disk that fills or into a folder that is gone: the old file stays, the
+// export ends with guide 12 and without its success box.
+TEST_F(DxfExport, AFailedWriteKeepsTheOldFileAndShowsNoSuccess) {
+  partfix::AddPart(0, 1, kCube, 20, QStringLiteral("さいころ"));
+  const auto failed = [](const char *success) {
+    return [success] {
+      EXPECT_EQ(GuideLabel(), Guide(kGuideCancelled));
+      for (const platform::ShownBox &b : DialogSeam::Shown())
+        EXPECT_NE(b.prompt, QString::fromUtf8(success));
+    };
+  };
+  const auto start = [] {
+    DialogSeam::Reset();
+    SetGuideLabel(QStringLiteral("-"));
+  };
+  const testsupport::FailingWriter writers[] = {
+      {"net DXF", out + QStringLiteral("/net1.dxf"), 100,
+       [&] {
+         start();
+         DialogSeam::ScriptText(out + QStringLiteral("/net.dxf"));
+         ExportNetsDxf();
+       },
+       failed("展開図をDXF形式で保存完了")},
+      {"model DXF", out + QStringLiteral("/m.dxf"), 100,
+       [&] {
+         start();
+         DialogSeam::ScriptText(out + QStringLiteral("/m.dxf"));
+         DialogSeam::ScriptReply(platform::kYes); // replace the old file
+         ExportModelDxf();
+       },
+       failed("モデルをDXF形式で保存完了")},
+  };
+  for (const testsupport::FailingWriter &w : writers)
+    testsupport::ExpectFailedWritesKeepTheOldFile(w);
+  ExpectAtRest();
+}
 
 TEST_F(DxfExport, ADxfReaderReadsEveryFileWeWrite) {
   const QString python = PythonWithEzdxf();

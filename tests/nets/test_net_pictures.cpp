@@ -5,11 +5,16 @@
 #include <QFile>
 
 #include "app/app_state.h"
+#include "app/guide_line.h"
+#include "app/guide_texts.h"
+#include "app/message_catalogue.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "print_fixture.h"
+#include "support/disk_limit.h"
 #include "support/grab.h"
 
 namespace {
@@ -73,6 +78,40 @@ TEST_F(NetPictures, TheNinetyNinthFileEndsTheJob) {
   platform::DialogSeam::ScriptReply(platform::kOk);
   EXPECT_EQ(SaveNetImages(), -1);
   EXPECT_TRUE(QFile::exists(dir_ + "/n99.bmp"));
+}
+
+// A name without a folder is taken against the program's working folder, for the BMP and its
+// JPEG copy alike, wherever the process itself runs.
+TEST_F(NetPictures, ARelativeNamePutsBothPicturesInTheWorkingFolder) {
+  const QString saved = platform::WorkingFolder();
+  ASSERT_TRUE(platform::SetWorkingFolder(dir_));
+  ASSERT_NE(QDir::currentPath(), dir_);
+  const QStringList processFolder = QDir::current().entryList(QDir::Files);
+  platform::DialogSeam::ScriptText(QStringLiteral("rel.bmp"));
+  EXPECT_EQ(SaveNetImages(), 0);
+  platform::SetWorkingFolder(saved);
+  EXPECT_EQ(Files(), (QStringList{"rel1.bmp", "rel1.jpg"}));
+  EXPECT_EQ(QDir::current().entryList(QDir::Files), processFolder);
+}
+
+// A page that cannot be written keeps the old picture, shows guide 12 and does not count.
+TEST_F(NetPictures, AFailedWriteKeepsTheOldPictureAndTheCounter) {
+  const QString out = dir_ + QStringLiteral("/out");
+  int result = 0;
+  const testsupport::FailingWriter writer{
+      "net picture", out + QStringLiteral("/n1.bmp"), 1000,
+      [&] {
+        NetOutputPath = out + QStringLiteral("/n.bmp");
+        NetFileCounter = 1;
+        SetGuideLabel(QString());
+        result = SaveNetImages();
+      },
+      [&] {
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(NetFileCounter, 1);
+        EXPECT_EQ(GuideLabel(), ComposeGuide(kGuideCancelled, QDateTime::currentDateTime()));
+      }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
 }
 
 TEST(NetPictureName, ShortNamesGiveNoName) {

@@ -1,9 +1,12 @@
 // Pattern list files: which lines count, how an entry splits into fields, where its picture is
 // found, reading and writing lists, opening one and the hidden mode codes.
 #include "app/guide_line.h"
+#include "app/message_catalogue.h"
 #include "app/settings.h"
+#include "editor/form1_commands.h"
 #include "pattern_fixture.h"
 #include "platform/dialogs.h"
+#include "support/disk_limit.h"
 
 using namespace pattest;
 
@@ -186,6 +189,32 @@ TEST_F(PatternEntries, ListsReadAndWriteBackInSlotOrder) {
   PatternListPath = user + QStringLiteral("none.ttx");
   EXPECT_FALSE(LoadPatternList());
   EXPECT_TRUE(PatternList[2].isEmpty());
+}
+
+// The save command on a disk that fills or into a folder that is gone: the old list stays,
+// the list still counts as changed, and the guide says the save stopped.
+TEST_F(PatternEntries, AFailedSaveKeepsTheOldListAndSaysItStopped) {
+  // About 4 KB: a list the toolkit's own save file would have kept in its buffer.
+  for (int s = 0; s < 100; ++s)
+    PatternList[s] = QStringLiteral("%1,picture%1.bmp,the pattern's name").arg(s);
+  const QString target = root + QStringLiteral("/out/mine.ttx");
+  GuideEnabled = 1;
+  const testsupport::FailingWriter writer{
+      "pattern list", target, 1000,
+      [&] {
+        platform::DialogSeam::Reset();
+        SetGuideLabel(QString());
+        PatternListChanged = 1;
+        platform::DialogSeam::ScriptText(target);
+        platform::DialogSeam::ScriptReply(platform::kYes); // replace the old file
+        SavePatternListCommand();
+      },
+      [] {
+        EXPECT_EQ(PatternListChanged, 1);
+        EXPECT_EQ(GuideLabel(), ComposeGuide(kGuideCancelled, QDateTime::currentDateTime()));
+      }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
+  GuideEnabled = 0;
 }
 
 TEST_F(PatternEntries, ATrailByteOfBackslashIsPartOfItsCharacter) {

@@ -1,6 +1,8 @@
 // The updater reads the installation record the main program writes, with a reader of its own.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/registry.h"
 #include "support/grab.h"
 #include "updater/install_record.h"
@@ -21,6 +23,47 @@ TEST(RegistryForTheUpdater, TheUpdaterReadsWhatTheProgramWrites) {
   }
   ASSERT_TRUE(platform::RegSetDword(hive, key, QStringLiteral("VER"), 4));
   EXPECT_EQ(updater::ReadInstallValue(QStringLiteral("VER")), QStringLiteral("4"));
+  platform::SetRegistryFile(QString());
+  updater::SetRecordFile(QString());
+}
+
+// A record the program finds and writes again: afterwards both readers give the values the
+// program wrote, and every other value reads as it did before the write.
+TEST(RegistryForTheUpdater, BothReadersAgreeOnARecordFoundOnDisk) {
+  const struct {
+    const char *name;
+    QByteArray before;
+    QString otherHive, otherKey, otherName, otherValue;
+  } cases[] = {
+      {"the program's section again, written with slashes",
+       "[HKEY_LOCAL_MACHINE\\SoftWare\\korvell\\vendra]\nPATH=/opt/old\nVER=4\n"
+       "[HKEY_LOCAL_MACHINE/SoftWare/korvell/vendra/]\nPATH=/opt/stale\n",
+       "", "", "", ""},
+      {"a value ending in CR", QByteArray("[h\\]\np=\r\r", 9), "h", "", "p", "\r"},
+      {"an escaped CR at a value's end", "[h]\np=a\\\r\r\n", "h", "", "p", "a\r"},
+      {"a DWORD whose line ends in two CRs", "[h]\np=dword:0000001f\r\r\n", "h", "", "p", "31"},
+  };
+  const QString file = testsupport::ScratchDir(QStringLiteral("registry_updater_found")) +
+                       QStringLiteral("/registry.ini");
+  platform::SetRegistryFile(file);
+  updater::SetRecordFile(file);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.before);
+    f.close();
+    if (!c.otherName.isEmpty()) {
+      EXPECT_EQ(platform::RegGetString(c.otherHive, c.otherKey, c.otherName), c.otherValue);
+    }
+    ASSERT_TRUE(platform::WriteInstallationRecord(QStringLiteral("/opt/new"), QStringLiteral("5")));
+    EXPECT_EQ(updater::ReadInstallValue(QStringLiteral("PATH")), QStringLiteral("/opt/new"));
+    EXPECT_EQ(updater::ReadInstallValue(QStringLiteral("VER")), QStringLiteral("5"));
+    if (!c.otherName.isEmpty()) {
+      EXPECT_EQ(platform::RegGetString(c.otherHive, c.otherKey, c.otherName), c.otherValue);
+      EXPECT_EQ(updater::ReadRecordValue(c.otherHive, c.otherKey, c.otherName), c.otherValue);
+    }
+  }
   platform::SetRegistryFile(QString());
   updater::SetRecordFile(QString());
 }

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 #include "platform/files.h"
+#include "platform/font_setup.h"
+#include "platform/jpeg.h"
+#include "platform/lha.h"
+#include "platform/picture.h"
+#include "platform/registry.h"
 #include "platform/whole_file.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
@@ -178,4 +184,73 @@ TEST(WholeFile, FilesWrittenTogetherReplaceAllOrNone) {
   EXPECT_EQ(ReadBytes(archive), QByteArray("new archive"));
   EXPECT_EQ(ReadBytes(fresh), QByteArray("new thumbnail"));
   EXPECT_EQ(Entries(dir).size(), 3);
+}
+
+// Every writer of the platform layer, through its own entry point: a write that fails keeps
+// the old file and reports the failure.
+TEST(WholeFile, EveryPlatformWriterKeepsTheOldFileWhenTheWriteFails) {
+  const QString dir = testsupport::TestScratch();
+  const QString out = dir + QStringLiteral("/out");
+  const QString source = dir + QStringLiteral("/source.bin");
+  QByteArray noise; // packs no smaller
+  for (quint32 x = 1; noise.size() < 5000;)
+    noise.append(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  WriteBytes(source, noise);
+  QImage picture(40, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      picture.setPixel(x, y, qRgb(x * 6, y * 6, (x * y) % 256));
+  const QFont font = QApplication::font();
+  bool ok = true;
+  LhaStatus packed;
+  const auto failed = [&] { EXPECT_FALSE(ok); };
+  const testsupport::FailingWriter writers[] = {
+      {"archive", out + QStringLiteral("/a.lzh"), 1000,
+       [&] { packed = LhaPack(out + QStringLiteral("/a.lzh"), {source}); },
+       [&] { EXPECT_EQ(packed.code, kLhaCannotWrite); }},
+      {"installation record", out + QStringLiteral("/registry.ini"), 20,
+       [&] {
+         SetRegistryFile(out + QStringLiteral("/registry.ini"));
+         ok = WriteInstallationRecord(QStringLiteral("/opt/kirevo"), QStringLiteral("4"));
+         SetRegistryFile(QString());
+       },
+       failed},
+      {"BMP picture", out + QStringLiteral("/p.bmp"), 1000,
+       [&] { ok = SavePictureBmp(picture, out + QStringLiteral("/p.bmp")); }, failed},
+      {"JPEG picture", out + QStringLiteral("/p.jpg"), 100,
+       [&] { ok = SavePictureJpeg(picture, out + QStringLiteral("/p.jpg"), 90); }, failed},
+      {"JPEG part of a picture", out + QStringLiteral("/q.jpg"), 100,
+       [&] { ok = SaveJpeg(picture, out + QStringLiteral("/q.jpg"), 90, 30, 30); }, failed},
+      {"copied file", out + QStringLiteral("/copy.bin"), 1000,
+       [&] { ok = CopyFile(source, out + QStringLiteral("/copy.bin")); }, failed},
+      // Nothing is shown: without a record the next start measures again.
+      {"line-height record", out + QStringLiteral("/line-height"), 5,
+       [&] {
+         SetLineHeightRecordFile(out + QStringLiteral("/line-height"));
+         FontSetup::ForetellLineHeight(font);
+         KeepLineHeight(font);
+         SetLineHeightRecordFile(QString());
+       },
+       [] {}},
+  };
+  for (const testsupport::FailingWriter &w : writers)
+    testsupport::ExpectFailedWritesKeepTheOldFile(w);
+}
+
+// When a rename still fails after the first target was replaced (here the second target is a
+// folder), the first gets its old bytes back.
+TEST(WholeFile, ARenameThatFailsPutsBackTheFilesAlreadyReplaced) {
+  const QString dir = testsupport::TestScratch();
+  const QString archive = dir + QStringLiteral("/house.lzh");
+  const QString thumb = dir + QStringLiteral("/house.jpg");
+  WriteBytes(archive, "old archive");
+  QDir().mkpath(thumb);
+  EXPECT_FALSE(WriteFilesTogether({{archive, "new archive"}, {thumb, "new thumbnail"}}));
+  EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("house.lzh")});
+
+  const QString part = dir + QStringLiteral("/.house.lzh.part");
+  WriteBytes(part, "new archive");
+  EXPECT_FALSE(RenameTogether({{part, archive}, {dir + QStringLiteral("/missing"), thumb}}));
+  EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
 }

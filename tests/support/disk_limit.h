@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <functional>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -54,5 +58,60 @@ public:
 private:
   QString folder_;
 };
+
+// One writer of a table of writers that must leave the old file as it was when the write
+// fails: `save` writes `target` through the program's own command, `failureShown` checks that
+// the failure was reported the way its caller reports one (and not the success text).
+struct FailingWriter {
+  const char *what;
+  QString target;
+  rlim_t limit; // below the size of the new file
+  std::function<void()> save;
+  std::function<void()> failureShown;
+};
+
+// Runs the writer twice over an existing target: with the disk limit lowered, and with the
+// target's folder replaced by a file. Each time the failure is shown, the old file (or the
+// file standing for the folder) is byte for byte what it was, and no temporary file is left.
+inline void ExpectFailedWritesKeepTheOldFile(const FailingWriter &w) {
+  SCOPED_TRACE(w.what);
+  const QString folder = QFileInfo(w.target).absolutePath();
+  const auto entries = [&folder] {
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  const auto read = [](const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  };
+  const QByteArray old = QByteArray("the old file of ") + w.what;
+  QDir().mkpath(folder);
+  {
+    QFile f(w.target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << w.target.toStdString();
+    f.write(old);
+  }
+  const QStringList before = entries();
+  {
+    SCOPED_TRACE("the disk limit lowered below the new file's size");
+    {
+      DiskLimit limit(w.limit);
+      w.save();
+    }
+    w.failureShown();
+    EXPECT_EQ(read(w.target), old);
+    EXPECT_EQ(entries(), before);
+  }
+  {
+    SCOPED_TRACE("the target's folder replaced by a file");
+    {
+      FolderReplacedByFile gone(folder);
+      w.save();
+      EXPECT_EQ(read(folder), QByteArray("not a folder"));
+      w.failureShown();
+    }
+    EXPECT_EQ(entries(), QStringList{});
+  }
+}
 
 } // namespace testsupport

@@ -26,6 +26,9 @@ const ManifestCase kManifests[] = {
     {"DotDot", "kirevo2.exe ..\nblank300.bmp b\nfreeimage.dll f\n", nullptr},
     {"ThreeFields", "kirevo2.exe a b\nblank300.bmp b\nfreeimage.dll f\n", nullptr},
     {"NameOnly", "kirevo2.exe\nblank300.bmp b\nfreeimage.dll f\n", nullptr},
+    {"TwoProductsOneFile", "kirevo2.exe kirevo2\nblank300.bmp kirevo2\nfreeimage.dll f\n", nullptr},
+    {"TwoProductsOneFileInOtherCase",
+     "kirevo2.exe kirevo2\nblank300.bmp KIREVO2\nfreeimage.dll f\n", nullptr},
 };
 
 class Manifests : public testing::TestWithParam<ManifestCase> {};

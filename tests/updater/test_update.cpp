@@ -1,5 +1,6 @@
 // The update's decisions: where the installation is found, what is copied there, and what is
 // kept for a later installation.
+#include "tests/support/disk_limit.h"
 #include "update_fixture.h"
 #include "updater/update.h"
 #include "updater/update_files.h"
@@ -223,11 +224,14 @@ TEST_F(UpdaterTest, ProgramFilesAreReplacedAllOrNone) {
     const char *missingSource; // a file of the package's "up" folder taken away
     const char *folderInPlace; // an installation file that is a folder instead
     const char *namedFile;     // the file the box names, relative to the scratch root
+    rlim_t diskLimit = 0;      // the largest file the disk takes (0: no limit)
   };
   const Case cases[] = {
       {"MissingLibrary", "up/libfreeimage.so.3", "", "/package/up/libfreeimage.so.3"},
       {"MissingProgram", "up/kirevo2", "", "/package/up/kirevo2"},
       {"FolderInPlaceOfTheBlank", "", "blank300.bmp", "/elsewhere/blank300.bmp"},
+      // The models (5 bytes each) fit; the new program (11 bytes) does not.
+      {"DiskFullAtTheProgram", "", "", "/elsewhere/kirevo2", 10},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,13 +250,46 @@ TEST_F(UpdaterTest, ProgramFilesAreReplacedAllOrNone) {
     }
     WriteRecord(OtherInstall(), "4");
 
-    const UpdateResult result = RunUpdate(Package());
+    UpdateResult result;
+    if (c.diskLimit) {
+      testsupport::DiskLimit limit(c.diskLimit);
+      result = RunUpdate(Package());
+    } else {
+      result = RunUpdate(Package());
+    }
 
     EXPECT_EQ(result.outcome, UpdateOutcome::ProgramFilesFailed);
     EXPECT_EQ(result.file, Root() + c.namedFile);
     EXPECT_EQ(updater::OutcomeLines(result).value(1), Root() + c.namedFile);
     EXPECT_EQ(ReadTree(OtherInstall()), expected);
   }
+}
+
+// Two sources for one file (names that differ only in case find the same installation file)
+// are refused before anything is copied.
+TEST_F(UpdaterTest, AFileNamedTwiceIsRefusedBeforeAnythingIsReplaced) {
+  MakeInstallation(OtherInstall());
+  const Tree before = ReadTree(OtherInstall());
+  const QString target = updater::ChildPath(OtherInstall(), "kirevo2");
+  const QString twice =
+      updater::ReplaceFilesTogether({Package() + "/up/kirevo2", Package() + "/up/blank300.bmp"},
+                                    {target, updater::ChildPath(OtherInstall(), "KIREVO2")});
+  EXPECT_EQ(twice, target);
+  EXPECT_EQ(ReadTree(OtherInstall()), before);
+}
+
+// The updater's own writer, used for every file it copies: a copy that cannot be made whole
+// keeps the old file and leaves no temporary file.
+TEST_F(UpdaterTest, ACopyThatFailsKeepsTheOldFile) {
+  const QString source = Package() + "/Model/big.tmo";
+  WriteFile(source, QByteArray(5000, 'n'));
+  const QString target = Root() + "/install/model/big.tmo";
+  bool copied = true;
+  const testsupport::FailingWriter writer{
+      "copied model", target, 1000,
+      [&] { copied = updater::CopyFileReplacing(source, target, false); },
+      [&] { EXPECT_FALSE(copied); }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
 }
 
 TEST_F(UpdaterTest, ReplacedProgramKeepsItsPermissions) {

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/guide_line.h"
 #include "platform/dialogs.h"
+#include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "view/animation.h"
@@ -244,6 +245,27 @@ TEST_F(AnimationFile, TheSaveButtonAsksForANameAndKeepsAnOldFileWhenTold) {
     EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。"))) << name.toStdString();
   }
   EXPECT_FALSE(QFile::exists(Path("no/such/folder/a.toa")));
+}
+
+// A save that cannot be written whole keeps the old file and shows guide 12, not the text
+// the save shows when it is done.
+TEST_F(AnimationFile, AFailedSaveKeepsTheOldFileAndSaysItStopped) {
+  RecordThreePoses();
+  const QString target = Path("out/walk.toa"); // 4,251 bytes when whole
+  const testsupport::FailingWriter writer{
+      "animation file", target, 1000,
+      [&] {
+        DialogSeam::Reset();
+        SetGuideLabel(QString());
+        DialogSeam::ScriptText(target);
+        DialogSeam::ScriptReply(platform::kYes); // replace the old file
+        TheANIME().Command5.PerformClick();
+      },
+      [] {
+        EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。")));
+        EXPECT_FALSE(GuideLabel().contains(QStringLiteral("アニメーションデータを保存します。")));
+      }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
 }
 
 TEST_F(AnimationFile, TheOpenButtonReadsTheChosenFile) {

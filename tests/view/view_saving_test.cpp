@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
+#include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "view/model_view.h"
@@ -290,6 +291,22 @@ TEST_F(ViewSaving, AnExistingPictureIsReplacedOnlyWhenAllowed) {
     EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。"))) << name.toStdString();
     EXPECT_EQ(ModelWindow().medit.BackColor(), platform::RGB(40, 30, 30));
   }
+}
+
+TEST_F(ViewSaving, AFailedPictureKeepsTheOldFileAndSaysItStopped) {
+  const QString target = Path("out/v.bmp");
+  const testsupport::FailingWriter writer{
+      "view picture", target, 1000,
+      [&] {
+        DialogSeam::Reset();
+        SetGuideLabel(QString());
+        DialogSeam::ScriptReply(platform::kNo); // background as it is
+        DialogSeam::ScriptText(target);
+        DialogSeam::ScriptReply(platform::kYes); // replace the old file
+        ModelWindow().GSAVE.PerformClick();
+      },
+      [] { EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。"))); }};
+  testsupport::ExpectFailedWritesKeepTheOldFile(writer);
 }
 
 TEST_F(ViewSaving, CopiesTheViewToTheClipboard) {
