@@ -567,6 +567,8 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
        QStringLiteral("立体をつなぐ"), 975, 615, 0, true, true, true},
       {"a caption that fits under no picture gives way", Place::kAboveCaption, longCaption, 975,
        375, 0, false, true, false},
+      {"a caption readable alone but under no picture stays, without it", Place::kAboveCaption,
+       QStringLiteral("アニメを見る"), 495, 495, 0, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
