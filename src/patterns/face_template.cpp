@@ -1,5 +1,6 @@
 #include "patterns/face_template.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -82,21 +83,33 @@ int Sign(long long v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 // right-hand normal points into the solid, and the face, seen from outside in the views (x to the
 // right, y up, z away from the eye), runs counter-clockwise. 0 when it cannot be told.
 int SolidSense(int faceCount) {
+  // One walk over the face records (faces follow each other), reading the corners straight from
+  // the slot: this runs for every face of every patterned drawing.
+  int p = FindFaceRecord(0, 0);
+  if (p < 0)
+    return 0;
   long long six = 0;
   for (int f = 0; f < faceCount; ++f) {
-    PointListPos = 0;
-    if (!GetFaceVertexList(f))
+    const int n = p <= kLastSolidRow ? SolidTable(0, p) : kFaceListEnd;
+    if (n == kFaceListEnd || n <= 0 || p + FaceRecordLength(n) - 1 > kLastSolidRow)
       return 0;
-    const int n = PointListPos / 4;
-    const int16_t *v = VertexList;
-    for (int i = 1; i + 1 < n; ++i) {
-      const long long ax = v[0], ay = v[1], az = v[2];
-      const long long bx = v[4 * i], by = v[4 * i + 1], bz = v[4 * i + 2];
-      const long long cx = v[4 * i + 4], cy = v[4 * i + 5], cz = v[4 * i + 6];
-      six += ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
+    long long first[3] = {}, previous[3] = {}, corner[3] = {};
+    for (int c = 0; c < n; ++c) {
+      const int row = kRowFirstVertex + 3 * (SolidTable(0, p + 1 + c) - 1);
+      if (row < kRowFirstVertex || row + 2 > kLastSolidRow)
+        return 0;
+      for (int i = 0; i < 3; ++i)
+        corner[i] = SolidTable(0, row + i);
+      if (c == 0)
+        std::copy(corner, corner + 3, first);
+      if (c >= 2) // the fan of triangles from the first corner
+        six += first[0] * (previous[1] * corner[2] - previous[2] * corner[1]) +
+               first[1] * (previous[2] * corner[0] - previous[0] * corner[2]) +
+               first[2] * (previous[0] * corner[1] - previous[1] * corner[0]);
+      std::copy(corner, corner + 3, previous);
     }
+    p += FaceRecordLength(n);
   }
-  PointListPos = 0;
   return Sign(six);
 }
 
