@@ -1,5 +1,6 @@
 #include "patterns/face_template.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -74,6 +75,84 @@ void FlattenListedFace() {
   FlattenFace();
 }
 
+int Sign(long long v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Which way the faces of the prepared solid in slot 0 run: the sign of its volume summed over its
+// faces as they are listed. Neighbouring faces hold their shared edge in opposite directions, so
+// every face runs the same way round seen from outside: with a negative volume each face's
+// right-hand normal points into the solid, and the face, seen from outside in the views (x to the
+// right, y up, z away from the eye), runs counter-clockwise. 0 when it cannot be told.
+int SolidSense(int faceCount) {
+  // One walk over the face records (faces follow each other), reading the corners straight from
+  // the slot: this runs for every face of every patterned drawing.
+  int p = FindFaceRecord(0, 0);
+  if (p < 0)
+    return 0;
+  long long six = 0;
+  for (int f = 0; f < faceCount; ++f) {
+    const int n = p <= kLastSolidRow ? SolidTable(0, p) : kFaceListEnd;
+    if (n == kFaceListEnd || n <= 0 || p + FaceRecordLength(n) - 1 > kLastSolidRow)
+      return 0;
+    long long first[3] = {}, previous[3] = {}, corner[3] = {};
+    for (int c = 0; c < n; ++c) {
+      const int row = kRowFirstVertex + 3 * (SolidTable(0, p + 1 + c) - 1);
+      if (row < kRowFirstVertex || row + 2 > kLastSolidRow)
+        return 0;
+      for (int i = 0; i < 3; ++i)
+        corner[i] = SolidTable(0, row + i);
+      if (c == 0)
+        std::copy(corner, corner + 3, first);
+      if (c >= 2) // the fan of triangles from the first corner
+        six += first[0] * (previous[1] * corner[2] - previous[2] * corner[1]) +
+               first[1] * (previous[2] * corner[0] - previous[0] * corner[2]) +
+               first[2] * (previous[0] * corner[1] - previous[1] * corner[0]);
+      std::copy(corner, corner + 3, previous);
+    }
+    p += FaceRecordLength(n);
+  }
+  return Sign(six);
+}
+
+// Whether the template's upward direction (towards its top edge) runs downwards in the solid, by
+// the corners' heights in the solid. A face that lies level (its heights do not change upwards on
+// the template) keeps its template as it is.
+bool UpRunsDown(const TemplateCorners &corners, const std::vector<int> &heights) {
+  const size_t n = std::min(corners.size(), heights.size());
+  if (n < 3)
+    return false;
+  // The corner farthest from the line of the first edge spans the face with it.
+  const QPoint o = corners[0], e = corners[1] - o;
+  size_t k = 2;
+  long long det = 0;
+  for (size_t j = 2; j < n; ++j) {
+    const QPoint d = corners[j] - o;
+    const long long c =
+        static_cast<long long>(e.x()) * d.y() - static_cast<long long>(e.y()) * d.x();
+    if (std::llabs(c) > std::llabs(det)) {
+      det = c;
+      k = j;
+    }
+  }
+  if (det == 0)
+    return false;
+  // The height over the template is h(x, y) = a x + b y + c; b is its change per pixel down.
+  const QPoint d = corners[k] - o;
+  const double h1 = heights[1] - heights[0], hk = heights[k] - heights[0];
+  const double b = (e.x() * hk - d.x() * h1) / static_cast<double>(det);
+  constexpr double kLevel = 0.05; // a slope of less than 3 degrees counts as level
+  return b > kLevel;
+}
+
+// Twice the signed area of template corners in picture pixels (y down): negative when they run
+// counter-clockwise as the picture is shown.
+long long TemplateArea(const TemplateCorners &corners) {
+  long long a = 0;
+  for (size_t k = 0; k + 1 < corners.size(); ++k)
+    a += static_cast<long long>(corners[k].x()) * corners[k + 1].y() -
+         static_cast<long long>(corners[k + 1].x()) * corners[k].y();
+  return a;
+}
+
 // Lays face PreviewSelectedFace of slot `solid` flat into FlatFaces, turned and moved so that
 // its box starts at (0, 0). Leaves CurrentSolid at 0 and the box minimum in `minimum`.
 bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maximum) {
@@ -86,6 +165,7 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
   const int face = PreviewSelectedFace;
   if (face < 0 || face >= faceCount)
     return false;
+  const int sense = SolidSense(faceCount);
 
   // The directions of the front cap's edges tell which side faces lie mirrored.
   int16_t edgeAngle[kEdgeAngleEntries + 1] = {};
@@ -105,6 +185,9 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
   PointListPos = 0;
   if (!GetFaceVertexList(face))
     return false;
+  std::vector<int> heights; // each corner's y in the solid
+  for (int i = 0; i + 1 < PointListPos; i += 4)
+    heights.push_back(VertexList[i + 1]);
   const bool isCap = face == 0 || face == faceCount - 1;
   const int16_t theta = isCap ? FirstEdgeAngle() : 0;
   FlattenListedFace();
@@ -133,11 +216,25 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
   }
   for (QPoint &p : corners)
     p -= QPoint(minimum.X, minimum.Y);
-  StoreFlatCorners(corners);
   FlatFaceBoxW = static_cast<int16_t>(maximum.X - minimum.X);
   FlatFaceBoxH = static_cast<int16_t>(maximum.Y - minimum.Y);
   TileStartX = static_cast<int16_t>(corners[0].x());
   TileStartY = static_cast<int16_t>(corners[0].y());
+  // A template shows the face as it is seen from outside by someone standing upright, or whatever
+  // is painted or placed on it comes out mirrored or upside down on the model and on the net.
+  // Laid flat as above, the back cap shows from inside (it is laid by its normal, as seen through
+  // the solid from the front), and so does a side face mirrored above; a side face may also lie
+  // upside down, as its first edge runs along the depth and its sides lie as they turn from it.
+  // Such a template is turned over or round inside its box: the box and the tiles' starting
+  // point stay where they were, so a picture placed or painted on the face (its offset is kept
+  // against the box) shows in the same place of the box as before, now the right way up and round.
+  if (sense != 0 && Sign(TemplateArea(corners)) == -sense)
+    for (QPoint &p : corners)
+      p.setX(FlatFaceBoxW - p.x());
+  if (UpRunsDown(corners, heights))
+    for (QPoint &p : corners)
+      p = QPoint(FlatFaceBoxW - p.x(), FlatFaceBoxH - p.y());
+  StoreFlatCorners(corners);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
+#include "view/face_picking.h"
 #include "view/face_style.h"
 #include "view/pattern_fill.h"
 #include "platform/input.h"
@@ -78,8 +79,15 @@ void PaintFaces(int target) {
     ZBuffer.assign(static_cast<size_t>(w + 1) * (h + 1) + 2, 0);
   }
   BatchAbortCount = 0;
-  if (!frameLines)
+  // With the depth buffer the picture shows the nearest face at each pixel whatever the drawing
+  // order (the faces are drawn nearest first then), so the pick list keeps each face's depth.
+  const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
+  const bool pickDepths = mapperDraws && target == kTargetModelView;
+  if (!frameLines) {
     pick.clear();
+    if (target == kTargetModelView)
+      ModelPickDepths.clear();
+  }
   size_t f = 0;
   bool aborted = false;
 
@@ -100,7 +108,6 @@ void PaintFaces(int target) {
         return false;
       }
       // With the depth buffer the pattern mapper paints every front face itself.
-      const bool mapperDraws = DisplayMode == 2 && FullMemoryMode == 1 && !frameLines;
       const int count = static_cast<int>(corners.size());
       const PatternPathFace patterned{style.slot,     style.face,     style.modelFace,
                                       style.withoutPattern, corners.data(), depths.data(),
@@ -130,6 +137,8 @@ void PaintFaces(int target) {
         }
         pick.push_back(kFirstCornerMark);
         pick.push_back(platform::ToInt16Checked(id));
+        if (pickDepths)
+          ModelPickDepths.push_back(MakePickDepthPlane(corners.data(), depths.data(), count));
       }
     }
     if (!frameLines)

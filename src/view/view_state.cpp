@@ -37,6 +37,7 @@ std::vector<int16_t> PartSolidOrder;
 std::vector<uint8_t> ScreenFlags{0};
 std::vector<int16_t> ModelPickPolys{kListEnd, 0};
 std::vector<int16_t> PreviewPickPolys{kListEnd, 0};
+std::vector<PickDepthPlane> ModelPickDepths;
 std::vector<int16_t> ZBuffer;
 
 namespace {
@@ -95,6 +96,7 @@ void ResetViewState() {
   PolyWinding.clear();
   ModelFaceIds.clear();
   ModelPickPolys = {kListEnd, 0};
+  ModelPickDepths.clear();
   PreviewPickPolys = {kListEnd, 0};
   ZBuffer.clear();
 }

@@ -79,6 +79,13 @@ extern std::vector<uint8_t> ScreenFlags;
 // Pick polygons: corner pairs, then 5000 and the face id; 30583 and 0 after the last.
 extern std::vector<int16_t> ModelPickPolys;
 extern std::vector<int16_t> PreviewPickPolys; // the main window's preview (its pick column)
+// How far each pick polygon of ModelPickPolys lies from the eye over the picture, when the depth
+// buffer decided what the last drawing shows: one plane per polygon, in list order; empty when
+// the faces were painted far to near.
+struct PickDepthPlane {
+  double a = 0, b = 0, c = 0; // depth a x + b y + c at the pixel (x, y); smaller is nearer
+};
+extern std::vector<PickDepthPlane> ModelPickDepths;
 extern std::vector<int16_t> ZBuffer;
 
 // The pictures the engine draws on. The model window and the main window register theirs; a null

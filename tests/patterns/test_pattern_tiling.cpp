@@ -258,12 +258,21 @@ protected:
   }
 };
 
-TEST_F(Templates, SideFacesAreMirroredWhereTheirCapEdgeRunsDownwards) {
+TEST_F(Templates, SideFacesShowFromOutsideInTheirBoxes) {
   // A box 40 x 40 x 20: every side face is a rectangle laid flat 20 across (its first edge runs
-  // along the depth) and 40 down. The cap's edges 3 and 4 run towards +y on the flattened cap, so
-  // faces 3 and 4 are mirrored and keep their first corner at the top.
+  // along the depth) and 40 down. Faces 1 and 2 lie as they are flattened, seen from outside.
+  // Faces 3 and 4 are flattened with their top and bottom as they stand, but would show from
+  // inside: they are turned over left to right in their box, so their first corner lies on the
+  // right, while the tiles still start where it lay before (a picture placed on the face keeps
+  // its place in the box).
   viewtest::MakePrism(1, {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, 10);
-  const struct { int face, startY; } cases[] = {{1, 40}, {2, 40}, {3, 0}, {4, 0}};
+  const struct {
+    int face, startY;
+    QPoint first, axis1, axis2;
+  } cases[] = {{1, 40, {0, 40}, {20, 0}, {20, -40}},
+               {2, 40, {0, 40}, {20, 0}, {20, -40}},
+               {3, 0, {20, 0}, {-20, 0}, {-20, 40}},
+               {4, 0, {20, 0}, {-20, 0}, {-20, 40}}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.face);
     PreviewSelectedFace = static_cast<int16_t>(c.face);
@@ -272,9 +281,12 @@ TEST_F(Templates, SideFacesAreMirroredWhereTheirCapEdgeRunsDownwards) {
     EXPECT_EQ(FlatFaceBoxH, 40);
     EXPECT_EQ(TileStartX, 0);
     EXPECT_EQ(TileStartY, c.startY);
+    // The painting tool stores this as the painting's offset.
+    EXPECT_EQ(QPoint(TemplateMin.X, TemplateMin.Y), QPoint(0, -c.startY));
     EXPECT_EQ(FaceMap.Mode, 2);
-    EXPECT_EQ(FaceMap.Axis1X, 20);
-    EXPECT_EQ(FaceMap.Axis2Y, c.startY == 0 ? 40 : -40);
+    EXPECT_EQ(QPoint(FaceMap.OriginX, FaceMap.OriginY), c.first);
+    EXPECT_EQ(QPoint(FaceMap.Axis1X, FaceMap.Axis1Y), c.axis1);
+    EXPECT_EQ(QPoint(FaceMap.Axis2X, FaceMap.Axis2Y), c.axis2);
     EXPECT_EQ(CurrentSolid, 0);
     // White inside with a black outline, black around it.
     const platform::Surface &s = PatternScratch();

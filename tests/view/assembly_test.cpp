@@ -112,6 +112,59 @@ TEST_F(Assembly, PickFindsTheFrontMostPolygonUnderThePoint) {
   EXPECT_EQ(PickModelFace(x, y), -1) << "an empty list";
 }
 
+TEST_F(Assembly, WithTheDepthBufferTheNearestPolygonAtThePointWins) {
+  // The two overlapping squares again (257 listed first), each with a depth plane over the
+  // picture, as a drawing through the depth buffer (nearest first) leaves them.
+  const std::vector<int16_t> polys = {0,  0,  20, 0,  20, 20, 0,  20,   5000, 257,      10,
+                                      10, 30, 10, 30, 30, 10, 30, 5000, 513,  kListEnd, 0};
+  const PickDepthPlane level10{0, 0, 10}, level50{0, 0, 50}, rising{2, 0, -10}; // 2x - 10
+  const struct {
+    const char *what;
+    std::vector<PickDepthPlane> depths;
+    int x, y, id;
+  } cases[] = {
+      {"the earlier square nearer", {level10, level50}, 15, 15, 257},
+      {"the later square nearer", {level50, level10}, 15, 15, 513},
+      {"equal depths: the one drawn first", {level10, level10}, 15, 15, 257},
+      {"a tilted square nearer on its near side", {rising, level50}, 12, 15, 257},
+      {"and farther on its far side", {rising, level10}, 18, 15, 513},
+      {"where only one lies", {level50, level10}, 5, 5, 257},
+      {"no planes: painted far to near, the later one", {}, 15, 15, 513},
+      {"planes of another list: the later one", {level10}, 15, 15, 513},
+  };
+  ModelPickPolys = polys;
+  for (const auto &c : cases) {
+    ModelPickDepths = c.depths;
+    const int16_t x = static_cast<int16_t>(c.x), y = static_cast<int16_t>(c.y);
+    EXPECT_EQ(PickModelFace(x, y), c.id) << c.what;
+  }
+  ModelPickDepths.clear();
+}
+
+TEST(PickDepth, PlaneThroughTheCornersDepths) {
+  const struct {
+    const char *what;
+    std::vector<QPoint> corners;
+    std::vector<int16_t> depths;
+    QPoint at;
+    double depth;
+  } cases[] = {
+      {"level", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {7, 7, 7, 7}, {5, 5}, 7},
+      {"rising to the right", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 20, 20, 0}, {5, 3}, 10},
+      {"rising downwards, first corners in a line",
+       {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}},
+       {0, 0, 0, 30, 30},
+       {4, 5},
+       15},
+      {"no area: the mean depth", {{0, 0}, {5, 5}, {10, 10}}, {0, 10, 20}, {3, 9}, 10},
+  };
+  for (const auto &c : cases) {
+    const PickDepthPlane p =
+        MakePickDepthPlane(c.corners.data(), c.depths.data(), static_cast<int>(c.corners.size()));
+    EXPECT_DOUBLE_EQ(p.a * c.at.x() + p.b * c.at.y() + p.c, c.depth) << c.what;
+  }
+}
+
 TEST_F(Assembly, PickUsesTheFacesOfTheLastDrawing) {
   viewtest::PlacePart(1, 2, 300, 0, 0);
   ModelWindow().Move(0, 0, 7000, 7300);

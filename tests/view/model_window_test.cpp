@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPolygon>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/message_catalogue.h"
 #include "app/shared_state.h"
 #include "app/undo.h"
+#include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "view/model_view.h"
 #include "view/model_view_input.h"
@@ -241,6 +243,67 @@ TEST_F(ModelWindowTest, JoinByClickingTwoFaces) {
   EXPECT_EQ(PartsTable(1, kPartJointAngle), 180);
   EXPECT_EQ(SelectedPart, 2) << "the part that was joined stays selected";
   EXPECT_EQ(M().Command6.BackColor(), platform::RGB(224, 224, 224));
+}
+
+// The polygon of face `id` in the pick list of the last drawing.
+QPolygon PickPolygon(int id) {
+  QPolygon current;
+  for (size_t i = 0; i + 1 < ModelPickPolys.size() && ModelPickPolys[i] != kListEnd; i += 2) {
+    if (ModelPickPolys[i] == 5000) {
+      if (ModelPickPolys[i + 1] == id)
+        return current;
+      current.clear();
+    } else {
+      current << QPoint(ModelPickPolys[i], ModelPickPolys[i + 1]);
+    }
+  }
+  return {};
+}
+
+TEST_F(ModelWindowTest, AClickPicksTheFaceSeenUnderThePointerInEveryDisplayMode) {
+  // A cube (part 2) joined by its back cap to the front cap of a larger part: seen from the
+  // front, the cube's front cap lies over the larger part's front cap.
+  viewtest::MakePrism(1, {{-80, -80}, {80, -80}, {80, 80}, {-80, 80}}, 40);
+  PartsTable(1, kPartParent) = 1;
+  PartsTable(1, kPartParentFace) = 0;
+  PartsTable(1, kPartOwnFace) = 5;
+  PartsTable(1, kPartJointOffset1) = 50;
+  PartsTable(1, kPartJointOffset2) = 50;
+  M().Move(0, 0, 7000, 7300);
+  constexpr int kCubeFront = 2 * 256, kLargeFront = 1 * 256;
+  const struct {
+    const char *name;
+    int16_t mode, memory;
+  } cases[] = {
+      {"wire frame", 0, 1},
+      {"painted faces", 1, 1},
+      {"patterns drawn through the depth buffer", 2, 1},
+      {"patterns painted far to near (small memory)", 2, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    FullMemoryMode = c.memory;
+    M().Command2.PerformClick(); // the first preset angle
+    if (c.mode == 2) {
+      TheForm1().Command13.PerformClick(); // the patterned redraw
+      EXPECT_EQ(DisplayMode, 1);
+    } else {
+      DisplayMode = c.mode;
+      DrawModelView();
+    }
+    const QPolygon cube = PickPolygon(kCubeFront), large = PickPolygon(kLargeFront);
+    ASSERT_GE(cube.size(), 3);
+    const QPoint middle = cube.boundingRect().center();
+    ASSERT_TRUE(large.containsPoint(middle, Qt::OddEvenFill)) << "the larger part lies behind";
+    ModelClickState = 0;
+    PickCode = -1;
+    Press(platform::kLeftButton, middle.x(), middle.y());
+    Release(platform::kLeftButton, middle.x(), middle.y());
+    EXPECT_EQ(PickCode, kCubeFront);
+    EXPECT_EQ(SelectedPart, 2);
+    DisplayMode = 1;
+  }
+  FullMemoryMode = 0;
 }
 
 TEST_F(ModelWindowTest, DraggingWithoutAPartTurnsTheView) {
