@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
@@ -105,6 +107,41 @@ TEST_F(StartupWindowsTest, QuitMenuItemAsksAndEnds) {
   TheForm1().programend.PerformClick();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+}
+
+// The main window's close box, sent to its real window as a window manager sends it, is the
+// program's quit: No keeps the window, Yes ends the program. Its activation by the window system
+// closes a running net browse, and a main window loaded afresh still quits from its menu.
+TEST_F(StartupWindowsTest, MainWindowCloseBoxAndActivationRunTheQuitAndTheBrowseEnd) {
+  ASSERT_TRUE(Main(QString()));
+  Form1 &m = TheForm1();
+  DialogSeam::Reset();
+  DialogSeam::ScriptReply(platform::kNo);
+  m.Window()->close();
+  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("終了しますか？"));
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(QuitCancelled, 1);
+  EXPECT_TRUE(platform::IsLoaded<Form1>());
+  EXPECT_TRUE(m.Visible()) << "No keeps the main window";
+
+  TheTMENU().Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(TheTMENU().Window()));
+  NetViewCommand = 0;
+  m.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m.Window()));
+  EXPECT_EQ(NetViewCommand, 255);
+  TheTMENU().Hide();
+
+  DialogSeam::ScriptReply(platform::kYes);
+  m.Window()->close();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(QuitCancelled, 0);
+  EXPECT_EQ(DialogSeam::Shown().size(), 2u);
+
+  DialogSeam::ScriptReply(platform::kYes);
+  TheForm1().programend.PerformClick();
+  EXPECT_EQ(ends, 2) << "the quit item of a main window loaded again";
 }
 
 } // namespace
