@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -17,7 +18,9 @@
 #include "app/quit.h"
 #include "platform/program_end.h"
 #include "app/startup.h"
+#include "app/touroku.h"
 #include "editor/form1.h"
+#include "nets/confwin.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
@@ -25,6 +28,9 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
+#include "patterns/tablet.h"
+#include "view/anime.h"
+#include "view/model_window.h"
 #include "scratch_installation.h"
 #include "support/grab.h"
 
@@ -142,6 +148,91 @@ TEST_F(StartupWindowsTest, MainWindowCloseBoxAndActivationRunTheQuitAndTheBrowse
   DialogSeam::ScriptReply(platform::kYes);
   TheForm1().programend.PerformClick();
   EXPECT_EQ(ends, 2) << "the quit item of a main window loaded again";
+}
+
+// The close boxes of the tool windows, each sent to the real window after a start as a window
+// manager sends it: every window unloads without a question and does what its closing says.
+TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosingSays) {
+  ASSERT_TRUE(Main(QString()));
+  const struct Case {
+    const char *window;
+    std::function<platform::Form &()> form;
+    std::function<bool()> loaded;
+    std::function<void()> before;
+    std::function<void()> after;
+  } cases[] = {
+      {"net window in browse mode", [] () -> platform::Form & { return Ten1(); },
+       [] { return platform::IsLoaded<ten1>(); },
+       [] {
+         Ten1().Command1.SetEnabled(true);
+         Ten1().Show();
+         Ten1().Move(1500, 1200, Ten1().Width(), Ten1().Height());
+         NetViewCommand = 0;
+       },
+       [] {
+         EXPECT_EQ(NetViewCommand, 255) << "the browse loop is told";
+         EXPECT_EQ(Ten1().Left(), 1500) << "loaded again where it was closed";
+         EXPECT_EQ(Ten1().Top(), 1200);
+       }},
+      {"settings window", [] () -> platform::Form & { return TheCONFWIN(); },
+       [] { return platform::IsLoaded<CONFWIN>(); },
+       [] {
+         TheCONFWIN().Show();
+         ViewRedrawPending = 1;
+       },
+       [] { EXPECT_EQ(ViewRedrawPending, 0); }},
+      {"print menu", [] () -> platform::Form & { return TheTMENU(); },
+       [] { return platform::IsLoaded<TMENU>(); },
+       [] {
+         TheTMENU().Show();
+         TheTMENU().Move(900, 600, TheTMENU().Width(), TheTMENU().Height());
+       },
+       [] {
+         EXPECT_EQ(TheTMENU().Left(), 900);
+         EXPECT_EQ(TheTMENU().Top(), 600);
+         TheTMENU().Unload();
+       }},
+      {"print-size dialog asked for a scale", [] () -> platform::Form & { return ThePr_Size(); },
+       [] { return platform::IsLoaded<Pr_Size>(); },
+       [] {
+         JobRunning = 1;
+         PrSizeResult = 1;
+         PrintSizeCancelled = 0;
+         ThePr_Size().Show();
+       },
+       [] {
+         EXPECT_EQ(JobRunning, 0);
+         EXPECT_EQ(PrSizeResult, 99) << "the close box cancels";
+         EXPECT_EQ(PrintSizeCancelled, 1);
+       }},
+      {"animation window", [] () -> platform::Form & { return TheANIME(); },
+       [] { return platform::IsLoaded<ANIME>(); },
+       [] {
+         TheANIME().Show();
+         TheANIME().Text1.SetText(QStringLiteral("7"));
+       },
+       [] {
+         EXPECT_EQ(SavedPlaybackSteps, 7);
+         EXPECT_EQ(TheANIME().Text1.Text(), QStringLiteral("7")) << "shown again when loaded";
+       }},
+      {"model window", [] () -> platform::Form & { return ModelWindow(); },
+       [] { return platform::IsLoaded<Model>(); }, [] { ModelWindow().Show(); }, [] {}},
+      {"painting tool", [] () -> platform::Form & { return TheTablet(); },
+       [] { return platform::IsLoaded<Tablet>(); }, [] { TheTablet().Show(); }, [] {}},
+      {"About window", [] () -> platform::Form & { return Thetouroku(); },
+       [] { return platform::IsLoaded<touroku>(); }, [] { Thetouroku().Show(); }, [] {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.window);
+    c.before();
+    ASSERT_NE(c.form().Window(), nullptr);
+    DialogSeam::Reset();
+    c.form().Window()->close();
+    EXPECT_FALSE(c.loaded());
+    EXPECT_TRUE(DialogSeam::Shown().empty()) << "no question";
+    EXPECT_EQ(ends, 0);
+    c.after();
+  }
 }
 
 } // namespace

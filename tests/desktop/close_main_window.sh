@@ -105,15 +105,20 @@ close_and_answer() {
   local key=$1
   wmctrl -c "$title"
   wait_for shows "$box_title" || fail "no quit question after the close box"
-  local box
+  local box try
   box=$(window_id "$box_title")
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
-  xdotool key --clearmodifiers "$key"
+  # The key goes to the box once the window manager has given it the focus; on a busy machine
+  # that may take a while, so a key that went elsewhere is sent again.
+  for try in 1 2 3; do
+    timeout 20 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
+    timeout 20 xdotool key --clearmodifiers "$key"
+    wait_s=15 wait_for gone "$box_title" && return 0
+  done
+  fail "the quit question did not take the key $key"
 }
 
 start_program
 close_and_answer Escape
-wait_for gone "$box_title" || fail "the quit question stayed after No"
 sleep 1
 running || fail "the program ended after No"
 shows "$title" || fail "the main window went after No"
