@@ -14,7 +14,7 @@ program=$1
 install_src=$2
 title="KIREVO Professional"
 box_title="確認"
-wait_s=${KIREVO_DESKTOP_WAIT:-90}
+wait_s=${KIREVO_DESKTOP_WAIT:-120}
 
 for tool in Xvfb openbox wmctrl xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }

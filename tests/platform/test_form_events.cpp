@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -88,7 +90,9 @@ class EventWindow : public Form {
     std::string entry = std::string(who) + "." + what;
     if (value >= 0) entry += " " + std::to_string(value);
     // A run of moves is one entry: the tests ask whether it came, not how often.
-    if (!log.empty() && log.back() == entry && entry.find("MouseMove") != std::string::npos) return;
+    if (!log.empty() && log.back() == entry &&
+        (entry.find("MouseMove") != std::string::npos || entry.find("Scroll") != std::string::npos))
+      return;
     log.push_back(entry);
   }
   void Form_Click() override { Note("Form", "Click"); }
@@ -136,6 +140,26 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
       {"a key on the bar that has the focus",
        [&] { QTest::keyClick(W(f.bar1), Qt::Key_Right); },
        {"bar1.KeyDown 39", "bar1.Change"}},
+      {"dragging the bar's thumb",
+       [&] {
+         auto* bar = qobject_cast<QScrollBar*>(W(f.bar1));
+         QStyleOptionSlider option;
+         option.initFrom(bar);
+         option.orientation = bar->orientation();
+         option.minimum = bar->minimum();
+         option.maximum = bar->maximum();
+         option.sliderPosition = option.sliderValue = bar->value();
+         option.pageStep = bar->pageStep();
+         option.singleStep = bar->singleStep();
+         const QPoint thumb = bar->style()
+                                  ->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                   QStyle::SC_ScrollBarSlider, bar)
+                                  .center();
+         QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+         QTest::mouseMove(bar, thumb + QPoint(30, 0));
+         QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(30, 0));
+       },
+       {"bar1.Scroll", "bar1.Change"}},
       {"Shift+Tab", [&] { QTest::keyClick(W(f.bar1), Qt::Key_Backtab, Qt::ShiftModifier); },
        {"bar1.KeyDown 16", "bar1.KeyDown 9", "bar1.LostFocus", "Text2.GotFocus"}},
       {"a click on a button",
