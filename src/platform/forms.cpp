@@ -29,6 +29,7 @@
 #include "platform/font_setup.h"
 #include "platform/forms_internal.h"
 #include "platform/input.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
@@ -61,12 +62,14 @@ int ScreenHeightTwips() { return ScreenPixels().height() * kTwipsPerPixel; }
 void SetScreenPixels(int width, int height) { g_screenOverride = QSize(width, height); }
 
 void DoEvents() {
+  EndNowIfProgramEnded();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void WaitEvents() {
+  EndNowIfProgramEnded();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

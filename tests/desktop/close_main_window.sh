@@ -79,7 +79,7 @@ wm_runs() { wmctrl -m >/dev/null 2>&1; }
 wait_for wm_runs || fail "the window manager did not start"
 
 # The id of the window whose title is exactly $1 (empty when there is none).
-window_id() { wmctrl -l | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -n 1; }
+window_id() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -n 1; }
 shows() { [ -n "$(window_id "$1")" ]; }
 gone() { [ -z "$(window_id "$1")" ]; }
 
@@ -130,7 +130,41 @@ left_behind && fail "a process of the program is left"
 
 start_program
 echo "the main window came up again after the program ended"
+
+# The quit while the net window browses the nets (the browse waits for a command of the net
+# window, which nothing gives once the main window has gone): the program still ends. A solid
+# is made with the ready-made square, then the print menu's browse is opened; the places are the
+# controls' own, from the windows' top-left corners.
+title_like() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ $1 = $2 = $3 = ""; if (index($0, t)) found = 1 } END { exit !found }'; }
+click_in() {  # window title, x, y inside the window
+  local geometry
+  geometry=$(wmctrl -lG 2>/dev/null | awk -v t="$1" '{ id = $1; x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1)
+  [ -n "$geometry" ] || fail "no window $1 to click in"
+  set -- $geometry "$2" "$3"
+  xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
+}
+press_in() {  # window title, key
+  local id
+  id=$(window_id "$1")
+  timeout 20 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || wmctrl -i -a "$id"
+  timeout 20 xdotool key --clearmodifiers "$2"
+}
+echo "the quit during a net browse"
+click_in "$title" 75 231                      # "Dravex 四角"
+wait_for shows "紙凪" || fail "no question after the square"
+press_in "紙凪" Return                          # "立体にしますか？" Yes
+wait_for shows "入力" || fail "no name dialog"
+press_in "入力" Return                          # the name it proposes
+wait_for gone "入力" || fail "the name dialog stayed"
+click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
+wait_for shows "印刷" || fail "no print menu"
+click_in "印刷" 81 18                          # "１つずつ見る"
+wait_for title_like "の展開図" || fail "the net browse did not start"
 close_and_answer Return
-wait_for ended || fail "the second program still runs after Yes"
-wait "$program_pid" || fail "the second program ended with status $?"
+wait_for shows "紙凪" || fail "no save question"
+press_in "紙凪" Tab                             # from "はい" to "いいえ"
+timeout 20 xdotool key --clearmodifiers space
+wait_for ended || fail "the program still runs after Yes during the net browse"
+wait "$program_pid" || fail "the program ended during the browse with status $?"
+left_behind && fail "a process of the program is left after the browse"
 echo "passed"
