@@ -296,9 +296,6 @@ class FormEventFilter : public QObject {
       if (k && target && target->KeyUp) target->KeyUp(k, shift);
       return k == 0;
     }
-    // A key without a code of the toolkit's (a dead key, a key of another layout) raises no key
-    // events and goes on to the widget.
-    if (code == 0) return false;
     const int ascii = detail::KeyAsciiOf(code, ke->text());
     int left = ascii;
     if (!form_->SendKey(target, code, shift, ascii, &left)) return true;
@@ -456,8 +453,8 @@ void Control::SetFocus() {
 bool Control::SendKey(int keyCode, int shift, int keyAscii) {
   if (owner_) return owner_->SendKey(this, keyCode, shift, keyAscii);
   int k = keyCode;
-  if (KeyDown) KeyDown(k, shift);
-  if (k == 0) return false;
+  if (k && KeyDown) KeyDown(k, shift);
+  if (keyCode != 0 && k == 0) return false;
   int a = keyAscii;
   if (a && KeyPress) KeyPress(a);
   return a != 0 || keyAscii == 0;
@@ -1058,11 +1055,15 @@ void Form::PopupMenu(Menu& menu) {
 }
 
 bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* keyAsciiOut) {
-  int k = keyCode;
   const bool toForm = keyPreview_ || !target;
-  if (toForm) Form_KeyDown(k, shift);
-  if (k && target && target->KeyDown) target->KeyDown(k, shift);
-  if (k == 0) return false;
+  // A key without a code of the toolkit's (one of another layout) raises no KeyDown; the
+  // character it types still runs KeyPress.
+  if (keyCode != 0) {
+    int k = keyCode;
+    if (toForm) Form_KeyDown(k, shift);
+    if (k && target && target->KeyDown) target->KeyDown(k, shift);
+    if (k == 0) return false;
+  }
   if (keyAscii == 0) return true;
   int a = keyAscii;
   if (toForm) Form_KeyPress(a);

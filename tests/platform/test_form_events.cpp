@@ -181,6 +181,12 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
        },
        {"Text1.KeyDown 189", "Text1.KeyPress 45", "Text1.Change", "Text1.KeyUp 189",
         "Text1.KeyDown 190", "Text1.KeyPress 46", "Text1.Change", "Text1.KeyUp 190"}},
+      {"a character of a key without a code",
+       [&] {
+         QTest::keyClick(W(f.Text1), Qt::Key_At, Qt::NoModifier);
+         EXPECT_EQ(f.Text1.Text(), QStringLiteral("a-.@"));
+       },
+       {"Text1.KeyPress 64", "Text1.Change"}},
       {"a click on a check box",
        [&] { QTest::mouseClick(W(f.Check1), Qt::LeftButton, {}, QPoint(8, W(f.Check1)->height() / 2)); },
        {"Text1.LostFocus", "Check1.Click"}},
