@@ -2,7 +2,9 @@
 # The main window's close box under a real window manager: on a virtual X server of its own with
 # openbox, the program is started from a scratch installation, its main window is closed through
 # the window manager, "No" to the quit question keeps the program and its window, "Yes" ends the
-# process, and the program then starts again. The message box is answered with keys.
+# process, and the program then starts again; in that second run the model window closes
+# without a question, and a quit while the net window browses the nets still ends the process.
+# The message boxes are answered with keys.
 #
 #   close_main_window.sh <program> <installation folder to copy>
 #
@@ -156,6 +158,13 @@ press_in "紙凪" Return                          # "立体にしますか？" Y
 wait_for shows "入力" || fail "no name dialog"
 press_in "入力" Return                          # the name it proposes
 wait_for gone "入力" || fail "the name dialog stayed"
+# The model window that the new solid brought up closes without a question.
+wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
+wmctrl -c "モデル画面"
+wait_for gone "モデル画面" || fail "the model window stayed after its close box"
+sleep 1
+running && shows "$title" || fail "closing the model window ended the program"
+gone "紙凪" && gone "確認" || fail "closing the model window asked a question"
 click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
 wait_for shows "印刷" || fail "no print menu"
 click_in "印刷" 81 18                          # "１つずつ見る"
