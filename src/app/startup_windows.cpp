@@ -4,7 +4,6 @@
 
 #include "app/app_state.h"
 #include "app/library_window.h"
-#include "app/quit.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
@@ -51,7 +50,6 @@ void SetDark(platform::Control &c) {
 } // namespace
 
 void LoadMainWindowForm() {
-  TheForm1().programend.Click = [] { QuitProgram(); }; // its own load handler runs first
   LoadMainWindow();
 }
 

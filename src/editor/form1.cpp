@@ -7,6 +7,7 @@
 #include "app/message_catalogue.h"
 #include "app/messages.h"
 #include "app/model_store.h"
+#include "app/quit.h"
 #include "app/shared_state.h"
 #include "app/small_buttons.h"
 #include "app/touroku.h"
@@ -160,6 +161,7 @@ Form1::Form1() : olist(SolidList()) {
   TEX_LOAD.Click = [] { OpenPatternListCommand(); };
   TEX_SAVE.Click = [] { SavePatternListCommand(); };
   TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
+  programend.Click = [] { QuitProgram(); };
 
   // A click is the left button's: releasing the right button (for instance after the stop
   // question) must not start a new shape.
@@ -184,7 +186,16 @@ void Form1::Form_Load() {
   ApplyEditModePen();
 }
 
-void Form1::Form_Unload(int&) { UnlinkEditorFromModelView(canvasTarget_); }
+// The window's activation ends a running net browse; its close box is the program's quit, which
+// keeps the window when the user stays.
+void Form1::Form_Activate() { MainWindowActivated(); }
+
+void Form1::Form_Paint() { RefreshEditCanvas(-1); }
+
+void Form1::Form_Unload(int& cancel) {
+  MainWindowUnloading(cancel);
+  if (cancel == 0) UnlinkEditorFromModelView(canvasTarget_);
+}
 
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
 

@@ -99,6 +99,8 @@ class Form1 : public platform::Form {
   void Form_Resize() override;
   void Form_Click() override;
   void Form_KeyDown(int& keyCode, int shift) override;
+  void Form_Activate() override;
+  void Form_Paint() override;
   void Form_Unload(int& cancel) override;
   ~Form1() override;
 

@@ -23,11 +23,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/dialogs.h"
 #include "platform/font_setup.h"
 #include "platform/forms_internal.h"
 #include "platform/input.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
@@ -60,12 +62,14 @@ int ScreenHeightTwips() { return ScreenPixels().height() * kTwipsPerPixel; }
 void SetScreenPixels(int width, int height) { g_screenOverride = QSize(width, height); }
 
 void DoEvents() {
+  EndNowIfProgramEnded();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void WaitEvents() {
+  EndNowIfProgramEnded();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -110,6 +114,16 @@ int ButtonOf(Qt::MouseButtons b) {
   return m;
 }
 
+// The toolkit's codes of the punctuation keys of the main block.
+enum OemKeyCode : int {
+  kKeyOemSemicolon = 186,
+  kKeyOemPlus = 187,
+  kKeyOemComma = 188,
+  kKeyOemMinus = 189,
+  kKeyOemPeriod = 190,
+  kKeyOemSlash = 191,
+};
+
 int KeyCodeOf(int qtKey) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same numbers
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
@@ -118,6 +132,7 @@ int KeyCodeOf(int qtKey) {
     case Qt::Key_Backspace:
       return kKeyBack;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab
       return kKeyTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -152,6 +167,25 @@ int KeyCodeOf(int qtKey) {
       return kKeyInsert;
     case Qt::Key_Delete:
       return kKeyDelete;
+    // The punctuation keys of the main block, which numbers and names are typed with.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return kKeyOemSemicolon;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return kKeyOemPlus;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+      return kKeyOemComma;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+      return kKeyOemMinus;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+      return kKeyOemPeriod;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+      return kKeyOemSlash;
     default:
       return 0;
   }
@@ -206,6 +240,7 @@ class FormEventFilter : public QObject {
  public:
   explicit FormEventFilter(Form* form) : form_(form) {}
   Form* form_;
+  bool afterDoubleClick_ = false;
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (!form_) return false;
@@ -216,7 +251,13 @@ class FormEventFilter : public QObject {
     // The native window is watched for its exposure only; its input reaches the widgets.
     if (!watched->isWidgetType()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    const bool onClient = form_->window_ && w == form_->window_->centralWidget();
+    // The window's own mouse events are those on its inside where no control is: a press that
+    // a control (a label, a disabled button) leaves to its parent is not the window's click.
+    bool onClient = form_->window_ && w == form_->window_->centralWidget();
+    if (onClient && (e->type() == QEvent::MouseButtonPress ||
+                     e->type() == QEvent::MouseButtonRelease ||
+                     e->type() == QEvent::MouseButtonDblClick))
+      onClient = !w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
     if (onClient && e->type() == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
       // In the form's scale unit: twips, or pixels with scale mode 3.
@@ -226,11 +267,13 @@ class FormEventFilter : public QObject {
       return false;
     }
     if (onClient && e->type() == QEvent::MouseButtonDblClick) {
+      // The release that ends a double click is no click of its own.
+      afterDoubleClick_ = true;
       form_->Form_DblClick();
       return false;
     }
     if (onClient && e->type() == QEvent::MouseButtonRelease) {
-      form_->Form_Click();
+      if (!std::exchange(afterDoubleClick_, false)) form_->Form_Click();
       return false;
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
@@ -247,6 +290,7 @@ class FormEventFilter : public QObject {
     const int code = detail::KeyCodeOf(ke->key());
     const int shift = detail::ShiftOf(ke->modifiers());
     if (e->type() == QEvent::KeyRelease) {
+      if (code == 0) return false;
       int k = code;
       if (form_->keyPreview_ || !target) form_->Form_KeyUp(k, shift);
       if (k && target && target->KeyUp) target->KeyUp(k, shift);
@@ -268,6 +312,66 @@ class FormEventFilter : public QObject {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The focus: a control's GotFocus and LostFocus follow the application's focus widget, whatever
+// moved it (a click, Tab, SetFocus, a window coming to the front). The focus leaving for a window
+// that is no form's (a message box, a file dialog, another program) is no change: the control
+// stays its window's focused control, and the focus coming back to it runs nothing.
+
+namespace {
+const char kControlProperty[] = "platformControl";
+Control* g_focusControl = nullptr;
+
+// The control whose widget is `w` or holds it, or null; `inForm` tells whether `w` lies in the
+// window of a form at all.
+Control* ControlOf(QWidget* w, bool& inForm) {
+  inForm = false;
+  if (!w) return nullptr;
+  Control* found = nullptr;
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    if (!found)
+      found = reinterpret_cast<Control*>(p->property(kControlProperty).value<quintptr>());
+    if (dynamic_cast<FormWindow*>(p)) {
+      inForm = true;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+// Only the controls of a window on screen run their handlers: a window that the program hides or
+// unloads takes the focus with it silently.
+bool Showing(const Control* c) { return c && c->Owner() && c->Owner()->Visible(); }
+
+void FocusMoved(QWidget* now) {
+  bool inForm = false;
+  Control* c = ControlOf(now, inForm);
+  if (!inForm || c == g_focusControl) return;
+  Control* before = g_focusControl;
+  g_focusControl = c;
+  if (Showing(before) && before->LostFocus) before->LostFocus();
+  if (g_focusControl == c && Showing(c) && c->GotFocus) c->GotFocus();
+}
+
+void FollowFocus() {
+  static bool connected = false;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (connected || !app) return;
+  connected = true;
+  QObject::connect(app, &QApplication::focusChanged, [](QWidget*, QWidget* now) { FocusMoved(now); });
+  // A new application object (a test's) starts again.
+  QObject::connect(app, &QObject::destroyed, [] {
+    connected = false;
+    g_focusControl = nullptr;
+  });
+}
+
+// A control that goes (its widget unbound or the control destroyed) no longer holds the focus.
+void DropFocus(Control* c) {
+  if (g_focusControl == c) g_focusControl = nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Control
 
 Control::Control(Form* owner) : owner_(owner) {
@@ -275,6 +379,7 @@ Control::Control(Form* owner) : owner_(owner) {
 }
 
 Control::~Control() {
+  DropFocus(this);
   if (owner_) owner_->Unregister(this);
   if (widget_ && QCoreApplication::instance()) delete widget_.data();
 }
@@ -348,8 +453,8 @@ void Control::SetFocus() {
 bool Control::SendKey(int keyCode, int shift, int keyAscii) {
   if (owner_) return owner_->SendKey(this, keyCode, shift, keyAscii);
   int k = keyCode;
-  if (KeyDown) KeyDown(k, shift);
-  if (k == 0) return false;
+  if (k && KeyDown) KeyDown(k, shift);
+  if (keyCode != 0 && k == 0) return false;
   int a = keyAscii;
   if (a && KeyPress) KeyPress(a);
   return a != 0 || keyAscii == 0;
@@ -359,6 +464,8 @@ void Control::Bind(QWidget* parent) {
   if (widget_) return;
   widget_ = MakeWidget(parent);
   if (!widget_) return;
+  widget_->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+  FollowFocus();
   ApplyGeometry();
   widget_->setEnabled(enabled_);
   if (mousePointer_) widget_->setCursor(detail::CursorFor(mousePointer_));
@@ -378,6 +485,8 @@ void Control::Unbind() {
   if (!widget_) return;
   QWidget* w = widget_;
   widget_ = nullptr;
+  DropFocus(this);
+  w->setProperty(kControlProperty, QVariant());
   w->disconnect();
   w->hide();
   w->deleteLater();
@@ -946,11 +1055,15 @@ void Form::PopupMenu(Menu& menu) {
 }
 
 bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* keyAsciiOut) {
-  int k = keyCode;
   const bool toForm = keyPreview_ || !target;
-  if (toForm) Form_KeyDown(k, shift);
-  if (k && target && target->KeyDown) target->KeyDown(k, shift);
-  if (k == 0) return false;
+  // A key without a code of the toolkit's (one of another layout) raises no KeyDown; the
+  // character it types still runs KeyPress.
+  if (keyCode != 0) {
+    int k = keyCode;
+    if (toForm) Form_KeyDown(k, shift);
+    if (k && target && target->KeyDown) target->KeyDown(k, shift);
+    if (k == 0) return false;
+  }
   if (keyAscii == 0) return true;
   int a = keyAscii;
   if (toForm) Form_KeyPress(a);

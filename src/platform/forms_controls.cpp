@@ -682,6 +682,9 @@ void ScrollBar::UserSetValue(int v, bool dragging) {
 
 QWidget* ScrollBar::MakeWidget(QWidget* parent) {
   auto* w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
+  // A bar takes the focus by a click or Tab, so its key events reach it (the toolkit's bars take
+  // none of their own).
+  w->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(w, &QScrollBar::valueChanged,
                    [this, w](int v) { UserSetValue(v, w->isSliderDown()); });
   QObject::connect(w, &QScrollBar::sliderReleased, [this] {

@@ -8,4 +8,10 @@ namespace platform {
 
 std::function<void(int)> &ProgramEndHandler();
 
+// The program ends at once: once the application's own handler has run, a handler that still
+// lets events through (a loop waiting for a command from a window that is gone) ends the process
+// there, with the end's code, instead of keeping it running without its main window. DoEvents
+// and WaitEvents call it; the event loop itself just returns.
+void EndNowIfProgramEnded();
+
 } // namespace platform

@@ -52,6 +52,8 @@ void CT::Form_Load() {
 void CT::Form_Unload(int &cancel) {
   (void)cancel;
   SectionOn = 0;
+  if (Model *m = LoadedModelWindow())
+    m->CT.SetChecked(false);
   ShowGuide(kGuideClear);
   if (SectionPicture() == &target_)
     SetSectionPicture(nullptr);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 
 #include "app/app_state.h"
 #include "app/guide_line.h"
@@ -15,7 +18,9 @@
 #include "app/quit.h"
 #include "platform/program_end.h"
 #include "app/startup.h"
+#include "app/touroku.h"
 #include "editor/form1.h"
+#include "nets/confwin.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
@@ -23,6 +28,9 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
+#include "patterns/tablet.h"
+#include "view/anime.h"
+#include "view/model_window.h"
 #include "scratch_installation.h"
 #include "support/grab.h"
 
@@ -105,6 +113,126 @@ TEST_F(StartupWindowsTest, QuitMenuItemAsksAndEnds) {
   TheForm1().programend.PerformClick();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+}
+
+// The main window's close box, sent to its real window as a window manager sends it, is the
+// program's quit: No keeps the window, Yes ends the program. Its activation by the window system
+// closes a running net browse, and a main window loaded afresh still quits from its menu.
+TEST_F(StartupWindowsTest, MainWindowCloseBoxAndActivationRunTheQuitAndTheBrowseEnd) {
+  ASSERT_TRUE(Main(QString()));
+  Form1 &m = TheForm1();
+  DialogSeam::Reset();
+  DialogSeam::ScriptReply(platform::kNo);
+  m.Window()->close();
+  ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+  EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("終了しますか？"));
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(QuitCancelled, 1);
+  EXPECT_TRUE(platform::IsLoaded<Form1>());
+  EXPECT_TRUE(m.Visible()) << "No keeps the main window";
+
+  TheTMENU().Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(TheTMENU().Window()));
+  NetViewCommand = 0;
+  m.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m.Window()));
+  EXPECT_EQ(NetViewCommand, 255);
+  TheTMENU().Hide();
+
+  DialogSeam::ScriptReply(platform::kYes);
+  m.Window()->close();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(QuitCancelled, 0);
+  EXPECT_EQ(DialogSeam::Shown().size(), 2u);
+
+  DialogSeam::ScriptReply(platform::kYes);
+  TheForm1().programend.PerformClick();
+  EXPECT_EQ(ends, 2) << "the quit item of a main window loaded again";
+}
+
+// The close boxes of the tool windows, each sent to the real window after a start as a window
+// manager sends it: every window unloads without a question and does what its closing says.
+TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosingSays) {
+  ASSERT_TRUE(Main(QString()));
+  const struct Case {
+    const char *window;
+    std::function<platform::Form &()> form;
+    std::function<bool()> loaded;
+    std::function<void()> before;
+    std::function<void()> after;
+  } cases[] = {
+      {"net window in browse mode", [] () -> platform::Form & { return Ten1(); },
+       [] { return platform::IsLoaded<ten1>(); },
+       [] {
+         Ten1().Command1.SetEnabled(true);
+         Ten1().Show();
+         Ten1().Move(1500, 1200, Ten1().Width(), Ten1().Height());
+         NetViewCommand = 0;
+       },
+       [] {
+         EXPECT_EQ(NetViewCommand, 255) << "the browse loop is told";
+         EXPECT_EQ(Ten1().Left(), 1500) << "loaded again where it was closed";
+         EXPECT_EQ(Ten1().Top(), 1200);
+       }},
+      {"settings window", [] () -> platform::Form & { return TheCONFWIN(); },
+       [] { return platform::IsLoaded<CONFWIN>(); },
+       [] {
+         TheCONFWIN().Show();
+         ViewRedrawPending = 1;
+       },
+       [] { EXPECT_EQ(ViewRedrawPending, 0); }},
+      {"print menu", [] () -> platform::Form & { return TheTMENU(); },
+       [] { return platform::IsLoaded<TMENU>(); },
+       [] {
+         TheTMENU().Show();
+         TheTMENU().Move(900, 600, TheTMENU().Width(), TheTMENU().Height());
+       },
+       [] {
+         EXPECT_EQ(TheTMENU().Left(), 900);
+         EXPECT_EQ(TheTMENU().Top(), 600);
+         TheTMENU().Unload();
+       }},
+      {"print-size dialog asked for a scale", [] () -> platform::Form & { return ThePr_Size(); },
+       [] { return platform::IsLoaded<Pr_Size>(); },
+       [] {
+         JobRunning = 1;
+         PrSizeResult = 1;
+         PrintSizeCancelled = 0;
+         ThePr_Size().Show();
+       },
+       [] {
+         EXPECT_EQ(JobRunning, 0);
+         EXPECT_EQ(PrSizeResult, 99) << "the close box cancels";
+         EXPECT_EQ(PrintSizeCancelled, 1);
+       }},
+      {"animation window", [] () -> platform::Form & { return TheANIME(); },
+       [] { return platform::IsLoaded<ANIME>(); },
+       [] {
+         TheANIME().Show();
+         TheANIME().Text1.SetText(QStringLiteral("7"));
+       },
+       [] {
+         EXPECT_EQ(SavedPlaybackSteps, 7);
+         EXPECT_EQ(TheANIME().Text1.Text(), QStringLiteral("7")) << "shown again when loaded";
+       }},
+      {"model window", [] () -> platform::Form & { return ModelWindow(); },
+       [] { return platform::IsLoaded<Model>(); }, [] { ModelWindow().Show(); }, [] {}},
+      {"painting tool", [] () -> platform::Form & { return TheTablet(); },
+       [] { return platform::IsLoaded<Tablet>(); }, [] { TheTablet().Show(); }, [] {}},
+      {"About window", [] () -> platform::Form & { return Thetouroku(); },
+       [] { return platform::IsLoaded<touroku>(); }, [] { Thetouroku().Show(); }, [] {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.window);
+    c.before();
+    ASSERT_NE(c.form().Window(), nullptr);
+    DialogSeam::Reset();
+    c.form().Window()->close();
+    EXPECT_FALSE(c.loaded());
+    EXPECT_TRUE(DialogSeam::Shown().empty()) << "no question";
+    EXPECT_EQ(ends, 0);
+    c.after();
+  }
 }
 
 } // namespace

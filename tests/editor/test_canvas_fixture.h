@@ -12,12 +12,14 @@
 #include "app/app_state.h"
 #include "app/guide_line.h"
 #include "app/model_store.h"
+#include "app/quit.h"
 #include "app/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/geometry_state.h"
 #include "editor/name_dialog.h"
 #include "platform/dialogs.h"
+#include "platform/program_end.h"
 #include "view/model_window.h"
 
 struct CanvasPt {
@@ -94,6 +96,17 @@ class EditorTest : public ::testing::Test {
     for (const auto& b : platform::DialogSeam::Shown())
       if (b.prompt == text) ++n;
     return n;
+  }
+
+  // Unloads the main window, whose unload is the program's quit: the question is answered Yes
+  // with the model unchanged (so no save question comes) and the program's end is caught.
+  void UnloadMainWindow() {
+    auto end = std::exchange(platform::ProgramEndHandler(), [](int) {});
+    ModelChanged = 0;
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    form->Unload();
+    platform::ProgramEndHandler() = std::move(end);
+    ProgramEnded = false;
   }
 
   Form1* form = nullptr;

@@ -39,7 +39,7 @@ protected:
     platform::DialogSeam::SetObserver(nullptr);
     RemoveMouseHook();
     platform::ClearEscapeLatch(); // the Escape a test pressed is not left for the next one
-    form->Unload();
+    UnloadMainWindow();
     EditorTest::TearDown();
   }
 

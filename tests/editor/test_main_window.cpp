@@ -45,7 +45,7 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
   // The window built afresh under the program's own font, as the program starts.
   const QFont before = QApplication::font();
   QApplication::setFont(QFont(QStringLiteral("IPAGothic"), 9));
-  form->Unload();
+  UnloadMainWindow();
   form = &TheForm1();
   form->Show();
   int buttons = 0, shrunk = 0;
@@ -171,7 +171,7 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
   ASSERT_EQ(SolidList().ListCount(), 1);
   const QString named = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_named"));
   EXPECT_FALSE(named.isEmpty());
-  form->Unload();  // its widgets go with the window, before the application ends
+  UnloadMainWindow();  // its widgets go with the window, before the application ends
 }
 
 }  // namespace

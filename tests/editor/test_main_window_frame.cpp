@@ -106,7 +106,7 @@ TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
   key = platform::kKeyRight;
   form->Form_KeyDown(key, platform::kShiftMask);
   EXPECT_TRUE(ModelWindow().Active());
-  form->Unload();
+  UnloadMainWindow();
 }
 
 TEST_F(FrameTest, HideToolWindowsClosesTheShapeDialogsWithoutWritingBack) {

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The main window's close box under a real window manager: on a virtual X server of its own with
+# openbox, the program is started from a scratch installation, its main window is closed through
+# the window manager, "No" to the quit question keeps the program and its window, "Yes" ends the
+# process, and the program then starts again; in that second run the model window closes
+# without a question, and a quit while the net window browses the nets still ends the process.
+# The message boxes are answered with keys.
+#
+#   close_main_window.sh <program> <installation folder to copy>
+#
+# Every wait is bounded; the folders the program and the toolkit write (home, configuration,
+# cache, temporary folder with the instance lock) are the test's own.
+set -euo pipefail
+
+program=$1
+install_src=$2
+title="KIREVO Professional"
+box_title="確認"
+wait_s=${KIREVO_DESKTOP_WAIT:-120}
+
+for tool in Xvfb openbox wmctrl xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+done
+
+scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
+mkdir -p "$scratch"
+work=$(mktemp -d "$scratch/kirevo-desktop.XXXXXX")
+pids=()
+cleanup() {
+  local status=$?
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" -ne 0 ] && [ -f "$work/program.log" ]; then
+    echo "--- program output" >&2
+    tail -n 40 "$work/program.log" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "windows:" >&2
+  wmctrl -l >&2 || true
+  exit 1
+}
+
+# Runs the check named by its arguments every 0.2 s until it holds; false after `wait_s` seconds.
+wait_for() {
+  local deadline=$((SECONDS + wait_s))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The user's folders, so nothing of the real user's configuration is read or written.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+
+# A scratch installation: the program writes its temporary folder beside itself.
+mkdir -p "$work/inst"
+cp -r "$install_src/." "$work/inst/"
+cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
+
+# A display number nobody uses: the server picks it and tells it.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+has_display() { [ -s "$work/display" ]; }
+wait_for has_display || fail "the X server did not start"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_runs() { wmctrl -m >/dev/null 2>&1; }
+wait_for wm_runs || fail "the window manager did not start"
+
+# The id of the window whose title is exactly $1 (empty when there is none).
+window_id() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -n 1; }
+shows() { [ -n "$(window_id "$1")" ]; }
+gone() { [ -z "$(window_id "$1")" ]; }
+
+start_program() {
+  "$work/inst/kirevo2" >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for shows "$title" || fail "the main window did not come up"
+}
+running() { kill -0 "$program_pid" 2>/dev/null; }
+# True while any process runs the scratch installation's program.
+left_behind() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$work/inst/kirevo2" ] && return 0
+  done
+  return 1
+}
+ended() { ! running; }
+
+# Closes the main window through the window manager and answers the quit question with `key`.
+close_and_answer() {
+  local key=$1
+  wmctrl -c "$title"
+  wait_for shows "$box_title" || fail "no quit question after the close box"
+  local box try
+  box=$(window_id "$box_title")
+  # The key goes to the box once the window manager has given it the focus; on a busy machine
+  # that may take a while, so a key that went elsewhere is sent again.
+  for try in 1 2 3; do
+    timeout 20 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || wmctrl -i -a "$box"
+    timeout 20 xdotool key --clearmodifiers "$key"
+    wait_s=15 wait_for gone "$box_title" && return 0
+  done
+  fail "the quit question did not take the key $key"
+}
+
+start_program
+close_and_answer Escape
+sleep 1
+running || fail "the program ended after No"
+shows "$title" || fail "the main window went after No"
+
+close_and_answer Return
+wait_for ended || fail "the program still runs after Yes"
+wait "$program_pid" || fail "the program ended with status $?"
+left_behind && fail "a process of the program is left"
+
+start_program
+echo "the main window came up again after the program ended"
+
+# The quit while the net window browses the nets (the browse waits for a command of the net
+# window, which nothing gives once the main window has gone): the program still ends. A solid
+# is made with the ready-made square, then the print menu's browse is opened; the places are the
+# controls' own, from the windows' top-left corners.
+title_like() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ $1 = $2 = $3 = ""; if (index($0, t)) found = 1 } END { exit !found }'; }
+click_in() {  # window title, x, y inside the window
+  local geometry
+  geometry=$(wmctrl -lG 2>/dev/null | awk -v t="$1" '{ id = $1; x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1)
+  [ -n "$geometry" ] || fail "no window $1 to click in"
+  set -- $geometry "$2" "$3"
+  xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
+}
+press_in() {  # window title, key
+  local id
+  id=$(window_id "$1")
+  timeout 20 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || wmctrl -i -a "$id"
+  timeout 20 xdotool key --clearmodifiers "$2"
+}
+echo "the quit during a net browse"
+click_in "$title" 75 231                      # "Dravex 四角"
+wait_for shows "紙凪" || fail "no question after the square"
+press_in "紙凪" Return                          # "立体にしますか？" Yes
+wait_for shows "入力" || fail "no name dialog"
+press_in "入力" Return                          # the name it proposes
+wait_for gone "入力" || fail "the name dialog stayed"
+# The model window that the new solid brought up closes without a question.
+wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
+wmctrl -c "モデル画面"
+wait_for gone "モデル画面" || fail "the model window stayed after its close box"
+sleep 1
+running && shows "$title" || fail "closing the model window ended the program"
+gone "紙凪" && gone "確認" || fail "closing the model window asked a question"
+click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
+wait_for shows "印刷" || fail "no print menu"
+click_in "印刷" 81 18                          # "１つずつ見る"
+wait_for title_like "の展開図" || fail "the net browse did not start"
+close_and_answer Return
+wait_for shows "紙凪" || fail "no save question"
+press_in "紙凪" Tab                             # from "はい" to "いいえ"
+timeout 20 xdotool key --clearmodifiers space
+wait_for ended || fail "the program still runs after Yes during the net browse"
+wait "$program_pid" || fail "the program ended during the browse with status $?"
+left_behind && fail "a process of the program is left after the browse"
+echo "passed"

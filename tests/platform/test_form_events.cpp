@@ -1,0 +1,288 @@
+// Every event a control or a window declares comes from its real widget's own event: the focus
+// moved by a click, by Tab and by SetFocus, keys, clicks and double clicks, list and combo
+// choices, label moves, menu items, the window's own mouse and key events and its close box.
+// Each case drives the widget as the user would and reads which handlers ran, in order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+
+using namespace platform;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class EventWindow : public Form {
+ public:
+  TextBox Text1{this}, Text2{this};
+  ScrollBar bar1{this};
+  CommandButton Command1{this};
+  CheckBox Check1{this};
+  OptionButton Option1{this};
+  ListBox List1{this};
+  ComboBox Combo1{this}, Combo2{this};
+  Label Label1{this};
+  Menu file{this, QStringLiteral("ファイル(&F)")};
+  Menu item{&file, QStringLiteral("項目(&I)")};
+  Log log;
+
+  EventWindow() {
+    Move(600, 600, 7200, 5400);
+    Text1.Move(120, 120, 2000, 330);
+    Text2.Move(120, 600, 2000, 330);
+    bar1.Move(120, 1080, 2000, 255);
+    Command1.Move(120, 1500, 1200, 450);
+    Check1.Move(120, 2100, 1500, 300);
+    Option1.Move(120, 2520, 1500, 300);
+    List1.Move(2400, 120, 1800, 1500);
+    Combo1.SetStyle(2);
+    Combo1.Move(2400, 1800, 1800, 330);
+    Combo2.Move(2400, 2280, 1800, 330);
+    Label1.Move(4500, 120, 1800, 600);
+    bar1.SetMax(10);
+    for (const char* entry : {"a", "b", "c"}) {
+      List1.AddItem(QString::fromLatin1(entry));
+      Combo1.AddItem(QString::fromLatin1(entry));
+    }
+    for (auto [c, name] : {std::pair<Control*, const char*>{&Text1, "Text1"},
+                           {&Text2, "Text2"},
+                           {&bar1, "bar1"},
+                           {&Command1, "Command1"},
+                           {&List1, "List1"}}) {
+      c->GotFocus = [this, name] { Note(name, "GotFocus"); };
+      c->LostFocus = [this, name] { Note(name, "LostFocus"); };
+    }
+    Text1.KeyDown = [this](int& k, int) { Note("Text1", "KeyDown", k); };
+    Text1.KeyUp = [this](int& k, int) { Note("Text1", "KeyUp", k); };
+    Text1.KeyPress = [this](int& a) { Note("Text1", "KeyPress", a); };
+    Text1.Change = [this] { Note("Text1", "Change"); };
+    bar1.KeyDown = [this](int& k, int) { Note("bar1", "KeyDown", k); };
+    bar1.Change = [this] { Note("bar1", "Change"); };
+    bar1.Scroll = [this] { Note("bar1", "Scroll"); };
+    Command1.Click = [this] { Note("Command1", "Click"); };
+    Check1.Click = [this] { Note("Check1", "Click"); };
+    Option1.Click = [this] { Note("Option1", "Click"); };
+    List1.Click = [this] { Note("List1", "Click"); };
+    List1.DblClick = [this] { Note("List1", "DblClick"); };
+    Combo1.Click = [this] { Note("Combo1", "Click"); };
+    Combo2.Change = [this] { Note("Combo2", "Change"); };
+    Label1.Click = [this] { Note("Label1", "Click"); };
+    Label1.MouseMove = [this](int, int, float, float) { Note("Label1", "MouseMove"); };
+    file.Click = [this] { Note("file", "Click"); };
+    item.Click = [this] { Note("item", "Click"); };
+  }
+  void Note(const char* who, const char* what, int value = -1) {
+    std::string entry = std::string(who) + "." + what;
+    if (value >= 0) entry += " " + std::to_string(value);
+    // A run of moves is one entry: the tests ask whether it came, not how often.
+    if (!log.empty() && log.back() == entry &&
+        (entry.find("MouseMove") != std::string::npos || entry.find("Scroll") != std::string::npos))
+      return;
+    log.push_back(entry);
+  }
+  void Form_Click() override { Note("Form", "Click"); }
+  void Form_DblClick() override { Note("Form", "DblClick"); }
+  void Form_MouseDown(int button, int, float, float) override { Note("Form", "MouseDown", button); }
+  void Form_KeyDown(int& k, int) override { Note("Form", "KeyDown", k); }
+  void Form_KeyUp(int& k, int) override { Note("Form", "KeyUp", k); }
+  void Form_KeyPress(int& a) override { Note("Form", "KeyPress", a); }
+  void Form_QueryUnload(int&, int mode) override { Note("Form", "QueryUnload", mode); }
+  void Form_Unload(int&) override { Note("Form", "Unload"); }
+};
+
+QWidget* W(Control& c) { return c.Widget(); }
+
+// The centre of a list's entry.
+QPoint EntryCentre(Control& list, int row) {
+  auto* w = qobject_cast<QListWidget*>(list.Widget());
+  return w->visualItemRect(w->item(row)).center();
+}
+
+QWidget* ListViewport(Control& list) { return qobject_cast<QListWidget*>(list.Widget())->viewport(); }
+
+// A double click as the window system delivers it: press, release, press, release at one place
+// of the native window (the toolkit makes the second press a double click).
+void DoubleClick(QWidget* w, QPoint at) {
+  QWidget* top = w->window();
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+}
+
+TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
+  EventWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  QWidget* client = qobject_cast<QMainWindow*>(f.Window())->centralWidget();
+  const struct Case {
+    const char* what;
+    std::function<void()> act;
+    Log expected;
+  } cases[] = {
+      {"SetFocus", [&] { f.Text1.SetFocus(); }, {"Text1.GotFocus"}},
+      {"a click into another box",
+       [&] { QTest::mouseClick(W(f.Text2), Qt::LeftButton); },
+       {"Text1.LostFocus", "Text2.GotFocus"}},
+      {"Tab", [&] { QTest::keyClick(W(f.Text2), Qt::Key_Tab); }, {"Text2.LostFocus", "bar1.GotFocus"}},
+      {"a key on the bar that has the focus",
+       [&] { QTest::keyClick(W(f.bar1), Qt::Key_Right); },
+       {"bar1.KeyDown 39", "bar1.Change"}},
+      {"dragging the bar's thumb",
+       [&] {
+         auto* bar = qobject_cast<QScrollBar*>(W(f.bar1));
+         QStyleOptionSlider option;
+         option.initFrom(bar);
+         option.orientation = bar->orientation();
+         option.minimum = bar->minimum();
+         option.maximum = bar->maximum();
+         option.sliderPosition = option.sliderValue = bar->value();
+         option.pageStep = bar->pageStep();
+         option.singleStep = bar->singleStep();
+         const QPoint thumb = bar->style()
+                                  ->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                   QStyle::SC_ScrollBarSlider, bar)
+                                  .center();
+         QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+         QTest::mouseMove(bar, thumb + QPoint(30, 0));
+         QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(30, 0));
+       },
+       {"bar1.Scroll", "bar1.Change"}},
+      {"Shift+Tab", [&] { QTest::keyClick(W(f.bar1), Qt::Key_Backtab, Qt::ShiftModifier); },
+       {"bar1.KeyDown 16", "bar1.KeyDown 9", "bar1.LostFocus", "Text2.GotFocus"}},
+      {"a click on a button",
+       [&] { QTest::mouseClick(W(f.Command1), Qt::LeftButton); },
+       {"Text2.LostFocus", "Command1.GotFocus", "Command1.Click"}},
+      {"Space on the focused button", [&] { QTest::keyClick(W(f.Command1), Qt::Key_Space); },
+       {"Command1.Click"}},
+      {"SetFocus and typing",
+       [&] {
+         f.Text1.SetFocus();
+         QTest::keyClick(W(f.Text1), Qt::Key_A);
+       },
+       {"Command1.LostFocus", "Text1.GotFocus", "Text1.KeyDown 65", "Text1.KeyPress 97",
+        "Text1.Change", "Text1.KeyUp 65"}},
+      {"typing a minus and a point",
+       [&] {
+         QTest::keyClicks(W(f.Text1), QStringLiteral("-."));
+         EXPECT_EQ(f.Text1.Text(), QStringLiteral("a-."));
+       },
+       {"Text1.KeyDown 189", "Text1.KeyPress 45", "Text1.Change", "Text1.KeyUp 189",
+        "Text1.KeyDown 190", "Text1.KeyPress 46", "Text1.Change", "Text1.KeyUp 190"}},
+      {"a character of a key without a code",
+       [&] {
+         QTest::keyClick(W(f.Text1), Qt::Key_At, Qt::NoModifier);
+         EXPECT_EQ(f.Text1.Text(), QStringLiteral("a-.@"));
+       },
+       {"Text1.KeyPress 64", "Text1.Change"}},
+      {"a click on a check box",
+       [&] { QTest::mouseClick(W(f.Check1), Qt::LeftButton, {}, QPoint(8, W(f.Check1)->height() / 2)); },
+       {"Text1.LostFocus", "Check1.Click"}},
+      {"a click on an option",
+       [&] { QTest::mouseClick(W(f.Option1), Qt::LeftButton, {}, QPoint(8, W(f.Option1)->height() / 2)); },
+       {"Option1.Click"}},
+      {"a click on a list entry",
+       [&] { QTest::mouseClick(ListViewport(f.List1), Qt::LeftButton, {}, EntryCentre(f.List1, 1)); },
+       {"List1.GotFocus", "List1.Click"}},
+      {"a double click on a list entry",
+       [&] { DoubleClick(ListViewport(f.List1), EntryCentre(f.List1, 2)); },
+       {"List1.Click", "List1.DblClick"}},
+      {"an arrow key on a drop-down list", [&] { QTest::keyClick(W(f.Combo1), Qt::Key_Down); },
+       {"Combo1.Click"}},
+      {"typing into an editable combo",
+       [&] {
+         auto* combo = qobject_cast<QComboBox*>(W(f.Combo2));
+         combo->setFocus();
+         QTest::keyClick(combo->lineEdit(), Qt::Key_X);
+       },
+       {"List1.LostFocus", "Combo2.Change"}},
+      {"the pointer over a label and a click on it",
+       [&] {
+         QTest::mouseMove(W(f.Label1), QPoint(10, 10));
+         QTest::mouseMove(W(f.Label1), QPoint(20, 12));
+         QTest::mouseClick(W(f.Label1), Qt::LeftButton, {}, QPoint(20, 12));
+       },
+       {"Label1.MouseMove", "Label1.Click"}},
+      {"a click and a double click on the window's inside",
+       [&] {
+         QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(460, 300));
+         QTest::qWait(QApplication::doubleClickInterval() + 50);
+         DoubleClick(client, QPoint(460, 300));
+       },
+       {"Form.MouseDown 1", "Form.Click", "Form.MouseDown 1", "Form.Click", "Form.DblClick"}},
+      {"keys on the window's inside",
+       [&] {
+         client->setFocus();
+         QTest::keyClick(client, Qt::Key_B);
+       },
+       {"Form.KeyDown 66", "Form.KeyPress 98", "Form.KeyUp 66"}},
+      {"the menu bar and a menu item",
+       [&] {
+         QMenuBar* bar = qobject_cast<QMainWindow*>(f.Window())->menuBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
+         QWidget* popup = QApplication::activePopupWidget();
+         ASSERT_NE(popup, nullptr);
+         QTest::keyClick(popup, Qt::Key_Down);
+         QTest::keyClick(popup, Qt::Key_Return);
+       },
+       {"file.Click", "item.Click"}},
+      {"the close box", [&] { f.Window()->close(); }, {"Form.QueryUnload 0", "Form.Unload"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.log.clear();
+    c.act();
+    QApplication::processEvents();
+    EXPECT_EQ(f.log, c.expected);
+  }
+}
+
+// The focus leaving for a window that is no form's (a message box, another program) and coming
+// back is no change of the focused control; hiding a window takes its focus without a handler.
+TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
+  EventWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.Text1.SetFocus();
+  ASSERT_EQ(f.log, Log{"Text1.GotFocus"});
+  f.log.clear();
+  {
+    QWidget box;
+    box.setFocusPolicy(Qt::StrongFocus);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.setFocus();
+    EXPECT_TRUE(f.log.empty());
+  }
+  f.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  EXPECT_EQ(QApplication::focusWidget(), W(f.Text1));
+  EXPECT_TRUE(f.log.empty()) << "the box came and went";
+  EventWindow other;
+  other.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(other.Window()));
+  other.Text2.SetFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.log, Log{"Text1.LostFocus"}) << "another form's control took it";
+  EXPECT_EQ(other.log, Log{"Text2.GotFocus"});
+  other.log.clear();
+  other.Hide();
+  QApplication::processEvents();
+  EXPECT_TRUE(other.log.empty());
+  f.Unload();
+}
+
+}  // namespace
