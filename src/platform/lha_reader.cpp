@@ -301,7 +301,7 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
     if (staged.contains(key)) QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
     const QString path = staging.path() + QLatin1Char('/') + leaf;
-    WholeFile out(path);
+    WholeFile out(path, WholeFile::Naming::kRealPath);  // the staging folder is the program's
     if (!out.isOpen()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);
     if (!rs.ok()) return rs;

@@ -38,7 +38,8 @@ void SyncFolder(const QString &folder) {
 
 } // namespace
 
-WholeFile::WholeFile(const QString &target) : target_(RealPath(target)) {
+WholeFile::WholeFile(const QString &target, Naming naming)
+    : target_(naming == Naming::kRealPath ? target : RealPath(target)) {
   const QFileInfo info(target_);
   if (target_.isEmpty() || info.fileName().isEmpty())
     return;

@@ -22,10 +22,13 @@ namespace platform {
 
 class WholeFile : public QIODevice {
 public:
-  // Opens a temporary file in the target's folder (the target's name goes
-  // through RealPath, so a relative name is taken against the working folder).
-  // isOpen() is false when the folder does not exist or cannot be written.
-  explicit WholeFile(const QString &target);
+  // How the target is named: as the program names files (through RealPath: either separator,
+  // any case, relative to the working folder), or as a real path already, which is taken as it
+  // is (a folder the program made itself, where looking names up would only cost time).
+  enum class Naming { kProgramPath, kRealPath };
+  // Opens a temporary file in the target's folder. isOpen() is false when the folder does not
+  // exist or cannot be written.
+  explicit WholeFile(const QString& target, Naming naming = Naming::kProgramPath);
   ~WholeFile() override;
   WholeFile(const WholeFile &) = delete;
   WholeFile &operator=(const WholeFile &) = delete;
