@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <queue>
 
@@ -26,7 +27,10 @@ constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
 constexpr int kHashBits = 15;
-constexpr int kMaxChain = 256;
+constexpr int kMaxChain = 256;  // candidates tried on the long key's chain
+constexpr int kLongKey = 5;     // bytes of the long key
+constexpr int kLongLoad = 8;    // bytes read to take the long key
+constexpr int kShortChain = 16;  // candidates tried on the three bytes' chain
 // The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
 // more, and walks only an eighth of the chain (kLazyChain) after one of kGoodMatch bytes or
 // more: longer matches there are rare, and pictures with long runs spend most of their time
@@ -39,6 +43,7 @@ constexpr int kLazyChain = kMaxChain / 8;
 // eight or more are waiting.
 class BitWriter {
  public:
+  explicit BitWriter(size_t expected) { out_.reserve(expected); }
   void Put(int n, uint32_t v) {
     if (n == 0) return;
     acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
@@ -265,39 +270,71 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
 }
 
 // Greedy matching with one step of lazy evaluation over hash chains.
+//
+// Two sets of chains: one by the first kLongKey bytes of each position, walked first, and one by
+// the first three, walked briefly only when the first found nothing as long as kLongKey. A
+// picture repeats a few pixels a great many times, and a chain by three bytes holds every
+// position where one of them begins, most of which lead nowhere: the longer key leaves those out,
+// so the same walk reaches further back and finds longer matches.
 class MatchFinder {
  public:
   explicit MatchFinder(const QByteArray& data)
       : d_(reinterpret_cast<const uint8_t*>(data.constData())),
         n_(static_cast<int>(data.size())),
-        head_(1 << kHashBits, -1),
-        prev_(kWindow, -1) {}
+        longHead_(1 << kHashBits, -1),
+        longPrev_(kWindow, -1),
+        shortHead_(1 << kHashBits, -1),
+        shortPrev_(kWindow, -1) {}
 
   void Insert(int pos) { InsertRange(pos, pos + 1); }
   // Puts the positions from `first` up to `last` (excluded) at the heads of their chains; a
-  // position too near the end for a match is left out. The hash of the next position is the
-  // last one shifted on by one byte: the byte that leaves is shifted out of the hash's bits.
+  // position too near the end for a match is left out, and one too near it for the long key is
+  // put in the short chains only. The short hash of the next position is the last one shifted on
+  // by one byte: the byte that leaves is shifted out of the hash's bits.
   void InsertRange(int first, int last) {
     last = std::min(last, n_ - kMinMatch + 1);
     if (first >= last) return;
-    uint32_t h = Hash(first);
+    const int longLast = std::min(last, n_ - kLongLoad + 1);
+    uint32_t h = ShortHash(first);
     for (int pos = first;;) {
-      prev_[pos & (kWindow - 1)] = head_[h];
-      head_[h] = pos;
+      const int slot = pos & (kWindow - 1);
+      shortPrev_[slot] = shortHead_[h];
+      shortHead_[h] = pos;
+      if (pos < longLast) {
+        const uint32_t lh = LongHash(pos);
+        longPrev_[slot] = longHead_[lh];
+        longHead_[lh] = pos;
+      }
       if (++pos >= last) break;
       h = ((h << 5) ^ d_[pos + 2]) & ((1u << kHashBits) - 1);
     }
   }
 
-  // The longest match at pos (length 0 when none of at least kMinMatch).
+  // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
+  // the nearest.
   int Longest(int pos, int& distance, int chain = kMaxChain) const {
     distance = 0;
     if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
-    const int* prev = prev_.data();
     int best = 0;
+    if (pos + kLongLoad <= n_)
+      Walk(longHead_[LongHash(pos)], longPrev_.data(), pos, limit, chain, best, distance);
+    if (best < kLongKey) {
+      int shortBest = 0, shortDistance = 0;
+      Walk(shortHead_[ShortHash(pos)], shortPrev_.data(), pos, limit, kShortChain, shortBest,
+           shortDistance);
+      if (shortBest > best) best = shortBest, distance = shortDistance;
+    }
+    return best >= kMinMatch ? best : 0;
+  }
+
+ private:
+  // Walks one chain from cand for at most `chain` candidates, raising best (and its distance)
+  // whenever a candidate matches further.
+  void Walk(int cand, const int* prev, int pos, int limit, int chain, int& best,
+            int& distance) const {
     uint32_t tail = 0;  // once best >= 3: the four bytes up to one past the best match here
-    for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0; cand = prev[cand & (kWindow - 1)]) {
+    for (; cand >= 0 && chain-- > 0; cand = prev[cand & (kWindow - 1)]) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance) break;
       // A candidate can only win when it also agrees on the four bytes up to and including
@@ -307,14 +344,11 @@ class MatchFinder {
       if (len > best) {
         best = len;
         distance = dist;
-        if (len == limit) break;
+        if (len == limit) return;
         if (best >= 3) tail = Load32(pos + best - 3);
       }
     }
-    return best >= kMinMatch ? best : 0;
   }
-
- private:
   // How many bytes from a and b agree, up to limit (b + limit never passes the end), compared
   // eight at a time.
   int MatchLength(int a, int b, int limit) const {
@@ -339,13 +373,24 @@ class MatchFinder {
     std::memcpy(&v, d_ + at, 4);
     return v;
   }
-  uint32_t Hash(int pos) const {
+  uint32_t ShortHash(int pos) const {
     return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
            ((1u << kHashBits) - 1);
   }
+  // The first kLongKey bytes at pos, mixed by a multiplication (read as one word of kLongLoad
+  // bytes, so pos + kLongLoad must not pass the end).
+  uint32_t LongHash(int pos) const {
+    uint64_t v;
+    std::memcpy(&v, d_ + pos, kLongLoad);
+    if constexpr (std::endian::native == std::endian::little)
+      v &= (uint64_t(1) << (8 * kLongKey)) - 1;
+    else
+      v >>= 8 * (kLongLoad - kLongKey);
+    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+  }
   const uint8_t* d_;
   int n_;
-  std::vector<int> head_, prev_;
+  std::vector<int> longHead_, longPrev_, shortHead_, shortPrev_;
 };
 
 }  // namespace
@@ -353,8 +398,10 @@ class MatchFinder {
 QByteArray CompressLh5(const QByteArray& data) {
   const int n = static_cast<int>(data.size());
   const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
-  std::vector<Token> tokens;
-  tokens.reserve(n / 2 + 16);
+  // Every token covers at least one byte: room for n of them, filled in place.
+  std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
+  Token* const tokens = tokenStore.get();
+  int count = 0;
   MatchFinder mf(data);
   int pos = 0;
   while (pos < n) {
@@ -365,34 +412,33 @@ QByteArray CompressLh5(const QByteArray& data) {
       int dist2 = 0;
       const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kLazyChain : kMaxChain);
       if (len2 > len) {
-        tokens.push_back({d[pos], 0});
+        tokens[count++] = {d[pos], 0};
         ++pos;
         len = len2;
         dist = dist2;
       } else {
         // pos is already in the chains.
-        tokens.push_back(
-            {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
+        tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
+                           static_cast<uint16_t>(dist - 1)};
         mf.InsertRange(pos + 1, pos + len);
         pos += len;
         continue;
       }
     }
     if (len > 0) {
-      tokens.push_back(
-          {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
+      tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
+                         static_cast<uint16_t>(dist - 1)};
       mf.InsertRange(pos, pos + len);
       pos += len;
     } else {
-      tokens.push_back({d[pos], 0});
+      tokens[count++] = {d[pos], 0};
       mf.Insert(pos);
       ++pos;
     }
   }
-  BitWriter bw;
-  for (size_t i = 0; i < tokens.size(); i += kBlockTokens)
-    WriteBlock(bw, tokens.data() + i,
-               static_cast<int>(std::min<size_t>(kBlockTokens, tokens.size() - i)));
+  BitWriter bw(n / 8 + 64);
+  for (int i = 0; i < count; i += kBlockTokens)
+    WriteBlock(bw, tokens + i, std::min(kBlockTokens, count - i));
   return bw.Finish();
 }
 
