@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
-#include <queue>
 
 #include "platform/lha_format.h"
 
@@ -26,11 +25,11 @@ constexpr int kNT = 19;                               // code-length codes
 constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
-constexpr int kHashBits = 15;
+constexpr int kHashBits = 14;   // heads of the long key's chains
+constexpr int kShortBits = 14;  // slots of the three bytes' table
 constexpr int kMaxChain = 256;  // candidates tried on the long key's chain
-constexpr int kLongKey = 5;     // bytes of the long key
+constexpr int kLongKey = 7;     // bytes of the long key
 constexpr int kLongLoad = 8;    // bytes read to take the long key
-constexpr int kShortChain = 16;  // candidates tried on the three bytes' chain
 // The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
 // more, and walks only an eighth of the chain (kLazyChain) after one of kGoodMatch bytes or
 // more: longer matches there are rare, and pictures with long runs spend most of their time
@@ -39,27 +38,37 @@ constexpr int kLazyLimit = 64;
 constexpr int kGoodMatch = 8;
 constexpr int kLazyChain = kMaxChain / 8;
 
-// Bits are gathered in a 64-bit word and written out a byte at a time once
-// eight or more are waiting.
+// Bits are gathered in a 64-bit word and written out four bytes at a time once 32 or more are
+// waiting (a call puts at most 16).
 class BitWriter {
  public:
-  explicit BitWriter(size_t expected) { out_.reserve(expected); }
+  explicit BitWriter(size_t expected) : out_(std::max<size_t>(expected, 16)) {}
   void Put(int n, uint32_t v) {
-    if (n == 0) return;
     acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
     bits_ += n;
-    while (bits_ >= 8) {
-      bits_ -= 8;
-      out_.push_back(static_cast<char>(acc_ >> bits_));
-    }
+    if (bits_ < 32) return;
+    bits_ -= 32;
+    if (out_.size() - used_ < 4) out_.resize(out_.size() * 2);
+    const uint32_t word = static_cast<uint32_t>(acc_ >> bits_);
+    out_[used_] = static_cast<char>(word >> 24);
+    out_[used_ + 1] = static_cast<char>(word >> 16);
+    out_[used_ + 2] = static_cast<char>(word >> 8);
+    out_[used_ + 3] = static_cast<char>(word);
+    used_ += 4;
   }
   QByteArray Finish() {
-    if (bits_ > 0) Put(8 - bits_, 0);
-    return QByteArray(out_.data(), static_cast<qsizetype>(out_.size()));
+    if (bits_ % 8) Put(8 - bits_ % 8, 0);
+    QByteArray bytes(out_.data(), static_cast<qsizetype>(used_));
+    while (bits_ > 0) {
+      bits_ -= 8;
+      bytes.append(static_cast<char>(acc_ >> bits_));
+    }
+    return bytes;
   }
 
  private:
   std::vector<char> out_;
+  size_t used_ = 0;
   uint64_t acc_ = 0;
   int bits_ = 0;
 };
@@ -79,32 +88,36 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
     if (freq[i]) used.push_back(i);
   if (used.size() < 2) return len;  // a single symbol is written as a table of its own
 
-  // Plain Huffman tree to get the depth of every symbol.
-  struct Node {
-    uint64_t weight;
-    int id;
-  };
-  auto cmp = [](const Node& a, const Node& b) {
-    return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
-  };
-  std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
+  // Plain Huffman tree to get the depth of every symbol, joining the two lightest nodes (of
+  // equal weights the lower numbered) each time. The symbols are taken in order of weight, and
+  // the joined nodes come out in order of weight too, so the lightest is always at the front of
+  // one of the two queues; a symbol's number is below every joined node's.
+  std::vector<int> leaves = used;
+  std::sort(leaves.begin(), leaves.end(),
+            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] < freq[b] : a < b; });
+  std::vector<uint64_t> weight(2 * n, 0);
+  for (int s : used) weight[s] = freq[s];
   std::vector<int> parent(2 * n, -1);
-  for (int s : used) heap.push({freq[s], s});
-  int next = n;
-  while (heap.size() > 1) {
-    const Node a = heap.top();
-    heap.pop();
-    const Node b = heap.top();
-    heap.pop();
-    parent[a.id] = parent[b.id] = next;
-    heap.push({a.weight + b.weight, next++});
+  size_t leaf = 0;
+  int joined = n, next = n;
+  auto lightest = [&] {
+    if (leaf < leaves.size() && (joined == next || weight[leaves[leaf]] <= weight[joined]))
+      return leaves[leaf++];
+    return joined++;
+  };
+  for (size_t left = used.size(); left > 1; --left) {
+    const int a = lightest();
+    const int b = lightest();
+    parent[a] = parent[b] = next;
+    weight[next++] = weight[a] + weight[b];
   }
+  // A node is made after both its children, so its number is larger than theirs: going down
+  // from the root, every parent's depth is known before its children's.
+  std::vector<int> depth(next, 0);
+  for (int id = next - 2; id >= 0; --id)
+    if (parent[id] != -1) depth[id] = depth[parent[id]] + 1;
   std::array<int, 64> count{};
-  for (int s : used) {
-    int d = 0;
-    for (int p = parent[s]; p != -1; p = parent[p]) ++d;
-    ++count[std::min(d, 63)];
-  }
+  for (int s : used) ++count[std::min(depth[s], 63)];
   // Fold deeper codes into the longest allowed length and restore the Kraft
   // sum.
   for (int d = kMaxCodeLength + 1; d < 64; ++d) count[kMaxCodeLength] += count[d], count[d] = 0;
@@ -159,11 +172,7 @@ int SingleSymbol(const std::vector<uint32_t>& freq) {
   return found;
 }
 
-int BitLength(uint32_t v) {
-  int n = 0;
-  while (v) ++n, v >>= 1;
-  return n;
-}
+int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
@@ -269,13 +278,14 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
   }
 }
 
-// Greedy matching with one step of lazy evaluation over hash chains.
+// Greedy matching with one step of lazy evaluation.
 //
-// Two sets of chains: one by the first kLongKey bytes of each position, walked first, and one by
-// the first three, walked briefly only when the first found nothing as long as kLongKey. A
-// picture repeats a few pixels a great many times, and a chain by three bytes holds every
-// position where one of them begins, most of which lead nowhere: the longer key leaves those out,
-// so the same walk reaches further back and finds longer matches.
+// Candidates come from chains by the first kLongKey bytes of each position, walked first, and
+// from a table holding the last position of every three bytes, tried only when the chain found
+// nothing as long as kLongKey. A picture repeats a few pixels a great many times, and a chain by
+// three bytes would hold every position where one of them begins, most of which lead nowhere:
+// the longer key leaves those out, so the same walk reaches further back and finds longer
+// matches, and a shorter match is nearly always found at the last place its bytes were seen.
 class MatchFinder {
  public:
   explicit MatchFinder(const QByteArray& data)
@@ -283,31 +293,26 @@ class MatchFinder {
         n_(static_cast<int>(data.size())),
         longHead_(1 << kHashBits, -1),
         longPrev_(kWindow, -1),
-        shortHead_(1 << kHashBits, -1),
-        shortPrev_(kWindow, -1) {}
+        shortLast_(1 << kShortBits, -1) {}
 
   void Insert(int pos) { InsertRange(pos, pos + 1); }
-  // Puts the positions from `first` up to `last` (excluded) at the heads of their chains; a
-  // position too near the end for a match is left out, and one too near it for the long key is
-  // put in the short chains only. The short hash of the next position is the last one shifted on
-  // by one byte: the byte that leaves is shifted out of the hash's bits.
-  void InsertRange(int first, int last) {
+  // Puts the positions from `first` up to `last` (excluded) at the heads of their chains and in
+  // the three bytes' table; a position too near the end for a match is left out, and one too
+  // near it for the long key goes in the table only. With `dist`, the range ends a match at that
+  // distance: every three bytes there but the last dist + 2 come again dist bytes further on,
+  // inside the match, so only those last ones can be the last place of their bytes.
+  void InsertRange(int first, int last, int dist = 0) {
+    const int matchEnd = last;
     last = std::min(last, n_ - kMinMatch + 1);
     if (first >= last) return;
     const int longLast = std::min(last, n_ - kLongLoad + 1);
-    uint32_t h = ShortHash(first);
-    for (int pos = first;;) {
-      const int slot = pos & (kWindow - 1);
-      shortPrev_[slot] = shortHead_[h];
-      shortHead_[h] = pos;
-      if (pos < longLast) {
-        const uint32_t lh = LongHash(pos);
-        longPrev_[slot] = longHead_[lh];
-        longHead_[lh] = pos;
-      }
-      if (++pos >= last) break;
-      h = ((h << 5) ^ d_[pos + 2]) & ((1u << kHashBits) - 1);
+    for (int pos = first; pos < longLast; ++pos) {
+      const uint32_t h = LongHash(pos);
+      longPrev_[pos & (kWindow - 1)] = longHead_[h];
+      longHead_[h] = pos;
     }
+    for (int pos = dist > 0 ? std::max(first, matchEnd - 2 - dist) : first; pos < last; ++pos)
+      shortLast_[ShortHash(pos)] = pos;
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
@@ -321,20 +326,19 @@ class MatchFinder {
       Walk(longHead_[LongHash(pos)], longPrev_.data(), pos, limit, chain, best, distance);
     if (best < kLongKey) {
       int shortBest = 0, shortDistance = 0;
-      Walk(shortHead_[ShortHash(pos)], shortPrev_.data(), pos, limit, kShortChain, shortBest,
-           shortDistance);
+      Walk(shortLast_[ShortHash(pos)], nullptr, pos, limit, 1, shortBest, shortDistance);
       if (shortBest > best) best = shortBest, distance = shortDistance;
     }
     return best >= kMinMatch ? best : 0;
   }
 
  private:
-  // Walks one chain from cand for at most `chain` candidates, raising best (and its distance)
-  // whenever a candidate matches further.
+  // Walks one chain (links in prev) from cand for at most `chain` candidates, raising best (and
+  // its distance) whenever a candidate matches further. A single candidate needs no links.
   void Walk(int cand, const int* prev, int pos, int limit, int chain, int& best,
             int& distance) const {
     uint32_t tail = 0;  // once best >= 3: the four bytes up to one past the best match here
-    for (; cand >= 0 && chain-- > 0; cand = prev[cand & (kWindow - 1)]) {
+    for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance) break;
       // A candidate can only win when it also agrees on the four bytes up to and including
@@ -373,9 +377,10 @@ class MatchFinder {
     std::memcpy(&v, d_ + at, 4);
     return v;
   }
+  // The three bytes at pos, mixed by a multiplication.
   uint32_t ShortHash(int pos) const {
-    return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
-           ((1u << kHashBits) - 1);
+    const uint32_t v = uint32_t(d_[pos]) | uint32_t(d_[pos + 1]) << 8 | uint32_t(d_[pos + 2]) << 16;
+    return (v * 0x9E3779B1u) >> (32 - kShortBits);
   }
   // The first kLongKey bytes at pos, mixed by a multiplication (read as one word of kLongLoad
   // bytes, so pos + kLongLoad must not pass the end).
@@ -390,7 +395,7 @@ class MatchFinder {
   }
   const uint8_t* d_;
   int n_;
-  std::vector<int> longHead_, longPrev_, shortHead_, shortPrev_;
+  std::vector<int> longHead_, longPrev_, shortLast_;
 };
 
 }  // namespace
@@ -420,7 +425,7 @@ QByteArray CompressLh5(const QByteArray& data) {
         // pos is already in the chains.
         tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
                            static_cast<uint16_t>(dist - 1)};
-        mf.InsertRange(pos + 1, pos + len);
+        mf.InsertRange(pos + 1, pos + len, dist);
         pos += len;
         continue;
       }
@@ -428,7 +433,7 @@ QByteArray CompressLh5(const QByteArray& data) {
     if (len > 0) {
       tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
                          static_cast<uint16_t>(dist - 1)};
-      mf.InsertRange(pos, pos + len);
+      mf.InsertRange(pos, pos + len, dist);
       pos += len;
     } else {
       tokens[count++] = {d[pos], 0};
