@@ -39,7 +39,7 @@ constexpr int kGoodMatch = 8;
 constexpr int kLazyChain = kMaxChain / 8;
 
 // Bits are gathered in a 64-bit word and written out four bytes at a time once 32 or more are
-// waiting (a call puts at most 16).
+// waiting (a call puts at most 28).
 class BitWriter {
  public:
   explicit BitWriter(size_t expected) : out_(std::max<size_t>(expected, 16)) {}
@@ -273,8 +273,8 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
     bw.Put(cLen[t.code], cCode[t.code]);
     if (t.code < 256) continue;
     const int p = BitLength(t.offset);
-    bw.Put(pLen[p], pCode[p]);
-    if (p > 1) bw.Put(p - 1, t.offset & ((1u << (p - 1)) - 1));
+    const int extra = std::max(p - 1, 0);  // the offset's bits below its top one
+    bw.Put(pLen[p] + extra, uint32_t(pCode[p]) << extra | (t.offset & ((1u << extra) - 1)));
   }
 }
 
