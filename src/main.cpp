@@ -8,13 +8,9 @@
 #include "platform/font_setup.h"
 
 int main(int argc, char** argv) {
-  // The font configuration is read while the toolkit connects to the display, unless an earlier
-  // start left what the first window needs of the fonts.
-  platform::FontSetup fonts;
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
-  fonts.Wait();
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   // The main window's menu bar is sized by this font's line height.
@@ -25,9 +21,6 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   // The command line is one path: the arguments as the shell split them, joined again.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
-  if (!Main(commandLine)) {
-    fonts.Wait();
-    return 0;
-  }
+  if (!Main(commandLine)) return 0;
   return app.exec();
 }

@@ -2,8 +2,6 @@
 
 #include "platform/whole_file.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <future>
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -23,11 +21,10 @@ QString& RecordOverride() {
   return path;
 }
 
-// The line height foretold for one font: the font's key, the measurement under way or its
-// result, and whether the result came from the record.
+// The line height foretold for one font: the font's key, the height, and whether it came from
+// the record.
 struct Foretold {
   QString key;
-  std::future<int> measuring;
   int height = 0;
   bool recorded = false, kept = false;
 };
@@ -83,25 +80,24 @@ QString LineHeightRecordFile() {
 
 void SetLineHeightRecordFile(const QString& path) { RecordOverride() = path; }
 
-// The toolkit's font database asks fontconfig for its configuration when it is first used;
-// fontconfig keeps the one loaded here as its current configuration, and is safe to use from
-// several threads. With a record, nothing needs a font before the first window is shown, and
-// the configuration is read then, on the window's thread: reading it meanwhile would only slow
-// the toolkit's start, which loads its libraries and plugins at the same time.
-FontSetup::FontSetup() {
-  if (!QFile::exists(LineHeightRecordFile())) reader_ = std::thread([] { FcInit(); });
+namespace {
+
+// The font's size in pixels on the primary screen, without loading it.
+int EmPixels(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  return std::max(1, qRound(font.pointSizeF() * dpi / 72.0));
 }
 
-FontSetup::~FontSetup() { Wait(); }
+}  // namespace
 
-void FontSetup::Wait() {
-  if (reader_.joinable()) reader_.join();
-  if (Ahead().measuring.valid()) Ahead().measuring.wait();
-}
-
+// Nothing needs a font before the first window is shown: the font configuration is read and the
+// font loaded then, on the window's thread, once the window is on its way to the screen. Reading
+// or measuring meanwhile on a thread of its own would only slow the toolkit's start, which loads
+// its libraries and plugins at the same time, and the window would still wait for the height.
 void FontSetup::ForetellLineHeight(const QFont& font) {
   Foretold& ahead = Ahead();
-  if (ahead.measuring.valid()) ahead.measuring.wait();
   ahead = Foretold{};
   ahead.key = font.key();
   if (const std::optional<Record> record = ReadRecord();
@@ -110,20 +106,15 @@ void FontSetup::ForetellLineHeight(const QFont& font) {
     ahead.recorded = true;
     return;
   }
-  // The thread builds a font of its own from the description: fonts share their data, and the
-  // caller's copy stays the caller's. The toolkit's text measuring may run on any thread; the
-  // font database it fills on the way is shared, the loaded font stays with the thread.
-  ahead.measuring = std::async(std::launch::async, [description = font.toString()] {
-    QFont own;
-    own.fromString(description);
-    return QFontMetrics(own).height();
-  });
+  // Without a record of this font on this screen (a first start), the line is taken as one em
+  // high until the real height is measured: the window goes to the screen sized for that, and
+  // its bar's own height puts it right before it first paints.
+  ahead.height = EmPixels(font);
 }
 
 int LineHeight(const QFont& font) {
   Foretold& ahead = Ahead();
   if (ahead.key.isEmpty() || ahead.key != font.key()) return QFontMetrics(font).height();
-  if (ahead.measuring.valid()) ahead.height = ahead.measuring.get();
   return ahead.height;
 }
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <numeric>
-#include <queue>
 
 #include "platform/lha_format.h"
 
@@ -25,8 +25,11 @@ constexpr int kNT = 19;                               // code-length codes
 constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
-constexpr int kHashBits = 15;
-constexpr int kMaxChain = 256;
+constexpr int kHashBits = 14;   // heads of the long key's chains
+constexpr int kShortBits = 14;  // slots of the three bytes' table
+constexpr int kMaxChain = 256;  // candidates tried on the long key's chain
+constexpr int kLongKey = 7;     // bytes of the long key
+constexpr int kLongLoad = 8;    // bytes read to take the long key
 // The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
 // more, and walks only an eighth of the chain (kLazyChain) after one of kGoodMatch bytes or
 // more: longer matches there are rare, and pictures with long runs spend most of their time
@@ -35,26 +38,37 @@ constexpr int kLazyLimit = 64;
 constexpr int kGoodMatch = 8;
 constexpr int kLazyChain = kMaxChain / 8;
 
-// Bits are gathered in a 64-bit word and written out a byte at a time once
-// eight or more are waiting.
+// Bits are gathered in a 64-bit word and written out four bytes at a time once 32 or more are
+// waiting (a call puts at most 28).
 class BitWriter {
  public:
+  explicit BitWriter(size_t expected) : out_(std::max<size_t>(expected, 16)) {}
   void Put(int n, uint32_t v) {
-    if (n == 0) return;
     acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
     bits_ += n;
-    while (bits_ >= 8) {
-      bits_ -= 8;
-      out_.push_back(static_cast<char>(acc_ >> bits_));
-    }
+    if (bits_ < 32) return;
+    bits_ -= 32;
+    if (out_.size() - used_ < 4) out_.resize(out_.size() * 2);
+    const uint32_t word = static_cast<uint32_t>(acc_ >> bits_);
+    out_[used_] = static_cast<char>(word >> 24);
+    out_[used_ + 1] = static_cast<char>(word >> 16);
+    out_[used_ + 2] = static_cast<char>(word >> 8);
+    out_[used_ + 3] = static_cast<char>(word);
+    used_ += 4;
   }
   QByteArray Finish() {
-    if (bits_ > 0) Put(8 - bits_, 0);
-    return QByteArray(out_.data(), static_cast<qsizetype>(out_.size()));
+    if (bits_ % 8) Put(8 - bits_ % 8, 0);
+    QByteArray bytes(out_.data(), static_cast<qsizetype>(used_));
+    while (bits_ > 0) {
+      bits_ -= 8;
+      bytes.append(static_cast<char>(acc_ >> bits_));
+    }
+    return bytes;
   }
 
  private:
   std::vector<char> out_;
+  size_t used_ = 0;
   uint64_t acc_ = 0;
   int bits_ = 0;
 };
@@ -74,32 +88,36 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
     if (freq[i]) used.push_back(i);
   if (used.size() < 2) return len;  // a single symbol is written as a table of its own
 
-  // Plain Huffman tree to get the depth of every symbol.
-  struct Node {
-    uint64_t weight;
-    int id;
-  };
-  auto cmp = [](const Node& a, const Node& b) {
-    return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
-  };
-  std::priority_queue<Node, std::vector<Node>, decltype(cmp)> heap(cmp);
+  // Plain Huffman tree to get the depth of every symbol, joining the two lightest nodes (of
+  // equal weights the lower numbered) each time. The symbols are taken in order of weight, and
+  // the joined nodes come out in order of weight too, so the lightest is always at the front of
+  // one of the two queues; a symbol's number is below every joined node's.
+  std::vector<int> leaves = used;
+  std::sort(leaves.begin(), leaves.end(),
+            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] < freq[b] : a < b; });
+  std::vector<uint64_t> weight(2 * n, 0);
+  for (int s : used) weight[s] = freq[s];
   std::vector<int> parent(2 * n, -1);
-  for (int s : used) heap.push({freq[s], s});
-  int next = n;
-  while (heap.size() > 1) {
-    const Node a = heap.top();
-    heap.pop();
-    const Node b = heap.top();
-    heap.pop();
-    parent[a.id] = parent[b.id] = next;
-    heap.push({a.weight + b.weight, next++});
+  size_t leaf = 0;
+  int joined = n, next = n;
+  auto lightest = [&] {
+    if (leaf < leaves.size() && (joined == next || weight[leaves[leaf]] <= weight[joined]))
+      return leaves[leaf++];
+    return joined++;
+  };
+  for (size_t left = used.size(); left > 1; --left) {
+    const int a = lightest();
+    const int b = lightest();
+    parent[a] = parent[b] = next;
+    weight[next++] = weight[a] + weight[b];
   }
+  // A node is made after both its children, so its number is larger than theirs: going down
+  // from the root, every parent's depth is known before its children's.
+  std::vector<int> depth(next, 0);
+  for (int id = next - 2; id >= 0; --id)
+    if (parent[id] != -1) depth[id] = depth[parent[id]] + 1;
   std::array<int, 64> count{};
-  for (int s : used) {
-    int d = 0;
-    for (int p = parent[s]; p != -1; p = parent[p]) ++d;
-    ++count[std::min(d, 63)];
-  }
+  for (int s : used) ++count[std::min(depth[s], 63)];
   // Fold deeper codes into the longest allowed length and restore the Kraft
   // sum.
   for (int d = kMaxCodeLength + 1; d < 64; ++d) count[kMaxCodeLength] += count[d], count[d] = 0;
@@ -154,11 +172,7 @@ int SingleSymbol(const std::vector<uint32_t>& freq) {
   return found;
 }
 
-int BitLength(uint32_t v) {
-  int n = 0;
-  while (v) ++n, v >>= 1;
-  return n;
-}
+int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
@@ -259,45 +273,72 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
     bw.Put(cLen[t.code], cCode[t.code]);
     if (t.code < 256) continue;
     const int p = BitLength(t.offset);
-    bw.Put(pLen[p], pCode[p]);
-    if (p > 1) bw.Put(p - 1, t.offset & ((1u << (p - 1)) - 1));
+    const int extra = std::max(p - 1, 0);  // the offset's bits below its top one
+    bw.Put(pLen[p] + extra, uint32_t(pCode[p]) << extra | (t.offset & ((1u << extra) - 1)));
   }
 }
 
-// Greedy matching with one step of lazy evaluation over hash chains.
+// Greedy matching with one step of lazy evaluation.
+//
+// Candidates come from chains by the first kLongKey bytes of each position, walked first, and
+// from a table holding the last position of every three bytes, tried only when the chain found
+// nothing as long as kLongKey. A picture repeats a few pixels a great many times, and a chain by
+// three bytes would hold every position where one of them begins, most of which lead nowhere:
+// the longer key leaves those out, so the same walk reaches further back and finds longer
+// matches, and a shorter match is nearly always found at the last place its bytes were seen.
 class MatchFinder {
  public:
   explicit MatchFinder(const QByteArray& data)
       : d_(reinterpret_cast<const uint8_t*>(data.constData())),
         n_(static_cast<int>(data.size())),
-        head_(1 << kHashBits, -1),
-        prev_(kWindow, -1) {}
+        longHead_(1 << kHashBits, -1),
+        longPrev_(kWindow, -1),
+        shortLast_(1 << kShortBits, -1) {}
 
   void Insert(int pos) { InsertRange(pos, pos + 1); }
-  // Puts the positions from `first` up to `last` (excluded) at the heads of their chains; a
-  // position too near the end for a match is left out. The hash of the next position is the
-  // last one shifted on by one byte: the byte that leaves is shifted out of the hash's bits.
-  void InsertRange(int first, int last) {
+  // Puts the positions from `first` up to `last` (excluded) at the heads of their chains and in
+  // the three bytes' table; a position too near the end for a match is left out, and one too
+  // near it for the long key goes in the table only. With `dist`, the range ends a match at that
+  // distance: every three bytes there but the last dist + 2 come again dist bytes further on,
+  // inside the match, so only those last ones can be the last place of their bytes.
+  void InsertRange(int first, int last, int dist = 0) {
+    const int matchEnd = last;
     last = std::min(last, n_ - kMinMatch + 1);
     if (first >= last) return;
-    uint32_t h = Hash(first);
-    for (int pos = first;;) {
-      prev_[pos & (kWindow - 1)] = head_[h];
-      head_[h] = pos;
-      if (++pos >= last) break;
-      h = ((h << 5) ^ d_[pos + 2]) & ((1u << kHashBits) - 1);
+    const int longLast = std::min(last, n_ - kLongLoad + 1);
+    for (int pos = first; pos < longLast; ++pos) {
+      const uint32_t h = LongHash(pos);
+      longPrev_[pos & (kWindow - 1)] = longHead_[h];
+      longHead_[h] = pos;
     }
+    for (int pos = dist > 0 ? std::max(first, matchEnd - 2 - dist) : first; pos < last; ++pos)
+      shortLast_[ShortHash(pos)] = pos;
   }
 
-  // The longest match at pos (length 0 when none of at least kMinMatch).
+  // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
+  // the nearest.
   int Longest(int pos, int& distance, int chain = kMaxChain) const {
     distance = 0;
     if (pos + kMinMatch > n_) return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
-    const int* prev = prev_.data();
     int best = 0;
+    if (pos + kLongLoad <= n_)
+      Walk(longHead_[LongHash(pos)], longPrev_.data(), pos, limit, chain, best, distance);
+    if (best < kLongKey) {
+      int shortBest = 0, shortDistance = 0;
+      Walk(shortLast_[ShortHash(pos)], nullptr, pos, limit, 1, shortBest, shortDistance);
+      if (shortBest > best) best = shortBest, distance = shortDistance;
+    }
+    return best >= kMinMatch ? best : 0;
+  }
+
+ private:
+  // Walks one chain (links in prev) from cand for at most `chain` candidates, raising best (and
+  // its distance) whenever a candidate matches further. A single candidate needs no links.
+  void Walk(int cand, const int* prev, int pos, int limit, int chain, int& best,
+            int& distance) const {
     uint32_t tail = 0;  // once best >= 3: the four bytes up to one past the best match here
-    for (int cand = head_[Hash(pos)]; cand >= 0 && chain-- > 0; cand = prev[cand & (kWindow - 1)]) {
+    for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance) break;
       // A candidate can only win when it also agrees on the four bytes up to and including
@@ -307,14 +348,11 @@ class MatchFinder {
       if (len > best) {
         best = len;
         distance = dist;
-        if (len == limit) break;
+        if (len == limit) return;
         if (best >= 3) tail = Load32(pos + best - 3);
       }
     }
-    return best >= kMinMatch ? best : 0;
   }
-
- private:
   // How many bytes from a and b agree, up to limit (b + limit never passes the end), compared
   // eight at a time.
   int MatchLength(int a, int b, int limit) const {
@@ -339,13 +377,25 @@ class MatchFinder {
     std::memcpy(&v, d_ + at, 4);
     return v;
   }
-  uint32_t Hash(int pos) const {
-    return ((uint32_t(d_[pos]) << 10) ^ (uint32_t(d_[pos + 1]) << 5) ^ d_[pos + 2]) &
-           ((1u << kHashBits) - 1);
+  // The three bytes at pos, mixed by a multiplication.
+  uint32_t ShortHash(int pos) const {
+    const uint32_t v = uint32_t(d_[pos]) | uint32_t(d_[pos + 1]) << 8 | uint32_t(d_[pos + 2]) << 16;
+    return (v * 0x9E3779B1u) >> (32 - kShortBits);
+  }
+  // The first kLongKey bytes at pos, mixed by a multiplication (read as one word of kLongLoad
+  // bytes, so pos + kLongLoad must not pass the end).
+  uint32_t LongHash(int pos) const {
+    uint64_t v;
+    std::memcpy(&v, d_ + pos, kLongLoad);
+    if constexpr (std::endian::native == std::endian::little)
+      v &= (uint64_t(1) << (8 * kLongKey)) - 1;
+    else
+      v >>= 8 * (kLongLoad - kLongKey);
+    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
   }
   const uint8_t* d_;
   int n_;
-  std::vector<int> head_, prev_;
+  std::vector<int> longHead_, longPrev_, shortLast_;
 };
 
 }  // namespace
@@ -353,8 +403,10 @@ class MatchFinder {
 QByteArray CompressLh5(const QByteArray& data) {
   const int n = static_cast<int>(data.size());
   const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
-  std::vector<Token> tokens;
-  tokens.reserve(n / 2 + 16);
+  // Every token covers at least one byte: room for n of them, filled in place.
+  std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
+  Token* const tokens = tokenStore.get();
+  int count = 0;
   MatchFinder mf(data);
   int pos = 0;
   while (pos < n) {
@@ -365,34 +417,33 @@ QByteArray CompressLh5(const QByteArray& data) {
       int dist2 = 0;
       const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kLazyChain : kMaxChain);
       if (len2 > len) {
-        tokens.push_back({d[pos], 0});
+        tokens[count++] = {d[pos], 0};
         ++pos;
         len = len2;
         dist = dist2;
       } else {
         // pos is already in the chains.
-        tokens.push_back(
-            {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-        mf.InsertRange(pos + 1, pos + len);
+        tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
+                           static_cast<uint16_t>(dist - 1)};
+        mf.InsertRange(pos + 1, pos + len, dist);
         pos += len;
         continue;
       }
     }
     if (len > 0) {
-      tokens.push_back(
-          {static_cast<uint16_t>(256 + len - kMinMatch), static_cast<uint16_t>(dist - 1)});
-      mf.InsertRange(pos, pos + len);
+      tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
+                         static_cast<uint16_t>(dist - 1)};
+      mf.InsertRange(pos, pos + len, dist);
       pos += len;
     } else {
-      tokens.push_back({d[pos], 0});
+      tokens[count++] = {d[pos], 0};
       mf.Insert(pos);
       ++pos;
     }
   }
-  BitWriter bw;
-  for (size_t i = 0; i < tokens.size(); i += kBlockTokens)
-    WriteBlock(bw, tokens.data() + i,
-               static_cast<int>(std::min<size_t>(kBlockTokens, tokens.size() - i)));
+  BitWriter bw(n / 8 + 64);
+  for (int i = 0; i < count; i += kBlockTokens)
+    WriteBlock(bw, tokens + i, std::min(kBlockTokens, count - i));
   return bw.Finish();
 }
 

@@ -1,10 +1,11 @@
 // The line height foretold at start: taken from the record an earlier start left when it is of
-// the same font on the same screen, measured otherwise, and recorded anew once the real one is
-// known.
+// the same font on the same screen, the font's size in pixels otherwise (nothing is loaded before
+// the first window), and recorded anew once the real one is known.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
   SetLineHeightRecordFile(record);
   const QFont font = QApplication::font();
   const int real = QFontMetrics(font).height();
+  const int em = QFontInfo(font).pixelSize();
   const QString screen = QString::number(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
   const QString key = font.key();
   const QString kept = screen + QLatin1Char('\t') + key + QLatin1Char('\t') +
@@ -37,14 +39,14 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
     int foretold;
     QString after;
   } cases[] = {
-      {"no record", QString(), real, kept},
+      {"no record", QString(), em, kept},
       {"this font's record", screen + "\t" + key + "\t99\n", 99, kept},
       {"the right record stays", kept + "# untouched\n", real, kept + "# untouched\n"},
-      {"another font's record", screen + "\tSerif,12\t99\n", real, kept},
-      {"another screen's record", "1\t" + key + "\t99\n", real, kept},
-      {"not a record", QStringLiteral("garbage"), real, kept},
-      {"a height that is no number", screen + "\t" + key + "\tabc\n", real, kept},
-      {"a height beyond any font's", screen + "\t" + key + "\t100000\n", real, kept},
+      {"another font's record", screen + "\tSerif,12\t99\n", em, kept},
+      {"another screen's record", "1\t" + key + "\t99\n", em, kept},
+      {"not a record", QStringLiteral("garbage"), em, kept},
+      {"a height that is no number", screen + "\t" + key + "\tabc\n", em, kept},
+      {"a height beyond any font's", screen + "\t" + key + "\t100000\n", em, kept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
