@@ -228,8 +228,6 @@ TEST(WholeFile, EveryPlatformWriterKeepsTheOldFileWhenTheWriteFails) {
        [&] {
          SetLineHeightRecordFile(out + QStringLiteral("/line-height"));
          FontSetup::ForetellLineHeight(font);
-         // Waits for the measuring thread, which must not outlive the test.
-         LineHeight(font);
          KeepLineHeight(font);
          SetLineHeightRecordFile(QString());
        },
