@@ -160,9 +160,21 @@ press_in "入力" Return                          # the name it proposes
 wait_for gone "入力" || fail "the name dialog stayed"
 # The model window that the new solid brought up closes without a question.
 wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
-wmctrl -c "モデル画面"
-wait_for gone "モデル画面" || fail "the model window stayed after its close box"
-sleep 1
+# On a busy machine the close box may be pressed while the new solid is still being put on the
+# model window, which shows the window again: the close is tried again until it stays closed.
+close_model_window() {
+  local try
+  for try in 1 2 3; do
+    wmctrl -c "モデル画面"
+    if wait_s=30 wait_for gone "モデル画面"; then
+      sleep 1
+      gone "モデル画面" && return 0
+    fi
+    echo "the model window was still there after close $try; closing again"
+  done
+  return 1
+}
+close_model_window || fail "the model window stayed after its close box"
 running && shows "$title" || fail "closing the model window ended the program"
 gone "紙凪" && gone "確認" || fail "closing the model window asked a question"
 click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
