@@ -269,3 +269,53 @@ TEST_F(PrintRun, APartThatCannotBeUnfoldedStopsThePrintBeforeTheDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// After every kind of run the model window's view is drawn again: faces over the working
+// background, not the background alone.
+TEST_F(PrintRun, TheModelViewIsDrawnAgainAfterTheRun) {
+  struct Case {
+    const char *name;
+    int savingOff, toFiles;
+    bool shownNet; // printed from the net window's browsing
+  };
+  const Case cases[] = {
+      {"packed sheets", 0, 0, false},
+      {"one net a page", 1, 0, false},
+      {"one net a page to picture files", 1, 1, false},
+      {"the net shown in the net window", 0, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    printfix::Reset();
+    const QString dir = testsupport::TestScratch();
+    printfix::ThreeCubes();
+    ShowModelWindow();
+    PaperSavingOff = static_cast<int16_t>(c.savingOff);
+    SaveNetsToFile = c.toFiles;
+    if (c.toFiles)
+      platform::DialogSeam::ScriptReply(platform::kOk); // "印刷はされずファイルとして保存されます"
+    if (c.shownNet) {
+      platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
+      printfix::AnswerPrintSizeWithOk();
+      platform::DialogSeam::ScriptReply(platform::kOk); // "印刷を開始しました..."
+      NetViewScript script({3});
+      BrowseNets();
+    } else {
+      printfix::AnswerPrintSizeWithOk();
+      platform::DialogSeam::ScriptReply(c.savingOff ? platform::kOk : platform::kYes);
+      if (c.toFiles)
+        platform::DialogSeam::ScriptText(dir + "/net.bmp");
+      PrintAllNets();
+    }
+    if (!c.toFiles)
+      EXPECT_FALSE(printfix::RecordedPages().empty()) << "something was printed";
+    const QImage view = LoadedModelWindow()->medit.ImageCopy();
+    const int background = printfix::CountNear(view, qRgb(40, 30, 30));
+    EXPECT_GT(view.width() * view.height() - background, 500) << "faces are drawn";
+    UnloadModelWindow();
+  }
+}
+
+} // namespace
