@@ -24,7 +24,6 @@ int16_t NetPrintAbort = 0;
 
 namespace {
 
-constexpr int kWhite = platform::RGB(255, 255, 255);
 constexpr int kMaxSheets = 199;
 constexpr int kFurtherNets = 4;
 // Sheet regions.
@@ -104,7 +103,7 @@ private:
   int W(int p) const { return Nearest(PartNetExtents.MaxX[p] * s_); }
   int Hgt(int p) const { return Nearest((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
 
-  bool White(int x, int y) const { return page_->GetPixel(x, y) == kWhite; }
+  bool White(int x, int y) const { return PageWhite(page_->Image(), x, y); }
 
   bool Full() const {
     auto taken = [](int16_t v) { return v >= 1 && v <= 3; };

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/whole_file.h"
 
@@ -12,9 +14,8 @@ namespace {
 
 // The catalogue and the page tree have the first two numbers; they are written last.
 constexpr int kCatalogue = 1, kPageTree = 2;
-// Deflate level: the pages are mostly runs of a few colours, which the fast levels already pack
-// to a few per cent.
-constexpr int kDeflateLevel = 3;
+// Deflate level, for the run-length form of the pictures, which is small.
+constexpr int kDeflateLevel = 9;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 
@@ -34,6 +35,36 @@ QByteArray Deflate(const QByteArray &bytes) {
   QByteArray packed = qCompress(bytes, kDeflateLevel);
   packed.remove(0, 4); // qCompress puts the length in front
   return packed;
+}
+
+// PDF's run-length form: a length byte of 257 - n and a byte repeated n times (2 to 128), or a
+// length byte of n - 1 and n bytes as they are (1 to 128); 128 ends the data. A page picture's
+// rows are long runs of one colour, so this leaves Flate a small part of the bytes to pack.
+QByteArray RunLength(const QByteArray &in) {
+  const char *d = in.constData();
+  const qsizetype n = in.size();
+  QByteArray out;
+  out.reserve(n / 8 + 64);
+  qsizetype i = 0;
+  while (i < n) {
+    qsizetype j = i + 1;
+    while (j < n && j - i < 128 && d[j] == d[i])
+      ++j;
+    if (j - i >= 2) {
+      out += static_cast<char>(257 - (j - i));
+      out += d[i];
+      i = j;
+      continue;
+    }
+    qsizetype k = i + 1;
+    while (k < n && k - i < 128 && !(k + 1 < n && d[k] == d[k + 1]))
+      ++k;
+    out += static_cast<char>(k - i - 1);
+    out.append(d + i, k - i);
+    i = k;
+  }
+  out += static_cast<char>(128);
+  return out;
 }
 
 QByteArray HexTable(const std::vector<QRgb> &table, bool grey) {
@@ -71,8 +102,16 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
   QRgb last = 0;
   int lastIndex = -1;
   char *dst = out.data();
+  const QRgb *above = nullptr;
   for (int y = 0; y < h; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+    // A row like the one above (most rows of a page are blank) takes its indices.
+    if (above && std::equal(line, line + w, above)) {
+      std::memcpy(dst, dst - w, static_cast<size_t>(w));
+      dst += w;
+      continue;
+    }
+    above = line;
     for (int x = 0; x < w; ++x) {
       const QRgb c = line[x] | 0xFF000000u;
       if (c != last || lastIndex < 0) {
@@ -102,10 +141,9 @@ PdfWriter::~PdfWriter() { Discard(); }
 
 bool PdfWriter::IsOpen() const { return file_ != nullptr; }
 
-bool PdfWriter::Open(const QString &path, bool grey) {
+bool PdfWriter::Open(const QString &path) {
   Discard();
   file_ = std::make_unique<WholeFile>(path);
-  grey_ = grey;
   failed_ = !file_->isOpen();
   written_ = 0;
   offsets_.assign(2, 0); // the catalogue and the page tree, placed at the end
@@ -136,27 +174,27 @@ bool PdfWriter::BeginObject(int number) {
   return Write(QByteArray::number(number) + " 0 obj\n");
 }
 
-int PdfWriter::PictureObject(const QImage &picture) {
-  const auto known = pictures_.find(picture.cacheKey());
-  if (known != pictures_.end())
-    return known->second;
+std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool grey) {
+  auto packed = std::make_shared<PdfPicture>();
+  packed->width = picture.width();
+  packed->height = picture.height();
+  packed->key = picture.cacheKey();
   const int w = picture.width(), h = picture.height();
   std::vector<QRgb> table;
   QByteArray pixels;
-  QByteArray colourSpace;
   if (IndexedPixels(picture, table, pixels)) {
-    colourSpace = "[/Indexed /" + QByteArray(grey_ ? "DeviceGray " : "DeviceRGB ") +
-                  QByteArray::number(static_cast<int>(table.size()) - 1) + " " +
-                  HexTable(table, grey_) + "]";
+    packed->colourSpace = "[/Indexed /" + QByteArray(grey ? "DeviceGray " : "DeviceRGB ") +
+                          QByteArray::number(static_cast<int>(table.size()) - 1) + " " +
+                          HexTable(table, grey) + "]";
   } else {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const int channels = grey_ ? 1 : 3;
+    const int channels = grey ? 1 : 3;
     pixels.resize(static_cast<qsizetype>(w) * h * channels);
     char *dst = pixels.data();
     for (int y = 0; y < h; ++y) {
       const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
       for (int x = 0; x < w; ++x) {
-        if (grey_) {
+        if (grey) {
           *dst++ = static_cast<char>(qGray(line[x]));
         } else {
           *dst++ = static_cast<char>(qRed(line[x]));
@@ -165,18 +203,25 @@ int PdfWriter::PictureObject(const QImage &picture) {
         }
       }
     }
-    colourSpace = grey_ ? "/DeviceGray" : "/DeviceRGB";
+    packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
   }
-  const QByteArray packed = Deflate(pixels);
+  packed->data = Deflate(RunLength(pixels));
+  return packed;
+}
+
+int PdfWriter::PictureObject(const PdfPicture &picture) {
+  const auto known = pictures_.find(picture.key);
+  if (known != pictures_.end())
+    return known->second;
   const int number = NewObject();
   BeginObject(number);
-  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-        QByteArray::number(h) + " /ColorSpace " + colourSpace +
-        " /BitsPerComponent 8 /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) +
-        " >>\nstream\n");
-  Write(packed);
+  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
+        " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + picture.colourSpace +
+        " /BitsPerComponent 8 /Filter [/FlateDecode /RunLengthDecode] /Length " +
+        QByteArray::number(picture.data.size()) + " >>\nstream\n");
+  Write(picture.data);
   Write("\nendstream\nendobj\n");
-  pictures_[picture.cacheKey()] = number;
+  pictures_[picture.key] = number;
   return number;
 }
 
@@ -223,18 +268,18 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
     return false;
   QByteArray content, resources;
   for (const Item &item : items) {
-    if (!item.picture.isNull()) {
+    if (item.picture) {
       const QRectF &s = item.source, &d = item.dest;
       if (s.width() <= 0 || s.height() <= 0 || d.width() <= 0 || d.height() <= 0)
         continue;
-      const int image = PictureObject(item.picture);
+      const int image = PictureObject(*item.picture);
       const QByteArray name = "/Im" + QByteArray::number(image);
       if (!resources.contains(name + " "))
         resources += name + " " + QByteArray::number(image) + " 0 R ";
       // The whole picture is placed so that its part `s` falls on `d`, and clipped to `d`.
       const double kx = d.width() / s.width(), ky = d.height() / s.height();
       const double left = d.x() - s.x() * kx, top = d.y() - s.y() * ky;
-      const double w = item.picture.width() * kx, h = item.picture.height() * ky;
+      const double w = item.picture->width * kx, h = item.picture->height * ky;
       content += "q " + Num(d.x()) + " " + Num(heightPt - d.bottom()) + " " + Num(d.width()) +
                  " " + Num(d.height()) + " re W n " + Num(w) + " 0 0 " + Num(h) + " " +
                  Num(left) + " " + Num(heightPt - top - h) + " cm " + name + " Do Q\n";

@@ -4,7 +4,7 @@
 // A page is what the printer's drawing steps make of it: pictures placed into rectangles (a part
 // of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
 // a colour table when it has at most 256 colours (the net pages have a few dozen), else as RGB,
-// both deflated; a picture shown on several pages (the tiles of an enlargement) is stored once.
+// both in run-length form and deflated; a picture shown on several pages (the tiles of an enlargement) is stored once.
 // A line of text is stored as a one-bit mask of its glyphs, so the file needs no fonts.
 #pragma once
 
@@ -19,6 +19,13 @@ namespace platform {
 
 class WholeFile;
 
+// A picture in the form the PDF stores it: its size, colour space and packed pixels.
+struct PdfPicture {
+  int width = 0, height = 0;
+  QByteArray colourSpace, data;
+  qint64 key = 0; // the picture's cache key, so a picture shown on several pages is stored once
+};
+
 // A picture's pixels with at most 256 colours: its colour table and one byte a pixel, rows
 // without padding. False (and nothing set) when the picture has more colours.
 bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices);
@@ -31,16 +38,19 @@ public:
   PdfWriter &operator=(const PdfWriter &) = delete;
 
   // Opens the temporary file beside `path` and writes the header. False when it cannot.
-  bool Open(const QString &path, bool grey);
+  bool Open(const QString &path);
   bool IsOpen() const;
   int PageCount() const { return static_cast<int>(pages_.size()); }
 
+  // Packs a picture as the file stores it (grey: in shades of grey).
+  static std::shared_ptr<const PdfPicture> Pack(const QImage &picture, bool grey);
+
   // One drawing step of a page, in points from the page's top-left corner.
   struct Item {
-    QImage picture;    // a picture step: the whole picture ...
+    std::shared_ptr<const PdfPicture> picture; // a picture step: the whole picture ...
     QRectF source;     // ... the part of it shown, in its pixels
     QRectF dest;       // where that part goes; for text its left end on the base line
-    QString text;      // a text step (a picture step when the picture is not null)
+    QString text;      // a text step (a picture step when there is a picture)
     double fontPt = 0; // the text's size in points
   };
   // Writes one page of the given size in points. False when the file could not take it; the
@@ -57,12 +67,11 @@ private:
   int NewObject();
   bool BeginObject(int number);
   bool Write(const QByteArray &bytes);
-  int PictureObject(const QImage &picture);
+  int PictureObject(const PdfPicture &picture);
   int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
 
   std::unique_ptr<WholeFile> file_;
   qint64 written_ = 0;
-  bool grey_ = false;
   bool failed_ = false;
   std::vector<qint64> offsets_; // of objects 1, 2, ...
   std::vector<int> pages_;      // the page objects in order

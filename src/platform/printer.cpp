@@ -135,9 +135,9 @@ bool WritePdfPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
     for (const PrintStep &step : page) {
       PdfWriter::Item item;
       if (step.kind == PrintStep::Picture) {
-        if (step.picture.isNull())
+        if (!step.packed)
           continue;
-        item.picture = step.picture;
+        item.picture = step.packed;
         // Picture twips to pixels, printer twips to points.
         item.source = QRectF(step.source.x() / 15, step.source.y() / 15, step.source.width() / 15,
                              step.source.height() / 15);
@@ -365,7 +365,17 @@ void PrinterObject::PaintPicture(const QImage &picture, double x, double y, doub
   PrintStep step;
   step.dest = QRectF(x, y, w, h);
   step.source = QRectF(sx, sy, sw, sh);
-  step.picture = picture;
+  if (entry_.Kind == PrinterKind::Pdf) {
+    // The tiles of an enlargement show one picture several times: it is packed once.
+    for (const PrintPage &page : pages_)
+      for (const PrintStep &earlier : page)
+        if (earlier.packed && earlier.packed->key == picture.cacheKey())
+          step.packed = earlier.packed;
+    if (!step.packed)
+      step.packed = PdfWriter::Pack(picture, colour_ == kMonochrome);
+  } else {
+    step.picture = picture;
+  }
   pages_.back().push_back(step);
 }
 
@@ -447,7 +457,7 @@ bool PrinterObject::Deliver() {
     // in place of the target when the output ends.
     if (!g_output.pdf) {
       g_output.pdf = std::make_unique<PdfWriter>();
-      if (!g_output.pdf->Open(g_output.path, colour_ == kMonochrome)) {
+      if (!g_output.pdf->Open(g_output.path)) {
         error_ = QStringLiteral("cannot write %1").arg(g_output.path);
         return false;
       }

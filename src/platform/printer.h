@@ -18,11 +18,13 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
 class Form;
+struct PdfPicture;
 
 // Paper size codes (the toolkit's numbering); 256 is a size of the user's own.
 enum PaperSizeCode : int {
@@ -65,6 +67,9 @@ struct PrintStep {
   QRectF source;  // the part of the picture, in the picture's twips (15 a pixel)
   QImage picture; // shared, not copied
   QString text;
+  // On the PDF printer the picture is packed at once and only its packed form is kept, so the
+  // page picture is free to be drawn on again without being copied.
+  std::shared_ptr<const PdfPicture> packed;
 };
 using PrintPage = std::vector<PrintStep>;
 
