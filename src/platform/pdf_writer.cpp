@@ -15,7 +15,7 @@ namespace {
 // The catalogue and the page tree have the first two numbers; they are written last.
 constexpr int kCatalogue = 1, kPageTree = 2;
 // Deflate level, for the run-length form of the pictures, which is small.
-constexpr int kDeflateLevel = 9;
+constexpr int kDeflateLevel = 6;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 

@@ -244,6 +244,9 @@ class Surface {
 
   LazyImage image_;
   QImage picture_;
+  // The picture's cache key right after the last clear (0: none since). Every write to a
+  // QImage's pixels gives it a new key, so an unchanged key means nothing was drawn since.
+  qint64 clearedKey_ = 0;
   int back_ = 0xFFFFFF, fore_ = 0, fillColour_ = 0, fillStyle_ = kFillTransparent;
   int drawWidth_ = 1, drawStyle_ = kStyleSolid, drawMode_ = kCopyPen;
   QString fontName_ = QStringLiteral("IPAGothic");

@@ -236,10 +236,10 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
     const qint64 ourBytes = QFileInfo(ours).size(), baseBytes = QFileInfo(base).size();
     std::printf("(a net %d x %d units, %.4f mm a unit)\n", job.netWidth, job.netHeight,
                 job.mmPerUnit);
-    std::printf("%3d prisms, %zu pages at %.0f %%: the job to PDF %.1f ms, %lld bytes; "
-                "a QPdfWriter loop over its page pictures %.1f ms, %lld bytes; ratio %.2f in "
-                "time, %.2f in bytes\n",
-                size.count, pages.size(), job.scale * 100, Median(jobMs),
+    std::printf("%3d prisms, %zu pages at %.0f %%: the job to PDF %.1f ms (its first run %.1f ms), "
+                "%lld bytes; a QPdfWriter loop over its page pictures %.1f ms, %lld bytes; ratio "
+                "%.2f in time, %.2f in bytes\n",
+                size.count, pages.size(), job.scale * 100, Median(jobMs), jobMs.front(),
                 static_cast<long long>(ourBytes), Median(baseMs),
                 static_cast<long long>(baseBytes), Median(jobMs) / Median(baseMs),
                 static_cast<double>(ourBytes) / baseBytes);

@@ -309,8 +309,9 @@ TEST_F(PrintRun, TheModelViewIsDrawnAgainAfterTheRun) {
         platform::DialogSeam::ScriptText(dir + "/net.bmp");
       PrintAllNets();
     }
-    if (!c.toFiles)
+    if (!c.toFiles) {
       EXPECT_FALSE(printfix::RecordedPages().empty()) << "something was printed";
+    }
     const QImage view = LoadedModelWindow()->medit.ImageCopy();
     const int background = printfix::CountNear(view, qRgb(40, 30, 30));
     EXPECT_GT(view.width() * view.height() - background, 500) << "faces are drawn";

@@ -252,13 +252,15 @@ TEST_F(PrinterTest, AFailedPdfOrPngOutputLeavesTheOldFileAndNoTemporary) {
       pr.PaintPicture(noise, 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0, 6000, 6000);
       ended = pr.EndDoc();
       finished = platform::EndPrintOutput();
-      if (replaced)
+      if (replaced) {
         EXPECT_TRUE(QFileInfo(dir).isFile()) << "nothing is made in the folder's place";
+      }
     }
     EXPECT_FALSE(ended && finished) << "the failure is reported";
     EXPECT_FALSE(pr.DocumentOpen());
-    if (!ended)
+    if (!ended) {
       EXPECT_FALSE(pr.LastError().isEmpty());
+    }
     if (c.fault == Fault::DiskFull) {
       EXPECT_EQ(testsupport::ReadBytes(target), old) << "the old file byte for byte";
       EXPECT_EQ(Entries(dir), QStringList{QFileInfo(target).fileName()}) << "no temporary file";
