@@ -40,6 +40,8 @@ public:
   // Opens the temporary file beside `path` and writes the header. False when it cannot.
   bool Open(const QString &path);
   bool IsOpen() const;
+  // Whether a write has failed (or the file could not be opened).
+  bool Failed() const { return failed_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
 
   // Packs a picture as the file stores it (grey: in shades of grey).

@@ -207,11 +207,13 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
   return true;
 }
 
-// Finishes the PDF of the print output, if one is being written.
+// Finishes the PDF of the print output, if one is being written. A PDF whose writing failed has
+// been reported by the end of the document that failed, and is dropped without another report.
 bool FinishOutput() {
   if (!g_output.pdf)
     return true;
-  const bool ok = g_output.pdf->Finish();
+  const bool reported = g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
+  const bool ok = reported ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
   g_output.pdf.reset();
   return ok;
 }

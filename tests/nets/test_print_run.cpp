@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -316,6 +317,29 @@ TEST_F(PrintRun, TheModelViewIsDrawnAgainAfterTheRun) {
     const int background = printfix::CountNear(view, qRgb(40, 30, 30));
     EXPECT_GT(view.width() * view.height() - background, 500) << "faces are drawn";
     UnloadModelWindow();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A PDF that cannot be written is reported once, at the page that fails, and the run ends
+// there; the end of the run has nothing more to report.
+TEST_F(PrintRun, APdfThatCannotBeWrittenIsReportedOnce) {
+  for (int savingOff : {0, 1}) {
+    SCOPED_TRACE(savingOff ? "one net a page" : "packed sheets");
+    printfix::Reset();
+    platform::DialogSeam::Reset();
+    printfix::UsePrinter(platform::PrinterKind::Pdf, QStringLiteral("/no/such/folder/nets.pdf"));
+    printfix::ThreeCubes();
+    PaperSavingOff = static_cast<int16_t>(savingOff);
+    printfix::AnswerPrintSizeWithOk();
+    platform::DialogSeam::ScriptReply(savingOff ? platform::kOk : platform::kYes);
+    PrintAllNets();
+    const std::vector<QString> prompts = printfix::Prompts();
+    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), QStringLiteral("プリンタ関係の問題")), 1);
+    EXPECT_EQ(JobRunning, 0);
   }
 }
 
