@@ -39,12 +39,10 @@ QByteArray Deflate(const QByteArray &bytes) {
 
 // PDF's run-length form: a length byte of 257 - n and a byte repeated n times (2 to 128), or a
 // length byte of n - 1 and n bytes as they are (1 to 128); 128 ends the data. A page picture's
-// rows are long runs of one colour, so this leaves Flate a small part of the bytes to pack.
-QByteArray RunLength(const QByteArray &in) {
-  const char *d = in.constData();
-  const qsizetype n = in.size();
-  QByteArray out;
-  out.reserve(n / 8 + 64);
+// rows are long runs of one colour, so this leaves Flate a small part of the bytes to pack. The
+// runs are cut at the end of each row of `rowBytes`, so a row like the one above (most rows of
+// a page are blank) takes that row's runs as they are.
+void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
   qsizetype i = 0;
   while (i < n) {
     qsizetype j = i + 1;
@@ -62,6 +60,28 @@ QByteArray RunLength(const QByteArray &in) {
     out += static_cast<char>(k - i - 1);
     out.append(d + i, k - i);
     i = k;
+  }
+}
+
+QByteArray RunLength(const QByteArray &in, qsizetype rowBytes) {
+  const char *d = in.constData();
+  const qsizetype n = in.size();
+  QByteArray out;
+  out.reserve(n / 32 + 64);
+  qsizetype previous = -1, previousStart = 0, previousSize = 0;
+  for (qsizetype row = 0; row < n; row += rowBytes) {
+    const qsizetype size = std::min(rowBytes, n - row);
+    if (previous >= 0 && size == rowBytes && std::memcmp(d + row, d + previous, size) == 0) {
+      const qsizetype start = out.size();
+      out.append(out.constData() + previousStart, previousSize);
+      previousStart = start;
+    } else {
+      const qsizetype start = out.size();
+      RunLengthRow(d + row, size, out);
+      previousStart = start;
+      previousSize = out.size() - start;
+    }
+    previous = row;
   }
   out += static_cast<char>(128);
   return out;
@@ -205,7 +225,7 @@ std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool gr
     }
     packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
   }
-  packed->data = Deflate(RunLength(pixels));
+  packed->data = Deflate(RunLength(pixels, pixels.size() / std::max(1, h)));
   return packed;
 }
 
