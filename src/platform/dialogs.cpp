@@ -61,6 +61,7 @@ bool DialogSeam::TakeModalAction(std::function<void(Form&)>& action) {
   g_modal.pop_front();
   g_actionTaken = true;
   action = [answer = std::move(answer)](Form& form) {
+    g_actionTaken = false;  // read by now, when the window's watchdog was set
     answer(form);
     if (!form.Visible() || !form.Window()) return;
     QTimer::singleShot(g_modalTimeoutMs, form.Window(), [&form] {
