@@ -161,6 +161,10 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
       const QRgb b = upper[static_cast<size_t>(x - x0)];
       const QRgb c = lower[static_cast<size_t>(target - x0)];
       const QRgb d = lower[static_cast<size_t>(x - x0)];
+      // Four pixels of one colour smooth to that colour, which the pixel has already: most of
+      // a page is blank paper or a face of one colour.
+      if (a == b && a == c && a == d && qAlpha(a) == 255)
+        continue;
       out[target] = qRgb(SmoothChannel(qRed(a), qRed(b), qRed(c), qRed(d)),
                          SmoothChannel(qGreen(a), qGreen(b), qGreen(c), qGreen(d)),
                          SmoothChannel(qBlue(a), qBlue(b), qBlue(c), qBlue(d)));

@@ -1,5 +1,8 @@
 #include "nets/print_nets.h"
 
+#include <array>
+#include <set>
+
 #include "app/guide_line.h"
 #include "app/message_catalogue.h"
 #include "app/messages.h"
@@ -24,7 +27,6 @@ int16_t NetPrintAbort = 0;
 
 namespace {
 
-constexpr int kWhite = platform::RGB(255, 255, 255);
 constexpr int kMaxSheets = 199;
 constexpr int kFurtherNets = 4;
 // Sheet regions.
@@ -104,7 +106,7 @@ private:
   int W(int p) const { return Nearest(PartNetExtents.MaxX[p] * s_); }
   int Hgt(int p) const { return Nearest((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
 
-  bool White(int x, int y) const { return page_->GetPixel(x, y) == kWhite; }
+  bool White(int x, int y) const { return PageWhite(page_->Image(), x, y); }
 
   bool Full() const {
     auto taken = [](int16_t v) { return v >= 1 && v <= 3; };
@@ -234,12 +236,16 @@ private:
   // A net whose box fits the blank lower-right area of the drawn page; its own caption corner
   // may overlap what is there.
   bool PlaceInLowerRight() {
+    // Nets of the same size read the same pixels: an area found taken is not read again.
+    std::set<std::array<int, 4>> taken;
     for (int j = 0; j < kModelParts; ++j) {
       if (PendingPrintParts[j] == 0)
         continue;
       const int x0 = w_ - W(j) - 5, y0 = h_ - Hgt(j) - 5;
       const int capX = Nearest(x0 + PartCaptionSpot.X[j] * s_);
       const int capY = Nearest(y0 + PartCaptionSpot.Y[j] * s_);
+      if (!taken.insert({x0, y0, capX, capY}).second)
+        continue;
       auto white = [&](int x, int y) {
         if (StrictPaperLayout != 1 && x < capX && y < capY)
           return true;
@@ -266,6 +272,7 @@ private:
     for (int m : {kCornerTR, kCornerBL}) {
       if (flags_[m] != 0)
         continue;
+      std::set<std::array<int, 4>> taken;
       for (int j = 0; j < kModelParts; ++j) {
         if (PendingPrintParts[j] == 0)
           continue;
@@ -277,6 +284,8 @@ private:
         } else {
           x0 = 5, y0 = h_ - hj - 5, x1 = wj + 5, y1 = h_ - 5;
         }
+        if (!taken.insert({x0, y0, x1, y1}).second)
+          continue;
         bool ok = true;
         for (int y = y0; y <= y1 && ok; ++y)
           ok = White(x0, y);

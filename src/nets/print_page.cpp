@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kWhite = platform::RGB(255, 255, 255);
 constexpr int kLargestStamp = 200, kSmallestStamp = 50, kStampStep = 10;
 
 int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
@@ -21,9 +20,10 @@ int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 // Every second column and every row of the square of side q with its bottom-left corner at
 // (x0, hb) is white.
 bool SquareBlank(const platform::Surface &page, int x0, int hb, int q) {
+  const QImage &image = page.Image();
   for (int x = x0; x <= x0 + q; x += 2)
     for (int y = hb; y >= hb - q; --y)
-      if (page.GetPixel(x, y) != kWhite)
+      if (!PageWhite(image, x, y))
         return false;
   return true;
 }
@@ -39,9 +39,10 @@ int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
 // out the page's right edge).
 bool TileBlank(const platform::Surface &page, int r, int c, int px, int py) {
   const int lastX = c == 3 ? c * px + px - 5 : c * px + px;
+  const QImage &image = page.Image();
   for (int y = r * py; y <= r * py + py - 1; ++y)
     for (int x = c * px; x <= lastX; ++x)
-      if (page.GetPixel(x, y) != kWhite)
+      if (!PageWhite(image, x, y))
         return false;
   return true;
 }

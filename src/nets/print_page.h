@@ -3,10 +3,18 @@
 // saving it as picture files.
 #pragma once
 
+#include <QImage>
 #include <cstdint>
 
 namespace platform {
 class Surface;
+}
+
+// Whether a pixel of the page's picture is white (outside the picture it is not), read straight
+// from the picture: the job reads many thousands of pixels of every sheet.
+inline bool PageWhite(const QImage &page, int x, int y) {
+  return x >= 0 && y >= 0 && x < page.width() && y < page.height() &&
+         (reinterpret_cast<const QRgb *>(page.constScanLine(y))[x] & 0xFFFFFFu) == 0xFFFFFFu;
 }
 
 // A blank square at the bottom of the page for the finished-model picture: its left edge and side

@@ -158,8 +158,17 @@ void RunNetPrint() {
   platform::StartPrintOutput();
   RenderFinishedPicture();
   if (PaperSavingOff == 0) {
-    PrintNets();
-    return;
+    PrintNets(); // which draws the model view again at its end
+  } else {
+    PrintOnePerPage();
+    // The model view is drawn again with the faces, horizon and shadow as set, however the
+    // page loop ended, as after the paper-saving job.
+    DrawModelView();
+    platform::DoEvents();
   }
-  PrintOnePerPage();
+  // The run's documents are in one file, which is put in place now.
+  if (!platform::EndPrintOutput()) {
+    ShowMessage(kMsgPrinterProblem);
+    ShowGuide(kGuidePrinterFault);
+  }
 }

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
 #include <QTranslator>
 
 #include "platform/forms.h"
@@ -22,6 +24,11 @@ std::vector<ShownBox> g_shown;
 int g_unanswered = 0;
 std::deque<std::function<void(Form&)>> g_modal;
 int g_modalTimeoutMs = 2000;
+// Set when a scripted action was taken for the modal window being shown; that window's own
+// watchdog then waits for the action (see TakeModalAction).
+bool g_actionTaken = false;
+// Long enough for any job a scripted action runs.
+constexpr int kWaitForTheAction = 24 * 60 * 60 * 1000;
 std::vector<QString> g_windows;
 int g_openings = 0;
 std::function<void(const ShownBox&)> g_observer;
@@ -40,11 +47,30 @@ void DialogSeam::RecordWindow(const QString& what) {
 
 void DialogSeam::ScriptModal(std::function<void(Form&)> action) { g_modal.push_back(std::move(action)); }
 void DialogSeam::SetModalTimeoutMs(int ms) { g_modalTimeoutMs = ms; }
-int DialogSeam::ModalTimeoutMs() { return g_modalTimeoutMs; }
+int DialogSeam::ModalTimeoutMs() {
+  if (std::exchange(g_actionTaken, false)) return kWaitForTheAction;
+  return g_modalTimeoutMs;
+}
+// A window answered by a scripted action is not timed while the action runs: the action may
+// run a long job inside the window's loop (the print-size dialog's OK prints every net), and
+// the time that takes is the program working, not a window nobody answers. Only when the
+// action returns with the window still open does the usual while start; then the window is
+// closed and counted as unanswered, as one without an action is.
 bool DialogSeam::TakeModalAction(std::function<void(Form&)>& action) {
   if (g_modal.empty()) return false;
-  action = std::move(g_modal.front());
+  std::function<void(Form&)> answer = std::move(g_modal.front());
   g_modal.pop_front();
+  g_actionTaken = true;
+  action = [answer = std::move(answer)](Form& form) {
+    g_actionTaken = false;  // read by now, when the window's watchdog was set
+    answer(form);
+    if (!form.Visible() || !form.Window()) return;
+    QTimer::singleShot(g_modalTimeoutMs, form.Window(), [&form] {
+      if (!form.Visible()) return;
+      DialogSeam::RecordUnanswered();
+      form.Hide();
+    });
+  };
   return true;
 }
 

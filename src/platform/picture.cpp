@@ -116,11 +116,23 @@ void Surface::ResizeImage(int width, int height) {
 }
 
 void Surface::Cls() {
-  image_.fill(ToQRgb(back_));
-  if (!picture_.isNull()) {
-    QPainter p(&image_.Pixels());
-    p.drawImage(0, 0, picture_);
+  // A picture nothing has drawn on since it was cleared to the same colour is clear already:
+  // filling a page picture again costs as much as drawing a net on it.
+  // A painter open on the picture draws without a new key, so while one is open the key
+  // proves nothing.
+  const LazyImage& image = image_;
+  const bool painting = !image.IsBlank() && image.Pixels().paintingActive();
+  const bool clear = !image.IsBlank() && picture_.isNull() && !painting && clearedKey_ != 0 &&
+                     image.Pixels().cacheKey() == clearedKey_ &&
+                     image.Pixels().pixel(0, 0) == ToQRgb(back_);
+  if (!clear) {
+    image_.fill(ToQRgb(back_));
+    if (!picture_.isNull()) {
+      QPainter p(&image_.Pixels());
+      p.drawImage(0, 0, picture_);
+    }
   }
+  clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
   curX_ = curY_ = 0;
   MarkChanged();
 }

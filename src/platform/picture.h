@@ -99,12 +99,22 @@ class LazyImage {
   uchar* bits() { return Pixels().bits(); }
   qsizetype bytesPerLine() const { return Pixels().bytesPerLine(); }
   QImage copy() const { return Pixels().copy(); }
-  // Fills the whole picture: a blank one only changes its colour.
+  // Fills the whole picture: a blank one only changes its colour. Pixels shared with a copy
+  // (a page the printer still holds) are not copied only to be overwritten: the picture gets
+  // new pixels of its own.
   void fill(QRgb colour) {
-    if (blank_)
+    if (blank_) {
       colour_ = colour;
-    else
-      image_.fill(colour);
+      return;
+    }
+    if (!image_.isDetached()) {
+      QImage fresh(image_.width(), image_.height(), image_.format());
+      fresh.setDotsPerMeterX(image_.dotsPerMeterX());
+      fresh.setDotsPerMeterY(image_.dotsPerMeterY());
+      fresh.setDevicePixelRatio(image_.devicePixelRatio());
+      image_ = fresh;
+    }
+    image_.fill(colour);
   }
   LazyImage& operator=(const QImage& image) {
     image_ = image;
@@ -234,6 +244,9 @@ class Surface {
 
   LazyImage image_;
   QImage picture_;
+  // The picture's cache key right after the last clear (0: none since). Every write to a
+  // QImage's pixels gives it a new key, so an unchanged key means nothing was drawn since.
+  qint64 clearedKey_ = 0;
   int back_ = 0xFFFFFF, fore_ = 0, fillColour_ = 0, fillStyle_ = kFillTransparent;
   int drawWidth_ = 1, drawStyle_ = kStyleSolid, drawMode_ = kCopyPen;
   QString fontName_ = QStringLiteral("IPAGothic");

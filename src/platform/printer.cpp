@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 
 #include "platform/dialogs.h"
+#include "platform/pdf_writer.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -20,6 +23,11 @@ constexpr double kTwipsPerMm = 1440.0 / 25.4;
 // The part of the page a printer may not reach, on every edge.
 constexpr double kFileMarginMm = 5.0;
 constexpr int kPngDpi = 96;
+// The PNG pages are deflated at a fast level: they are pictures of a few colours.
+constexpr int kPngQuality = 70;
+// Replayed text is 10 points (200 twips) high, its base line 200 twips below its top.
+constexpr double kTextPt = 10;
+constexpr double kTextBaseTwips = 200;
 
 struct PaperRow {
   int code;
@@ -46,12 +54,13 @@ const PaperRow *FindPaper(int code) {
 std::vector<PrinterEntry> g_testPrinters;
 bool g_testList = false;
 PrintRecord g_record;
-// The print output the PDF and PNG printers are writing: the pages of its ended documents and
-// the file or folder they go to.
+// The print output the PDF and PNG printers are writing: the file or folder it goes to, the
+// PDF being written and the PNG pages written so far.
 struct Output {
-  std::vector<PrintPage> pages;
   QString path;
   QString device;
+  std::unique_ptr<PdfWriter> pdf;
+  size_t pngPages = 0;
 };
 Output g_output;
 
@@ -69,11 +78,11 @@ void Replay(QPainter &p, const PrintPage &page, double unitsPerTwip) {
       p.drawImage(step.dest, step.picture, src);
     } else if (!step.text.isEmpty()) {
       QFont font(QStringLiteral("IPAGothic"));
-      font.setPointSizeF(10);
+      font.setPointSizeF(kTextPt);
       p.setFont(font);
       p.setPen(Qt::black);
       // 10 points are 200 twips.
-      p.drawText(QPointF(step.dest.x(), step.dest.y() + 200), step.text);
+      p.drawText(QPointF(step.dest.x(), step.dest.y() + kTextBaseTwips), step.text);
     }
   }
   p.restore();
@@ -115,28 +124,60 @@ void ApplyToQPrinter(QPrinter &printer, const PrinterObject &pr, double marginMm
       pr.PaperBin() == kBinAuto ? QPrinter::Auto : std::max(0, pr.PaperBin() - 1)));
 }
 
-bool WritePdf(const PrinterObject &pr, const std::vector<PrintPage> &pages, const QString &path,
-              QString &error) {
-  const QString part = path + QStringLiteral(".part");
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    printer.setCreator(QStringLiteral("KIREVO"));
-    ApplyToQPrinter(printer, pr, kFileMarginMm);
-    if (!PaintOnPrinter(printer, pages)) {
-      QFile::remove(part);
-      error = QStringLiteral("cannot write %1").arg(path);
+// The pages of a document into the PDF of the print output: each step at its twips from the
+// printable area's corner, in points from the paper's corner.
+bool WritePdfPages(const PrinterObject &pr, const std::vector<PrintPage> &pages, PdfWriter &pdf,
+                   QString &error) {
+  const QRectF paper = LayoutOf(pr, 0).fullRectPoints();
+  const double margin = kFileMarginMm * 72 / 25.4;
+  for (const PrintPage &page : pages) {
+    std::vector<PdfWriter::Item> items;
+    for (const PrintStep &step : page) {
+      PdfWriter::Item item;
+      if (step.kind == PrintStep::Picture) {
+        if (!step.packed)
+          continue;
+        item.picture = step.packed;
+        // Picture twips to pixels, printer twips to points.
+        item.source = QRectF(step.source.x() / 15, step.source.y() / 15, step.source.width() / 15,
+                             step.source.height() / 15);
+        item.dest = QRectF(margin + step.dest.x() / 20, margin + step.dest.y() / 20,
+                           step.dest.width() / 20, step.dest.height() / 20);
+      } else {
+        if (step.text.isEmpty())
+          continue;
+        item.text = step.text;
+        item.fontPt = kTextPt;
+        item.dest = QRectF(margin + step.dest.x() / 20,
+                           margin + (step.dest.y() + kTextBaseTwips) / 20, 0, 0);
+      }
+      items.push_back(std::move(item));
+    }
+    if (!pdf.AddPage(paper.width(), paper.height(), items)) {
+      error = QStringLiteral("cannot write the PDF file");
       return false;
     }
   }
-  QFile::remove(path);
-  if (!QFile::rename(part, path)) {
-    QFile::remove(part);
-    error = QStringLiteral("cannot write %1").arg(path);
-    return false;
-  }
   return true;
+}
+
+// A picture as a PNG file, written whole: with a colour table when it has few colours, which
+// keeps every pixel and packs far faster.
+bool SavePng(const QImage &image, const QString &target) {
+  std::vector<QRgb> table;
+  QByteArray indices;
+  QImage out = image;
+  if (IndexedPixels(image, table, indices)) {
+    out = QImage(image.width(), image.height(), QImage::Format_Indexed8);
+    out.setColorTable(QList<QRgb>(table.begin(), table.end()));
+    for (int y = 0; y < out.height(); ++y)
+      std::copy_n(indices.constData() + static_cast<qsizetype>(y) * out.width(), out.width(),
+                  reinterpret_cast<char *>(out.scanLine(y)));
+  }
+  WholeFile file(target);
+  QImageWriter writer(&file, "png");
+  writer.setQuality(kPngQuality);
+  return file.isOpen() && writer.write(out) && file.Commit();
 }
 
 bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
@@ -149,23 +190,32 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
   const int w = static_cast<int>(pr.Width() * unitsPerTwip + 0.5);
   const int h = static_cast<int>(pr.Height() * unitsPerTwip + 0.5);
   const double margin = kFileMarginMm * kTwipsPerMm * unitsPerTwip;
-  for (size_t i = first; i < pages.size(); ++i) {
+  for (size_t i = 0; i < pages.size(); ++i) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.translate(margin, margin);
     Replay(p, pages[i], unitsPerTwip);
     p.end();
-    const QString name = QStringLiteral("page-%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
+    const QString name = QStringLiteral("page-%1.png").arg(first + i + 1, 3, 10, QLatin1Char('0'));
     const QString target = QDir(folder).filePath(name);
-    const QString part = target + QStringLiteral(".part");
-    if (!image.save(part, "PNG") || (QFile::remove(target), !QFile::rename(part, target))) {
-      QFile::remove(part);
+    if (!SavePng(image, target)) {
       error = QStringLiteral("cannot write %1").arg(target);
       return false;
     }
   }
   return true;
+}
+
+// Finishes the PDF of the print output, if one is being written. A PDF whose writing failed has
+// been reported by the end of the document that failed, and is dropped without another report.
+bool FinishOutput() {
+  if (!g_output.pdf)
+    return true;
+  const bool reported = g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
+  const bool ok = reported ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
+  g_output.pdf.reset();
+  return ok;
 }
 
 } // namespace
@@ -317,7 +367,17 @@ void PrinterObject::PaintPicture(const QImage &picture, double x, double y, doub
   PrintStep step;
   step.dest = QRectF(x, y, w, h);
   step.source = QRectF(sx, sy, sw, sh);
-  step.picture = picture;
+  if (entry_.Kind == PrinterKind::Pdf) {
+    // The tiles of an enlargement show one picture several times: it is packed once.
+    for (const PrintPage &page : pages_)
+      for (const PrintStep &earlier : page)
+        if (earlier.packed && earlier.packed->key == picture.cacheKey())
+          step.packed = earlier.packed;
+    if (!step.packed)
+      step.packed = PdfWriter::Pack(picture, colour_ == kMonochrome);
+  } else {
+    step.picture = picture;
+  }
   pages_.back().push_back(step);
 }
 
@@ -371,6 +431,7 @@ bool PrinterObject::Deliver() {
   case PrinterKind::Pdf:
   case PrinterKind::PngPages: {
     if (g_output.device != entry_.DeviceName || g_output.path.isEmpty()) {
+      FinishOutput();
       g_output = Output();
       g_output.device = entry_.DeviceName;
       g_output.path = entry_.Location;
@@ -388,14 +449,22 @@ bool PrinterObject::Deliver() {
         return false;
       }
     }
-    const size_t first = g_output.pages.size();
-    g_output.pages.insert(g_output.pages.end(), pages_.begin(), pages_.end());
-    const bool ok = entry_.Kind == PrinterKind::Pdf
-                        ? WritePdf(*this, g_output.pages, g_output.path, error_)
-                        : WritePngPages(*this, g_output.pages, g_output.path, first, error_);
-    if (!ok)
-      g_output.pages.resize(first);
-    return ok;
+    if (entry_.Kind == PrinterKind::PngPages) {
+      if (!WritePngPages(*this, pages_, g_output.path, g_output.pngPages, error_))
+        return false;
+      g_output.pngPages += pages_.size();
+      return true;
+    }
+    // The PDF is opened with the output's first document and written page by page; it is put
+    // in place of the target when the output ends.
+    if (!g_output.pdf) {
+      g_output.pdf = std::make_unique<PdfWriter>();
+      if (!g_output.pdf->Open(g_output.path)) {
+        error_ = QStringLiteral("cannot write %1").arg(g_output.path);
+        return false;
+      }
+    }
+    return WritePdfPages(*this, pages_, *g_output.pdf, error_);
   }
   }
   return false;
@@ -413,6 +482,15 @@ PrinterObject &Printer() {
   return printer;
 }
 
-void StartPrintOutput() { g_output = Output(); }
+void StartPrintOutput() {
+  FinishOutput();
+  g_output = Output();
+}
+
+bool EndPrintOutput() {
+  const bool ok = FinishOutput();
+  g_output = Output();
+  return ok;
+}
 
 } // namespace platform

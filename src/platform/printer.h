@@ -5,10 +5,12 @@
 // A document starts with the first drawing after the last end (or cancel). Its pages are kept as
 // drawing steps and handed to the printer's target when the document ends:
 //  - a CUPS queue (Qt's printer): one print job per document;
-//  - a PDF file (Qt's printer writing PDF): every document of one print output goes into the same
-//    file, written whole at each end of a document; StartPrintOutput begins a new file;
+//  - a PDF file: every document of one print output goes into the same file, its pages written
+//    to it as each document ends (a cancelled document writes nothing); the file takes the
+//    target's place when the output ends (EndPrintOutput, or the next StartPrintOutput), and a
+//    failed output leaves the old file as it was;
 //  - PNG pages: every page of one print output is written as page-001.png, page-002.png, ... into
-//    a folder, at 96 pixels per inch (15 twips a pixel);
+//    a folder, at 96 pixels per inch (15 twips a pixel), each file whole or not at all;
 //  - recording: the steps are kept for tests to read.
 // The print setup dialog goes through the dialog seam: tests script the choice.
 #pragma once
@@ -16,11 +18,13 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
 class Form;
+struct PdfPicture;
 
 // Paper size codes (the toolkit's numbering); 256 is a size of the user's own.
 enum PaperSizeCode : int {
@@ -63,6 +67,9 @@ struct PrintStep {
   QRectF source;  // the part of the picture, in the picture's twips (15 a pixel)
   QImage picture; // shared, not copied
   QString text;
+  // On the PDF printer the picture is packed at once and only its packed form is kept, so the
+  // page picture is free to be drawn on again without being copied.
+  std::shared_ptr<const PdfPicture> packed;
 };
 using PrintPage = std::vector<PrintStep>;
 
@@ -152,9 +159,14 @@ PrinterObject &Printer();
 // Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder.
 QString DefaultPdfPath();
 
-// A new print output: the PDF printer writes its next document into a new file (asking for the
-// name when it has none) and the PNG pages are numbered from 1 again.
+// A new print output: the output before it is ended, the PDF printer writes its next document
+// into a new file (asking for the name when it has none) and the PNG pages are numbered from 1
+// again.
 void StartPrintOutput();
+// Ends the print output: the PDF written so far takes the place of its file. False when the file
+// could not be written (the old file, if any, stays as it was); true when there was nothing to
+// write.
+bool EndPrintOutput();
 
 // The printer choice the print setup dialog shows and returns: the printer's name, driver and
 // port, and its properties; `fields` tells which properties were read from the printer.

@@ -222,7 +222,7 @@ bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double f
     // The source is the whole picture, in its own twips.
     printer.PaintPicture(picture, 0, 0, w * s, h * s, 0, 0,
                          platform::PixelsToTwips(widthPx), platform::PixelsToTwips(heightPx));
-    ok = printer.EndDoc();
+    ok = printer.EndDoc() && platform::EndPrintOutput();
   }
   if (!ok) {
     printer.KillDoc();

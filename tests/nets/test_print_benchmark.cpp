@@ -1,16 +1,35 @@
-// Timing of the paper-saving print job over a full model of 127 parts. Not a test: run it with
+// Timing of the paper-saving print job. Not a test: run it with
 //   test_nets --gtest_also_run_disabled_tests --gtest_filter='*PrintBenchmark*'
-// on an optimised build.
+// on an optimised build, on one core (taskset -c 0).
+//
+// PaperSavingJobOver127Parts: a model of 127 mixed prisms laid out and rendered to PNG pages.
+// PaperSavingJobToPdf: the tests' prism of 12 corners, 1, 16 and 127 of them as parts of their
+// own, printed to a PDF file at the print-size dialog's preset on A4, from the measuring of the
+// nets to the file in place; set against
+//  - the same page pictures written to a PDF by a plain QPdfWriter loop in the same run;
+//  - the "Export Paper Model" add-on of Blender on the same prisms at the matching scale, when
+//    `blender` and the add-on are installed (scripts/bench_paper_model.py, run headless; its
+//    time is taken inside its process, from the export's start to its return).
+// Each figure is the median of several runs.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "nets/batch_nets.h"
 #include "nets/net_page.h"
+#include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/print_nets.h"
@@ -25,6 +44,11 @@ namespace {
 double MillisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
@@ -52,6 +76,7 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   platform::DialogSeam::ScriptReply(platform::kYes);
   start = std::chrono::steady_clock::now();
   PrintNets();
+  platform::EndPrintOutput();
   const double job = MillisSince(start);
 
   const platform::Surface &page = NetPage();
@@ -63,6 +88,172 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   std::printf("127 parts at %.0f %%: measuring the nets %.0f ms; laying out and rendering %d "
               "sheets (the dry pass counted %zu) to PNG %.0f ms; the dry pass alone %.3f ms\n",
               CommonNetScale * 100, measure, pages, sheets.size(), job, plan);
+  printfix::TearDown();
+}
+
+// The tests' prism of 12 corners, `count` of them as parts of their own.
+constexpr int kCorners = 12, kRadius = 100, kDepth = 40;
+void Prisms(int count) {
+  for (int p = 0; p < count; ++p)
+    partfix::AddPart(p, p + 1, netfix::RegularOutline(kCorners, kRadius), kDepth,
+                     QStringLiteral("p%1").arg(p));
+}
+
+struct Job {
+  double ms = 0;
+  double scale = 0;        // the preset scale
+  double mmPerUnit = 0;    // an outline unit on the paper
+  int netWidth = 0, netHeight = 0; // the first part's measured net, in net units
+};
+
+// One paper-saving job as the print menu and the print-size dialog's OK run it, from the
+// measuring of the nets to the end of the print output.
+Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
+  printfix::Reset();
+  printfix::UsePrinter(kind, location);
+  PaperSavingOff = 0;
+  ContinuousPrint = 1;
+  Prisms(count);
+  JobRunning = 1;
+  Ten1().SetWidth(PrintQualityWidth);
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  Job job;
+  // A net unit is a page pixel at scale 1; the page is fitted to the paper as the page printing
+  // fits it.
+  const platform::Surface &page = NetPage();
+  const platform::PrinterObject &printer = platform::Printer();
+  const double pw = page.ScaleWidth() * 15.0, ph = page.ScaleHeight() * 15.0;
+  const double fit = std::min(printer.ScaleWidth() / pw, printer.ScaleHeight() / ph) *
+                     (PrintQualityWidth >= 12500 ? 0.95 : 0.93);
+  const auto start = std::chrono::steady_clock::now();
+  PrepareAllNets();
+  PresetPrintSize();
+  CommonNetScale = ThePr_Size().Pbar.Value() / 100.0;
+  platform::StartPrintOutput();
+  PrintNets();
+  EXPECT_TRUE(platform::EndPrintOutput());
+  job.ms = MillisSince(start);
+  job.scale = CommonNetScale;
+  job.netWidth = PartNetExtents.MaxX[0];
+  job.netHeight = PartNetExtents.MaxY[0];
+  job.mmPerUnit = CommonNetScale * 15 * fit * 25.4 / 1440;
+  return job;
+}
+
+// The pages of one job as the recording printer keeps them.
+std::vector<platform::PrintPage> RecordedJob(int count) {
+  RunJob(count, platform::PrinterKind::Recording, QString());
+  return printfix::RecordedPages();
+}
+
+// The same pages written by a plain QPdfWriter loop: A4, the 5 mm margin, each picture drawn
+// into its place.
+void QPdfWriterLoop(const std::vector<platform::PrintPage> &pages, const QString &path) {
+  QPdfWriter writer(path);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+  writer.setResolution(1200);
+  QPainter p(&writer);
+  p.scale(1200 / 1440.0, 1200 / 1440.0);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0)
+      writer.newPage();
+    for (const platform::PrintStep &step : pages[i])
+      if (step.kind == platform::PrintStep::Picture)
+        p.drawImage(step.dest, step.picture,
+                    QRectF(step.source.x() / 15, step.source.y() / 15, step.source.width() / 15,
+                           step.source.height() / 15));
+  }
+}
+
+struct Peer {
+  bool ran = false;
+  QString why; // when it did not run
+  double ms = 0;
+  qint64 bytes = 0;
+  int pages = 0;
+};
+
+// The add-on's export of `count` prisms of the same shape at the paper size they have in our
+// job, the median of `runs` exports in one Blender process.
+Peer RunPeer(int count, double mmPerUnit, int runs, const QString &pdf) {
+  Peer peer;
+  const QString blender = QStandardPaths::findExecutable(QStringLiteral("blender"));
+  if (blender.isEmpty()) {
+    peer.why = QStringLiteral("blender is not installed");
+    return peer;
+  }
+  const QString script = QStringLiteral(KIREVO_SOURCE_DIR "/scripts/bench_paper_model.py");
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(blender, {"-b", "--factory-startup", "--python", script, "--", QString::number(count),
+                    QString::number(kCorners), QString::number(kRadius), QString::number(kDepth),
+                    QString::number(mmPerUnit, 'g', 10), QString::number(runs), pdf});
+  p.waitForFinished(30 * 60 * 1000);
+  const QString out = QString::fromUtf8(p.readAll());
+  for (const QString &line : out.split('\n')) {
+    if (line.startsWith(QLatin1String("PEER-MISSING "))) {
+      peer.why = line.mid(13);
+      return peer;
+    }
+    if (line.startsWith(QLatin1String("PEER-MS "))) {
+      std::vector<double> ms;
+      for (const QString &v : line.mid(8).split(' ', Qt::SkipEmptyParts))
+        ms.push_back(v.toDouble());
+      peer.ms = Median(ms);
+      peer.ran = !ms.empty();
+    }
+    if (line.startsWith(QLatin1String("PEER-PAGES ")))
+      peer.pages = line.mid(11).toInt();
+  }
+  if (!peer.ran)
+    peer.why = QStringLiteral("the add-on gave no result: ") + out.right(300).simplified();
+  peer.bytes = QFileInfo(pdf).size();
+  return peer;
+}
+
+TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("print_benchmark_pdf"));
+  const struct {
+    int count, runs;
+  } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
+  for (const auto &size : sizes) {
+    const QString ours = dir + QStringLiteral("/ours-%1.pdf").arg(size.count);
+    std::vector<double> jobMs, baseMs;
+    Job job;
+    for (int r = 0; r < size.runs; ++r) {
+      job = RunJob(size.count, platform::PrinterKind::Pdf, ours);
+      jobMs.push_back(job.ms);
+    }
+    // The baseline writes the pictures of the same pages.
+    const std::vector<platform::PrintPage> pages = RecordedJob(size.count);
+    const QString base = dir + QStringLiteral("/qpdfwriter-%1.pdf").arg(size.count);
+    for (int r = 0; r < size.runs; ++r) {
+      const auto start = std::chrono::steady_clock::now();
+      QPdfWriterLoop(pages, base);
+      baseMs.push_back(MillisSince(start));
+    }
+    const qint64 ourBytes = QFileInfo(ours).size(), baseBytes = QFileInfo(base).size();
+    std::printf("(a net %d x %d units, %.4f mm a unit)\n", job.netWidth, job.netHeight,
+                job.mmPerUnit);
+    std::printf("%3d prisms, %zu pages at %.0f %%: the job to PDF %.1f ms (its first run %.1f ms), "
+                "%lld bytes; a QPdfWriter loop over its page pictures %.1f ms, %lld bytes; ratio "
+                "%.2f in time, %.2f in bytes\n",
+                size.count, pages.size(), job.scale * 100, Median(jobMs), jobMs.front(),
+                static_cast<long long>(ourBytes), Median(baseMs),
+                static_cast<long long>(baseBytes), Median(jobMs) / Median(baseMs),
+                static_cast<double>(ourBytes) / baseBytes);
+    const Peer peer = RunPeer(size.count, job.mmPerUnit, size.runs,
+                              dir + QStringLiteral("/peer-%1.pdf").arg(size.count));
+    if (!peer.ran) {
+      std::printf("    the peer did not run: %s\n", qPrintable(peer.why));
+      continue;
+    }
+    std::printf("    the peer (Export Paper Model): %.1f ms, %lld bytes, %d pages; ours over the "
+                "peer's: %.2f in time, %.2f in bytes\n",
+                peer.ms, static_cast<long long>(peer.bytes), peer.pages, Median(jobMs) / peer.ms,
+                static_cast<double>(ourBytes) / peer.bytes);
+  }
   printfix::TearDown();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -267,6 +268,80 @@ TEST_F(PrintRun, APartThatCannotBeUnfoldedStopsThePrintBeforeTheDialog) {
   EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty()) << "no print-size dialog";
   EXPECT_TRUE(platform::RecordedPrinting().documents.empty());
   EXPECT_EQ(JobRunning, 0);
+}
+
+} // namespace
+
+namespace {
+
+// After every kind of run the model window's view is drawn again: faces over the working
+// background, not the background alone.
+TEST_F(PrintRun, TheModelViewIsDrawnAgainAfterTheRun) {
+  struct Case {
+    const char *name;
+    int savingOff, toFiles;
+    bool shownNet; // printed from the net window's browsing
+  };
+  const Case cases[] = {
+      {"packed sheets", 0, 0, false},
+      {"one net a page", 1, 0, false},
+      {"one net a page to picture files", 1, 1, false},
+      {"the net shown in the net window", 0, 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    printfix::Reset();
+    const QString dir = testsupport::TestScratch();
+    printfix::ThreeCubes();
+    ShowModelWindow();
+    PaperSavingOff = static_cast<int16_t>(c.savingOff);
+    SaveNetsToFile = c.toFiles;
+    if (c.toFiles)
+      platform::DialogSeam::ScriptReply(platform::kOk); // "印刷はされずファイルとして保存されます"
+    if (c.shownNet) {
+      platform::DialogSeam::ScriptReply(platform::kYes); // "印刷しますか？"
+      printfix::AnswerPrintSizeWithOk();
+      platform::DialogSeam::ScriptReply(platform::kOk); // "印刷を開始しました..."
+      NetViewScript script({3});
+      BrowseNets();
+    } else {
+      printfix::AnswerPrintSizeWithOk();
+      platform::DialogSeam::ScriptReply(c.savingOff ? platform::kOk : platform::kYes);
+      if (c.toFiles)
+        platform::DialogSeam::ScriptText(dir + "/net.bmp");
+      PrintAllNets();
+    }
+    if (!c.toFiles) {
+      EXPECT_FALSE(printfix::RecordedPages().empty()) << "something was printed";
+    }
+    const QImage view = LoadedModelWindow()->medit.ImageCopy();
+    const int background = printfix::CountNear(view, qRgb(40, 30, 30));
+    EXPECT_GT(view.width() * view.height() - background, 500) << "faces are drawn";
+    UnloadModelWindow();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A PDF that cannot be written is reported once, at the page that fails, and the run ends
+// there; the end of the run has nothing more to report.
+TEST_F(PrintRun, APdfThatCannotBeWrittenIsReportedOnce) {
+  for (int savingOff : {0, 1}) {
+    SCOPED_TRACE(savingOff ? "one net a page" : "packed sheets");
+    printfix::Reset();
+    platform::DialogSeam::Reset();
+    printfix::UsePrinter(platform::PrinterKind::Pdf, QStringLiteral("/no/such/folder/nets.pdf"));
+    printfix::ThreeCubes();
+    PaperSavingOff = static_cast<int16_t>(savingOff);
+    printfix::AnswerPrintSizeWithOk();
+    platform::DialogSeam::ScriptReply(savingOff ? platform::kOk : platform::kYes);
+    PrintAllNets();
+    const std::vector<QString> prompts = printfix::Prompts();
+    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), QStringLiteral("プリンタ関係の問題")), 1);
+    EXPECT_EQ(JobRunning, 0);
+  }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -162,3 +163,46 @@ TEST(Dialogs, ClipboardHoldsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal window answered by a scripted action that runs a long job inside the window's loop
+// (letting events through all the while) is not closed under the job; one the action leaves
+// open is still closed after the usual while and counted as unanswered.
+TEST(Dialogs, AScriptedModalWindowWaitsWhileItsActionWorks) {
+  struct Case {
+    const char *name;
+    int workMs;
+    bool answers;
+    int unanswered;
+  };
+  const Case cases[] = {
+      {"a job longer than the while, then the answer", 300, true, 0},
+      {"an action that leaves the window open", 0, false, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogSeam::Reset();
+    DialogSeam::SetModalTimeoutMs(50);
+    Form window;
+    bool openThroughout = true;
+    DialogSeam::ScriptModal([&](Form &form) {
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < c.workMs) {
+        DoEvents();
+        openThroughout = openThroughout && form.Visible();
+      }
+      if (c.answers)
+        form.Hide();
+    });
+    window.Show(1);
+    DialogSeam::SetModalTimeoutMs(2000);
+    EXPECT_TRUE(openThroughout);
+    EXPECT_FALSE(window.Visible());
+    EXPECT_EQ(DialogSeam::Unanswered(), c.unanswered);
+    DialogSeam::Reset();
+  }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTest>
 
 #include "platform/picture.h"
@@ -386,3 +387,54 @@ TEST(Picture, KeysReachAPictureWithTabStopOnceClicked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clear after a clear leaves the picture as it is, but a clear after any drawing, by the
+// surface's own calls or straight on its image, clears it.
+TEST(PictureClear, EveryWayOfDrawingIsClearedAgain) {
+  const struct {
+    const char *name;
+    void (*draw)(Bitmap &);
+  } cases[] = {
+      {"a line", [](Bitmap &b) { b.Line(1, 1, 8, 8, RGB(0, 0, 0)); }},
+      {"a pixel", [](Bitmap &b) { b.SetPixel(3, 3, RGB(0, 0, 0)); }},
+      {"a painter on the image", [](Bitmap &b) {
+         QPainter p(&b.Image());
+         p.fillRect(2, 2, 4, 4, Qt::black);
+       }},
+      {"the image's pixel", [](Bitmap &b) { b.Image().setPixel(3, 3, qRgb(0, 0, 0)); }},
+      {"the image's row", [](Bitmap &b) {
+         reinterpret_cast<QRgb *>(b.Image().scanLine(3))[3] = qRgb(0, 0, 0);
+       }},
+      {"a painter kept from before the clear", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(10, 10);
+    b.Line(0, 0, 9, 9, RGB(0, 0, 0));
+    b.Cls();
+    b.Cls();
+    QPainter kept;
+    if (c.draw) {
+      c.draw(b);
+    } else {
+      kept.begin(&b.Image());
+      b.Cls();
+      kept.fillRect(2, 2, 4, 4, Qt::black);
+    }
+    bool drawn = false;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        drawn = drawn || b.GetPixel(x, y) != RGB(255, 255, 255);
+    ASSERT_TRUE(drawn);
+    b.Cls();
+    if (kept.isActive())
+      kept.end();
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        ASSERT_EQ(b.GetPixel(x, y), RGB(255, 255, 255)) << x << ", " << y;
+  }
+}
+
+} // namespace

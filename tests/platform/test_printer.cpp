@@ -7,10 +7,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "support/disk_limit.h"
+#include "support/file_bytes.h"
+#include "support/grab.h"
 
 namespace {
 
@@ -100,6 +105,7 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   pr.PaintPicture(Picture(100, 100, qRgb(0, 0, 255)), 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0,
                   1500, 1500);
   ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+  ASSERT_TRUE(platform::EndPrintOutput());
   const QString info = Run("pdfinfo", {path});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
@@ -142,6 +148,7 @@ TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
     pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
     EXPECT_EQ(pr.EndDoc(), reply == platform::kYes);
   }
+  EXPECT_TRUE(platform::EndPrintOutput());
   EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
   EXPECT_EQ(platform::DialogSeam::Shown()[1].prompt, "上書きしてよろしいですか？");
 }
@@ -163,6 +170,102 @@ TEST_F(PrinterTest, PngPagesAreNumberedThroughTheOutput) {
   // One inch of green from the 5 mm margin (19 pixels) on.
   EXPECT_EQ(first.pixel(19 + 48, 19 + 48), qRgb(0, 128, 0));
   EXPECT_EQ(first.pixel(19 + 100, 19 + 48), qRgb(255, 255, 255));
+}
+
+// Every name in the folder, hidden ones included, so a temporary file left behind shows.
+QStringList Entries(const QString &folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST_F(PrinterTest, APdfOutputIsWrittenOnceWithItsEndedDocumentsOnly) {
+  const QString dir = testsupport::TestScratch();
+  const QString path = dir + "/nets.pdf";
+  testsupport::WriteBytes(path, "old");
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  pr.SetOutputFile(path);
+  platform::StartPrintOutput();
+  const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  for (int doc = 0; doc < 3; ++doc) {
+    pr.PaintPicture(Picture(100, 100, colours[doc]), 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0,
+                    1500, 1500);
+    pr.NewPage();
+    pr.Print("");
+    if (doc == 1) {
+      pr.KillDoc(); // the second document is cancelled part-way
+      continue;
+    }
+    ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(path), "old") << "the file is put in place when the output ends";
+  }
+  ASSERT_TRUE(platform::EndPrintOutput());
+  EXPECT_EQ(Entries(dir), QStringList{"nets.pdf"}) << "no temporary file is left";
+  const QString info = Run("pdfinfo", {path});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\b"))) << info.toStdString();
+  Run("pdftoppm", {"-png", "-r", "20", path, dir + "/p"});
+  // Red and a blank page, then blue and a blank page: nothing of the cancelled green one.
+  const QRgb want[] = {qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const QImage page(dir + QStringLiteral("/p-%1.png").arg(i + 1));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(Near(page.pixel(page.width() / 2, page.width() / 3), want[i]));
+  }
+  EXPECT_TRUE(platform::EndPrintOutput()) << "an output with nothing open writes nothing";
+}
+
+TEST_F(PrinterTest, AFailedPdfOrPngOutputLeavesTheOldFileAndNoTemporary) {
+  enum class Fault { DiskFull, FolderIsAFile };
+  const struct {
+    const char *name;
+    PrinterKind kind;
+    Fault fault;
+  } cases[] = {
+      {"PDF on a full disk", PrinterKind::Pdf, Fault::DiskFull},
+      {"PDF into a folder replaced by a file", PrinterKind::Pdf, Fault::FolderIsAFile},
+      {"PNG pages on a full disk", PrinterKind::PngPages, Fault::DiskFull},
+      {"PNG pages into a folder replaced by a file", PrinterKind::PngPages, Fault::FolderIsAFile},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString dir = testsupport::TestScratch() + "/out";
+    QDir().mkpath(dir);
+    const bool pdf = c.kind == PrinterKind::Pdf;
+    const QString target = pdf ? dir + "/nets.pdf" : dir + "/page-001.png";
+    const QByteArray old(3000, 'o');
+    testsupport::WriteBytes(target, old);
+    platform::SetPrintersForTest({{"Out", "out", "FILE:", c.kind, pdf ? target : dir}});
+    platform::PrinterObject &pr = platform::Printer();
+    // A picture that packs to far more than the limit.
+    QImage noise(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x + 3 * y) % 256));
+    bool ended = false, finished = false;
+    {
+      std::unique_ptr<testsupport::DiskLimit> limit;
+      std::unique_ptr<testsupport::FolderReplacedByFile> replaced;
+      if (c.fault == Fault::DiskFull)
+        limit = std::make_unique<testsupport::DiskLimit>(4000);
+      else
+        replaced = std::make_unique<testsupport::FolderReplacedByFile>(dir);
+      pr.PaintPicture(noise, 0, 0, pr.ScaleWidth(), pr.ScaleWidth(), 0, 0, 6000, 6000);
+      ended = pr.EndDoc();
+      finished = platform::EndPrintOutput();
+      if (replaced) {
+        EXPECT_TRUE(QFileInfo(dir).isFile()) << "nothing is made in the folder's place";
+      }
+    }
+    EXPECT_FALSE(ended && finished) << "the failure is reported";
+    EXPECT_FALSE(pr.DocumentOpen());
+    if (!ended) {
+      EXPECT_FALSE(pr.LastError().isEmpty());
+    }
+    if (c.fault == Fault::DiskFull) {
+      EXPECT_EQ(testsupport::ReadBytes(target), old) << "the old file byte for byte";
+      EXPECT_EQ(Entries(dir), QStringList{QFileInfo(target).fileName()}) << "no temporary file";
+    }
+  }
 }
 
 TEST_F(PrinterTest, SetupDialogTakesTheScriptedChoiceOrCancels) {

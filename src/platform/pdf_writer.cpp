@@ -1,0 +1,365 @@
+#include "platform/pdf_writer.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/whole_file.h"
+
+namespace platform {
+
+namespace {
+
+// The catalogue and the page tree have the first two numbers; they are written last.
+constexpr int kCatalogue = 1, kPageTree = 2;
+// Deflate level, for the run-length form of the pictures, which is small.
+constexpr int kDeflateLevel = 6;
+// Text is drawn into its mask at this many dots an inch.
+constexpr double kTextDpi = 600;
+
+QByteArray Num(double v) {
+  if (std::fabs(v - std::round(v)) < 1e-9)
+    return QByteArray::number(static_cast<qint64>(std::llround(v)));
+  QByteArray s = QByteArray::number(v, 'f', 4);
+  while (s.endsWith('0'))
+    s.chop(1);
+  if (s.endsWith('.'))
+    s.chop(1);
+  return s;
+}
+
+// The bytes in a zlib stream, as the Flate filter reads them.
+QByteArray Deflate(const QByteArray &bytes) {
+  QByteArray packed = qCompress(bytes, kDeflateLevel);
+  packed.remove(0, 4); // qCompress puts the length in front
+  return packed;
+}
+
+// PDF's run-length form: a length byte of 257 - n and a byte repeated n times (2 to 128), or a
+// length byte of n - 1 and n bytes as they are (1 to 128); 128 ends the data. A page picture's
+// rows are long runs of one colour, so this leaves Flate a small part of the bytes to pack. The
+// runs are cut at the end of each row of `rowBytes`, so a row like the one above (most rows of
+// a page are blank) takes that row's runs as they are.
+void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
+  qsizetype i = 0;
+  while (i < n) {
+    qsizetype j = i + 1;
+    while (j < n && j - i < 128 && d[j] == d[i])
+      ++j;
+    if (j - i >= 2) {
+      out += static_cast<char>(257 - (j - i));
+      out += d[i];
+      i = j;
+      continue;
+    }
+    qsizetype k = i + 1;
+    while (k < n && k - i < 128 && !(k + 1 < n && d[k] == d[k + 1]))
+      ++k;
+    out += static_cast<char>(k - i - 1);
+    out.append(d + i, k - i);
+    i = k;
+  }
+}
+
+QByteArray RunLength(const QByteArray &in, qsizetype rowBytes) {
+  const char *d = in.constData();
+  const qsizetype n = in.size();
+  QByteArray out;
+  out.reserve(n / 32 + 64);
+  qsizetype previous = -1, previousStart = 0, previousSize = 0;
+  for (qsizetype row = 0; row < n; row += rowBytes) {
+    const qsizetype size = std::min(rowBytes, n - row);
+    if (previous >= 0 && size == rowBytes && std::memcmp(d + row, d + previous, size) == 0) {
+      const qsizetype start = out.size();
+      out.append(out.constData() + previousStart, previousSize);
+      previousStart = start;
+    } else {
+      const qsizetype start = out.size();
+      RunLengthRow(d + row, size, out);
+      previousStart = start;
+      previousSize = out.size() - start;
+    }
+    previous = row;
+  }
+  out += static_cast<char>(128);
+  return out;
+}
+
+QByteArray HexTable(const std::vector<QRgb> &table, bool grey) {
+  QByteArray hex;
+  hex.reserve(static_cast<qsizetype>(table.size() * 6 + 2));
+  hex += '<';
+  for (QRgb c : table) {
+    if (grey) {
+      hex += QByteArray::number(qGray(c) + 256, 16).mid(1);
+    } else {
+      hex += QByteArray::number(qRed(c) + 256, 16).mid(1);
+      hex += QByteArray::number(qGreen(c) + 256, 16).mid(1);
+      hex += QByteArray::number(qBlue(c) + 256, 16).mid(1);
+    }
+  }
+  hex += '>';
+  return hex;
+}
+
+} // namespace
+
+bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices) {
+  const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                         ? image
+                         : image.convertToFormat(QImage::Format_RGB32);
+  const int w = rgb.width(), h = rgb.height();
+  std::vector<QRgb> colours;
+  QByteArray out(static_cast<qsizetype>(w) * h, Qt::Uninitialized);
+  // A small open-addressed table of the colours met so far; the colour of the pixel before is
+  // tried first, as pictures run in spans of one colour.
+  constexpr int kSlots = 1024;
+  QRgb keys[kSlots];
+  int16_t values[kSlots];
+  std::fill(std::begin(values), std::end(values), int16_t{-1});
+  QRgb last = 0;
+  int lastIndex = -1;
+  char *dst = out.data();
+  const QRgb *above = nullptr;
+  for (int y = 0; y < h; ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+    // A row like the one above (most rows of a page are blank) takes its indices.
+    if (above && std::equal(line, line + w, above)) {
+      std::memcpy(dst, dst - w, static_cast<size_t>(w));
+      dst += w;
+      continue;
+    }
+    above = line;
+    for (int x = 0; x < w; ++x) {
+      const QRgb c = line[x] | 0xFF000000u;
+      if (c != last || lastIndex < 0) {
+        unsigned slot = (c * 2654435761u) >> 22;
+        while (values[slot] >= 0 && keys[slot] != c)
+          slot = (slot + 1) & (kSlots - 1);
+        if (values[slot] < 0) {
+          if (colours.size() == 256)
+            return false;
+          keys[slot] = c;
+          values[slot] = static_cast<int16_t>(colours.size());
+          colours.push_back(c);
+        }
+        last = c;
+        lastIndex = values[slot];
+      }
+      *dst++ = static_cast<char>(lastIndex);
+    }
+  }
+  table = std::move(colours);
+  indices = std::move(out);
+  return true;
+}
+
+PdfWriter::PdfWriter() = default;
+PdfWriter::~PdfWriter() { Discard(); }
+
+bool PdfWriter::IsOpen() const { return file_ != nullptr; }
+
+bool PdfWriter::Open(const QString &path) {
+  Discard();
+  file_ = std::make_unique<WholeFile>(path);
+  failed_ = !file_->isOpen();
+  written_ = 0;
+  offsets_.assign(2, 0); // the catalogue and the page tree, placed at the end
+  pages_.clear();
+  pictures_.clear();
+  // The binary comment line tells tools the file holds binary streams.
+  return Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+bool PdfWriter::Write(const QByteArray &bytes) {
+  if (failed_ || !file_)
+    return false;
+  if (!file_->WriteAll(bytes)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += bytes.size();
+  return true;
+}
+
+int PdfWriter::NewObject() {
+  offsets_.push_back(0);
+  return static_cast<int>(offsets_.size());
+}
+
+bool PdfWriter::BeginObject(int number) {
+  offsets_[static_cast<size_t>(number - 1)] = written_;
+  return Write(QByteArray::number(number) + " 0 obj\n");
+}
+
+std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool grey) {
+  auto packed = std::make_shared<PdfPicture>();
+  packed->width = picture.width();
+  packed->height = picture.height();
+  packed->key = picture.cacheKey();
+  const int w = picture.width(), h = picture.height();
+  std::vector<QRgb> table;
+  QByteArray pixels;
+  if (IndexedPixels(picture, table, pixels)) {
+    packed->colourSpace = "[/Indexed /" + QByteArray(grey ? "DeviceGray " : "DeviceRGB ") +
+                          QByteArray::number(static_cast<int>(table.size()) - 1) + " " +
+                          HexTable(table, grey) + "]";
+  } else {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int channels = grey ? 1 : 3;
+    pixels.resize(static_cast<qsizetype>(w) * h * channels);
+    char *dst = pixels.data();
+    for (int y = 0; y < h; ++y) {
+      const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+      for (int x = 0; x < w; ++x) {
+        if (grey) {
+          *dst++ = static_cast<char>(qGray(line[x]));
+        } else {
+          *dst++ = static_cast<char>(qRed(line[x]));
+          *dst++ = static_cast<char>(qGreen(line[x]));
+          *dst++ = static_cast<char>(qBlue(line[x]));
+        }
+      }
+    }
+    packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
+  }
+  packed->data = Deflate(RunLength(pixels, pixels.size() / std::max(1, h)));
+  return packed;
+}
+
+int PdfWriter::PictureObject(const PdfPicture &picture) {
+  const auto known = pictures_.find(picture.key);
+  if (known != pictures_.end())
+    return known->second;
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
+        " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + picture.colourSpace +
+        " /BitsPerComponent 8 /Filter [/FlateDecode /RunLengthDecode] /Length " +
+        QByteArray::number(picture.data.size()) + " >>\nstream\n");
+  Write(picture.data);
+  Write("\nendstream\nendobj\n");
+  pictures_[picture.key] = number;
+  return number;
+}
+
+// A line of text as a one-bit stencil: set bits are painted in the fill colour.
+int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt,
+                              double &ascentPt) {
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt * kTextDpi / 72))));
+  const QFontMetrics metrics(font);
+  const int w = std::max(1, metrics.horizontalAdvance(text)), h = std::max(1, metrics.height());
+  QImage glyphs(w, h, QImage::Format_Grayscale8);
+  glyphs.fill(255);
+  {
+    QPainter p(&glyphs);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(0, metrics.ascent(), text);
+  }
+  // In an image mask a 0 bit is painted; the rows are whole bytes, most significant bit first.
+  const int rowBytes = (w + 7) / 8;
+  QByteArray bits(static_cast<qsizetype>(rowBytes) * h, '\xFF');
+  for (int y = 0; y < h; ++y) {
+    const uchar *line = glyphs.constScanLine(y);
+    char *row = bits.data() + static_cast<qsizetype>(y) * rowBytes;
+    for (int x = 0; x < w; ++x)
+      if (line[x] < 128)
+        row[x / 8] = static_cast<char>(row[x / 8] & ~(0x80 >> (x % 8)));
+  }
+  const QByteArray packed = Deflate(bits);
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+        QByteArray::number(h) + " /ImageMask true /BitsPerComponent 1 /Filter /FlateDecode "
+        "/Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  sizePt = QSizeF(w * 72 / kTextDpi, h * 72 / kTextDpi);
+  ascentPt = metrics.ascent() * 72 / kTextDpi;
+  return number;
+}
+
+bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item> &items) {
+  if (failed_ || !file_)
+    return false;
+  QByteArray content, resources;
+  for (const Item &item : items) {
+    if (item.picture) {
+      const QRectF &s = item.source, &d = item.dest;
+      if (s.width() <= 0 || s.height() <= 0 || d.width() <= 0 || d.height() <= 0)
+        continue;
+      const int image = PictureObject(*item.picture);
+      const QByteArray name = "/Im" + QByteArray::number(image);
+      if (!resources.contains(name + " "))
+        resources += name + " " + QByteArray::number(image) + " 0 R ";
+      // The whole picture is placed so that its part `s` falls on `d`, and clipped to `d`.
+      const double kx = d.width() / s.width(), ky = d.height() / s.height();
+      const double left = d.x() - s.x() * kx, top = d.y() - s.y() * ky;
+      const double w = item.picture->width * kx, h = item.picture->height * ky;
+      content += "q " + Num(d.x()) + " " + Num(heightPt - d.bottom()) + " " + Num(d.width()) +
+                 " " + Num(d.height()) + " re W n " + Num(w) + " 0 0 " + Num(h) + " " +
+                 Num(left) + " " + Num(heightPt - top - h) + " cm " + name + " Do Q\n";
+    } else if (!item.text.isEmpty()) {
+      QSizeF size;
+      double ascent = 0;
+      const int mask = TextMaskObject(item.text, item.fontPt, size, ascent);
+      const QByteArray name = "/Im" + QByteArray::number(mask);
+      resources += name + " " + QByteArray::number(mask) + " 0 R ";
+      content += "q 0 g " + Num(size.width()) + " 0 0 " + Num(size.height()) + " " +
+                 Num(item.dest.x()) + " " + Num(heightPt - (item.dest.y() - ascent) - size.height()) +
+                 " cm " + name + " Do Q\n";
+    }
+  }
+  const int contents = NewObject();
+  BeginObject(contents);
+  Write("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+        "\nendstream\nendobj\n");
+  const int page = NewObject();
+  BeginObject(page);
+  Write("<< /Type /Page /Parent " + QByteArray::number(kPageTree) + " 0 R /MediaBox [0 0 " +
+        Num(widthPt) + " " + Num(heightPt) + "] /Resources << /XObject << " + resources +
+        ">> >> /Contents " + QByteArray::number(contents) + " 0 R >>\nendobj\n");
+  if (failed_)
+    return false;
+  pages_.push_back(page);
+  return true;
+}
+
+bool PdfWriter::Finish() {
+  if (!file_)
+    return false;
+  if (pages_.empty())
+    failed_ = true;
+  QByteArray kids;
+  for (int p : pages_)
+    kids += QByteArray::number(p) + " 0 R ";
+  BeginObject(kPageTree);
+  Write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(PageCount()) +
+        " >>\nendobj\n");
+  BeginObject(kCatalogue);
+  Write("<< /Type /Catalog /Pages " + QByteArray::number(kPageTree) + " 0 R >>\nendobj\n");
+  const qint64 xref = written_;
+  QByteArray table = "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  for (qint64 offset : offsets_)
+    table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  Write(table);
+  Write("trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root " +
+        QByteArray::number(kCatalogue) + " 0 R /Info << /Creator (KIREVO) /Producer (KIREVO) >> "
+        ">>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+  const bool ok = !failed_ && file_->Commit();
+  file_.reset();
+  return ok;
+}
+
+void PdfWriter::Discard() {
+  if (file_)
+    file_->Discard();
+  file_.reset();
+  failed_ = false;
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+// A PDF file written page by page as the pages come: each page's pictures and its content go to
+// the file at once, and the page tree, the cross-reference table and the trailer at the end.
+//
+// A page is what the printer's drawing steps make of it: pictures placed into rectangles (a part
+// of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
+// a colour table when it has at most 256 colours (the net pages have a few dozen), else as RGB,
+// both in run-length form and deflated; a picture shown on several pages (the tiles of an enlargement) is stored once.
+// A line of text is stored as a one-bit mask of its glyphs, so the file needs no fonts.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class WholeFile;
+
+// A picture in the form the PDF stores it: its size, colour space and packed pixels.
+struct PdfPicture {
+  int width = 0, height = 0;
+  QByteArray colourSpace, data;
+  qint64 key = 0; // the picture's cache key, so a picture shown on several pages is stored once
+};
+
+// A picture's pixels with at most 256 colours: its colour table and one byte a pixel, rows
+// without padding. False (and nothing set) when the picture has more colours.
+bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices);
+
+class PdfWriter {
+public:
+  PdfWriter();
+  ~PdfWriter();
+  PdfWriter(const PdfWriter &) = delete;
+  PdfWriter &operator=(const PdfWriter &) = delete;
+
+  // Opens the temporary file beside `path` and writes the header. False when it cannot.
+  bool Open(const QString &path);
+  bool IsOpen() const;
+  // Whether a write has failed (or the file could not be opened).
+  bool Failed() const { return failed_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+
+  // Packs a picture as the file stores it (grey: in shades of grey).
+  static std::shared_ptr<const PdfPicture> Pack(const QImage &picture, bool grey);
+
+  // One drawing step of a page, in points from the page's top-left corner.
+  struct Item {
+    std::shared_ptr<const PdfPicture> picture; // a picture step: the whole picture ...
+    QRectF source;     // ... the part of it shown, in its pixels
+    QRectF dest;       // where that part goes; for text its left end on the base line
+    QString text;      // a text step (a picture step when there is a picture)
+    double fontPt = 0; // the text's size in points
+  };
+  // Writes one page of the given size in points. False when the file could not take it; the
+  // writer is then failed and Finish fails.
+  bool AddPage(double widthPt, double heightPt, const std::vector<Item> &items);
+
+  // Writes the page tree and the trailer and puts the file in place of the target. False (the
+  // target untouched, no temporary left) when anything failed or no page was written.
+  bool Finish();
+  // Drops the file; the target stays as it was.
+  void Discard();
+
+private:
+  int NewObject();
+  bool BeginObject(int number);
+  bool Write(const QByteArray &bytes);
+  int PictureObject(const PdfPicture &picture);
+  int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
+
+  std::unique_ptr<WholeFile> file_;
+  qint64 written_ = 0;
+  bool failed_ = false;
+  std::vector<qint64> offsets_; // of objects 1, 2, ...
+  std::vector<int> pages_;      // the page objects in order
+  std::unordered_map<qint64, int> pictures_; // picture cache key -> image object
+};
+
+} // namespace platform
