@@ -4,7 +4,7 @@
 #include <QFile>
 #include <map>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
 #include "fuzz_support.h"

@@ -1,5 +1,5 @@
 // Pattern lists (.ttx), opened as the pattern menu and the packages open them.
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "patterns/pattern_list.h"
 #include "platform/sjis.h"

@@ -1,5 +1,5 @@
 // Solid files (.tob), read into the model as a new solid and part.
-#include "app/model_file_image.h"
+#include "core/model_file_image.h"
 #include "app/solid_file.h"
 #include "fuzz_support.h"
 #include "platform/forms.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "app/undo.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

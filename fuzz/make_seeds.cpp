@@ -6,9 +6,9 @@
 #include <QImage>
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/solid_file.h"
 #include "fuzz_support.h"
 #include "platform/forms.h"

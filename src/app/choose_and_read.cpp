@@ -1,9 +1,9 @@
 #include "app/choose_and_read.h"
 
-#include "app/file_names.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_file_status.h"
+#include "ui/file_names.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_file_status.h"
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

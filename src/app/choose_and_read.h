@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/model_file_status.h"
+#include "core/model_file_status.h"
 
 struct FileDialogRequest {
   bool save = false;

@@ -5,8 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/model_file_image.h"
-#include "app/model_file_status.h"
+#include "core/model_file_image.h"
+#include "core/model_file_status.h"
 
 extern QString ModelText1;     // the model's title, only ever set from a file that is read
 extern QString ModelText2;     // the model's description, likewise

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/model_file_status.h"
+#include "core/model_file_status.h"
 
 struct ImportOffsets {
   int slotOffset = 0;  // added to every imported solid slot and parent slot

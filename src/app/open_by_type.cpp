@@ -1,9 +1,9 @@
 #include "app/open_by_type.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/model_file.h"
 #include "app/solid_file.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
 #include "view/animation.h"

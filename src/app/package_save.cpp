@@ -5,17 +5,17 @@
 #include <QImageReader>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/genre_dialog.h"
-#include "app/message_catalogue.h"
+#include "core/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/package_thumbnail.h"
 #include "app/choose_and_read.h"
-#include "app/file_names.h"
-#include "app/messages.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"

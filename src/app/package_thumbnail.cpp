@@ -2,7 +2,7 @@
 
 #include "app/choose_and_read.h"
 #include "editor/canvas.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "platform/forms.h"
 #include "view/model_view.h"
 #include "view/model_window.h"

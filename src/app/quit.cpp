@@ -2,15 +2,15 @@
 
 #include <QFile>
 
-#include "app/app_state.h"
-#include "app/file_names.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
+#include "core/app_state.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
-#include "app/temp_folder.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
+#include "core/temp_folder.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
 #include "platform/dialogs.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/small_buttons.h"
+#include "view/small_buttons.h"
 
 namespace {
 

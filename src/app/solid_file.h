@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/model_file_status.h"
+#include "core/model_file_status.h"
 
 // The longest solid file read: rows 0..800 and the closing 0 byte.
 inline constexpr int kMaxSolidFileBytes = 2 * 801 + 1;

@@ -2,7 +2,7 @@
 // model window, the name dialog and the tool windows around each other.
 #include "app/startup_windows.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/library_window.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/message_catalogue.h"
+#include "core/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "view/model_view.h"

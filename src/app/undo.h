@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/model_file_status.h"
+#include "core/model_file_status.h"
 
 inline constexpr int kUndoBufferBytes = 65001;
 inline constexpr int kUndoImageMaxBytes = 65000;

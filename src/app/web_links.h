@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/guide_line.h" // kMakerSiteAddress
+#include "ui/guide_line.h" // kMakerSiteAddress
 
 extern const char *const kProductPage;     // the About window's link
 extern const char *const kHelpVideoAbout;  // "説明動画"

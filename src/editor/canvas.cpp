@@ -1,9 +1,9 @@
 #include "editor/canvas.h"
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "geometry/work_slot.h"

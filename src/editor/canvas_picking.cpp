@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/tool_windows.h"
 #include "patterns/face_colours.h"

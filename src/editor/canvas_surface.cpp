@@ -1,5 +1,5 @@
 // The canvas primitives over the main window's picture box.
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "editor/canvas.h"
 #include "editor/form1.h"
 

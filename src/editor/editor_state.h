@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"   // colours, ModalShown, ModalWait, LastPreviewFace
-#include "app/guide_line.h"  // DrawnOutlineLength, StatusCode
-#include "app/model_store.h"
-#include "app/shared_state.h"       // BackColour, OutlinePenColour, PreviewSelectedFace
+#include "core/app_state.h"   // colours, ModalShown, ModalWait, LastPreviewFace
+#include "ui/guide_line.h"  // DrawnOutlineLength, StatusCode
+#include "core/model_store.h"
+#include "core/shared_state.h"       // BackColour, OutlinePenColour, PreviewSelectedFace
 #include "geometry/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
 
 // Most corners an outline may have.

@@ -1,7 +1,7 @@
 // The main window's frame: minimising hides the tool windows and the restore that follows shows
 // them again, the window keeps its size, a click on its background and its keys.
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/preview.h"

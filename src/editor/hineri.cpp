@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
 #include "nets/net_trial.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/canvas_picking.h"
 #include "editor/tool_windows.h"

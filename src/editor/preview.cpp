@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/tool_windows.h"
 #include "nets/settings_window.h"

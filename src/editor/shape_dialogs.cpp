@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
 #include "app/undo.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"

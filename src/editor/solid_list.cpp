@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "app/undo.h"
 #include "editor/shape_dialogs.h"

@@ -1,7 +1,7 @@
 #include "editor/tool_windows.h"
 
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 #include "editor/atsusa.h"
 #include "editor/editor_state.h"
 #include "editor/hineri.h"

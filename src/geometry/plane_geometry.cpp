@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
 

@@ -1,6 +1,6 @@
 #include "geometry/solid_build.h"
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"

@@ -1,6 +1,6 @@
 #include "geometry/view_lists.h"
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 std::vector<int32_t> ScreenX{kListEnd}, ScreenY{0};
 std::vector<int16_t> ScreenZ{0};

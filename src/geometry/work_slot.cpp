@@ -1,6 +1,6 @@
 #include "geometry/work_slot.h"
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/point_lists.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/net_page.h"
@@ -13,7 +13,7 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/view_state.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "platform/input.h"
 
 namespace {

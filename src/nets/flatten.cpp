@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "nets/net_state.h"
 #include "platform/basic.h"

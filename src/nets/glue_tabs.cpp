@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/plane_geometry.h"
 #include "nets/dxf_writer.h"
 #include "nets/net_state.h"

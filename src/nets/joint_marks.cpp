@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
@@ -20,8 +20,8 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/model_window.h"
-#include "app/settings.h"
-#include "app/app_state.h"
+#include "core/settings.h"
+#include "core/app_state.h"
 
 JointOutlineTable JointOutlines;
 FaceRasterPoint FaceRasterOrigin;

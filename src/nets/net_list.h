@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 template <typename T> class NetList {
 public:

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/file_names.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
+#include "core/app_state.h"
+#include "ui/file_names.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
 #include "editor/form1.h"
 #include "nets/net_page.h"
 #include "platform/basic.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/net_list.h"
 
 // Flattened faces: per face (vertex index, x, y) triples from its first corner to the first

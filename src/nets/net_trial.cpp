@@ -1,6 +1,6 @@
 #include "nets/net_trial.h"
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "nets/flatten.h"
 #include "nets/joint_marks.h"

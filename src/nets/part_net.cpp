@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
@@ -20,12 +20,12 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
+#include "ui/guide_line.h"
+#include "core/settings.h"
 #include "app/window_state.h"
 #include "editor/canvas.h"
 #include "nets/net_pictures.h"
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 int16_t NetPlacement = 0;
 NetPlacementXYType NetPlacementXY;

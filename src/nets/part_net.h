@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 // Where the next net goes on the page (set by the paper-saving print job; 0 otherwise).
 extern int16_t NetPlacement;

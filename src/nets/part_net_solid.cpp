@@ -1,9 +1,9 @@
 #include "nets/part_net_solid.h"
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
@@ -14,7 +14,7 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "patterns/pattern_windows.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "editor/canvas.h"
 #include "platform/input.h"
 

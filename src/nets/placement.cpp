@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
 #include "nets/dxf_writer.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"

@@ -3,11 +3,11 @@
 #include <array>
 #include <set>
 
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"

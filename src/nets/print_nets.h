@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 // Part p + 100 while part p still waits for a place on a sheet, 0 once placed or not printed.
 extern CheckedArray<int16_t, kModelParts> PendingPrintParts;

@@ -1,8 +1,8 @@
 #include "nets/print_page.h"
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/settings.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"
 #include "nets/ten1.h"

@@ -1,12 +1,12 @@
 // The net print job behind the print-size dialog's OK: the finished-model picture rendered into
 // the cross-section window, then the paper-saving job, or one net per page with a question
 // between pages.
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"

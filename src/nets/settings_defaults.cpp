@@ -2,8 +2,8 @@
 // them, and the settings that take effect without the window's OK written at once.
 #include "nets/settings_defaults.h"
 
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/confwin.h"
 
 void ResetSettingsToDefaults() {

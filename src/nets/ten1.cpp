@@ -4,9 +4,9 @@
 #include <QPolygon>
 #include <cmath>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/net_surface.h"
 #include "platform/basic.h"

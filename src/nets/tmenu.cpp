@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QThread>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/form1.h"
 #include "nets/batch_nets.h"
 #include "nets/net_page.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/plane_geometry.h"
 #include "nets/flatten.h"
 #include "nets/glue_tabs.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 class Model;
 

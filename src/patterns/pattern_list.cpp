@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "app/file_names.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
-#include "app/temp_folder.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
+#include "core/temp_folder.h"
 #include "patterns/pattern_windows.h"
 #include "patterns/texwin.h"
 #include "patterns/ttest.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 // Fields 0..7 of the entry parsed last: the number as written, the picture (resolved), the
 // name and five further fields that are kept but not interpreted.

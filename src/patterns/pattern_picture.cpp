@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "app/app_state.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"

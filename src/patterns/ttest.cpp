@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 #include "patterns/pattern_list.h"
 #include "patterns/pattern_picture.h"
 #include "platform/basic.h"

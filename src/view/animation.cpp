@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "view/anime.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 // Key poses per part and channel, and the per-part records of the table.
 inline constexpr int kKeyPoses = 199;  // key pose slots per channel

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include "app/app_state.h"
-#include "app/file_names.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/file_names.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"

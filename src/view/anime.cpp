@@ -1,6 +1,6 @@
 #include "view/anime.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/basic.h"
 #include "view/animation.h"
 #include "view/animation_file.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "view/view_state.h"
 

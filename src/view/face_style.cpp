@@ -1,7 +1,7 @@
 #include "view/face_style.h"
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "view/draw_target.h"
 #include "view/view_state.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
 #include "app/package_open.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "app/undo.h"
 #include "editor/canvas.h"
 #include "editor/form1.h"

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
-#include "app/small_buttons.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
+#include "view/small_buttons.h"
 #include "app/startup.h"
 #include "app/undo.h"
 #include "editor/canvas.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "geometry/work_slot.h"

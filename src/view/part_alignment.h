@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "view/part_vertex_table.h"
 
 // The pending screen drag of each joined part (x to the right, y upwards), left by MovePart and

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "view/model_view.h"
 #include "view/part_alignment.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 
 inline constexpr int kPartVertexRows = 401; // rows 0..400 of a column
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "platform/files.h"
 #include "platform/free_image.h"

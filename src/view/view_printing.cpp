@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/file_names.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/file_names.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/print_menu.h"

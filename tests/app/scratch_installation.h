@@ -10,7 +10,7 @@
 #include <QFile>
 #include <initializer_list>
 
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
 #include "app/quit.h"
 #include "platform/program_end.h"

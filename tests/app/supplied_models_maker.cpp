@@ -15,11 +15,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/package_save.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"
 #include "editor/editor_state.h"

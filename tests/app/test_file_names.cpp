@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/file_names.h"
-#include "app/guide_line.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "support/grab.h"
 

@@ -4,11 +4,11 @@
 
 #include <stdexcept>
 
-#include "app/guide_line.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "patterns/ttest.h"
 #include "view/model_window.h"

@@ -11,17 +11,17 @@
 #include <set>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/genre_dialog.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "app/startup.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"

@@ -2,9 +2,9 @@
 // fills and clears the guide line.
 #include <gtest/gtest.h>
 
-#include "app/guide_line.h"
-#include "app/messages.h"
-#include "app/model_store.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
 #include "platform/dialogs.h"
 
 using platform::DialogSeam;

@@ -1,7 +1,7 @@
 // The model file: its exact bytes, reading it back, and refusing or mending bad files.
 #include <random>
 
-#include "app/model_file_image.h"
+#include "core/model_file_image.h"
 #include "platform/sjis.h"
 #include "test_model_file_support.h"
 

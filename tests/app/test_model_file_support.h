@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/choose_and_read.h"
-#include "app/guide_line.h"
-#include "app/messages.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "app/undo.h"
 #include "editor/editor_state.h"
 #include "platform/dialogs.h"

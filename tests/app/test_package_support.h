@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QMap>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "genre_answer.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

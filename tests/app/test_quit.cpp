@@ -1,14 +1,14 @@
 // Quitting: the quit question, the save question and what a save's outcome does.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
 #include "app/model_file.h"
 #include "app/choose_and_read.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "genre_answer.h"

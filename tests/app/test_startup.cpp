@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "app/startup.h"
-#include "app/temp_folder.h"
+#include "core/temp_folder.h"
 #include "platform/files.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"

@@ -7,16 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "app/startup.h"
-#include "app/temp_folder.h"
+#include "core/temp_folder.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
@@ -34,7 +34,7 @@
 #include "view/model_window.h"
 #include "view/part_vertex_table.h"
 #include "view/view_state.h"
-#include "app/file_names.h"
+#include "ui/file_names.h"
 #include "test_model_file_support.h"
 
 using platform::DialogSeam;

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/messages.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "app/choose_and_read.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
 #include "app/startup.h"

@@ -1,8 +1,8 @@
 // The model store: layouts, sentinels and the face and vertex accessors.
 #include <gtest/gtest.h>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"

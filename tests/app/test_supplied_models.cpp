@@ -10,14 +10,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/library.h"
 #include "app/library_window.h"
 #include "app/model_file.h"
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/package_save.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "app/startup.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"

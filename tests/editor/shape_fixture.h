@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"

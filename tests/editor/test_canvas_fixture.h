@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/model_store.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/model_store.h"
 #include "app/quit.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "geometry/geometry_state.h"

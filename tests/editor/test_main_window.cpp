@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/small_buttons.h"
+#include "view/small_buttons.h"
 #include "editor/atsusa.h"
 #include "editor/tool_windows.h"
 #include "support/grab.h"

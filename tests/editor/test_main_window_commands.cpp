@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "app/file_names.h"
+#include "ui/file_names.h"
 #include "app/model_file.h"
 #include "app/touroku.h"
 #include "app/undo.h"
 #include "app/web_links.h"
-#include "editor/form1_commands.h"
+#include "app/form1_commands.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "patterns/texwin.h"

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "editor/solid_list.h"
 #include "nets/joint_marks.h"
 #include "test_canvas_fixture.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/solid_build.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "nets/flatten.h"

@@ -1,9 +1,9 @@
 #include "part_net_fixture.h"
 
-#include "app/app_state.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"

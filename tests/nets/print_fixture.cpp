@@ -2,10 +2,10 @@
 
 #include <QProcess>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/confwin.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"

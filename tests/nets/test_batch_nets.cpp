@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <vector>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/batch_nets.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/net_page.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "part_net_fixture.h"
 #include "platform/input.h"
 #include "platform/dialogs.h"

@@ -3,10 +3,10 @@
 // sets the horizon and shadow boxes.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/form1.h"
 #include "nets/confwin.h"
 #include "nets/part_net.h"

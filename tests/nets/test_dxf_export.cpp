@@ -15,14 +15,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/guide_texts.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/guide_texts.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/dxf_export.h"
 #include "nets/dxf_writer.h"
 #include "nets/net_state.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "nets/glue_tabs.h"
 #include "nets/dxf_writer.h"
 #include "nets/net_fixtures.h"

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/guide_texts.h"
-#include "app/message_catalogue.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/guide_texts.h"
+#include "core/message_catalogue.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"
 #include "platform/dialogs.h"

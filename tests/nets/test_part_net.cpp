@@ -5,8 +5,8 @@
 #include <QImage>
 #include <vector>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/joint_marks.h"
 #include "nets/net_captions.h"
 #include "nets/net_state.h"
@@ -19,9 +19,9 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "support/grab.h"
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/settings.h"
 #include "editor/form1.h"
 #include "patterns/pattern_windows.h"
 #include "patterns/texwin.h"

@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/batch_nets.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/net_pictures.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"

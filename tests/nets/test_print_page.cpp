@@ -2,7 +2,7 @@
 // the blank square for the finished-model picture, and a printer that fails.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "nets/net_page.h"
 #include "nets/print_page.h"
 #include "platform/dialogs.h"

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/app_state.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"

@@ -8,10 +8,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "print_fixture.h"

@@ -2,7 +2,7 @@
 // and applied, the user's paper size both ways, cancelling, and the choice kept for the run.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "nets/printer_setup.h"
 #include "nets/tmenu.h"
 #include "platform/dialogs.h"

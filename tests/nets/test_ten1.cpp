@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "nets/ten1.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "nets/unfold.h"

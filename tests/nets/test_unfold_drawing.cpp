@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "nets/joint_marks.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_page.h"

@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QString>
 
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
 #include "platform/sjis.h"

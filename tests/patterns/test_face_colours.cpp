@@ -2,9 +2,9 @@
 // colour command with its questions.
 #include <gtest/gtest.h>
 
-#include "app/guide_line.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/form1.h"
 #include "patterns/face_colours.h"
 #include "platform/dialogs.h"

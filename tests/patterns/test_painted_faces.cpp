@@ -10,9 +10,9 @@
 #include <cmath>
 #include <map>
 
-#include "app/model_store.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/preview.h"

@@ -1,9 +1,9 @@
 // Pattern list files: which lines count, how an entry splits into fields, where its picture is
 // found, reading and writing lists, opening one and the hidden mode codes.
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/settings.h"
-#include "editor/form1_commands.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "core/settings.h"
+#include "app/form1_commands.h"
 #include "pattern_fixture.h"
 #include "platform/dialogs.h"
 #include "support/disk_limit.h"

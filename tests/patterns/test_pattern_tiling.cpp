@@ -2,7 +2,7 @@
 // templates of a solid, and templates copied onto net faces.
 #include <QImage>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/net_surface.h"

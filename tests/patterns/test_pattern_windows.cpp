@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QFontMetrics>
 
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/form1.h"
 #include "nets/net_state.h"
 #include "pattern_fixture.h"

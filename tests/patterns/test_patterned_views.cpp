@@ -2,8 +2,8 @@
 // patterns, with and without the depth buffer. The pictures are saved for a look.
 #include <QCoreApplication>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "core/app_state.h"
+#include "core/settings.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"

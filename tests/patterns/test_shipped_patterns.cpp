@@ -5,8 +5,8 @@
 #include <QImage>
 #include <set>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "core/app_state.h"
+#include "core/settings.h"
 #include "patterns/model_pattern_commands.h"
 #include "patterns/pattern_list.h"
 #include "patterns/pattern_picture.h"

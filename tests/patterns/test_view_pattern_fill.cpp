@@ -2,7 +2,7 @@
 // screen pixels behind the depth buffer, the faces it refuses, and the screen-space fallback.
 #include <gtest/gtest.h>
 
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
 #include "platform/picture.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/model_file.h"
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/forms.h"
 
 namespace mftest {

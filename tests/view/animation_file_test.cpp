@@ -5,8 +5,8 @@
 #include <QDir>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "view/animation.h"
 #include "view/anime.h"

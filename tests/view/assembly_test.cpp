@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "platform/dialogs.h"
 #include "view/face_picking.h"

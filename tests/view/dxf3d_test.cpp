@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "nets/dxf_writer.h"
 #include "view/face_engine.h"
 #include "view/model_view.h"

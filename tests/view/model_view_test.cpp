@@ -12,7 +12,7 @@
 #include "view/face_engine.h"
 #include "view/model_view.h"
 #include "platform/input.h"
-#include "app/guide_line.h"
+#include "ui/guide_line.h"
 #include "view/part_geometry.h"
 #include "view_fixtures.h"
 

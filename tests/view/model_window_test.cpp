@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/message_catalogue.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "core/shared_state.h"
 #include "app/undo.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"

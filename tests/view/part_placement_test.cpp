@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/model_store.h"
+#include "core/model_store.h"
 #include "app/undo.h"
 #include "platform/basic.h"
 #include "support/grab.h"

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
+#include "core/shared_state.h"
 #include "view/model_window.h"
 #include "view/section_window.h"
 #include "view_fixtures.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "view/draw_target.h"
 #include "view/model_window.h"

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "platform/dialogs.h"

@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/guide_line.h"
+#include "core/app_state.h"
+#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "platform/shell.h"

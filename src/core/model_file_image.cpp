@@ -1,11 +1,11 @@
-#include "app/model_file_image.h"
+#include "core/model_file_image.h"
 
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "app/model_file.h"
-#include "app/model_file_io.h"
+#include "core/model_file_io.h"
 #include "platform/forms.h"
 #include "platform/sjis.h"
 

@@ -1,8 +1,8 @@
-#include "app/model_store.h"
+#include "core/model_store.h"
 
-#include "app/message_catalogue.h"
-#include "app/messages.h"
-#include "app/shared_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "platform/basic.h"
 #include "platform/forms.h"

@@ -1,4 +1,4 @@
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 
 int16_t EditState = 0;
 int16_t DrawStep = 0;

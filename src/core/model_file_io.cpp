@@ -1,5 +1,5 @@
-#include "app/model_file_io.h"
-#include "app/message_catalogue.h"
+#include "core/model_file_io.h"
+#include "core/message_catalogue.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/shared_state.h"  // NetColoursOff, FullMemoryMode, ShowHorizon
+#include "core/shared_state.h"  // NetColoursOff, FullMemoryMode, ShowHorizon
 
 extern uint8_t NetPatternsOff;   // 1 = no patterns on nets
 extern uint8_t GlueTabsOff;      // 1 = no glue tabs

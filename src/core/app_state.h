@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/model_store.h"
-#include "app/shared_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 
 
 // A colour as the program keeps it: red + 256 * green + 65536 * blue.

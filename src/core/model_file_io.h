@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/model_file_status.h"
+#include "core/model_file_status.h"
 
 // Reads the whole file; a file longer than `maxBytes` is not read (kTooLarge, message 21), a
 // file that cannot be read gives kReadFailed with guide 12.

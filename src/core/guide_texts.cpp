@@ -1,5 +1,5 @@
 // The fixed guide texts: code, line 1 and line 2 (the label shows them joined).
-#include "app/guide_texts.h"
+#include "core/guide_texts.h"
 
 namespace {
 const GuideRow kRows[] = {

@@ -5,7 +5,7 @@
 #include "app/model_import.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "app/solid_file.h"
 #include "app/undo.h"
 #include "editor/canvas.h"

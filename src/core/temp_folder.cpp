@@ -1,4 +1,4 @@
-#include "app/temp_folder.h"
+#include "core/temp_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
-#include "app/settings.h"
+#include "core/settings.h"
 
-#include "app/app_state.h"
-#include "app/shared_state.h"
+#include "core/app_state.h"
+#include "core/shared_state.h"
 
 int16_t PaperSavingOff = 0;
 int16_t NetGuideTextOff = 0;

@@ -3,7 +3,7 @@
 // throw; they return one of these and leave the tables untouched unless the code is kOk.
 #pragma once
 
-#include "app/message_catalogue.h"
+#include "core/message_catalogue.h"
 
 enum class FileCode {
   kOk,

@@ -1,6 +1,6 @@
 // The fixed texts of the message catalogue: code, the two guide lines and the box text
 // (nullptr: no box). The codes 250 to 255 are built in messages.cpp.
-#include "app/message_catalogue.h"
+#include "core/message_catalogue.h"
 
 namespace {
 const CatalogueRow kRows[] = {

@@ -1,8 +1,8 @@
-#include "app/messages.h"
+#include "ui/messages.h"
 
-#include "app/guide_line.h"
-#include "app/message_catalogue.h"
-#include "app/model_store.h"
+#include "ui/guide_line.h"
+#include "core/message_catalogue.h"
+#include "core/model_store.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/model_file_status.h"
-#include "app/model_store.h"
+#include "core/model_file_status.h"
+#include "core/model_store.h"
 
 inline constexpr int kMaxModelFileBytes = 65535;  // the longest model file that is read
 inline constexpr int kNameFieldBytes = 32;        // record bytes 2..33; the last stays 0

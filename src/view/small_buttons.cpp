@@ -1,4 +1,4 @@
-#include "app/small_buttons.h"
+#include "view/small_buttons.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,11 +1,11 @@
-#include "app/file_names.h"
+#include "ui/file_names.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/app_state.h"
-#include "app/message_catalogue.h"
-#include "app/messages.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "ui/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 

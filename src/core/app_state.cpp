@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 int16_t DarkTheme = 0;
 int32_t ThemeGrey = 0;
