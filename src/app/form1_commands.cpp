@@ -280,6 +280,24 @@ void ResetPatternsCommand() {
   ResetPatternListToSystem();
 }
 
+void Form1::ConnectMenuCommands() {
+  me3.Click = [] { PrintMenuCommand(); };
+  DATA_CLR.Click = [] { ClearModelCommand(); };
+  DATA_CLR2.Click = [] { ClearModelCommand(); };
+  DXF_SAVE.Click = [] { NetsDxfCommand(); };
+  model_dxfout.Click = [] { ExportModelDxf(); };
+  help1.Click = [] { OpenHelpVideo(1); };
+  help2.Click = [] { OpenHelpVideo(2); };
+  help3.Click = [] { OpenHelpVideo(3); };
+  logo.Click = [] { ShowGuide(kGuideMakerSite); };
+  ModelInfo.Click = [] { ShowModelInformation(); };
+  version.Click = [] { ShowAboutWindow(); };
+  mwin.Click = [] { ShowModelWindowCommand(); };
+  TEX_LOAD.Click = [] { OpenPatternListCommand(); };
+  TEX_SAVE.Click = [] { SavePatternListCommand(); };
+  TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
+}
+
 void ShowAboutWindow() {
   SaveUndoSnapshot();
   Thetouroku().Show();

@@ -19,7 +19,7 @@
 #include "core/shared_state.h"
 #include "view/small_buttons.h"
 #include "app/undo.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"

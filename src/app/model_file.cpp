@@ -23,9 +23,6 @@
 #include "view/part_vertex_table.h"
 #include "view/view_state.h"
 
-QString ModelText1;
-QString ModelText2;
-int16_t ModelGenre = 0;
 int16_t UseUndoBuffer = 0;
 
 namespace {

@@ -8,9 +8,7 @@
 #include "core/model_file_image.h"
 #include "core/model_file_status.h"
 
-extern QString ModelText1;     // the model's title, only ever set from a file that is read
-extern QString ModelText2;     // the model's description, likewise
-extern int16_t ModelGenre;     // chosen in the genre dialog at every save
+// The model's texts (ModelText1, ModelText2, ModelGenre) are in core/model_file_image.h.
 extern int16_t UseUndoBuffer;  // 1 = SaveModelFile/LoadModelFile work on the undo image
 
 // Writes the model: into the undo image when UseUndoBuffer is 1, otherwise as a model

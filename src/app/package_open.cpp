@@ -7,7 +7,7 @@
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "app/model_file.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "app/choose_and_read.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"

@@ -13,7 +13,7 @@
 #include "app/choose_and_read.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"

@@ -11,7 +11,7 @@
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "core/temp_folder.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -4,7 +4,7 @@
 #include "ui/file_names.h"
 #include "core/message_catalogue.h"
 #include "ui/messages.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "editor/tool_windows.h"
 #include "view/model_view.h"

@@ -13,7 +13,7 @@
 #include "core/shared_state.h"
 #include "app/startup_windows.h"
 #include "core/temp_folder.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"

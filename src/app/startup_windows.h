@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "ui/window_calls.h"  // ApplyBusyToToolWindows
+
 struct ScreenMetrics;
 
 // Loads the main window; its load handler runs LoadMainWindow.
@@ -25,9 +27,5 @@ void SetMainDialogFolder(const QString& folder);
 void SetGuideLabelFontSize(int points);
 void ShowLibraryButtons();
 void LoadLibraryWindow();
-// The busy state of the model window (enabled again, disabled when `disable`) and the pointer
-// of the model window, its view, the net window, its page and the pattern preview; only
-// windows that are loaded.
-void ApplyBusyToToolWindows(int pointer, bool disable);
 // The dark colours of the main window, the name dialog and the shape dialogs.
 void ApplyDarkColours();

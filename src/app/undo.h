@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/model_file_status.h"
+#include "ui/window_calls.h"  // SaveUndoSnapshot
 
 inline constexpr int kUndoBufferBytes = 65001;
 inline constexpr int kUndoImageMaxBytes = 65000;
@@ -16,8 +17,6 @@ extern std::array<uint8_t, kUndoBufferBytes> UndoBuffer;
 extern std::array<int16_t, 6> UndoView;
 extern int16_t UndoModelShown;  // 1 = the model window was visible at the snapshot
 
-// Takes the snapshot before an edit (nothing while a job runs; the older snapshot stays).
-void SaveUndoSnapshot();
 // Reads the snapshot back once and empties it (nothing when none is held).
 FileStatus LoadUndoSnapshot();
 bool HasUndoSnapshot();

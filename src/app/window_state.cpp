@@ -1,4 +1,4 @@
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 
 #include "editor/form1.h"
 #include "view/model_window.h"

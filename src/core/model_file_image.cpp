@@ -4,10 +4,13 @@
 #include <map>
 #include <set>
 
-#include "app/model_file.h"
 #include "core/model_file_io.h"
 #include "platform/forms.h"
 #include "platform/sjis.h"
+
+QString ModelText1;
+QString ModelText2;
+int16_t ModelGenre = 0;
 
 namespace {
 

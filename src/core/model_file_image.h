@@ -70,6 +70,11 @@ FileStatus ParseModelImage(const uint8_t* data, int size, ParsedModel& out);
 FileStatus ReadModelImageFile(const QString& path, int maxBytes, ParsedModel& out, QString& text1,
                               QString& text2);
 
+// The model's texts that travel with the file, in its trailer.
+extern QString ModelText1;  // the model's title, only ever set from a file that is read
+extern QString ModelText2;  // the model's description, likewise
+extern int16_t ModelGenre;  // chosen in the genre dialog at every save
+
 // The two texts of the trailer behind the image (empty when it has none).
 void ReadTextTrailer(const uint8_t* data, int size, int from, QString& text1, QString& text2);
 

@@ -1,12 +1,9 @@
 #include "core/model_store.h"
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
-#include "view/preview_window.h"
 
 SolidTableType SolidTable;
 PartsTableType PartsTable;
@@ -138,35 +135,6 @@ platform::ListBox& SolidList() {
   return list;
 }
 
-int RequireModel() {
-  for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) return 0;
-  ShowMessage(kMsgOpenAModelFirst);
-  SuppressRedraw = 0;
-  return -1;
-}
-
-void ResetDrawState() {
-  EditState = 0;
-  DrawStep = 0;
-  ClearCanvas();
-  EndFineDeform();
-}
-
-void ClearPreview() {
-  const int16_t mode = DisplayMode;
-  const int16_t frameLines = FrameLinesOff;
-  DisplayMode = 2;
-  FrameLinesOff = 1;
-  ApplyEditModePen();
-  ClearPreviewPicture();
-  PreviewTarget = 0;
-  DisplayMode = mode;
-  FrameLinesOff = frameLines;
-  ApplyEditModePen();
-  if (ShowHorizon != 0) FrameLinesOff = 1;
-}
-
 FaceColourAttrs EncodeFaceColour(int red, int green, int blue) {
   FaceColourAttrs a;
   a.attr1 = platform::FromUnsigned16(green + 256 * blue);
@@ -176,4 +144,15 @@ FaceColourAttrs EncodeFaceColour(int red, int green, int blue) {
 
 int32_t DecodeFaceColour(int16_t attr1, int16_t attr2) {
   return attr2 + 256 * platform::AsUnsigned16(attr1);
+}
+
+bool IsRegisteredSlot(int slot) {
+  return slot >= 1 && slot <= MaxSolids && slot < kSolidSlots && SlotListIndex[slot] != 0;
+}
+
+int SelectedSolidSlot() {
+  const platform::ListBox& list = SolidList();
+  if (list.ListIndex() < 0) return 0;
+  const int slot = list.ItemData(list.ListIndex());
+  return IsRegisteredSlot(slot) ? slot : 0;
 }

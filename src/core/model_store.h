@@ -170,13 +170,11 @@ void SetVertex(int k, int16_t x, int16_t y, int16_t z);
 void FindVertex();
 void CopySolidColumn(int source, int target);
 int FindSolidListIndex(int slot);
+// A slot that holds a registered solid (1..MaxSolids and marked used).
+bool IsRegisteredSlot(int slot);
+// The slot of the selected solid-list entry when it is registered, else 0.
+int SelectedSolidSlot();
 
-// 0 when any of parts 0..198 holds a solid; otherwise message 307, SuppressRedraw := 0, -1.
-int RequireModel();
-// Ends every editor activity on the canvas (a half-drawn outline is dropped).
-void ResetDrawState();
-// Clears the quick-preview window and sends the renderer back to the model window.
-void ClearPreview();
 
 // Face colours as the face attributes hold them: attribute 1 = green + 256 * blue (signed),
 // attribute 2 = red, with pure black stored as red 8 so it never reads as "no colour".

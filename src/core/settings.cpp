@@ -7,6 +7,7 @@ int16_t PaperSavingOff = 0;
 int16_t NetGuideTextOff = 0;
 uint8_t ContinuousPrint = 0;
 int16_t FastPreview = 0;
+int16_t ShowShadow = 0;
 int16_t SmoothNets = 0;
 int16_t PrintFinishedPicture = 0;
 int16_t PrintQualityWidth = 0;

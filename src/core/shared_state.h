@@ -17,6 +17,17 @@ extern int16_t SuppressRedraw; // 1 = the model view skips redraws
 extern int16_t FrameLinesOff;
 extern int16_t ShowHorizon;
 extern int16_t PreviewTarget;  // 1 = the renderer draws into the quick-preview window
+extern int16_t FineDeformMode; // 1 while the vertices of the selected solid are moved one by one
+extern int16_t PreviewAngleX, PreviewAngleY, PreviewAngleZ;  // the canvas preview's angles
+
+// Selection and joining state of the model view.
+extern int16_t PickedFace;
+extern int16_t JoinFace;
+extern int16_t JoinState;
+
+// Results of the painting pass.
+extern int16_t BatchAbortCount;
+extern int32_t FaceFillColour;
 
 // Colours are red + 256 * green + 65536 * blue.
 extern int32_t BackColour;         // background of the canvas and the model view

@@ -88,3 +88,10 @@ void EndFineDeform() {
     ShowGuide(kGuideClear);
   }
 }
+
+void ResetDrawState() {
+  EditState = 0;
+  DrawStep = 0;
+  ClearCanvas();
+  EndFineDeform();
+}

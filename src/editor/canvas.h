@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/window_calls.h"  // RefreshEditCanvas, ApplyEditModePen, EndFineDeform, ...
+
 // Canvas size in pixels (3375 x 3390 twips).
 inline constexpr int kCanvasWidth = 225;
 inline constexpr int kCanvasHeight = 226;
@@ -12,20 +14,13 @@ inline constexpr int kCanvasHeight = 226;
 void DrawEditGrid(int16_t mode);
 // Draws the grid and the edges of the outline being drawn over the picture.
 void DrawPendingOutline();
-// Redraws the canvas for the current editor state; the argument has no effect.
-void RefreshEditCanvas(int16_t arg);
-// Sets the fill style and pen of the canvas and of the model view from the display mode.
-void ApplyEditModePen();
 // Clears the canvas.
 void ClearCanvas();
-// Ends fine deformation: the canvas gets its normal background again.
-void EndFineDeform();
 // Ends fine deformation and redraws the canvas when it is on; otherwise does nothing.
 void EndFineDeformIfOn();
 
 // The canvas's drawing primitives, in canvas pixels.
 void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour);
-void CanvasSetBackColour(int32_t colour);
 void CanvasSetDrawWidth(int width);
 // A filled rectangle from (x1, y1) to (x2, y2), both corners inside it.
 void CanvasFilledBox(int x1, int y1, int x2, int y2, int32_t colour);
@@ -36,7 +31,6 @@ void CanvasPrepareForOutline();
 // Fill style (0 solid, 1 transparent) and pen colour used by the renderer on the canvas.
 void CanvasSetPen(int fillStyle, int32_t colour);
 int32_t CanvasBackColour();
-bool CanvasBusy();  // the canvas shows the hourglass
 void SetCanvasBusy(bool busy);  // the hourglass over the canvas, or the default pointer
 int CanvasScaleWidth();
 int CanvasScaleHeight();

@@ -4,7 +4,6 @@
 
 int16_t FineMoveMode = 0;
 int16_t SavedFineMoveMode = 0;
-int16_t FineDeformMode = 0;
 int16_t DraggedVertexPair[2] = {0, 0};
 FineDragPoint FineDragPos;
 uint8_t FineDragStarted = 0;
@@ -13,7 +12,6 @@ CanvasPoint RubberBandStart, RubberBandEnd;
 int16_t RubberBandDrawn = 0;
 int16_t RubberBandFirst = 0;
 
-int16_t PreviewAngleX = 0, PreviewAngleY = 0, PreviewAngleZ = 0;
 CanvasPoint PreviewDragPos;
 int16_t PreviewDragArmed = 0;
 
@@ -24,17 +22,6 @@ int16_t SavedThickness = 0;
 int16_t TwistDialogOpen = 0;
 int16_t SavedTwistX = 0, SavedTwistY = 0;
 int16_t SavedSizePercent = 0;
-
-bool IsRegisteredSlot(int slot) {
-  return slot >= 1 && slot <= MaxSolids && slot < kSolidSlots && SlotListIndex[slot] != 0;
-}
-
-int SelectedSolidSlot() {
-  const platform::ListBox& list = SolidList();
-  if (list.ListIndex() < 0) return 0;
-  const int slot = list.ItemData(list.ListIndex());
-  return IsRegisteredSlot(slot) ? slot : 0;
-}
 
 void ResetEditorState() {
   FineMoveMode = SavedFineMoveMode = FineDeformMode = 0;

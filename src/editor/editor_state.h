@@ -22,8 +22,6 @@ inline constexpr int32_t kFineDeformBack = Rgb(0, 140, 0);
 // Grid snapping off (fine movement) and its value saved while an outline is drawn.
 extern int16_t FineMoveMode;
 extern int16_t SavedFineMoveMode;
-// 1 while the vertices of the selected solid are being moved one by one.
-extern int16_t FineDeformMode;
 // The corner dragged in fine deformation: its 1-based vertex number and that of its back twin
 // (first value 0: no drag); the pointer at the last drag event; 1 once the drag has its start.
 extern int16_t DraggedVertexPair[2];
@@ -41,8 +39,7 @@ extern CanvasPoint RubberBandStart, RubberBandEnd;
 extern int16_t RubberBandDrawn;
 extern int16_t RubberBandFirst;  // the first move after a new shape draws no band
 
-// Preview of the selected solid on the canvas.
-extern int16_t PreviewAngleX, PreviewAngleY, PreviewAngleZ;
+// Preview of the selected solid on the canvas (its angles are in core/shared_state.h).
 extern CanvasPoint PreviewDragPos;
 extern int16_t PreviewDragArmed;
 // The preview's pick polygons as the renderer records them: corner pairs, then (5000, face),
@@ -59,10 +56,6 @@ extern int16_t TwistDialogOpen;
 extern int16_t SavedTwistX, SavedTwistY;
 extern int16_t SavedSizePercent;
 
-// A slot that holds a registered solid (1..MaxSolids and marked used).
-bool IsRegisteredSlot(int slot);
-// The slot of the selected solid-list entry when it is registered, else 0.
-int SelectedSolidSlot();
 
 // Puts the editor's own values back to their start state (tests and model clearing).
 void ResetEditorState();

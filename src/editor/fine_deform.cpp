@@ -8,7 +8,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
+#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"

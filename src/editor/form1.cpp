@@ -15,7 +15,6 @@
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
-#include "app/form1_commands.h"
 #include "editor/hineri.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_editor.h"
@@ -146,21 +145,7 @@ Form1::Form1() : olist(SolidList()) {
   Command14.Click = [] { DrawHelperShape(kHelperSquare); };
   Command16.Click = [] { DrawHelperShape(kHelperBearing); };
   Command17.Click = [] { DrawHelperShape(kHelperSmallBearing); };
-  me3.Click = [] { PrintMenuCommand(); };
-  DATA_CLR.Click = [] { ClearModelCommand(); };
-  DATA_CLR2.Click = [] { ClearModelCommand(); };
-  DXF_SAVE.Click = [] { NetsDxfCommand(); };
-  model_dxfout.Click = [] { ExportModelDxf(); };
-  help1.Click = [] { OpenHelpVideo(1); };
-  help2.Click = [] { OpenHelpVideo(2); };
-  help3.Click = [] { OpenHelpVideo(3); };
-  logo.Click = [] { ShowGuide(kGuideMakerSite); };
-  ModelInfo.Click = [] { ShowModelInformation(); };
-  version.Click = [] { ShowAboutWindow(); };
-  mwin.Click = [] { ShowModelWindowCommand(); };
-  TEX_LOAD.Click = [] { OpenPatternListCommand(); };
-  TEX_SAVE.Click = [] { SavePatternListCommand(); };
-  TEX_SYSLOAD.Click = [] { ResetPatternsCommand(); };
+  ConnectMenuCommands();
   programend.Click = [] { QuitProgram(); };
 
   // A click is the left button's: releasing the right button (for instance after the stop

@@ -95,6 +95,8 @@ class Form1 : public platform::Form {
   void Command1_Click();
   // The file commands: saving and opening models, solids, import, undo, the library, drops.
   void ConnectFileCommands();
+  // The menu commands: clearing the model, printing, DXF, help, the About window, patterns.
+  void ConnectMenuCommands();
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Click() override;

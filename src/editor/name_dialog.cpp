@@ -9,7 +9,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/window_state.h"
+#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "nets/net_trial.h"
 #include "view/model_view.h"

@@ -5,7 +5,7 @@
 #include "core/message_catalogue.h"
 #include "ui/messages.h"
 #include "core/model_store.h"
-#include "app/undo.h"
+#include "ui/window_calls.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"

@@ -8,7 +8,7 @@
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
-#include "app/undo.h"
+#include "ui/window_calls.h"
 #include "editor/shape_dialogs.h"
 #include "editor/tool_windows.h"
 #include "patterns/face_tools.h"

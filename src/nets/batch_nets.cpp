@@ -12,7 +12,6 @@
 #include "nets/unfold.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
-#include "view/view_state.h"
 #include "ui/guide_line.h"
 #include "platform/input.h"
 

@@ -5,9 +5,8 @@
 #include "ui/messages.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "editor/form1.h"
-#include "view/model_view.h"
 
 int16_t ViewRedrawPending = 0;
 

@@ -11,8 +11,7 @@
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
-#include "editor/editor_state.h"
+#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "nets/batch_nets.h"
 #include "nets/dxf_writer.h"
@@ -21,8 +20,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
-#include "view/model_view.h"
-#include "view/view_state.h"
 
 namespace {
 

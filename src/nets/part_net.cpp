@@ -22,8 +22,7 @@
 #include "platform/picture.h"
 #include "ui/guide_line.h"
 #include "core/settings.h"
-#include "app/window_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "nets/net_pictures.h"
 #include "core/app_state.h"
 

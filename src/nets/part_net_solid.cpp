@@ -15,7 +15,7 @@
 #include "platform/picture.h"
 #include "patterns/pattern_windows.h"
 #include "ui/guide_line.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "platform/input.h"
 
 namespace {

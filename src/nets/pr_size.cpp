@@ -7,6 +7,7 @@
 #include "ui/messages.h"
 #include "core/shared_state.h"
 #include "nets/part_net.h"
+#include "nets/print_run.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"
 

@@ -44,9 +44,6 @@ Pr_Size &ThePr_Size();
 // and exponents read), below 50 taken as 100, then held inside min..max.
 int TypedPrintScale(const QString &text, int min, int max);
 
-// The net print job of the dialog's OK at the scale CommonNetScale: the finished-model picture,
-// then the paper-saving job or one net per page.
-void RunNetPrint();
 // Sets the dialog's bar and text for the common scale of the nets: from half of it up to the
 // largest even percentage not above it.
 void PresetPrintSize();

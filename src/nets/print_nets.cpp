@@ -20,7 +20,7 @@
 #include "platform/input.h"
 #include "platform/picture.h"
 #include "platform/printer.h"
-#include "view/model_view.h"
+#include "ui/window_calls.h"
 
 CheckedArray<int16_t, kModelParts> PendingPrintParts;
 int16_t NetPrintAbort = 0;

@@ -1,13 +1,15 @@
 // The net print job behind the print-size dialog's OK: the finished-model picture rendered into
 // the cross-section window, then the paper-saving job, or one net per page with a question
 // between pages.
+#include "nets/print_run.h"
+
 #include "ui/guide_line.h"
 #include "core/message_catalogue.h"
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
@@ -18,10 +20,8 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/section_window.h"
-#include "view/view_state.h"
 
 namespace {
 

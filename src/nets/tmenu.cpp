@@ -22,7 +22,6 @@
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/printer.h"
-#include "view/view_state.h"
 
 namespace {
 

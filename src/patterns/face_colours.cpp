@@ -5,12 +5,10 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
-#include "view/model_view.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "editor/editor_state.h"
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/point_lists.h"
@@ -22,7 +21,6 @@
 #include "platform/basic.h"
 #include "platform/picture.h"
 #include "view/model_window.h"
-#include "view/view_state.h"
 
 FaceMapType FaceMap;
 ModelFaceMapType ModelFaceMap;

@@ -7,9 +7,8 @@
 #include "core/message_catalogue.h"
 #include "ui/messages.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
-#include "editor/canvas.h"
-#include "editor/editor_state.h"
+#include "ui/window_calls.h"
+#include "core/model_store.h"
 #include "patterns/face_colours.h"
 #include "patterns/face_tools.h"
 #include "patterns/pattern_list.h"
@@ -19,11 +18,9 @@
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "view/model_view.h"
 #include "view/model_view_input.h"
 #include "view/model_window.h"
 #include "view/preview_window.h"
-#include "view/view_state.h"
 
 namespace {
 

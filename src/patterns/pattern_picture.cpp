@@ -6,7 +6,6 @@
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "editor/editor_state.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"

@@ -8,8 +8,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
-#include "editor/editor_state.h"
+#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "nets/net_state.h"
 #include "patterns/face_colours.h"
@@ -19,9 +18,7 @@
 #include "patterns/texwin.h"
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
-#include "view/model_view.h"
 #include "view/model_view_input.h"
-#include "view/view_state.h"
 
 int16_t LassoActive = 0, LassoCount = 0;
 int16_t LassoX[kLassoCapacity + 1] = {}, LassoY[kLassoCapacity + 1] = {};

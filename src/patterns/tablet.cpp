@@ -7,8 +7,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
-#include "editor/editor_state.h"
+#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "patterns/face_colours.h"
 #include "patterns/pattern_list.h"
@@ -17,7 +16,6 @@
 #include "patterns/texwin.h"
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
-#include "view/model_view.h"
 
 int32_t TabletDrawColour = -1;
 int16_t PenDown = 0, PenLastX = 0, PenLastY = 0;

@@ -8,8 +8,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
-#include "editor/editor_state.h"
+#include "ui/window_calls.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
 #include "patterns/pattern_list.h"
@@ -20,7 +19,6 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "view/model_view.h"
 
 int16_t PatternPickMode = 0;
 int16_t ThumbnailClicked = 0;

@@ -11,7 +11,6 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/editor_state.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
 #include "patterns/pattern_picture.h"

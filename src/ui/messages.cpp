@@ -3,6 +3,7 @@
 #include "ui/guide_line.h"
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
+#include "core/shared_state.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 
@@ -57,4 +58,12 @@ void ShowMessage(int code) {
     if (code == kMsgQuitQuestion) ProcResult = reply;
   }
   if (!m.keepsGuideLines) SetGuideLabel(QString());
+}
+
+int RequireModel() {
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) > 0) return 0;
+  ShowMessage(kMsgOpenAModelFirst);
+  SuppressRedraw = 0;
+  return -1;
 }

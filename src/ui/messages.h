@@ -8,6 +8,8 @@
 void ShowMessage(int code);
 // Shows the numbered hint `code` in the guide line.
 void ShowGuide(int code);
+// 0 when any of parts 0..198 holds a solid; otherwise message 307, SuppressRedraw := 0, -1.
+int RequireModel();
 
 // One catalogue entry as ShowMessage shows it.
 struct CatalogueMessage {

@@ -9,7 +9,7 @@
 #include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/window_calls.h"  // DrawModelView
 #include "view/view_state.h"
 
 class DrawTarget;
 
-// Redraws Model.medit and reports OutOfFrame. A call that does not draw (the canvas is busy, the
-// window hidden, or SuppressRedraw asks to skip) still places the parts, so OutOfFrame always
-// describes the model as it is now.
-void DrawModelView();
 
 // 1 disables the model window and its four angle buttons, 0 enables them; any other value does
 // nothing.

@@ -1,5 +1,7 @@
 #include "view/preview_window.h"
 
+#include "core/shared_state.h"
+
 Preview::Preview() {
   Move(0, 0, 3120, 3450);
   Picture.SetBorderStyle(0);
@@ -26,4 +28,18 @@ void HidePreviewWindow() {
 void ClearPreviewPicture() {
   if (platform::IsLoaded<Preview>())
     ThePreview().Picture.Cls();
+}
+
+void ClearPreview() {
+  const int16_t mode = DisplayMode;
+  const int16_t frameLines = FrameLinesOff;
+  DisplayMode = 2;
+  FrameLinesOff = 1;
+  ApplyEditModePen();
+  ClearPreviewPicture();
+  PreviewTarget = 0;
+  DisplayMode = mode;
+  FrameLinesOff = frameLines;
+  ApplyEditModePen();
+  if (ShowHorizon != 0) FrameLinesOff = 1;
 }

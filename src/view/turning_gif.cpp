@@ -7,7 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "platform/files.h"
 #include "platform/free_image.h"
 #include "platform/picture.h"

@@ -8,7 +8,7 @@
 #include "core/message_catalogue.h"
 #include "ui/messages.h"
 #include "core/shared_state.h"
-#include "editor/canvas.h"
+#include "ui/window_calls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"

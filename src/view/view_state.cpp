@@ -7,7 +7,6 @@ ScreenCentreType ScreenCentre;
 double ZoomDivisor = 1.0;
 int16_t RenderAngleX = 0, RenderAngleY = 0;
 
-int16_t ShowShadow = 0;
 int16_t BalanceTest = 0;
 int16_t SectionOn = 0;
 int16_t CoordinatesOn = 0;
@@ -22,14 +21,9 @@ int16_t ShadowGroundY = 0;
 int32_t ShadowColour = ColourRef(90, 90, 90);
 int16_t ShadowPassActive = 0;
 
-int16_t PickedFace = -1;
-int16_t JoinFace = -1;
-int16_t JoinState = 0;
 int16_t JoinTargetSolid = 0;
 int16_t PartMoving = 0;
 
-int16_t BatchAbortCount = 0;
-int32_t FaceFillColour = 0;
 
 FaceList ViewFaces;
 FaceList ViewFacesCopy;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/model_store.h"
+#include "core/settings.h"      // ShowShadow
+#include "core/shared_state.h"  // PickedFace, JoinFace, JoinState, BatchAbortCount, FaceFillColour
 #include "geometry/view_lists.h"
 
 class DrawTarget;
@@ -38,7 +40,6 @@ extern int16_t RenderAngleX,
     RenderAngleY; // tilt and turn of the rotating passes
 
 // View switches.
-extern int16_t ShowShadow;
 extern int16_t BalanceTest;
 extern int16_t SectionOn;
 extern int16_t CoordinatesOn;
@@ -57,16 +58,10 @@ extern int16_t ShadowGroundY;
 extern int32_t ShadowColour;
 extern int16_t ShadowPassActive;
 
-// Selection and joining state the face style reads.
-extern int16_t PickedFace;
-extern int16_t JoinFace;
-extern int16_t JoinState;
+// Selection and joining state the face style reads (the picked face, the join face and the join
+// state are in core/shared_state.h).
 extern int16_t JoinTargetSolid; // a part number + 1
 extern int16_t PartMoving;
-
-// Results of the painting pass.
-extern int16_t BatchAbortCount;
-extern int32_t FaceFillColour;
 
 // The work lists. They grow with the model; nothing here has a fixed capacity.
 extern FaceList ViewFaces;     // the placed model, and the scratch lists of a drawing

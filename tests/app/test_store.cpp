@@ -7,6 +7,8 @@
 #include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 using platform::DialogSeam;
 
