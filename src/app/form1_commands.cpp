@@ -20,7 +20,7 @@
 #include "editor/tool_windows.h"
 #include "nets/dxf_export.h"
 #include "nets/net_page.h"
-#include "nets/print_menu.h"
+#include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"

@@ -13,7 +13,7 @@
 #include "core/model_file_io.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "editor/part_placement.h"
+#include "editor/name_dialog.h"
 #include "platform/forms.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/startup_windows.h"
 
 #include "core/app_state.h"
-#include "app/library_window.h"
+#include "app/library.h"
 #include "app/startup.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"

@@ -5,8 +5,13 @@
 #include <cstdint>
 
 #include "nets/settings_defaults.h" // ResetSettingsToDefaults
-#include "nets/settings_window.h"   // SetHorizonShadowBoxes
 #include "platform/forms.h"
+
+// The settings window's values as the other windows set them.
+
+// Sets the value (0 or 1) and the visibility of the horizon and shadow boxes (Check12, Check13)
+// and takes their values into ShowHorizon and ShowShadow.
+void SetHorizonShadowBoxes(int value, bool visible);
 
 // Set by the boxes that change what the views show; OK then redraws them.
 extern int16_t ViewRedrawPending;

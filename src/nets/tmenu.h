@@ -2,8 +2,12 @@
 // nets, or set up the printer.
 #pragma once
 
-#include "nets/print_menu.h"  // ShowPrintMenu
 #include "platform/forms.h"
+
+// The print menu window TMENU.
+
+// Shows the print menu modally.
+void ShowPrintMenu();
 
 class TMENU : public platform::Form {
 public:

@@ -16,7 +16,7 @@
 #include "editor/tool_windows.h"
 #include "nets/confwin.h"
 #include "nets/part_net.h"
-#include "nets/print_menu.h"
+#include "nets/tmenu.h"
 #include "nets/settings_defaults.h"
 #include "nets/ten1.h"
 #include "patterns/model_pattern_commands.h"
@@ -30,7 +30,6 @@
 #include "view/part_moving.h"
 #include "view/preview_window.h"
 #include "view/section_window.h"
-#include "view/view_colours.h"
 #include "view/view_state.h"
 
 namespace {

@@ -7,7 +7,11 @@
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/surface_target.h"
-#include "view/view_colours.h" // CycleBackgroundColour
+
+// The colours of the views: the background that the main window's command steps through.
+
+// Steps BackColour on (white, green, black, light cyan) and redraws both views.
+void CycleBackgroundColour();
 
 class CT : public platform::Form {
 public:

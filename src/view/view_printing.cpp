@@ -12,7 +12,7 @@
 #include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
-#include "nets/print_menu.h"
+#include "nets/tmenu.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/genre_dialog.h"
-#include "app/library_window.h"
+#include "app/library.h"
 #include "app/startup.h"
 #include "app/touroku.h"
 #include "editor/atsusa.h"

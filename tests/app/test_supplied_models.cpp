@@ -12,7 +12,6 @@
 
 #include "core/app_state.h"
 #include "app/library.h"
-#include "app/library_window.h"
 #include "app/model_file.h"
 #include "core/model_store.h"
 #include "app/package_save.h"
