@@ -29,8 +29,6 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
-int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 Rect MainRect() {
   const Form1 &m = TheForm1();
   return {m.Left(), m.Top(), m.Width(), m.Height()};
@@ -39,7 +37,7 @@ Rect MainRect() {
 Rect NetWindowRect(const Rect &m) {
   ten1 &net = Ten1();
   net.SetTop(m.top);
-  net.SetLeft(Round(m.left + m.width / 10.0));
+  net.SetLeft(platform::RoundToInt(m.left + m.width / 10.0));
   return {net.Left(), net.Top(), net.Width(), net.Height()};
 }
 
@@ -78,14 +76,14 @@ void PlaceToolWindows(const ScreenMetrics &screen) {
   ttest &preview = Thettest();
   preview.Move(right, m.top, preview.Width(), preview.Height());
   TexWin &patterns = TheTexWin();
-  patterns.Move(right, Round(preview.Top() + 1.5 * preview.Height()), patterns.Width(),
+  patterns.Move(right, platform::RoundToInt(preview.Top() + 1.5 * preview.Height()), patterns.Width(),
                 patterns.Height());
   TMENU &menu = TheTMENU();
-  menu.Move(Round(net.left + net.width / 2.0 - menu.Width() / 2.0),
-            Round(net.top + net.height / 3.0), menu.Width(), menu.Height());
+  menu.Move(platform::RoundToInt(net.left + net.width / 2.0 - menu.Width() / 2.0),
+            platform::RoundToInt(net.top + net.height / 3.0), menu.Width(), menu.Height());
   Pr_Size &printSize = ThePr_Size();
-  printSize.Move(Round(net.left + net.width / 2.0 - printSize.Width() / 2.0),
-                 Round(net.top + net.height / 2.0), printSize.Width(), printSize.Height());
+  printSize.Move(platform::RoundToInt(net.left + net.width / 2.0 - printSize.Width() / 2.0),
+                 platform::RoundToInt(net.top + net.height / 2.0), printSize.Width(), printSize.Height());
   TheANIME();
   AnimationFlags.Playing = 0;
   CONFWIN &settings = TheCONFWIN();

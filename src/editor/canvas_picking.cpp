@@ -22,8 +22,6 @@ constexpr int kPickColumn = 3;
 constexpr int kDragJump = 70;
 
 int Floor(double v) { return static_cast<int>(std::floor(v)); }
-int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 // The face under the pointer, or -1 when no solid is selected.
 int PickAt(double x, double y) {
   if (SolidList().ListIndex() < 0) return -1;
@@ -54,7 +52,7 @@ void IdleMouseDown(int button, int, double x, double y) {
   if ((button == platform::kLeftButton || button == platform::kRightButton) &&
       PreviewSelectedFace < 0) {
     PreviewDragArmed = 1;
-    PreviewDragPos = {Round(x), Round(y)};
+    PreviewDragPos = {platform::RoundToInt(x), platform::RoundToInt(y)};
     return;
   }
   if (PatternWindowShown() && PreviewSelectedFace < 0)
@@ -63,10 +61,10 @@ void IdleMouseDown(int button, int, double x, double y) {
 }
 
 void DragTurnPreview(double x, double y) {
-  const int dx = Round(x - PreviewDragPos.x);
-  const int dy = Round(y - PreviewDragPos.y);
+  const int dx = platform::RoundToInt(x - PreviewDragPos.x);
+  const int dy = platform::RoundToInt(y - PreviewDragPos.y);
   if (std::abs(dx) < kDragJump && std::abs(dy) < kDragJump) {
-    int sx = Round(dx / 3.0), sy = Round(dy / 3.0);
+    int sx = platform::RoundToInt(dx / 3.0), sy = platform::RoundToInt(dy / 3.0);
     if (std::abs(sx) > 2) sx = sx > 0 ? 2 : -2;
     if (std::abs(sy) > 2) sy = sy > 0 ? 2 : -2;
     PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 6 * sx);

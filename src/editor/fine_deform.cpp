@@ -37,7 +37,6 @@ constexpr int kFlattestCorner = 500;
 constexpr int kMostWindingCorners = 19;
 constexpr int kFrontmostTwistedZ = -5;
 
-int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 int Floor(double v) { return static_cast<int>(std::floor(v)); }
 int Cross(int ax, int ay, int bx, int by) { return ax * by - ay * bx; }
 
@@ -110,8 +109,8 @@ bool DragStep::CornersTooFlat() const {
   if (!GetFaceVertexList(0) || PointListPos < 12)
     return true;
   const int last = PointListPos / 4 - 1;
-  auto sx = [this](int c) { return Round(f_ * VertexList[4 * c]); };
-  auto sy = [this](int c) { return Round(f_ * VertexList[4 * c + 1]); };
+  auto sx = [this](int c) { return platform::RoundToInt(f_ * VertexList[4 * c]); };
+  auto sy = [this](int c) { return platform::RoundToInt(f_ * VertexList[4 * c + 1]); };
   const int first = Cross(sx(1) - sx(0), sy(1) - sy(0), sx(2) - sx(0), sy(2) - sy(0));
   const int closing = Cross(sx(0) - sx(1), sy(0) - sy(1), sx(last) - sx(1), sy(last) - sy(1));
   return std::abs(first) < kFlattestCorner || std::abs(closing) < kFlattestCorner;
@@ -128,8 +127,8 @@ bool DragStep::WindsTheWrongWay() const {
   int i = 0;
   for (int c = 0; c <= corners; ++c) {
     const int k = c < corners ? c : 0; // the closing copy of the first corner
-    DrawnOutline[i++] = static_cast<int16_t>(Round(f_ * VertexList[4 * k]));
-    DrawnOutline[i++] = static_cast<int16_t>(-Round(f_ * VertexList[4 * k + 1]));
+    DrawnOutline[i++] = static_cast<int16_t>(platform::RoundToInt(f_ * VertexList[4 * k]));
+    DrawnOutline[i++] = static_cast<int16_t>(-platform::RoundToInt(f_ * VertexList[4 * k + 1]));
   }
   DrawnOutline[i] = kListEnd;
   return CheckOutlineClockwise() == -1;
@@ -177,9 +176,9 @@ void DragStep::Run(double x, double y) {
   f_ = (SolidTable(slot_, kRowSize) + 100) / 100.0;
   oldFront_ = ReadVertex(slot_, front_);
   oldBack_ = ReadVertex(slot_, back_);
-  const int px = Round(x), py = Round(y);
-  const int dx = Round((2 - f_) * (px - FineDragPos.X));
-  const int dy = Round((2 - f_) * (py - FineDragPos.Y));
+  const int px = platform::RoundToInt(x), py = platform::RoundToInt(y);
+  const int dx = platform::RoundToInt((2 - f_) * (px - FineDragPos.X));
+  const int dy = platform::RoundToInt((2 - f_) * (py - FineDragPos.Y));
   FineDragPos = {static_cast<int16_t>(px), static_cast<int16_t>(py)};
   const Vertex front{oldFront_.x + dx, oldFront_.y - dy, oldFront_.z};
   const Vertex back{oldBack_.x + dx, oldBack_.y - dy, oldBack_.z};
@@ -194,7 +193,7 @@ void DragStep::Run(double x, double y) {
   RedrawBothViews();
   platform::DoEvents();
 
-  const int xs = Round(back.x * f_), ys = Round(back.y * f_);
+  const int xs = platform::RoundToInt(back.x * f_), ys = platform::RoundToInt(back.y * f_);
   if (xs < kWindowLeft || xs > kWindowRight || ys < kWindowBottom || ys > kWindowTop) {
     TakeBack();
     platform::DoEvents();
@@ -333,7 +332,7 @@ void FineDeformMouseDown(int button, double x, double y) {
     DraggedVertexPair[0] = static_cast<int16_t>(k + 1);
     DraggedVertexPair[1] = static_cast<int16_t>(n + k + 1);
   }
-  FineDragPos = {static_cast<int16_t>(Round(x)), static_cast<int16_t>(Round(y))};
+  FineDragPos = {static_cast<int16_t>(platform::RoundToInt(x)), static_cast<int16_t>(platform::RoundToInt(y))};
 }
 
 void FineDeformMouseMove(double x, double y) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 struct TabClass {
   int sideAngle;
   int sideLength;
@@ -23,7 +21,7 @@ struct TabClass {
 
 // The edge's direction on the output with y down, measured from +x towards +y.
 int TabDirection(int x1, int y1, int x2, int y2) {
-  return R(360.0f - DirectionAngle(x1, y1, x2, y2));
+  return platform::RoundToInt(360.0f - DirectionAngle(x1, y1, x2, y2));
 }
 
 int Wrap(int phi) { return phi > 359 ? phi - 360 : phi; }
@@ -77,9 +75,9 @@ void DrawGlueTab(int mode) {
   int x2 = NetCoords.Get(start + 4), y2 = NetCoords.Get(start + 5);
   const float s = NetScale;
 
-  const int dx = R(static_cast<float>(x2) * s - static_cast<float>(x1) * s);
-  const int dy = R(static_cast<float>(y2) * s - static_cast<float>(y1) * s);
-  const int length = R(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  const int dx = platform::RoundToInt(static_cast<float>(x2) * s - static_cast<float>(x1) * s);
+  const int dy = platform::RoundToInt(static_cast<float>(y2) * s - static_cast<float>(y1) * s);
+  const int length = platform::RoundToInt(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   TabClass tab{20, 11, 0};
   if (length > 44 * s)
     tab = {49, 17, 7};
@@ -88,8 +86,8 @@ void DrawGlueTab(int mode) {
 
   int theta = TabDirection(x1, y1, x2, y2);
   if (tab.inset != 0) {
-    const int insetX = R(tab.inset * Cos(theta));
-    const int insetY = R(tab.inset * Sin(theta));
+    const int insetX = platform::RoundToInt(tab.inset * Cos(theta));
+    const int insetY = platform::RoundToInt(tab.inset * Sin(theta));
     x1 += insetX;
     y1 += insetY;
     x2 -= insetX;
@@ -100,13 +98,13 @@ void DrawGlueTab(int mode) {
   const int phi1 = Wrap(theta + 90 - tab.sideAngle);
   RotCos = Cos(phi1);
   RotSin = Sin(phi1);
-  const int e1x = R((x1 + R(tab.sideLength * RotCos)) * s);
-  const int e1y = R((y1 + R(tab.sideLength * RotSin)) * s);
+  const int e1x = platform::RoundToInt((x1 + platform::RoundToInt(tab.sideLength * RotCos)) * s);
+  const int e1y = platform::RoundToInt((y1 + platform::RoundToInt(tab.sideLength * RotSin)) * s);
   const int phi2 = Wrap(theta + 90 + tab.sideAngle);
   RotCos = Cos(phi2);
   RotSin = Sin(phi2);
-  const int e2x = R((x2 + R(tab.sideLength * RotCos)) * s);
-  const int e2y = R((y2 + R(tab.sideLength * RotSin)) * s);
+  const int e2x = platform::RoundToInt((x2 + platform::RoundToInt(tab.sideLength * RotCos)) * s);
+  const int e2y = platform::RoundToInt((y2 + platform::RoundToInt(tab.sideLength * RotSin)) * s);
 
   const int ox = NetOrigin.X, oy = NetOrigin.Y;
   const float s1x = NetOutputX(x1), s1y = NetOutputY(y1);
@@ -126,8 +124,8 @@ void DrawGlueTab(int mode) {
       }
     } else {
       NetSurface &picture = NetPicture();
-      DrawStroke(picture, R(s1x), R(s1y), ox + e1x, oy + e1y);
-      DrawStroke(picture, R(s2x), R(s2y), ox + e2x, oy + e2y);
+      DrawStroke(picture, platform::RoundToInt(s1x), platform::RoundToInt(s1y), ox + e1x, oy + e1y);
+      DrawStroke(picture, platform::RoundToInt(s2x), platform::RoundToInt(s2y), ox + e2x, oy + e2y);
       DrawStroke(picture, ox + e1x, oy + e1y, ox + e2x, oy + e2y);
     }
   }

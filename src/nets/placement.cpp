@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t kPlainFaceColour = platform::RGB(190, 205, 205);
 constexpr int32_t kDarkFoldColour = platform::RGB(90, 90, 90);
 
-int R(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 bool Near(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) < 3 && std::abs(y1 - y2) < 3; }
 
 void AppendSegmentPoint(int x, int y) {
@@ -138,12 +136,12 @@ bool SetNetFaceStyle(int face, int mode) {
 
   NetSurface &picture = NetPicture();
   picture.SetFillColor(fill);
-  const int r = R(8.0 * platform::RedOf(fill) / 25), g = R(8.0 * platform::GreenOf(fill) / 25),
-            b = R(8.0 * platform::BlueOf(fill) / 25);
+  const int r = platform::RoundToInt(8.0 * platform::RedOf(fill) / 25), g = platform::RoundToInt(8.0 * platform::GreenOf(fill) / 25),
+            b = platform::RoundToInt(8.0 * platform::BlueOf(fill) / 25);
   const bool dark = r < 30 && g < 30 && b < 30;
   picture.SetForeColor(dark ? kDarkFoldColour : platform::RGB(r, g, b));
   if (!dark) {
-    StrongFoldColour = platform::RGB(R(1.35 * r), R(1.35 * g), R(1.35 * b));
+    StrongFoldColour = platform::RGB(platform::RoundToInt(1.35 * r), platform::RoundToInt(1.35 * g), platform::RoundToInt(1.35 * b));
   } else {
     int k = 1;
     while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60)
@@ -192,18 +190,18 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
   // corner lists.
   NetFaceCornerX[0] = NetOutputX(xs[0]);
   NetFaceCornerY[0] = NetOutputY(ys[0]);
-  TexPolyX[0] = R(NetFaceCornerX.Get(0));
-  TexPolyY[0] = R(NetFaceCornerY.Get(0));
+  TexPolyX[0] = platform::RoundToInt(NetFaceCornerX.Get(0));
+  TexPolyY[0] = platform::RoundToInt(NetFaceCornerY.Get(0));
   int entry = 1;
   for (int step = 1; step <= n; ++step) {
     const int c = step < n ? step : 0;
     const float ox = NetOutputX(xs[c]);
     const float oy = NetOutputY(ys[c]);
-    polygon.emplace_back(R(ox), R(oy));
+    polygon.emplace_back(platform::RoundToInt(ox), platform::RoundToInt(oy));
     NetFaceCornerX[entry] = ox;
     NetFaceCornerY[entry] = oy;
-    TexPolyX[entry] = R(ox);
-    TexPolyY[entry] = R(oy);
+    TexPolyX[entry] = platform::RoundToInt(ox);
+    TexPolyY[entry] = platform::RoundToInt(oy);
     ++entry;
     AppendSegmentPoint(tx[c], ty[c]);
     CornerPointsX[CornerPointCount] = static_cast<int16_t>(tx[c]);

@@ -32,8 +32,6 @@ constexpr int kFurtherNets = 4;
 // Sheet regions.
 enum Region { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kLowerRight, kCornerTR, kCornerBL };
 
-int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 void DrawNet(int part, int code, int sheet);
 
 // One pass of the job over the sheets: the layout rules, with the page pixels read and the nets
@@ -41,7 +39,7 @@ void DrawNet(int part, int code, int sheet);
 class SheetLayout {
 public:
   SheetLayout(int w, int h, double scale, bool printing, platform::Surface *page)
-      : w_(w), h_(h), w2_(Nearest(w / 2.0)), h2_(Nearest(h / 2.0)), s_(scale), printing_(printing),
+      : w_(w), h_(h), w2_(platform::RoundToInt(w / 2.0)), h2_(platform::RoundToInt(h / 2.0)), s_(scale), printing_(printing),
         page_(page) {}
 
   int sheet = 0;                // the sheet being laid out (its nets are drawn as that sheet)
@@ -103,8 +101,8 @@ public:
   }
 
 private:
-  int W(int p) const { return Nearest(PartNetExtents.MaxX[p] * s_); }
-  int Hgt(int p) const { return Nearest((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
+  int W(int p) const { return platform::RoundToInt(PartNetExtents.MaxX[p] * s_); }
+  int Hgt(int p) const { return platform::RoundToInt((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
 
   bool White(int x, int y) const { return PageWhite(page_->Image(), x, y); }
 
@@ -134,7 +132,7 @@ private:
       flags_[kBottomLeft] = 1;
     if (!printing_)
       return;
-    const int cx = Nearest(w2_ - w2_ / 4.0), cy = Nearest(h2_ - h2_ / 3.0);
+    const int cx = platform::RoundToInt(w2_ - w2_ / 4.0), cy = platform::RoundToInt(h2_ - h2_ / 3.0);
     bool columnWhite = true;
     for (int y = cy; y <= h_ - 1 && columnWhite; ++y)
       columnWhite = White(cx, y);
@@ -242,8 +240,8 @@ private:
       if (PendingPrintParts[j] == 0)
         continue;
       const int x0 = w_ - W(j) - 5, y0 = h_ - Hgt(j) - 5;
-      const int capX = Nearest(x0 + PartCaptionSpot.X[j] * s_);
-      const int capY = Nearest(y0 + PartCaptionSpot.Y[j] * s_);
+      const int capX = platform::RoundToInt(x0 + PartCaptionSpot.X[j] * s_);
+      const int capY = platform::RoundToInt(y0 + PartCaptionSpot.Y[j] * s_);
       if (!taken.insert({x0, y0, capX, capY}).second)
         continue;
       auto white = [&](int x, int y) {
@@ -277,7 +275,7 @@ private:
         if (PendingPrintParts[j] == 0)
           continue;
         const int wj = W(j);
-        const int hj = Nearest((PartNetExtents.MaxY[j] - 1.1 * NetCaptionBand) * s_);
+        const int hj = platform::RoundToInt((PartNetExtents.MaxY[j] - 1.1 * NetCaptionBand) * s_);
         int x0, y0, x1, y1;
         if (m == kCornerTR) {
           x0 = w_ - wj - 5, y0 = 5, x1 = w_ - 5, y1 = hj + 5;

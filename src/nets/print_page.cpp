@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kLargestStamp = 200, kSmallestStamp = 50, kStampStep = 10;
 
-int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 // Every second column and every row of the square of side q with its bottom-left corner at
 // (x0, hb) is white.
 bool SquareBlank(const platform::Surface &page, int x0, int hb, int q) {
@@ -69,8 +67,8 @@ void PrintOnPaper(platform::Surface &page) {
       printer.PaintPicture(image, 0, 0, dw, dh, quarters[i][0], quarters[i][1], hw, hh);
     }
   } else if (GiantPrintFactor == 16) {
-    const int px = Nearest(Nearest(pw / tppX) / 4.0);
-    const int py = Nearest(Nearest(ph / tppY) / 4.0);
+    const int px = platform::RoundToInt(platform::RoundToInt(pw / tppX) / 4.0);
+    const int py = platform::RoundToInt(platform::RoundToInt(ph / tppY) / 4.0);
     const double tw = pw / 4, th = ph / 4;
     page.Changed();
     for (int r = 0; r < 4; ++r)
@@ -89,8 +87,8 @@ void PrintOnPaper(platform::Surface &page) {
 } // namespace
 
 StampSquare FindStampSquare(const platform::Surface &page) {
-  const int hb = Nearest(page.ScaleHeight() - 8.0);
-  const int middle = Nearest(page.ScaleWidth() / 2.0);
+  const int hb = platform::RoundToInt(page.ScaleHeight() - 8.0);
+  const int middle = platform::RoundToInt(page.ScaleWidth() / 2.0);
   const int left = LargestBlankSquare(page, 0, hb);
   const int mid = LargestBlankSquare(page, middle, hb);
   if (left >= mid)
@@ -104,7 +102,7 @@ int16_t PrintNetPage() {
   if (stamp.side != 0 && PaperSavingOff == 0 && PrintFinishedPicture != 0 &&
       GiantPrintFactor == 0) {
     const platform::PictureBox &finished = TheCT().Picture;
-    const int hb = Nearest(page.ScaleHeight() - 8.0);
+    const int hb = platform::RoundToInt(page.ScaleHeight() - 8.0);
     platform::StretchBlt(page, stamp.x0, hb - stamp.side, stamp.side, stamp.side, finished, 0, 0,
                          finished.ScaleWidth(), finished.ScaleHeight(), platform::kSrcCopy);
     page.Changed();

@@ -26,8 +26,6 @@ int16_t g_rememberedLeft = 0, g_rememberedTop = 0;
 int16_t g_rememberedWidth = 0, g_rememberedHeight = 0;
 NetWindowSize g_lastSize;
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 int16_t Remember(int twips, int16_t old) {
   const auto v = platform::ToInt16(twips);
   return v ? *v : old;
@@ -89,22 +87,22 @@ NetWindowSize NetWindowResizeTarget(double width, double height, NetWindowSize p
   NetWindowSize size = previous;
   if (std::abs(width - previous.Width) > 10) {
     // The width was dragged: the height follows.
-    size.Width = R(width);
+    size.Width = platform::RoundToInt(width);
     if (size.Width < kMinWidth)
       size.Width = kMinWidth;
     if (size.Width > kMaxWidth && !jobRunning)
       size.Width = kMaxWidth;
-    size.Height = R(kHeightRatio * size.Width);
+    size.Height = platform::RoundToInt(kHeightRatio * size.Width);
   } else if (std::abs(height - previous.Height) > 10) {
     // The height was dragged: the width follows.
-    size.Height = R(height);
-    size.Width = R(size.Height / kHeightRatio);
+    size.Height = platform::RoundToInt(height);
+    size.Width = platform::RoundToInt(size.Height / kHeightRatio);
     if (size.Width < kMinWidth) {
       size.Width = kMinWidth;
-      size.Height = R(kHeightRatio * kMinWidth);
+      size.Height = platform::RoundToInt(kHeightRatio * kMinWidth);
     } else if (size.Width > kMaxWidth && !jobRunning) {
       size.Width = kMaxWidth;
-      size.Height = R(kHeightRatio * kMaxWidth);
+      size.Height = platform::RoundToInt(kHeightRatio * kMaxWidth);
     }
   }
   return size;
@@ -170,7 +168,7 @@ void ten1::Form_Resize() {
     return;
   const NetWindowSize size = NetWindowResizeTarget(Width(), Height(), g_lastSize, JobRunning == 1);
   Move(Left(), Top(), size.Width, size.Height);
-  TP1.Move(0, 0, ScaleWidth(), R(kPictureRatio * ScaleWidth()));
+  TP1.Move(0, 0, ScaleWidth(), platform::RoundToInt(kPictureRatio * ScaleWidth()));
   PlaceControls();
   g_lastSize = {Width(), Height()};
 }

@@ -45,8 +45,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kMemoryModeOutline = 50 << 16; // RGB(0, 0, 50)
 constexpr int kTemplateMargin = 5;
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 // The position window's template lives here (the net mapper reads it while the window is hidden);
 // the window shows a copy of it.
 platform::Bitmap g_previewTemplate(1, 1, kBlack);
@@ -175,7 +173,7 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
   for (size_t k = 1; k < cap.size(); ++k) {
     if (k <= kEdgeAngleEntries)
       edgeAngle[k] = static_cast<int16_t>(
-          R(DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
+          platform::RoundToInt(DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
     if (k >= kEdgeAngleEntries)
       ShowMessage(kMsgTooManyCapEdges);
   }
@@ -201,7 +199,7 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
     const float c = std::cos(a), s = std::sin(a);
     for (QPoint &p : corners) {
       const double x = p.x(), y = p.y();
-      p = QPoint(R(x * c - y * s), R(x * s + y * c));
+      p = QPoint(platform::RoundToInt(x * c - y * s), platform::RoundToInt(x * s + y * c));
     }
   }
   minimum = {1000, 1000};

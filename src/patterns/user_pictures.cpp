@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kJpegQuality = 100;
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 } // namespace
 
 QSize FitPictureSize(int w, int h) {
@@ -24,7 +22,7 @@ QSize FitPictureSize(int w, int h) {
     return {w, h};
   const double s = std::min(static_cast<double>(kPatternPictureSide) / w,
                             static_cast<double>(kPatternPictureSide) / h);
-  return {R(w * s), R(h * s)};
+  return {platform::RoundToInt(w * s), platform::RoundToInt(h * s)};
 }
 
 bool ChooseToolPictureSlot(int16_t patternNo, const QString &patternFile, const QString &prefix,

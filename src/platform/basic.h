@@ -14,6 +14,8 @@ inline constexpr double kRadianFactor = 180.0 / 3.141592;
 
 // Rounds to the nearest integer with halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 long long RoundHalfEven(double v);
+// The same as an int, for positions in pixels and twips.
+inline int RoundToInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
 // Rounds down, towards minus infinity (the program's Int()).
 long long Int(double v);
 

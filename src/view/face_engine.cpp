@@ -14,8 +14,6 @@
 
 
 namespace {
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 // Adds a polygon-start mark to a projected x in the marked form.
 int32_t Marked(int32_t x) {
   return x == 0 ? kFirstCornerMark : x + (x > 0 ? 1 : -1) * kFirstCornerMark;
@@ -55,10 +53,10 @@ TurnFactors CurrentTurnFactors() {
 void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z) {
   // About the vertical axis first, then about the horizontal one; every intermediate is rounded
   // before it is used again.
-  const int x1 = R(double(f.cY) * x - double(f.sY) * z);
-  const int z1 = R(double(f.sY) * x + double(f.cY) * z);
-  const int y2 = R(double(f.cX) * y - double(f.sX) * z1);
-  const int z2 = R(double(f.sX) * y + double(f.cX) * z1);
+  const int x1 = platform::RoundToInt(double(f.cY) * x - double(f.sY) * z);
+  const int z1 = platform::RoundToInt(double(f.sY) * x + double(f.cY) * z);
+  const int y2 = platform::RoundToInt(double(f.cX) * y - double(f.sX) * z1);
+  const int z2 = platform::RoundToInt(double(f.sX) * y + double(f.cX) * z1);
   x = x1;
   y = y2;
   z = z2;
@@ -72,8 +70,8 @@ bool Perspective(int x, int y, int z, int32_t &X, int32_t &Y) {
     Y = 0;
     return false;
   }
-  X = R(950.0 * x / d);
-  Y = R(950.0 * y / d);
+  X = platform::RoundToInt(950.0 * x / d);
+  Y = platform::RoundToInt(950.0 * y / d);
   return true;
 }
 

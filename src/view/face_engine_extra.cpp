@@ -8,7 +8,6 @@
 #include "view/face_engine.h"
 
 namespace {
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 } // namespace
 
 void CutSection(const FaceList &list, DrawTarget *ct) {
@@ -32,7 +31,7 @@ void CutSection(const FaceList &list, DrawTarget *ct) {
     if ((p.y > 0 && q.y > 0) || (p.y < 0 && q.y < 0))
       continue;
     const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
-    const int d = R(std::sqrt(dx * dx + dy * dy + dz * dz));
+    const int d = platform::RoundToInt(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (d <= 0)
       continue;
     const double ux = dx / d, uy = dy / d, uz = dz / d;
@@ -41,7 +40,7 @@ void CutSection(const FaceList &list, DrawTarget *ct) {
     const double s = (0.0 - p.y) / uy;
     if (s == 0)
       continue;
-    const Cut c{R(p.x + ux * s), R(p.z + uz * s)};
+    const Cut c{platform::RoundToInt(p.x + ux * s), platform::RoundToInt(p.z + uz * s)};
     if (previous && ct)
       ct->Line(w / 2 + previous->x / 2.0, h / 2 + previous->z / 2.0, w / 2 + c.x / 2.0,
                h / 2 + c.z / 2.0);
@@ -123,7 +122,7 @@ void WriteDxfFace(DxfWriter &out, int counter, const std::vector<DxfCorner> &p) 
     sz += c.z;
   }
   const double n = static_cast<double>(outline.size());
-  const DxfCorner mean{R(sx / n), R(sy / n), R(sz / n)};
+  const DxfCorner mean{platform::RoundToInt(sx / n), platform::RoundToInt(sy / n), platform::RoundToInt(sz / n)};
   const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
   for (size_t k = 0; k < p.size() && k < 31; ++k) {
     const DxfCorner c[4] = {p[k], k + 1 < p.size() ? p[k + 1] : p[0], m, m};

@@ -17,8 +17,6 @@
 bool PaintFrameLines = false;
 
 namespace {
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 int32_t UnmarkedX(size_t i) {
   const int32_t x = ScreenX[i];
   if (ScreenFlags[i] & kScreenStart)
@@ -27,8 +25,8 @@ int32_t UnmarkedX(size_t i) {
 }
 
 QPoint Pixel(size_t i) {
-  return QPoint(R(ScreenCentre.X + double(ViewZoom) * UnmarkedX(i)),
-                R(ScreenCentre.Y - double(ViewZoom) * ScreenY[i]));
+  return QPoint(platform::RoundToInt(ScreenCentre.X + double(ViewZoom) * UnmarkedX(i)),
+                platform::RoundToInt(ScreenCentre.Y - double(ViewZoom) * ScreenY[i]));
 }
 
 // A pixel coordinate in the 16-bit pick form; held inside the range, and x below the 5000 that

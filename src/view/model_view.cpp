@@ -23,8 +23,6 @@
 #include "view/view_state.h"
 
 namespace {
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 constexpr int kFrameEdge = 490;
 constexpr int kAxisLength = 485;
 
@@ -73,7 +71,7 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   // The horizon row: a far point at half the picture's height, seen at the view's tilt.
   RenderAngleX = static_cast<int16_t>(-ViewElevation);
   RenderAngleY = 0;
-  int x = 0, y = R(h / 2.0), z = 800;
+  int x = 0, y = platform::RoundToInt(h / 2.0), z = 800;
   TurnByFactors(CurrentTurnFactors(), x, y, z);
   int row = y;
   if (ViewElevation != 0 && ViewElevation <= 180) {
@@ -87,8 +85,8 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   pic.SetDrawWidth(1);
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.SetForeColor(ColourRef(R((ground & 255) / 1.5), R(((ground >> 8) & 255) / 1.5),
-                               R(((ground >> 16) & 255) / 1.5)));
+    pic.SetForeColor(ColourRef(platform::RoundToInt((ground & 255) / 1.5), platform::RoundToInt(((ground >> 8) & 255) / 1.5),
+                               platform::RoundToInt(((ground >> 16) & 255) / 1.5)));
     const int keepStyle = pic.DrawStyle();
     pic.SetDrawStyle(kDrawSolid);
     pic.Line(0, row, w, row);
@@ -131,9 +129,9 @@ void DrawCoordinateLabels(DrawTarget &pic) {
     const QString text = QStringLiteral("(") + platform::NumText(p.x) + QStringLiteral(",") +
                          platform::NumText(p.y) + QStringLiteral(",") + platform::NumText(p.z) +
                          QStringLiteral(")");
-    const int X = R(950.0 * p.x / d);
-    const int col = R(ScreenCentre.X + double(ViewZoom) * X);
-    const int row = R(ScreenCentre.Y - double(ViewZoom) * (950.0 * p.y / d));
+    const int X = platform::RoundToInt(950.0 * p.x / d);
+    const int col = platform::RoundToInt(ScreenCentre.X + double(ViewZoom) * X);
+    const int row = platform::RoundToInt(ScreenCentre.Y - double(ViewZoom) * (950.0 * p.y / d));
     pic.Print(col, row, text);
   }
 }
@@ -377,9 +375,9 @@ void DrawModelView() {
     pic.Cls();
     const int w = pic.ScaleWidth(), h = pic.ScaleHeight();
     ViewZoom = static_cast<float>(w * 0.00148);
-    ScreenCentre.X = R(h / 2.0 + 10);
-    ScreenCentre.Y = R(w / 2.0 - 25);
-    const int wholeZoom = R(ViewZoom);
+    ScreenCentre.X = platform::RoundToInt(h / 2.0 + 10);
+    ScreenCentre.Y = platform::RoundToInt(w / 2.0 - 25);
+    const int wholeZoom = platform::RoundToInt(ViewZoom);
     if (ZoomDivisor == 0)
       ZoomDivisor = 1;
     ViewZoom = static_cast<float>(ViewZoom / ZoomDivisor);

@@ -14,8 +14,6 @@
 namespace {
 constexpr int kPositionLimit = 790;
 
-int R(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 int16_t MoveWithin(int16_t value, int step) {
   return static_cast<int16_t>(std::clamp(value + step, -kPositionLimit, kPositionLimit));
 }
@@ -69,10 +67,10 @@ void MovePart(int16_t &dx, int16_t &dy, int16_t &mode) {
   }
   const float ce = platform::CosDeg(-ViewElevation), se = platform::SinDeg(-ViewElevation);
   const float cp = platform::CosDeg(ViewAzimuth), sp = platform::SinDeg(ViewAzimuth);
-  const int y = R(ce * static_cast<float>(sy) - se * static_cast<float>(depth));
-  const int t = R(se * static_cast<float>(sy) + ce * static_cast<float>(depth));
-  const int x = R(cp * static_cast<float>(sx) - sp * static_cast<float>(t));
-  const int z = R(cp * static_cast<float>(t) + sp * static_cast<float>(sx));
+  const int y = platform::RoundToInt(ce * static_cast<float>(sy) - se * static_cast<float>(depth));
+  const int t = platform::RoundToInt(se * static_cast<float>(sy) + ce * static_cast<float>(depth));
+  const int x = platform::RoundToInt(cp * static_cast<float>(sx) - sp * static_cast<float>(t));
+  const int z = platform::RoundToInt(cp * static_cast<float>(t) + sp * static_cast<float>(sx));
   dx = platform::ToInt16Checked(x);
   dy = platform::ToInt16Checked(y);
   PartsTable(part, kPartX) = MoveWithin(PartsTable(part, kPartX), x);

@@ -44,12 +44,10 @@ constexpr ScaleChoice kViewScale{50, 150, 100};
 constexpr ScaleChoice kEyesScale{40, 120, 80};
 constexpr ScaleChoice kJointScale{40, 120, 100};
 
-int Nearest(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
-
 // The view picture as a print takes it: the window's inside less the print margin.
 void SetPrintViewSize(Model &m) {
-  const int w = m.ClientWidthPx() - Nearest(kPrintMarginX * 15.0 / TwipsPerPixelX);
-  const int h = m.ClientHeightPx() - Nearest(kPrintMarginY * 15.0 / TwipsPerPixelX);
+  const int w = m.ClientWidthPx() - platform::RoundToInt(kPrintMarginX * 15.0 / TwipsPerPixelX);
+  const int h = m.ClientHeightPx() - platform::RoundToInt(kPrintMarginY * 15.0 / TwipsPerPixelX);
   m.medit.Move(m.medit.Left(), m.medit.Top(), platform::PixelsToTwips(std::max(w, 1)),
                platform::PixelsToTwips(std::max(h, 1)));
 }
