@@ -29,17 +29,17 @@ bool IsDarkTheme() {
 }
 
 void ApplyDarkTheme() {
-  BackColour = Rgb(0, 0, 0);
+  BackColour = platform::RGB(0, 0, 0);
   ColourScheme = 4;
   ApplyDarkColours();
-  ThemeGrey = Rgb(72, 72, 72);
+  ThemeGrey = platform::RGB(72, 72, 72);
 }
 
 void InitApplication() {
   for (int i = 0; i < 500; ++i)
     SqrTable[i] = static_cast<int16_t>(4 * i);
   ColourScheme = 0;
-  ThemeGrey = Rgb(255, 255, 255);
+  ThemeGrey = platform::RGB(255, 255, 255);
   DarkTheme = 0;
   try {
     IsDarkTheme();
@@ -53,7 +53,7 @@ void InitApplication() {
   PatternEntryCheck = 0;
   SavedPlaybackSteps = 15;
   SavedPlaybackInterval = 100;
-  BackColour = Rgb(242, 255, 255);
+  BackColour = platform::RGB(242, 255, 255);
   if (DarkTheme != 0)
     ApplyDarkTheme();
   SetCanvasBackground(BackColour);
@@ -119,10 +119,10 @@ void LoadMainWindow() {
   if (ProgramEnded)
     return;
   CanvasGrey = ThemeGrey;
-  AltFaceColour = Rgb(210, 210, 210);
-  OutlinePenColour = Rgb(0, 200, 0);
-  CanvasAxisColour = Rgb(255, 0, 0);
-  GridColour = Rgb(180, 240, 255);
+  AltFaceColour = platform::RGB(210, 210, 210);
+  OutlinePenColour = platform::RGB(0, 200, 0);
+  CanvasAxisColour = platform::RGB(255, 0, 0);
+  GridColour = platform::RGB(180, 240, 255);
   RowsPerSolid = 800;
   MaxSolids = 127;
   DisplayMode = 1;

@@ -8,10 +8,7 @@
 
 #include "core/model_store.h"
 #include "core/shared_state.h"
-
-
-// A colour as the program keeps it: red + 256 * green + 65536 * blue.
-inline constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+#include "platform/colour.h"
 
 // Theme and colours.
 extern int16_t DarkTheme;     // 1 when the desktop uses a dark theme

@@ -35,5 +35,5 @@ void ResetStartSettings() {
   ShowHorizon = 1;
   ShowShadow = 1;
   FrameLinesOff = 1;
-  ShadowColour = Rgb(90, 90, 90);
+  ShadowColour = platform::RGB(90, 90, 90);
 }

@@ -11,7 +11,7 @@
 #include "geometry/solid_build.h"
 
 namespace {
-constexpr int kPenOrange = Rgb(255, 100, 0);
+constexpr int kPenOrange = platform::RGB(255, 100, 0);
 }
 
 void DrawEditGrid(int16_t mode) {

@@ -16,8 +16,8 @@ inline constexpr int kMaxCorners = 12;
 
 // Canvas colours (OutlinePenColour, GridColour, CanvasAxisColour, CanvasGrey, ThemeGrey and
 // BackColour) are set at start-up.
-inline constexpr int32_t kFineGridColour = Rgb(225, 225, 128);
-inline constexpr int32_t kFineDeformBack = Rgb(0, 140, 0);
+inline constexpr int32_t kFineGridColour = platform::RGB(225, 225, 128);
+inline constexpr int32_t kFineDeformBack = platform::RGB(0, 140, 0);
 
 // Grid snapping off (fine movement) and its value saved while an outline is drawn.
 extern int16_t FineMoveMode;

@@ -26,7 +26,7 @@ constexpr int kPreviewColumn = 3;
 constexpr int kPolygonEnd = 5000;
 constexpr int kMostPickPairs = 5000;
 constexpr int kMarkReach = 9; // a corner within 8 pixels on both axes
-constexpr int32_t kMarkColour = Rgb(255, 0, 0);
+constexpr int32_t kMarkColour = platform::RGB(255, 0, 0);
 constexpr int kFineGrid = 4;
 
 // Limits of one drag step, in model units.

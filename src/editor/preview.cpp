@@ -132,7 +132,7 @@ void ShowAsLines() {
   SetHorizonShadowBoxes(0, false);
   ShowHorizon = 0;
   ShowShadow = 0;
-  BackColour = Rgb(0, 0, 0);
+  BackColour = platform::RGB(0, 0, 0);
   AfterDisplayChange();
 }
 
@@ -145,7 +145,7 @@ void ShowAsFaces() {
   FrameLinesOff = 1;
   SetFrameLinesTick(false);
   ColourScheme = 0;
-  BackColour = Rgb(242, 255, 255);
+  BackColour = platform::RGB(242, 255, 255);
   AfterDisplayChange();
 }
 

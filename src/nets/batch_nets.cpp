@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 constexpr int kFirstBoxWidth = 40, kFirstBoxHeight = 50;
 constexpr int kBoxGrowX = 10, kBoxGrowY = 17;
 constexpr int kMostBoxes = 11;
@@ -25,7 +24,7 @@ constexpr int kMostBoxes = 11;
 bool BoxIsFree(const platform::Surface &page, int w, int h) {
   for (int y = 0; y <= h; y += 3)
     for (int x = 0; x <= w; x += 2)
-      if (page.GetPixel(x, y) != kWhite) return false;
+      if (page.GetPixel(x, y) != platform::kWhite) return false;
   return true;
 }
 

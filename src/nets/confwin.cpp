@@ -172,12 +172,12 @@ void CONFWIN::Check12_Click() {
     Check13.SetVisible(true);
     FrameLinesOff = 1;
     Check13.SetValue(1);
-    BackColour = Rgb(242, 255, 255);
+    BackColour = platform::RGB(242, 255, 255);
   } else {
     Check13.SetValue(0);
     Check13.SetVisible(false);
     FrameLinesOff = 0;
-    BackColour = Rgb(0, 0, 0);
+    BackColour = platform::RGB(0, 0, 0);
   }
   CanvasSetBackColour(BackColour);
   RefreshEditCanvas(0);

@@ -46,8 +46,6 @@ void JointOutlineTable::Clear() {
 
 namespace {
 
-constexpr int32_t kBlack = platform::RGB(0, 0, 0);
-constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 constexpr int32_t kBlue = platform::RGB(0, 0, 255);
 constexpr int32_t kCyan = platform::RGB(0, 255, 255);
 constexpr int32_t kGreen = platform::RGB(0, 255, 0);
@@ -139,7 +137,7 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   LimitScratch(kLabelBoxWidth + 1, m0 + kLabelRowBottom + 1);
   s.SetDrawMode(platform::kCopyPen);
   s.Line(0, static_cast<float>(cellY), kLabelBoxWidth, static_cast<float>(m0 + kLabelRowBottom),
-         kBlack, platform::LineKind::FilledBox);
+         platform::kBlack, platform::LineKind::FilledBox);
   s.SetDrawMode(platform::kMergePen);
   s.SetDrawForeColor(kGreen);
   s.SetFontSize(8);
@@ -186,7 +184,7 @@ void CopyMarkToPage() {
     for (int x = 1; x <= w; ++x) {
       const int c = s.GetPixel(x, y);
       if (c == kBlue)
-        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, kWhite);
+        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, platform::kWhite);
       else if (c == kCyan)
         page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, kRed);
     }
@@ -275,8 +273,8 @@ void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m) {
 void RasterNetFace(int16_t m, int faceStart) {
   if (MarksSkipped()) return;
   platform::Surface &s = JointScratch();
-  s.SetFillColor(kBlack);
-  s.SetDrawForeColor(kWhite);
+  s.SetFillColor(platform::kBlack);
+  s.SetDrawForeColor(platform::kWhite);
 
   std::vector<QPoint> points;
   for (int pos = faceStart + 3; NetCoords.Get(pos) != kCornerListEnd; pos += 3) {
@@ -307,14 +305,14 @@ void RasterNetFace(int16_t m, int faceStart) {
     LimitScratch(std::max(kScratchClearSize, maxX) + 1,
                  std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
     s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
-           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), kWhite,
+           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), platform::kWhite,
            platform::LineKind::FilledBox);
     if (!points.empty()) s.Polygon(points);
   }
   // The minima start at the absolute minima, so they are 0 for a face inside the page.
   FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
                    Cell16(maxY)};
-  s.SetFillColor(kWhite);
+  s.SetFillColor(platform::kWhite);
 }
 
 void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
@@ -336,7 +334,7 @@ void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
     CopyMarkToPage();
   }
   s.SetDrawMode(platform::kCopyPen);
-  s.SetFillColor(kWhite);
+  s.SetFillColor(platform::kWhite);
 }
 
 void JointMarkHook(int16_t, int16_t) {}

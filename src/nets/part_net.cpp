@@ -41,7 +41,6 @@ int16_t NetViewPart = 0;
 
 namespace {
 
-constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 // Right-most coordinate the best trial starts from, and the countdown of the search.
 constexpr int kNoBestYet = 9999;
 constexpr int kSearchCountdown = 9999;
@@ -149,7 +148,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     UnfoldPart(faces, 2, slot, part);
   }
   if (NetOverlap != 0) return false;
-  page.SetPixel(0, 0, kWhite);
+  page.SetPixel(0, 0, platform::kWhite);
   if (JobRunning == 1 && NetGuideTextOff == 0) PrintCaptions(part, slot, captionX, page);
   return true;
 }

@@ -40,14 +40,12 @@ constexpr int kMaxAxisCandidates = 16;
 constexpr int kMaxTemplateCorners = 18;
 constexpr int32_t kFaceMapMinArea = 66499;
 constexpr int32_t kModelFaceMapMinArea = 36499;
-constexpr int32_t kBlack = 0;
-constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kMemoryModeOutline = 50 << 16; // RGB(0, 0, 50)
 constexpr int kTemplateMargin = 5;
 
 // The position window's template lives here (the net mapper reads it while the window is hidden);
 // the window shows a copy of it.
-platform::Bitmap g_previewTemplate(1, 1, kBlack);
+platform::Bitmap g_previewTemplate(1, 1, platform::kBlack);
 
 // The flattened face at FlatFaces[0] as template corners (closing copy included).
 TemplateCorners FlatCorners() {
@@ -245,7 +243,7 @@ int32_t Cross(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 QPoint Corner(const TemplateCorners &c, size_t k) { return k < c.size() ? c[k] : QPoint(); }
 
 void DrawTemplate(platform::Surface &s, const TemplateCorners &corners, int32_t fill,
-                  int penWidth = 1, int32_t outline = kBlack) {
+                  int penWidth = 1, int32_t outline = platform::kBlack) {
   s.SetFillStyle(platform::kFillSolid);
   s.SetFillColor(fill);
   s.SetDrawForeColor(outline);
@@ -380,14 +378,14 @@ void PrepareFaceForPattern() {
 
   platform::Surface &s = PatternTargetSurface(PatternTarget);
   if (PatternTarget == kTargetTablet) {
-    DrawTemplate(s, corners, TabletFaceColour < 0 ? kWhite : TabletFaceColour);
+    DrawTemplate(s, corners, TabletFaceColour < 0 ? platform::kWhite : TabletFaceColour);
     s.SetFillStyle(platform::kFillTransparent);
   } else if (PatternTarget == kTargetPreviewWindow) {
-    DrawTemplate(s, corners, kWhite);
+    DrawTemplate(s, corners, platform::kWhite);
     s.SetFillStyle(platform::kFillTransparent);
   } else {
     FillBlack(s);
-    DrawTemplate(s, corners, kWhite);
+    DrawTemplate(s, corners, platform::kWhite);
   }
 }
 
@@ -418,7 +416,7 @@ void FlattenFaceForModelPattern() {
 
   platform::Surface &s = PatternScratch();
   FillBlack(s);
-  int32_t fill = kWhite, outline = kBlack;
+  int32_t fill = platform::kWhite, outline = platform::kBlack;
   int penWidth = 1;
   if (NetPatternsOff == 1 && NetColoursOff == 0)
     fill = FaceFillColour;

@@ -22,7 +22,7 @@ int16_t SkipPatterns = 0;
 
 namespace {
 
-constexpr int32_t kNoColourFill = Rgb(190, 205, 205);
+constexpr int32_t kNoColourFill = platform::RGB(190, 205, 205);
 
 } // namespace
 
@@ -77,7 +77,7 @@ void OpenPaintingForFace() {
   if (!patterned) {
     const uint16_t gb = static_cast<uint16_t>(GetFaceAttr(PreviewSelectedFace, kAttrGreenBlue));
     const int red = GetFaceAttr(PreviewSelectedFace, kAttrRed) & 0xFF;
-    const int32_t colour = Rgb(red, gb & 0xFF, (gb & 0xFF00) >> 8);
+    const int32_t colour = platform::RGB(red, gb & 0xFF, (gb & 0xFF00) >> 8);
     TabletFaceColour = colour == 0 ? kNoColourFill : colour;
     PrepareFaceForPattern();
   }

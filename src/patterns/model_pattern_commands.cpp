@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kColourSwatches = 5;
-constexpr int32_t kSwatchColours[kColourSwatches] = {Rgb(255, 255, 255), Rgb(255, 128, 128),
-                                                     Rgb(255, 255, 128), Rgb(128, 255, 128),
-                                                     Rgb(128, 128, 255)};
+constexpr int32_t kSwatchColours[kColourSwatches] = {platform::RGB(255, 255, 255), platform::RGB(255, 128, 128),
+                                                     platform::RGB(255, 255, 128), platform::RGB(128, 255, 128),
+                                                     platform::RGB(128, 128, 255)};
 constexpr int16_t kSwatchPatterns[4] = {18, 46, 26, 37};
 
 FaceColourAttrs EncodeColour(int32_t c) {

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t kGreyLine = 96 | (96 << 8) | (96 << 16);
 constexpr int32_t kPlainFaceColour = 190 | (205 << 8) | (205 << 16);
-constexpr int32_t kBlack = 0;
 // The bits-per-pixel field of a Windows bitmap's information header.
 constexpr int kBitCountOffset = 28;
 constexpr int kHeaderBytes = 37;
@@ -114,7 +113,7 @@ void TilePattern(int16_t &startX, int16_t &startY, int16_t &w16, int16_t &h16) {
       if (onlyTablet || single == 0 || isSingle) {
         platform::BitBlt(target, x, top, w, h, TileSource(), 0, 0, platform::kSrcAnd);
       } else if (PatternTarget != kTargetPreviewWindow) {
-        const int32_t colour = PatternLineColourCur == 0 ? kBlack : PatternLineColourCur;
+        const int32_t colour = PatternLineColourCur == 0 ? platform::kBlack : PatternLineColourCur;
         target.Line(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w),
                     static_cast<float>(y), colour, platform::LineKind::FilledBox);
       }

@@ -26,7 +26,7 @@ int16_t LassoX[kLassoCapacity + 1] = {}, LassoY[kLassoCapacity + 1] = {};
 namespace {
 
 constexpr int kAreaTwips = platform::PixelsToTwips(kPatternPictureSide + 4); // 300 inside
-constexpr int32_t kLassoMark = Rgb(255, 0, 0);
+constexpr int32_t kLassoMark = platform::RGB(255, 0, 0);
 
 // The picture P2 showed before the lasso's marks.
 QImage g_beforeMarks;
@@ -48,7 +48,7 @@ Picz::Picz() {
        kAreaTwips + 1200);
   P2.Move(120, 120, kAreaTwips, kAreaTwips);
   P1.Move(240 + kAreaTwips, 120, kAreaTwips, kAreaTwips);
-  P1.SetBackColor(Rgb(255, 255, 255));
+  P1.SetBackColor(platform::RGB(255, 255, 255));
   Label1.Move(120, kAreaTwips + 200, 2 * kAreaTwips + 120, 480);
   Label1.SetCaption(QStringLiteral("マウス等の左ボタンを押しながら、貼り付けたい部分を囲って、"
                                    "ボタンを離してください"));

@@ -26,15 +26,14 @@ QString TabletPatternFile;
 namespace {
 
 constexpr int32_t kColourBoxes[16] = {
-    Rgb(255, 255, 255), Rgb(255, 0, 0),   Rgb(255, 128, 0), Rgb(255, 255, 0),
-    Rgb(0, 255, 0),     Rgb(0, 255, 255), Rgb(0, 0, 255),   Rgb(128, 128, 128),
-    Rgb(32, 0, 0),      Rgb(0, 0, 128),   Rgb(0, 128, 128), Rgb(0, 128, 0),
-    Rgb(128, 128, 0),   Rgb(128, 64, 0),  Rgb(192, 0, 0),   Rgb(192, 192, 192)};
-constexpr int32_t kStrokeForSystemColour = Rgb(32, 0, 0);
-constexpr int32_t kChosenPen = Rgb(192, 255, 192);
-constexpr int32_t kWhite = Rgb(255, 255, 255);
-constexpr int32_t kFillOn = Rgb(128, 255, 128);
-constexpr int32_t kFillOff = Rgb(224, 255, 255);
+    platform::RGB(255, 255, 255), platform::RGB(255, 0, 0),   platform::RGB(255, 128, 0), platform::RGB(255, 255, 0),
+    platform::RGB(0, 255, 0),     platform::RGB(0, 255, 255), platform::RGB(0, 0, 255),   platform::RGB(128, 128, 128),
+    platform::RGB(32, 0, 0),      platform::RGB(0, 0, 128),   platform::RGB(0, 128, 128), platform::RGB(0, 128, 0),
+    platform::RGB(128, 128, 0),   platform::RGB(128, 64, 0),  platform::RGB(192, 0, 0),   platform::RGB(192, 192, 192)};
+constexpr int32_t kStrokeForSystemColour = platform::RGB(32, 0, 0);
+constexpr int32_t kChosenPen = platform::RGB(192, 255, 192);
+constexpr int32_t kFillOn = platform::RGB(128, 255, 128);
+constexpr int32_t kFillOff = platform::RGB(224, 255, 255);
 constexpr int32_t kSystemTextShown = 0; // the window-text colour as the sample lines show it
 
 int32_t StrokeColour() { return TabletDrawColour < 0 ? kStrokeForSystemColour : TabletDrawColour; }
@@ -43,7 +42,7 @@ int32_t StrokeColour() { return TabletDrawColour < 0 ? kStrokeForSystemColour : 
 
 Tablet::Tablet() {
   SetCaption(QStringLiteral("もようを描く"));
-  SetBackColor(Rgb(160, 176, 160));
+  SetBackColor(platform::RGB(160, 176, 160));
   SetScaleMode(3);
   SetBorderStyle(1);
   // First shown beside the main window.
@@ -58,7 +57,7 @@ Tablet::Tablet() {
   for (int i = 0; i < 5; ++i) {
     const int top = 1860 + i * 330;
     Pen[i].Move(4140, top, 1620, 300);
-    Pen[i].SetBackColor(i == 0 ? kChosenPen : kWhite);
+    Pen[i].SetBackColor(i == 0 ? kChosenPen : platform::kWhite);
     const int h = platform::PixelsToTwips(kTabletPenWidths[i]);
     L[i].Move(4260, top + 150 - h / 2, 1380, h);
     L[i].SetBackStyle(1);
@@ -109,7 +108,7 @@ void Tablet::COL_Click(int index) { COL_SET(kColourBoxes[index]); }
 
 void Tablet::Pen_Click(int index) {
   for (int i = 0; i < 5; ++i)
-    Pen[i].SetBackColor(i == index ? kChosenPen : kWhite);
+    Pen[i].SetBackColor(i == index ? kChosenPen : platform::kWhite);
   TabletPenWidth = static_cast<int16_t>(kTabletPenWidths[index]);
 }
 

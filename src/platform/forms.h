@@ -37,6 +37,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/colour.h"
+
 class QWidget;
 class QTimer;
 class QMainWindow;
@@ -47,11 +49,7 @@ namespace platform {
 
 constexpr int kTwipsPerPixel = 15;
 
-// The toolkit's colour value: red + 256 * green + 65536 * blue.
-constexpr int RGB(int r, int g, int b) { return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16); }
-constexpr int RedOf(int colour) { return colour & 255; }
-constexpr int GreenOf(int colour) { return (colour >> 8) & 255; }
-constexpr int BlueOf(int colour) { return (colour >> 16) & 255; }
+// The toolkit's colour value is platform::RGB (platform/colour.h).
 // Conversions to and from Qt's 0xAARRGGBB (alpha always opaque).
 unsigned ToQRgb(int colour);
 int FromQRgb(unsigned rgb);

@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "platform/forms.h"
+#include "platform/colour.h"
 
-// Colours are kept as the program keeps them: red + 256 * green + 65536 * blue.
-constexpr int32_t ColourRef(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 using platform::ToQColor;
 
 // Fill styles and draw styles of a picture box.
@@ -115,7 +114,7 @@ public:
   void SetDrawStyle(int s) override { drawStyle_ = s; }
 
 private:
-  int32_t fore_ = 0, fill_ = 0, back_ = ColourRef(255, 255, 255);
+  int32_t fore_ = 0, fill_ = 0, back_ = platform::RGB(255, 255, 255);
   int fillStyle_ = kFillTransparent, drawWidth_ = 1, drawStyle_ = kDrawSolid;
   QPainter &Painter();
   void End();

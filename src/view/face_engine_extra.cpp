@@ -15,7 +15,7 @@ void CutSection(const FaceList &list, DrawTarget *ct) {
   // to the right and depth downwards; only consecutive cut points of one face are joined.
   const double w = ct ? ct->ScaleWidth() : 0, h = ct ? ct->ScaleHeight() : 0;
   if (ct) {
-    ct->SetForeColor(ColourRef(0, 0, 255));
+    ct->SetForeColor(platform::RGB(0, 0, 255));
     ct->SetDrawWidth(1);
     ct->SetDrawStyle(kDrawSolid);
   }

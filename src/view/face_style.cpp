@@ -7,11 +7,10 @@
 #include "view/view_state.h"
 
 namespace {
-constexpr int32_t kWhite = ColourRef(255, 255, 255);
-constexpr int32_t kGreen = ColourRef(0, 255, 0);
-constexpr int32_t kRed = ColourRef(255, 0, 0);
-constexpr int32_t kYellow = ColourRef(255, 255, 0);
-constexpr int32_t kCyan = ColourRef(0, 255, 255);
+constexpr int32_t kGreen = platform::RGB(0, 255, 0);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
+constexpr int32_t kYellow = platform::RGB(255, 255, 0);
+constexpr int32_t kCyan = platform::RGB(0, 255, 255);
 
 int16_t Attr(int slot, int face, int attr) {
   const int16_t keep = CurrentSolid;
@@ -71,12 +70,12 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
                                      PartsTable(SelectedPart - 1, kPartParent) != 0;
       if (JoinTargetSolid > 0 && JoinState > 0 && SolidOfPart(JoinTargetSolid) == s.slot &&
           JoinFace == s.face) {
-        s.outline = kWhite;
+        s.outline = platform::kWhite;
         highlighted = true;
       } else if (selected >= 0 && s.slot == selected) {
         s.outline = kGreen;
         if (selectedHasParent && JoinState != 1)
-          s.outline = kWhite;
+          s.outline = platform::kWhite;
         if (s.face == PickedFace) {
           s.outline = selectedHasParent ? kYellow : kRed;
           highlighted = true;
@@ -88,9 +87,9 @@ FaceStyle StyleFace(int32_t faceId, bool back) {
     const int16_t a1 = Attr(s.slot, s.face, 1);
     const int16_t a2 = Attr(s.slot, s.face, 2);
     if (a1 != 0 || a2 != 0)
-      s.fill = ColourRef(a2 & 255, a1 & 255, platform::AsUnsigned16(a1) / 256);
+      s.fill = platform::RGB(a2 & 255, a1 & 255, platform::AsUnsigned16(a1) / 256);
     if (NetColoursOff == 1)
-      s.fill = kWhite;
+      s.fill = platform::kWhite;
     FaceFillColour = s.fill;
     s.width = highlighted ? 3 : 1;
     if (faceId == PreviewSelectedFace) {

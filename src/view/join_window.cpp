@@ -3,12 +3,11 @@
 #include <QString>
 
 #include "platform/basic.h"
+#include "platform/colour.h"
 
 namespace {
 
 // The sheet keeps to the sixteen colours of the classic palette.
-constexpr int kWhite = platform::RGB(255, 255, 255);
-constexpr int kBlack = platform::RGB(0, 0, 0);
 constexpr int kSilver = platform::RGB(192, 192, 192);
 constexpr int kYellow = platform::RGB(255, 255, 0);
 constexpr int kAqua = platform::RGB(0, 255, 255);
@@ -45,14 +44,14 @@ void DrawDisc(platform::Surface &sheet, int x, int y, int radius, int colour) {
   sheet.SetFillStyle(platform::kFillSolid);
   sheet.SetFillColor(colour);
   sheet.SetDrawWidth(2);
-  sheet.Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), kBlack);
+  sheet.Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), platform::kBlack);
 }
 
 void DrawNumber(platform::Surface &sheet, int x, int y, int number, double size) {
   const QString text = QString::number(number);
   sheet.SetFontSize(size);
   sheet.SetFontBold(true);
-  sheet.SetDrawForeColor(kBlack);
+  sheet.SetDrawForeColor(platform::kBlack);
   sheet.SetCurrentX(static_cast<float>(x - sheet.TextWidth(text) / 2));
   sheet.SetCurrentY(static_cast<float>(y - sheet.TextHeight(text) / 2));
   sheet.PrintOn(text);
@@ -69,7 +68,7 @@ void DrawSet(platform::Surface &sheet, int left, int top, double scale) {
     const int outer = Px(p.outer * scale), hole = Px(p.hole * scale);
     DrawDisc(sheet, x, y, outer, p.colour);
     if (hole > 0)
-      DrawDisc(sheet, x, y, hole, kWhite);
+      DrawDisc(sheet, x, y, hole, platform::kWhite);
     // A thick ring carries its number on the ring above its hole; a thin ring, too narrow for
     // it, in its hole; a disc in its middle.
     const bool thick = p.hole > 0 && p.outer - p.hole >= 16;
@@ -81,7 +80,7 @@ void DrawSet(platform::Surface &sheet, int left, int top, double scale) {
 } // namespace
 
 void DrawJointSheet(platform::Surface &sheet) {
-  sheet.SetSurfaceBackColor(kWhite);
+  sheet.SetSurfaceBackColor(platform::kWhite);
   sheet.Cls();
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) {

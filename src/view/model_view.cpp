@@ -60,7 +60,7 @@ void DrawFrameList(FaceList list) {
 int32_t PresetColour(const CheckedArray<int16_t, 8> &r, const CheckedArray<int16_t, 8> &g,
                      const CheckedArray<int16_t, 8> &b) {
   const int s = std::clamp<int>(ColourScheme, 0, 5);
-  return ColourRef(r[s] & 255, g[s] & 255, b[s] & 255);
+  return platform::RGB(r[s] & 255, g[s] & 255, b[s] & 255);
 }
 
 // Sky, ground and horizon line. Returns true when the whole picture is sky.
@@ -85,7 +85,7 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   pic.SetDrawWidth(1);
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.SetForeColor(ColourRef(platform::RoundToInt((ground & 255) / 1.5), platform::RoundToInt(((ground >> 8) & 255) / 1.5),
+    pic.SetForeColor(platform::RGB(platform::RoundToInt((ground & 255) / 1.5), platform::RoundToInt(((ground >> 8) & 255) / 1.5),
                                platform::RoundToInt(((ground >> 16) & 255) / 1.5)));
     const int keepStyle = pic.DrawStyle();
     pic.SetDrawStyle(kDrawSolid);
@@ -98,14 +98,14 @@ bool DrawSkyAndGround(DrawTarget &pic) {
 void DrawWorkFrame(DrawTarget &pic) {
   SetModelViewPen(&pic, 0);
   pic.SetDrawStyle(kDrawDot);
-  pic.SetForeColor(ColourRef(234, 234, 234));
+  pic.SetForeColor(platform::RGB(234, 234, 234));
   pic.SetDrawWidth(3);
   FaceList axes;
   AppendPolygon(axes, {{0, 0, 0}, {0, kAxisLength, 0}}, true);
   AppendPolygon(axes, {{0, 0, 0}, {kAxisLength, 0, 0}}, true);
   AppendPolygon(axes, {{0, 0, 0}, {0, 0, kAxisLength}}, true);
   DrawFrameList(axes);
-  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetForeColor(platform::RGB(0, 255, 0));
   pic.SetDrawWidth(1);
   pic.SetDrawStyle(kDrawDot);
   FaceList cube;
@@ -118,7 +118,7 @@ void DrawWorkFrame(DrawTarget &pic) {
 }
 
 void DrawCoordinateLabels(DrawTarget &pic) {
-  pic.SetForeColor((BackColour == 0 || DisplayMode == 0) ? ColourRef(155, 255, 155) : 0);
+  pic.SetForeColor((BackColour == 0 || DisplayMode == 0) ? platform::RGB(155, 255, 155) : 0);
   for (size_t i = 0; i < ViewFaces.size(); ++i) {
     const ViewPoint &p = ViewFaces[i];
     if (i != 0 && p.mark == kNoMark)
@@ -188,7 +188,7 @@ void DrawFrontFaces(DrawTarget &pic, bool hasParts) {
     return;
   SetModelViewPen(&pic, 0);
   pic.SetDrawStyle(kDrawDot);
-  pic.SetForeColor(ColourRef(0, 255, 0));
+  pic.SetForeColor(platform::RGB(0, 255, 0));
   pic.SetDrawWidth(1);
   FaceList list;
   if (BalanceTest == 1 && hasParts) {
@@ -241,7 +241,7 @@ void SetModelViewPen(DrawTarget *picture, int mode) {
     picture->SetForeColor(OutlinePenColour);
   } else if (mode == 1 || mode == 2) {
     picture->SetFillStyle(kFillSolid);
-    picture->SetForeColor(ColourRef(0, 100, 0));
+    picture->SetForeColor(platform::RGB(0, 100, 0));
   }
 }
 
@@ -395,7 +395,7 @@ void DrawModelView() {
 
     if (SectionOn == 1) {
       pic.SetDrawStyle(kDrawDash);
-      pic.SetForeColor(ColourRef(255, 255, 0));
+      pic.SetForeColor(platform::RGB(255, 255, 0));
       pic.SetDrawWidth(2);
       const double row = h / 2.0 - h / 14.0;
       pic.Line(0, row, w, row);

@@ -213,7 +213,7 @@ void ResetViewAndSettings(Model &m) {
   // The recommended settings tick both the horizon and the shadow box.
   ShowHorizon = 1;
   ShowShadow = 1;
-  BackColour = ColourRef(242, 255, 255);
+  BackColour = platform::RGB(242, 255, 255);
   if (DarkTheme != 0)
     ApplyDarkTheme();
   m.medit.SetBackColor(BackColour);

@@ -125,7 +125,7 @@ struct PixelWriter {
       if (image->valid(x, y))
         image->setPixel(x, y, p);
     } else if (target) {
-      target->FilledBox(x, y, x, y, ColourRef(qRed(p), qGreen(p), qBlue(p)));
+      target->FilledBox(x, y, x, y, platform::RGB(qRed(p), qGreen(p), qBlue(p)));
     }
   }
   DrawTarget *target;

@@ -16,19 +16,17 @@
 namespace {
 
 constexpr int kSectionPixels = 200;
-constexpr int32_t kWhite = Rgb(255, 255, 255);
-constexpr int32_t kGreen = Rgb(0, 225, 0);
-constexpr int32_t kBlack = Rgb(0, 0, 0);
-constexpr int32_t kSky = Rgb(242, 255, 255);
+constexpr int32_t kGreen = platform::RGB(0, 225, 0);
+constexpr int32_t kSky = platform::RGB(242, 255, 255);
 
 int32_t NextBackColour(int32_t c) {
-  if (c == kWhite)
+  if (c == platform::kWhite)
     return kGreen;
   if (c == kGreen)
-    return kBlack;
-  if (c == kBlack)
+    return platform::kBlack;
+  if (c == platform::kBlack)
     return kSky;
-  return kWhite;
+  return platform::kWhite;
 }
 
 } // namespace
@@ -44,7 +42,7 @@ CT::CT() {
 void CT::Form_Load() {
   SetCaption(QStringLiteral("Model CT"));
   SetBorderStyle(1);
-  Picture.SetBackColor(kWhite);
+  Picture.SetBackColor(platform::kWhite);
   SetSectionPicture(&target_);
 }
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kWhite = platform::RGB(255, 255, 255);
 constexpr int kWireframeBack = platform::RGB(30, 30, 30);
 // The view's background after any print, wherever the horizon does not cover it.
 constexpr int kAfterPrintBack = platform::RGB(40, 30, 30);
@@ -106,7 +105,7 @@ void PrintModelView(Model &m) {
   platform::DoEvents();
   const int16_t mode = DisplayMode, frameLines = FrameLinesOff;
   FrameLinesOff = 1;
-  m.medit.SetBackColor(DisplayMode != 0 ? kWhite : kWireframeBack);
+  m.medit.SetBackColor(DisplayMode != 0 ? platform::kWhite : kWireframeBack);
   const int width = m.Width(), height = m.Height();
   ShrinkForPrint(m, kViewPrintWidth, kViewPrintHeight);
   SuppressRedraw = 0;
@@ -157,7 +156,7 @@ void PrintEyesSheet(Model &m) {
   SuppressRedraw = kSkipAllRedraws;
   const int width = m.Width(), height = m.Height();
   ShrinkForPrint(m, kEyesPrintWidth, kEyesPrintHeight);
-  m.medit.SetBackColor(kWhite);
+  m.medit.SetBackColor(platform::kWhite);
   m.medit.Cls();
   m.medit.Refresh();
   if (ShowEyesPicture(m)) {

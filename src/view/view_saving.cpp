@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 // The background the view is left with after its picture was saved.
 constexpr int32_t kAfterSaveBackground = platform::RGB(40, 30, 30);
 constexpr int kGifWindowWidth = 3000; // asked for; the size rule makes it the smallest size
@@ -63,7 +62,7 @@ void SaveViewPicture() {
                        platform::kQuestion | platform::kYesNo) == platform::kYes) {
     ShowHorizon = 0;
     ShowShadow = 0;
-    m.medit.SetBackColor(kWhite);
+    m.medit.SetBackColor(platform::kWhite);
     DrawModelView();
   }
   ShowGuide(kGuideSaveViewPicture);
@@ -141,7 +140,7 @@ void MakeTurningModelGif() {
   ShowHorizon = 0;
   ShowShadow = 0;
   FrameLinesOff = 1;
-  BackColour = kWhite;
+  BackColour = platform::kWhite;
   m.medit.SetBackColor(BackColour);
   m.SetWidth(kGifWindowWidth);
   m.SetHeight(m.medit.Width() + kGifHeightOverView);

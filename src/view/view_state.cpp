@@ -18,7 +18,7 @@ CheckedArray<int16_t, 8> ColourPreset1, ColourPreset2, ColourPreset3, ColourPres
 int16_t GroundLevel = 0;
 CheckedArray<uint8_t, kSolidSlots> PartGroundMarks;
 int16_t ShadowGroundY = 0;
-int32_t ShadowColour = ColourRef(90, 90, 90);
+int32_t ShadowColour = platform::RGB(90, 90, 90);
 int16_t ShadowPassActive = 0;
 
 int16_t JoinTargetSolid = 0;
@@ -71,7 +71,7 @@ void ResetViewState() {
   GroundLevel = 0;
   PartGroundMarks.Fill(0);
   ShadowGroundY = 0;
-  ShadowColour = ColourRef(90, 90, 90);
+  ShadowColour = platform::RGB(90, 90, 90);
   ShadowPassActive = 0;
   PickedFace = -1;
   JoinFace = -1;

@@ -6,6 +6,7 @@
 #include "test_package_support.h"
 #include "editor/form1.h"
 #include "view/model_window.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
   DialogSeam::ScriptText(Inst(QStringLiteral("original/robo.jpg")));
   SaveModelCommand();
   EXPECT_EQ(modeDuringSave, 1);
-  EXPECT_EQ(penDuringSave, Rgb(255, 100, 0));
+  EXPECT_EQ(penDuringSave, platform::RGB(255, 100, 0));
   EXPECT_TRUE(QFile::exists(Inst(QStringLiteral("original/robo+3.lzh"))));
   EXPECT_EQ(DisplayMode, 0);
   EXPECT_EQ(canvas.FillStyle(), platform::kFillTransparent);
@@ -72,7 +73,7 @@ TEST_F(MainCommandsTest, SaveAndOpenDrawTheViewsAsFacesMeanwhile) {
   EXPECT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(DisplayMode, 2);
   EXPECT_EQ(canvas.FillStyle(), platform::kFillSolid);
-  EXPECT_EQ(canvas.ForeColor(), Rgb(255, 100, 0));
+  EXPECT_EQ(canvas.ForeColor(), platform::RGB(255, 100, 0));
   EXPECT_TRUE(GuideShows(103));
 }
 

@@ -146,7 +146,7 @@ TEST_F(StartupInitTest, StartValues) {
   EXPECT_EQ(ShowShadow, 1);
   EXPECT_EQ(FrameLinesOff, 1);
   EXPECT_EQ(StrongFolds, 1);
-  EXPECT_EQ(ShadowColour, Rgb(90, 90, 90));
+  EXPECT_EQ(ShadowColour, platform::RGB(90, 90, 90));
   EXPECT_EQ(PaperSavingOff, 0);
   EXPECT_EQ(SavedPlaybackSteps, 15);
   EXPECT_EQ(SavedPlaybackInterval, 100);
@@ -155,7 +155,7 @@ TEST_F(StartupInitTest, StartValues) {
   EXPECT_EQ(DisplayMode, 1);
   EXPECT_EQ(MaxSolids, 127);
   EXPECT_EQ(RowsPerSolid, 800);
-  EXPECT_EQ(GridColour, Rgb(180, 240, 255));
+  EXPECT_EQ(GridColour, platform::RGB(180, 240, 255));
   // Scheme s takes element s of every preset.
   const int16_t scheme4[6] = {10, 20, 60, 108, 118, 128};
   const CheckedArray<int16_t, 8>* presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
@@ -164,9 +164,9 @@ TEST_F(StartupInitTest, StartValues) {
   EXPECT_EQ(ColourPreset3[2], 230);
   EXPECT_EQ(ColourPreset6[5], 118);
   EXPECT_EQ(DarkTheme, 0);  // the scratch record holds no theme value: light
-  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(BackColour, platform::RGB(242, 255, 255));
   EXPECT_EQ(ColourScheme, 0);
-  EXPECT_EQ(CanvasGrey, Rgb(255, 255, 255));
+  EXPECT_EQ(CanvasGrey, platform::RGB(255, 255, 255));
 }
 
 TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
@@ -180,9 +180,9 @@ TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
   EXPECT_TRUE(IsDarkTheme());
   EXPECT_EQ(DarkTheme, 1);
   InitApplication();
-  EXPECT_EQ(BackColour, Rgb(0, 0, 0));
+  EXPECT_EQ(BackColour, platform::RGB(0, 0, 0));
   EXPECT_EQ(ColourScheme, 4);
-  EXPECT_EQ(ThemeGrey, Rgb(72, 72, 72));
+  EXPECT_EQ(ThemeGrey, platform::RGB(72, 72, 72));
 }
 
 // Every start records where the program runs from, whatever else the folder holds.

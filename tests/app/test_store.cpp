@@ -216,10 +216,10 @@ TEST_F(StoreTest, RequireModel) {
 TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
   // The canvas with a line on it, in fine deformation.
   platform::PictureBox& canvas = TheForm1().Picture4;
-  BackColour = Rgb(242, 255, 255);
+  BackColour = platform::RGB(242, 255, 255);
   FineDeformMode = 1;
   canvas.SetBackColor(kFineDeformBack);
-  canvas.Line(10, 10, 100, 100, Rgb(0, 0, 0));
+  canvas.Line(10, 10, 100, 100, platform::RGB(0, 0, 0));
 
   EditState = 3;
   DrawStep = 4;
@@ -242,7 +242,7 @@ TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
     EXPECT_EQ(FrameLinesOff, horizon);
     // The pens are those of the display mode it came back to: solid and orange.
     EXPECT_EQ(canvas.FillStyle(), platform::kFillSolid);
-    EXPECT_EQ(canvas.ForeColor(), Rgb(255, 100, 0));
+    EXPECT_EQ(canvas.ForeColor(), platform::RGB(255, 100, 0));
   }
   ShowHorizon = 0;
   FrameLinesOff = 0;

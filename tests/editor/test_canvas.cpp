@@ -3,6 +3,7 @@
 
 #include "editor/canvas.h"
 #include "test_canvas_fixture.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class CanvasTest : public EditorTest {
 
 TEST_F(CanvasTest, GridAndAxesOfANewShape) {
   NewShape();
-  const int white = Rgb(255, 255, 255), red = Rgb(255, 0, 0);
+  const int white = platform::RGB(255, 255, 255), red = platform::RGB(255, 0, 0);
   struct {
     int x, y, colour;
   } cases[] = {

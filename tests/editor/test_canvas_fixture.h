@@ -41,12 +41,12 @@ class EditorTest : public ::testing::Test {
     StatusCode = 0;
     BusyPointer = 0;
     SetGuideLabel(QString());
-    ThemeGrey = Rgb(255, 255, 255);
+    ThemeGrey = platform::RGB(255, 255, 255);
     CanvasGrey = ThemeGrey;
-    OutlinePenColour = Rgb(0, 200, 0);
-    CanvasAxisColour = Rgb(255, 0, 0);
-    GridColour = Rgb(180, 240, 255);
-    BackColour = Rgb(242, 255, 255);
+    OutlinePenColour = platform::RGB(0, 200, 0);
+    CanvasAxisColour = platform::RGB(255, 0, 0);
+    GridColour = platform::RGB(180, 240, 255);
+    BackColour = platform::RGB(242, 255, 255);
     form = &TheForm1();
     HideModelWindow();
     form->Picture4.SetMousePointer(0);

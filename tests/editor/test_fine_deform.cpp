@@ -6,6 +6,7 @@
 #include "editor/fine_deform.h"
 #include "editor/preview.h"
 #include "shape_fixture.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(FineDeformTest, SwitchingOnShowsTheFrontWithMarksAndOffAgain) {
   EXPECT_EQ(FineMoveMode, 1);
   EXPECT_TRUE(form->mmodechange.Checked());
   EXPECT_EQ(PreviewAngleX, 0);
-  EXPECT_EQ(form->Picture4.BackColor(), Rgb(0, 140, 0));
+  EXPECT_EQ(form->Picture4.BackColor(), platform::RGB(0, 140, 0));
   EXPECT_TRUE(GuideShows(QStringLiteral("「頂点」に矢印を合わせます。")));
   EXPECT_TRUE(HasUndoSnapshot());
   const std::vector<CanvasPt> corners = FrontCapCorners();
@@ -75,7 +76,7 @@ TEST_F(FineDeformTest, SwitchingOnShowsTheFrontWithMarksAndOffAgain) {
     return v;
   };
   for (size_t k = 0; k < 4; ++k)
-    EXPECT_EQ(form->Picture4.Point(offGrid(corners[k].x), offGrid(corners[k].y)), Rgb(255, 0, 0))
+    EXPECT_EQ(form->Picture4.Point(offGrid(corners[k].x), offGrid(corners[k].y)), platform::RGB(255, 0, 0))
         << k;
   form->Command7.PerformClick();
   EXPECT_EQ(FineDeformMode, 0);

@@ -10,6 +10,7 @@
 #include "patterns/pattern_windows.h"
 #include "test_canvas_fixture.h"
 #include "view/model_window.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(PreviewTest, DisplayModesSetThePens) {
   struct {
     int mode, fill, colour;
   } cases[] = {
-      {0, 1, Rgb(0, 200, 0)}, {1, 0, Rgb(255, 100, 0)}, {2, 0, Rgb(255, 100, 0)}, {7, 0, 0}};
+      {0, 1, platform::RGB(0, 200, 0)}, {1, 0, platform::RGB(255, 100, 0)}, {2, 0, platform::RGB(255, 100, 0)}, {7, 0, 0}};
   platform::PictureBox& view = ModelWindow().medit;
   for (const auto& c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
@@ -162,7 +163,7 @@ TEST_F(PreviewTest, DisplayCommands) {
   DisplayMode = 0;
   form->Command12.PerformClick();
   EXPECT_EQ(DisplayMode, 1);
-  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(BackColour, platform::RGB(242, 255, 255));
   NewShape();
   form->Command11.PerformClick();  // nothing while drawing
   EXPECT_EQ(DisplayMode, 1);

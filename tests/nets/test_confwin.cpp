@@ -27,7 +27,7 @@ protected:
     PrintFinishedPicture = 1;
     StrongFolds = 1;
     SaveNetsToFile = 0;
-    BackColour = Rgb(242, 255, 255);
+    BackColour = platform::RGB(242, 255, 255);
     GuideEnabled = 1;
   }
   void TearDown() override {
@@ -171,7 +171,7 @@ TEST_F(SettingsWindow, EnlargementsKeepThePrintBoxesConsistent) {
 TEST_F(SettingsWindow, TheHorizonBoxChangesTheBackgroundAtOnce) {
   CONFWIN &w = Shown();
   w.Check12.SetValue(0);
-  EXPECT_EQ(BackColour, Rgb(0, 0, 0));
+  EXPECT_EQ(BackColour, platform::RGB(0, 0, 0));
   EXPECT_FALSE(w.Check13.Visible());
   EXPECT_EQ(w.Check13.Value(), 0);
   w.Command2.PerformClick();
@@ -179,7 +179,7 @@ TEST_F(SettingsWindow, TheHorizonBoxChangesTheBackgroundAtOnce) {
   w.Show();
   w.SetFocus(); // the stored horizon ticks the box again, and the sky colour comes back
   EXPECT_EQ(w.Check12.Value(), 1);
-  EXPECT_EQ(BackColour, Rgb(242, 255, 255));
+  EXPECT_EQ(BackColour, platform::RGB(242, 255, 255));
   EXPECT_TRUE(w.Check13.Visible());
 }
 
@@ -212,23 +212,23 @@ TEST_F(SettingsWindow, ResetPutsTheBoxesBackAndWritesSixSettingsAtOnce) {
 }
 
 TEST_F(SettingsWindow, BackgroundCycleSetsTheHorizonAndShadowBoxes) {
-  BackColour = Rgb(255, 255, 255);
-  const int32_t expected[] = {Rgb(0, 225, 0), Rgb(0, 0, 0), Rgb(242, 255, 255), Rgb(255, 255, 255)};
+  BackColour = platform::RGB(255, 255, 255);
+  const int32_t expected[] = {platform::RGB(0, 225, 0), platform::RGB(0, 0, 0), platform::RGB(242, 255, 255), platform::RGB(255, 255, 255)};
   for (int32_t colour : expected) {
     CycleBackgroundColour();
     EXPECT_EQ(BackColour, colour);
-    const int sky = colour == Rgb(242, 255, 255);
+    const int sky = colour == platform::RGB(242, 255, 255);
     EXPECT_EQ(ShowHorizon, sky);
     EXPECT_EQ(ShowShadow, sky);
     EXPECT_EQ(TheCONFWIN().Check12.Visible(), sky == 1);
     EXPECT_EQ(FrameLinesOff, 1);
   }
-  BackColour = Rgb(1, 2, 3); // any other colour is followed by white
+  BackColour = platform::RGB(1, 2, 3); // any other colour is followed by white
   CycleBackgroundColour();
-  EXPECT_EQ(BackColour, Rgb(255, 255, 255));
+  EXPECT_EQ(BackColour, platform::RGB(255, 255, 255));
   JobRunning = 1;
   CycleBackgroundColour();
-  EXPECT_EQ(BackColour, Rgb(255, 255, 255)) << "nothing changes while a print run goes on";
+  EXPECT_EQ(BackColour, platform::RGB(255, 255, 255)) << "nothing changes while a print run goes on";
   JobRunning = 0;
 }
 

@@ -228,7 +228,7 @@ protected:
     ShowShadow = 0;
     NetPatternsOff = 0;
     NetColoursOff = 0;
-    BackColour = ColourRef(242, 255, 255);
+    BackColour = platform::RGB(242, 255, 255);
     TabletPenWidth = 1;
     TabletFillMode = 0;
     TabletDrawColour = -1;

@@ -31,6 +31,7 @@
 #include "view/model_view_input.h"
 #include "view/view_fixtures.h"
 #include "view/view_state.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -566,7 +567,7 @@ TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
       {"cancelled", {platform::kCancel}, -1, -1, false, -1, -1},
       {"neither pattern nor colour", {platform::kNo, platform::kNo}, -1, -1, false, -1, -1},
       {"colour dialog cancelled", {platform::kNo, platform::kYes}, -1, -1, false, -1, -1},
-      {"a colour", {platform::kNo, platform::kYes}, Rgb(9, 0, 0), -1, false, 0, 9},
+      {"a colour", {platform::kNo, platform::kYes}, platform::RGB(9, 0, 0), -1, false, 0, 9},
       {"a pattern", {platform::kYes}, -1, 7, true, 18, 0},
       {"a pattern pick cancelled", {platform::kYes}, -1, 7, false, -1, -1},
       {"nothing clicked", {platform::kYes}, -1, -1, true, -1, -1},

@@ -4,19 +4,20 @@
 
 #include "view/face_style.h"
 #include "view_fixtures.h"
+#include "platform/colour.h"
 
 namespace {
 using viewtest::ViewTest;
 using FaceStyleTest = ViewTest;
 
-constexpr int32_t kGrey = ColourRef(190, 205, 205);
-constexpr int32_t kPlain = ColourRef(10, 0, 0);
-constexpr int32_t kWhite = ColourRef(255, 255, 255);
-constexpr int32_t kGreen = ColourRef(0, 255, 0);
-constexpr int32_t kRed = ColourRef(255, 0, 0);
-constexpr int32_t kYellow = ColourRef(255, 255, 0);
-constexpr int32_t kCyan = ColourRef(0, 255, 255);
-constexpr int32_t kAlt = ColourRef(210, 210, 210);
+constexpr int32_t kGrey = platform::RGB(190, 205, 205);
+constexpr int32_t kPlain = platform::RGB(10, 0, 0);
+constexpr int32_t kWhite = platform::RGB(255, 255, 255);
+constexpr int32_t kGreen = platform::RGB(0, 255, 0);
+constexpr int32_t kRed = platform::RGB(255, 0, 0);
+constexpr int32_t kYellow = platform::RGB(255, 255, 0);
+constexpr int32_t kCyan = platform::RGB(0, 255, 255);
+constexpr int32_t kAlt = platform::RGB(210, 210, 210);
 
 void SetAttr(int slot, int face, int attr, int16_t v) {
   const int p = FindFaceRecord(slot, face);
@@ -42,9 +43,9 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
          SetAttr(5, 2, 1, 513);
          SetAttr(5, 2, 2, 8);
        },
-       ColourRef(8, 1, 2), kPlain, 1, kDrawSolid, false},
+       platform::RGB(8, 1, 2), kPlain, 1, kDrawSolid, false},
       {"green and blue from a negative word", 1, false, face, [] { SetAttr(5, 2, 1, -1); },
-       ColourRef(0, 255, 255), kPlain, 1, kDrawSolid, false},
+       platform::RGB(0, 255, 255), kPlain, 1, kDrawSolid, false},
       {"colours off", 1, false, face,
        [] {
          SetAttr(5, 2, 2, 100);

@@ -15,6 +15,7 @@
 #include "ui/guide_line.h"
 #include "view/part_geometry.h"
 #include "view_fixtures.h"
+#include "platform/colour.h"
 
 namespace {
 using viewtest::ViewTest;
@@ -95,7 +96,7 @@ TEST_F(ModelView, SkippedDrawingStillReportsTheFrame) {
     int16_t suppress, suppressAfter;
   } cases[] = {{false, 0, 0}, {false, 1, 1}, {true, 1, 0}, {true, 3, 3}};
   for (const Case &c : cases) {
-    View().SetBackColor(ColourRef(1, 2, 3));
+    View().SetBackColor(platform::RGB(1, 2, 3));
     View().Cls();
     if (c.visible)
       ModelWindow().Show();

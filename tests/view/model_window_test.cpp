@@ -467,8 +467,8 @@ TEST_F(ModelWindowTest, ResetWithTheDarkTheme) {
   ViewAzimuth = 120;
   M().Vbar.UserSetValue(3);
   M().Command11.PerformClick();
-  EXPECT_EQ(BackColour, ColourRef(0, 0, 0));
-  EXPECT_EQ(M().medit.BackColor(), ColourRef(0, 0, 0));
+  EXPECT_EQ(BackColour, platform::RGB(0, 0, 0));
+  EXPECT_EQ(M().medit.BackColor(), platform::RGB(0, 0, 0));
   EXPECT_EQ(ViewAzimuth, 0);
   EXPECT_EQ(M().Vbar.Value(), 1);
   EXPECT_DOUBLE_EQ(ZoomDivisor, 1);

@@ -125,7 +125,7 @@ protected:
     FrameLinesOff = 1;
     ShowHorizon = 0;
     OutOfFrame = 0;
-    BackColour = ColourRef(242, 255, 255);
+    BackColour = platform::RGB(242, 255, 255);
     PreviewSelectedFace = -1;
     NetColoursOff = 0;
     FullMemoryMode = 0;
