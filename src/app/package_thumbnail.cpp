@@ -14,7 +14,7 @@ constexpr int16_t kFacesWithPatterns = 2;
 }  // namespace
 
 QImage DrawThumbnailPicture() {
-  Model& window = ModelWindow();
+  Model& window = TheModel();
   const int width = window.Width(), height = window.Height();
   window.SetWidth(kThumbnailWindowWidth);
   window.SetHeight(window.medit.Width() + kThumbnailExtraHeight);

@@ -35,7 +35,7 @@ Rect MainRect() {
 }
 
 Rect NetWindowRect(const Rect &m) {
-  ten1 &net = Ten1();
+  ten1 &net = Theten1();
   net.SetTop(m.top);
   net.SetLeft(platform::RoundToInt(m.left + m.width / 10.0));
   return {net.Left(), net.Top(), net.Width(), net.Height()};
@@ -59,13 +59,13 @@ void MoveMainWindow(int left, int top) {
   m.Move(left, top, m.Width(), m.Height());
 }
 
-void NarrowModelWindowTo6000() { ModelWindow().SetWidth(6000); }
+void NarrowModelWindowTo6000() { TheModel().SetWidth(6000); }
 
 void PlaceToolWindows(const ScreenMetrics &screen) {
   const Rect m = MainRect();
   const int right = m.left + m.width;
   const Rect net = NetWindowRect(m);
-  Model &model = ModelWindow();
+  Model &model = TheModel();
   model.Move(right + 40, m.top, model.Width(), model.Height());
   Atsusa &atsusa = TheAtsusa();
   atsusa.Move(right, m.top, atsusa.Width(), atsusa.Height());
@@ -132,8 +132,8 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
   // Only windows that are loaded show a pointer; the busy state never loads
   // one.
   if (platform::IsLoaded<ten1>()) {
-    Ten1().SetMousePointer(pointer);
-    Ten1().TP1.SetMousePointer(pointer);
+    Theten1().SetMousePointer(pointer);
+    Theten1().TP1.SetMousePointer(pointer);
   }
   if (platform::IsLoaded<ttest>())
     Thettest().SetMousePointer(pointer);

@@ -374,6 +374,6 @@ void SetJointScratchPens() {
   s.SetDrawForeColor(platform::RGB(0, 0, 55));
 }
 
-platform::Surface &JointScratch() { return g_scratch ? *g_scratch : ModelWindow().Bpic; }
+platform::Surface &JointScratch() { return g_scratch ? *g_scratch : TheModel().Bpic; }
 void SetJointScratch(platform::Surface *picture) { g_scratch = picture; }
 

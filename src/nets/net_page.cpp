@@ -32,7 +32,7 @@ platform::Surface &NetPage() {
   if (!g_page) {
     // The net window puts its page under the unfolder when it loads; when that was taken back
     // while the window stayed loaded, the page is put under it again.
-    ten1 &window = Ten1();
+    ten1 &window = Theten1();
     if (DrawsOn(NetPicture(), BuiltInNetImage())) WrapPage(window.TP1);
     return window.TP1;
   }
@@ -52,16 +52,16 @@ void SetNetPage(platform::Surface *page) {
 }
 
 void ShowNetWindow() {
-  Ten1().Show();
+  Theten1().Show();
   NetPage();  // loading the window puts its page under the unfolder
 }
 
 void HideNetWindow() {
-  if (platform::IsLoaded<ten1>()) Ten1().Hide();
+  if (platform::IsLoaded<ten1>()) Theten1().Hide();
 }
 
 void ResetNetWindowForSolid() {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Command1.SetEnabled(false);
   w.Command2.SetEnabled(false);
   w.Command3.SetEnabled(false);

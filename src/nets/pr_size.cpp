@@ -33,7 +33,7 @@ void RememberPlace(const Pr_Size &dialog) {
   g_remembered = true;
 }
 
-void RestoreNetViewWidth() { Ten1().SetWidth(SavedNetViewWidth); }
+void RestoreNetViewWidth() { Theten1().SetWidth(SavedNetViewWidth); }
 
 } // namespace
 

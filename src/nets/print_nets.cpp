@@ -381,7 +381,7 @@ void PrintNets() {
   // Only an Escape pressed while the job runs stops it.
   platform::ForgetEarlierEscape();
   const QString verb = JobVerb();
-  ten1 &window = Ten1();
+  ten1 &window = Theten1();
   window.Hide();
   JobRunning = 0;
   platform::DoEvents();

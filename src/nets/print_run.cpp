@@ -107,7 +107,7 @@ void PrintOnePerPage() {
       SetBusyState(0);
       JobRunning = 0;
       NetBatchMode = 0;
-      Ten1().SetWidth(SavedNetViewWidth);
+      Theten1().SetWidth(SavedNetViewWidth);
       return;
     }
   }
@@ -141,8 +141,8 @@ void PrintOnePerPage() {
   }
   JobRunning = 0;
   NetBatchMode = 0;
-  Ten1().Hide();
-  Ten1().SetWidth(SavedNetViewWidth);
+  Theten1().Hide();
+  Theten1().SetWidth(SavedNetViewWidth);
   SetBusyState(0);
   ShowGuide(kGuideClear);
   if (outcome == 1)

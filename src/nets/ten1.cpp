@@ -228,4 +228,4 @@ void ten1::Combo1_Click() {
   NetViewCommand = 7;
 }
 
-ten1 &Ten1() { return platform::The<ten1>(); }
+ten1 &Theten1() { return platform::The<ten1>(); }

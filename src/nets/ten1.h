@@ -52,4 +52,4 @@ private:
 };
 
 // The net window, loaded on first use.
-ten1 &Ten1();
+ten1 &Theten1();

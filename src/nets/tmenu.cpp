@@ -91,7 +91,7 @@ void ShowPrintSize() {
 
 // Prints (or saves) the part shown in the net window, then goes back to browsing.
 void PrintShownPart() {
-  ten1 &window = Ten1();
+  ten1 &window = Theten1();
   SetBusyState(11);
   NetViewPart = static_cast<int16_t>(NetViewPart + kPrintingFromNetView);
   JobRunning = 1;
@@ -168,7 +168,7 @@ void ShowPrintMenu() { TheTMENU().Show(1); }
 
 void BrowseNets() {
   TheTMENU().Hide();
-  ten1 &window = Ten1();
+  ten1 &window = Theten1();
   window.Command1.SetEnabled(true);
   window.Command2.SetEnabled(true);
   window.Command3.SetEnabled(true);
@@ -268,7 +268,7 @@ void BrowseNets() {
 
 void PrintAllNets() {
   TheTMENU().Hide();
-  ten1 &window = Ten1();
+  ten1 &window = Theten1();
   window.Hide();
   if (SaveNetsToFile != 0)
     TellFileSaving();

@@ -349,8 +349,8 @@ ModelFaceMapType MakeModelFaceMap(const TemplateCorners &c) {
   return map;
 }
 
-platform::Surface &PatternScratch() { return ModelWindow().Bpic; }
-platform::Surface &PatternMask() { return ModelWindow().Bpic2; }
+platform::Surface &PatternScratch() { return TheModel().Bpic; }
+platform::Surface &PatternMask() { return TheModel().Bpic2; }
 
 platform::Surface &PatternTargetSurface(int16_t target) {
   if (target == kTargetPreviewWindow)

@@ -38,7 +38,7 @@ constexpr int kHeaderBytes = 37;
 constexpr int kDeepestFlatBitmap = 24;
 
 // The hidden picture box that shows the loaded picture at its own size; the tiles come from it.
-platform::PictureBox &TileSource() { return ModelWindow().Picture2; }
+platform::PictureBox &TileSource() { return TheModel().Picture2; }
 
 int16_t FaceAttr(int attr) { return GetFaceAttr(PreviewSelectedFace, attr); }
 

@@ -110,4 +110,4 @@ join::join() {
 
 void join::Form_Load() { DrawJointSheet(Picture); }
 
-join &TheJoin() { return platform::The<join>(); }
+join &Thejoin() { return platform::The<join>(); }

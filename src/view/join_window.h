@@ -22,7 +22,7 @@ public:
 };
 
 // The window, loaded (hidden) on first use and kept loaded.
-join &TheJoin();
+join &Thejoin();
 
 // Draws the joint sheet onto `sheet` from its top-left corner (the sheet is cleared to white).
 void DrawJointSheet(platform::Surface &sheet);

@@ -287,7 +287,7 @@ void ShowSelectedPartNet() {
     ShowMessage(kMsgChooseASolid);
     return;
   }
-  ten1 &net = Ten1();
+  ten1 &net = Theten1();
   net.Command1.SetEnabled(false);
   net.Command2.SetEnabled(false);
   net.Command3.SetEnabled(false);
@@ -619,7 +619,7 @@ void Model::TEN_BMPON_Click() { ShowSettingsWindow(); }
 void Model::anime_play_Click() { PlayOrStopAnimation(false); }
 void Model::anime_make_Click() { TheANIME().Show(); }
 
-Model &ModelWindow() { return platform::The<Model>(); }
+Model &TheModel() { return platform::The<Model>(); }
 
 Model *LoadedModelWindow() {
   auto &holder = platform::Holder<Model>();
@@ -636,7 +636,7 @@ bool ModelWindowShown() {
   return m && m->Visible();
 }
 
-void ShowModelWindow() { ModelWindow().Show(); }
+void ShowModelWindow() { TheModel().Show(); }
 
 void HideModelWindow() {
   if (Model *m = LoadedModelWindow())

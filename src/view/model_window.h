@@ -147,7 +147,7 @@ private:
 };
 
 // The model window, loaded on first use.
-Model &ModelWindow();
+Model &TheModel();
 // The loaded model window, or null while it is not loaded.
 Model *LoadedModelWindow();
 // Unloads the window (as its close box does); the next use loads it fresh.

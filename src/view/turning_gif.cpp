@@ -64,7 +64,7 @@ FIBITMAP *LoadReducedFrame(const QByteArray &framePath) {
 
 // Appends the current view as the next frame.
 bool AppendFrame(FIMULTIBITMAP *gif, const QString &framePath, bool first) {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   if (!platform::SavePictureBmp(m.medit.ImageCopy(), framePath))
     return false;
   platform::DoEvents();

@@ -186,7 +186,7 @@ void PrintEyesSheet(Model &m) {
 }
 
 void PrintJointSheet() {
-  join &sheet = TheJoin();
+  join &sheet = Thejoin();
   if (!AskPrintScale(kJointScale))
     return;
   PrintPicturePage(sheet.Picture.Image(), sheet.ClientWidthPx(), sheet.ClientHeightPx(),

@@ -45,7 +45,7 @@ struct GifViewSettings {
     ShowShadow = shadow;
     FrameLinesOff = frameLinesOff;
     BackColour = backColour;
-    ModelWindow().medit.SetBackColor(BackColour);
+    TheModel().medit.SetBackColor(BackColour);
   }
 };
 
@@ -56,7 +56,7 @@ void Model::PIC_CLIP_COPY_Click() { CopyViewPicture(); }
 void Model::Command13_Click() { MakeTurningModelGif(); }
 
 void SaveViewPicture() {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   const int16_t horizon = ShowHorizon, shadow = ShowShadow;
   if (platform::MsgBox(QStringLiteral("背景を白くしますか？"),
                        platform::kQuestion | platform::kYesNo) == platform::kYes) {
@@ -105,7 +105,7 @@ void SaveViewPicture() {
 
 void CopyViewPicture() {
   platform::ClipboardClear();
-  if (!platform::ClipboardSetPicture(ModelWindow().medit.ImageCopy())) {
+  if (!platform::ClipboardSetPicture(TheModel().medit.ImageCopy())) {
     ShowGuide(kGuideCancelled);
     return;
   }
@@ -119,7 +119,7 @@ void MakeTurningModelGif() {
     return;
   }
   platform::SetWorkingFolder(AppPath);
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   const int width = m.Width(), height = m.Height();
   const QString desktop = platform::DesktopFolder();
   ShowGuide(kGuideMakeGif);

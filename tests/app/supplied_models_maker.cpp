@@ -549,7 +549,7 @@ protected:
     ModelText1 = recipe.title;
     ViewAzimuth = static_cast<int16_t>(recipe.azimuth);
     ViewElevation = static_cast<int16_t>(recipe.elevation);
-    ModelWindow().Check1.SetValue(
+    TheModel().Check1.SetValue(
         1); // the nearer view, so that the thumbnail shows the model large
     DrawModelView();
 

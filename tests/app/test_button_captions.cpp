@@ -118,7 +118,7 @@ TEST_F(ButtonCaptionsTest, EveryButtonShowsALegibleCaptionOrAPictureWithItsToolT
       {"main window", []() -> platform::Form & { return TheForm1(); }},
       {"model window",
        []() -> platform::Form & {
-         Model &m = ModelWindow();
+         Model &m = TheModel();
          m.Show();
          return m;
        }},
@@ -126,7 +126,7 @@ TEST_F(ButtonCaptionsTest, EveryButtonShowsALegibleCaptionOrAPictureWithItsToolT
        []() -> platform::Form & {
          // A join that waits for its partner and is cancelled restores the join button, which
          // leaves it without its caption.
-         Model &m = ModelWindow();
+         Model &m = TheModel();
          JoinState = 99;
          m.Command6.PerformClick();
          EXPECT_EQ(m.Command6.Caption(), QString());
@@ -144,7 +144,7 @@ TEST_F(ButtonCaptionsTest, EveryButtonShowsALegibleCaptionOrAPictureWithItsToolT
          TheMOJIIN().Command1.SetCaption(QStringLiteral("ＯＫ")); // as its opener gives it
          return TheMOJIIN();
        }},
-      {"net window", []() -> platform::Form & { return Ten1(); }},
+      {"net window", []() -> platform::Form & { return Theten1(); }},
       {"settings", []() -> platform::Form & { return TheCONFWIN(); }},
       {"paper size", []() -> platform::Form & { return platform::The<Pr_Size>(); }},
       {"print menu", []() -> platform::Form & { return TheTMENU(); }},

@@ -326,7 +326,7 @@ TEST_F(GuideTest, BusyGuardEndsTheBusyStateWhenTheWorkFails) {
 }
 
 TEST_F(GuideTest, BusyStateGuardsTheModelWindowAndShowsThePointers) {
-  Model& model = ModelWindow();
+  Model& model = TheModel();
   Thettest();
   try {
     BusyGuard busy;

@@ -59,7 +59,7 @@ protected:
     if (LoadedModelWindow())
       UnloadModelWindow();
     if (platform::IsLoaded<ten1>())
-      Ten1().Hide();
+      Theten1().Hide();
     install.Restore();
   }
 
@@ -163,7 +163,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   DialogSeam::Reset();
   m.obj_ten.PerformClick();
   EXPECT_TRUE(DialogSeam::Shown().empty());
-  ten1 &net = Ten1();
+  ten1 &net = Theten1();
   EXPECT_TRUE(net.Visible());
   QCoreApplication::processEvents();
   testsupport::GrabToPng(net.Window(), QStringLiteral("road_4_net"));

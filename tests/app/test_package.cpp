@@ -183,7 +183,7 @@ TEST_F(PackageSaveTest, ThumbnailAfterANetClosedWithEscapeShowsTheModel) {
   // shows no part of the model.
   PatternList[0] = QStringLiteral("0,moyou1.bmp,0");
   ResetViewState();
-  ModelWindow().Show();
+  TheModel().Show();
   for (int face = 0; face < SolidTable(1, kRowFaceCount); ++face)
     SolidTable(1, FindFaceRecord(1, face) + FaceAttrOffset(4, 3)) = 1;
   const auto thumbnail = [&](const QString &name) {
@@ -201,7 +201,7 @@ TEST_F(PackageSaveTest, ThumbnailAfterANetClosedWithEscapeShowsTheModel) {
   ASSERT_NE(undisturbed, stopped) << "the stopped drawing lacks the model";
 
   // A single net shown and closed with the user's Escape: the net window only hides.
-  ten1 &net = Ten1();
+  ten1 &net = Theten1();
   net.Show();
   net.Command1.SetEnabled(false); // no browsing: one net on its own
   QTest::keyClick(net.Window(), Qt::Key_Escape);

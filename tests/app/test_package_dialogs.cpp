@@ -85,7 +85,7 @@ TEST_F(MainCommandsTest, ThumbnailComesFromTheModelWindowWhichIsPutBack) {
   genre = 4;
   AnswerGenre();
   MakeModel();
-  Model& window = ModelWindow();
+  Model& window = TheModel();
   const int width = window.Width(), height = window.Height();
   DisplayMode = 1;
   DialogSeam::ScriptText(Inst(QStringLiteral("original/walker.jpg")));

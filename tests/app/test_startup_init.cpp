@@ -252,8 +252,8 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   EXPECT_EQ(TheTexWin().Top(), 15 + Thettest().Height() * 3 / 2);
   EXPECT_EQ(TheCONFWIN().Left(), 740 + 24 * 15);
   EXPECT_EQ(TheCONFWIN().Top(), 15 + 16 * 15);
-  EXPECT_EQ(ModelWindow().Left(), right + 40);
-  EXPECT_EQ(ModelWindow().Top(), 15);
+  EXPECT_EQ(TheModel().Left(), right + 40);
+  EXPECT_EQ(TheModel().Top(), 15);
   EXPECT_FALSE(TheTMENU().Visible());
   EXPECT_FALSE(TheANIME().Visible());
 

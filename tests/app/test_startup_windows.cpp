@@ -66,7 +66,7 @@ TEST_F(StartupWindowsTest, MainWindowShownWithTheGreetingAndTheToolWindowsAround
   EXPECT_EQ(m.Label1.Caption(), GuideLabel());
   EXPECT_TRUE(m.Label1.Caption().startsWith(QStringLiteral("　")));
 
-  ten1 &net = Ten1();
+  ten1 &net = Theten1();
   EXPECT_FALSE(net.Visible());
   EXPECT_EQ(net.Top(), m.Top());
   EXPECT_EQ(net.Left(), m.Left() + m.Width() / 10);
@@ -161,18 +161,18 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
     std::function<void()> before;
     std::function<void()> after;
   } cases[] = {
-      {"net window in browse mode", [] () -> platform::Form & { return Ten1(); },
+      {"net window in browse mode", [] () -> platform::Form & { return Theten1(); },
        [] { return platform::IsLoaded<ten1>(); },
        [] {
-         Ten1().Command1.SetEnabled(true);
-         Ten1().Show();
-         Ten1().Move(1500, 1200, Ten1().Width(), Ten1().Height());
+         Theten1().Command1.SetEnabled(true);
+         Theten1().Show();
+         Theten1().Move(1500, 1200, Theten1().Width(), Theten1().Height());
          NetViewCommand = 0;
        },
        [] {
          EXPECT_EQ(NetViewCommand, 255) << "the browse loop is told";
-         EXPECT_EQ(Ten1().Left(), 1500) << "loaded again where it was closed";
-         EXPECT_EQ(Ten1().Top(), 1200);
+         EXPECT_EQ(Theten1().Left(), 1500) << "loaded again where it was closed";
+         EXPECT_EQ(Theten1().Top(), 1200);
        }},
       {"settings window", [] () -> platform::Form & { return TheCONFWIN(); },
        [] { return platform::IsLoaded<CONFWIN>(); },
@@ -215,8 +215,8 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
          EXPECT_EQ(SavedPlaybackSteps, 7);
          EXPECT_EQ(TheANIME().Text1.Text(), QStringLiteral("7")) << "shown again when loaded";
        }},
-      {"model window", [] () -> platform::Form & { return ModelWindow(); },
-       [] { return platform::IsLoaded<Model>(); }, [] { ModelWindow().Show(); }, [] {}},
+      {"model window", [] () -> platform::Form & { return TheModel(); },
+       [] { return platform::IsLoaded<Model>(); }, [] { TheModel().Show(); }, [] {}},
       {"painting tool", [] () -> platform::Form & { return TheTablet(); },
        [] { return platform::IsLoaded<Tablet>(); }, [] { TheTablet().Show(); }, [] {}},
       {"About window", [] () -> platform::Form & { return Thetouroku(); },

@@ -71,7 +71,7 @@ protected:
                         },
                         +[] {
                           if (platform::IsLoaded<ten1>())
-                            Ten1().Unload();
+                            Theten1().Unload();
                         },
                         +[] {
                           if (platform::IsLoaded<VIEW>())

@@ -89,25 +89,25 @@ protected:
 };
 
 TEST_F(CommandTest, ClearingAnEmptyModelAsksNothingAndHidesTheModelWindow) {
-  ModelWindow().Show();
+  TheModel().Show();
   platform::DialogSeam::ScriptReply(platform::kOk);
   form->DATA_CLR.PerformClick();
   EXPECT_EQ(BoxesWith(QStringLiteral("消す立体がありません")), 1);
   EXPECT_EQ(BoxesWith(kClearQuestion), 0);
-  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_FALSE(TheModel().Visible());
   EXPECT_EQ(ClearAnswer, 0);
 }
 
 TEST_F(CommandTest, AnsweringNoKeepsTheModelAndItsWindow) {
   OneSolid();
-  ModelWindow().Show();
+  TheModel().Show();
   platform::DialogSeam::ScriptReply(platform::kNo);
   form->DATA_CLR2.PerformClick();
   EXPECT_EQ(BoxesWith(kClearQuestion), 1);
   EXPECT_EQ(platform::DialogSeam::Shown().back().title, QStringLiteral("紙凪"));
   EXPECT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(UsedParts(), 1);
-  EXPECT_TRUE(ModelWindow().Visible());
+  EXPECT_TRUE(TheModel().Visible());
   EXPECT_TRUE(GuideShows(QStringLiteral("中止しました。")));
   EXPECT_EQ(ClearAnswer, 0) << "the refusal is read and set back";
   EXPECT_EQ(TempFiles().size(), 3u);
@@ -116,7 +116,7 @@ TEST_F(CommandTest, AnsweringNoKeepsTheModelAndItsWindow) {
 TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   OneSolid();
   const int slot = SolidList().ItemData(0);
-  ModelWindow().Show();
+  TheModel().Show();
   TheTexWin().Show();
   ViewAzimuth = 40;
   DisplayMode = 0;
@@ -135,7 +135,7 @@ TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   EXPECT_EQ(DisplayMode, 1);
   EXPECT_EQ(ViewAzimuth, 0);
   EXPECT_EQ(EditState, 0);
-  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_FALSE(TheModel().Visible());
   EXPECT_FALSE(TheTexWin().Visible());
   EXPECT_EQ(TempFiles(), (QStringList{QStringLiteral("dontdel.bmp"), QStringLiteral("keep.tmo")}))
       << "the pictures go, the placeholder stays";
@@ -172,14 +172,14 @@ TEST_F(CommandTest, PrintMenuAndNetExportNeedAPart) {
   bool itemOffWhileShown = false;
   platform::DialogSeam::ScriptModal([&](platform::Form &f) {
     itemOffWhileShown =
-        !form->obj_ten.Enabled() && !ModelWindow().M_TENKAI.Enabled() && SuppressRedraw == 1;
+        !form->obj_ten.Enabled() && !TheModel().M_TENKAI.Enabled() && SuppressRedraw == 1;
     f.Hide();
   });
   form->me3.PerformClick();
   EXPECT_TRUE(platform::IsLoaded<TMENU>());
   EXPECT_TRUE(itemOffWhileShown);
   EXPECT_TRUE(form->obj_ten.Enabled());
-  EXPECT_TRUE(ModelWindow().M_TENKAI.Enabled());
+  EXPECT_TRUE(TheModel().M_TENKAI.Enabled());
   EXPECT_EQ(SuppressRedraw, 0);
   EXPECT_FALSE(TheTexWin().Visible()) << "the tool windows are hidden for the print menu";
   TheTMENU().Unload();

@@ -35,13 +35,13 @@ protected:
 };
 
 TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
-  ModelWindow().Show();
+  TheModel().Show();
   TheAtsusa().Show();
   SavedThickness = 30; // the thickness dialog is open
   TheHINERI().Show();  // its open mark goes while the main window is minimised
   TwistDialogOpen = 1;
   form->SetWindowState(platform::kMinimized);
-  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_FALSE(TheModel().Visible());
   EXPECT_FALSE(TheAtsusa().Visible());
   EXPECT_FALSE(TheHINERI().Visible());
   EXPECT_FALSE(platform::IsLoaded<TexWin>()) << "a window that was not there is not loaded";
@@ -49,11 +49,11 @@ TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
   EXPECT_EQ(MinimisedToolWindows[3], 1);
   TwistDialogOpen = 0;
 
-  ModelWindow().medit.Cls();
-  const QImage cleared = ModelWindow().medit.ImageCopy();
+  TheModel().medit.Cls();
+  const QImage cleared = TheModel().medit.ImageCopy();
   form->SetWindowState(platform::kNormal);
-  EXPECT_TRUE(ModelWindow().Visible());
-  EXPECT_NE(ModelWindow().medit.ImageCopy(), cleared) << "the restored model window is redrawn";
+  EXPECT_TRUE(TheModel().Visible());
+  EXPECT_NE(TheModel().medit.ImageCopy(), cleared) << "the restored model window is redrawn";
   EXPECT_TRUE(TheAtsusa().Visible());
   EXPECT_FALSE(TheHINERI().Visible()) << "a shape dialog comes back only while it is open";
   for (uint8_t flag : MinimisedToolWindows)
@@ -61,10 +61,10 @@ TEST_F(FrameTest, RestoreShowsWhatMinimisingHidOnce) {
 
   // The flags were used: closing a window and resizing the normal window brings nothing back.
   TheAtsusa().Hide();
-  ModelWindow().Hide();
+  TheModel().Hide();
   form->UserResize(5000, 5000);
   EXPECT_FALSE(TheAtsusa().Visible());
-  EXPECT_FALSE(ModelWindow().Visible());
+  EXPECT_FALSE(TheModel().Visible());
   EXPECT_EQ(form->Width(), Form1::kWidth);
   EXPECT_EQ(form->Height(), Form1::kHeight);
 }
@@ -91,12 +91,12 @@ TEST_F(FrameTest, AModalNameDialogStaysThroughMinimising) {
 }
 
 TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
-  ModelWindow().Show();
+  TheModel().Show();
   TheTexWin().Show();
   form->Show();
   form->Form_Click();
   EXPECT_TRUE(form->Active()) << "the main window takes the focus back";
-  EXPECT_TRUE(ModelWindow().Visible());
+  EXPECT_TRUE(TheModel().Visible());
 
   InstallMouseHook();
   int key = platform::kKeyEscape;
@@ -105,7 +105,7 @@ TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
   EXPECT_FALSE(platform::MouseMovesHooked());
   key = platform::kKeyRight;
   form->Form_KeyDown(key, platform::kShiftMask);
-  EXPECT_TRUE(ModelWindow().Active());
+  EXPECT_TRUE(TheModel().Active());
   UnloadMainWindow();
 }
 

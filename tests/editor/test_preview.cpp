@@ -60,11 +60,11 @@ TEST_F(PreviewTest, KeysAndButtonsTurnOnlyWhileIdle) {
   key = platform::kKeyEscape;
   form->Form_KeyDown(key, 0);  // Escape turns as the left button does
   EXPECT_EQ(PreviewAngleY, 330);
-  ModelWindow().Show();
+  TheModel().Show();
   form->SetFocus();
   key = platform::kKeyRight;
   form->Form_KeyDown(key, 1);  // Shift+Right focuses the model window instead
-  EXPECT_TRUE(ModelWindow().Active());
+  EXPECT_TRUE(TheModel().Active());
   EXPECT_EQ(PreviewAngleY, 330);
   UnloadModelWindow();
 
@@ -142,7 +142,7 @@ TEST_F(PreviewTest, DisplayModesSetThePens) {
     int mode, fill, colour;
   } cases[] = {
       {0, 1, platform::RGB(0, 200, 0)}, {1, 0, platform::RGB(255, 100, 0)}, {2, 0, platform::RGB(255, 100, 0)}, {7, 0, 0}};
-  platform::PictureBox& view = ModelWindow().medit;
+  platform::PictureBox& view = TheModel().medit;
   for (const auto& c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
     ApplyEditModePen();

@@ -41,7 +41,7 @@ const QString kNoNetBox =
 
 constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 
-bool NetWindowShown() { return platform::IsLoaded<ten1>() && Ten1().Visible(); }
+bool NetWindowShown() { return platform::IsLoaded<ten1>() && Theten1().Visible(); }
 
 class PartNet : public testing::Test {
  protected:
@@ -321,7 +321,7 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   SolidList().SetListIndex(0);
   TheTexWin().Show();
   SolidList().SetListIndex(-1);
-  ten1& window = Ten1();
+  ten1& window = Theten1();
   window.Command1.SetEnabled(true);
   window.Label1.SetCaption(QStringLiteral("1/2"));
   HideNetWindow();
@@ -366,7 +366,7 @@ TEST_F(PartNet, WithoutAPageOfItsOwnTheNetIsDrawnOnTheNetWindowsPage) {
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("あたま"));
   partfix::Join(1, 1, 2, 1, -45, 0, 0);
   MakePartNet(0);
-  ten1& window = Ten1();
+  ten1& window = Theten1();
   EXPECT_TRUE(window.Visible());
   EXPECT_EQ(&NetPage(), static_cast<platform::Surface*>(&window.TP1));
   int red = 0, face = 0;

@@ -67,7 +67,7 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
   // As the print menu prepares the job: the net window at the print width, every net measured,
   // the largest scale at which all fit.
   JobRunning = 1;
-  Ten1().SetWidth(PrintQualityWidth);
+  Theten1().SetWidth(PrintQualityWidth);
   auto start = std::chrono::steady_clock::now();
   PrepareAllNets();
   const double measure = MillisSince(start);
@@ -115,7 +115,7 @@ Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
   ContinuousPrint = 1;
   Prisms(count);
   JobRunning = 1;
-  Ten1().SetWidth(PrintQualityWidth);
+  Theten1().SetWidth(PrintQualityWidth);
   platform::DialogSeam::ScriptReply(platform::kYes);
   Job job;
   // A net unit is a page pixel at scale 1; the page is fitted to the paper as the page printing

@@ -99,7 +99,7 @@ protected:
     printfix::UsePrinter(kind, location);
     // The net window at its first size, whatever an earlier test left it at: its page picture
     // takes its height from the width it is widened to.
-    Ten1().Move(Ten1().Left(), Ten1().Top(), 3960, 5745);
+    Theten1().Move(Theten1().Left(), Theten1().Top(), 3960, 5745);
     PatternedModel();
     for (int p = c.parts; p < 3; ++p)
       PartsTable(p, kPartSolid) = 0;

@@ -164,7 +164,7 @@ public:
 
 private:
   void Step() {
-    if (NetViewCommand != 0 || !Ten1().Visible())
+    if (NetViewCommand != 0 || !Theten1().Visible())
       return;
     if (next_ >= commands_.size()) {
       NetViewCommand = 255;
@@ -187,7 +187,7 @@ TEST_F(PrintRun, BrowsingWrapsAroundBothWays) {
   BrowseNets();
   EXPECT_EQ(script.shown,
             (std::vector<std::pair<int, int>>{{0, 1}, {2, 2}, {3, 3}, {0, 1}, {3, 3}, {3, 3}}));
-  EXPECT_EQ(Ten1().Caption(), "展開図");
+  EXPECT_EQ(Theten1().Caption(), "展開図");
   EXPECT_EQ(NetBatchMode, 0);
 }
 

@@ -24,7 +24,7 @@ protected:
   }
   void TearDown() override {
     if (platform::IsLoaded<ten1>())
-      Ten1().Unload();
+      Theten1().Unload();
     JobRunning = 0;
   }
 };
@@ -55,7 +55,7 @@ TEST(NetWindowSizing, KeepsItsProportionsWithinItsLimits) {
 }
 
 TEST_F(NetWindow, UserResizeSettlesOnTheProportionsAndSizesThePage) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Show();
   w.UserResize(1000, w.Height());
   EXPECT_EQ(w.Width(), 1680);
@@ -72,7 +72,7 @@ TEST_F(NetWindow, UserResizeSettlesOnTheProportionsAndSizesThePage) {
 }
 
 TEST_F(NetWindow, ControlsLeaveCommandsForTheBrowseLoop) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Show();
   struct Case {
     const char *name;
@@ -105,7 +105,7 @@ TEST_F(NetWindow, ControlsLeaveCommandsForTheBrowseLoop) {
 }
 
 TEST_F(NetWindow, EscapeHidesASingleNetWithoutACommand) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Show();
   w.Command1.SetEnabled(false);
   NetViewCommand = 0;
@@ -115,7 +115,7 @@ TEST_F(NetWindow, EscapeHidesASingleNetWithoutACommand) {
 }
 
 TEST_F(NetWindow, RootFaceListSetsTheForcedRootFace) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   ASSERT_EQ(w.Combo1.ListCount(), 15);
   EXPECT_EQ(w.Combo1.Text(), QStringLiteral("Auto"));
   NetViewCommand = 0;
@@ -129,7 +129,7 @@ TEST_F(NetWindow, RootFaceListSetsTheForcedRootFace) {
 }
 
 TEST_F(NetWindow, DeactivationClosesButFocusWithinTheWindowDoesNot) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Show();
   w.SetFocus();
   NetViewCommand = 0;
@@ -145,7 +145,7 @@ TEST_F(NetWindow, DeactivationClosesButFocusWithinTheWindowDoesNot) {
 }
 
 TEST_F(NetWindow, CloseRemembersPlaceAndSizeForTheNextLoad) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Show();
   w.Move(300, 450, w.Width(), w.Height());
   w.UserResize(5000, w.Height());
@@ -155,7 +155,7 @@ TEST_F(NetWindow, CloseRemembersPlaceAndSizeForTheNextLoad) {
   NetViewCommand = 0;
   w.Unload(platform::kCloseBox);
   EXPECT_EQ(NetViewCommand, 0);
-  ten1 &again = Ten1();
+  ten1 &again = Theten1();
   EXPECT_EQ(again.Left(), 300);
   EXPECT_EQ(again.Top(), 450);
   EXPECT_EQ(again.Width(), width);
@@ -199,7 +199,7 @@ int CountColour(const QImage &image, QColor colour) {
 }
 
 TEST_F(NetWindow, ShowsTheNetsOfACubeAndAHexagonalPrismWithTheirTabs) {
-  ten1 &w = Ten1();
+  ten1 &w = Theten1();
   w.Command1.SetEnabled(false);
   w.Command2.SetEnabled(false);
   w.Command3.SetEnabled(false);

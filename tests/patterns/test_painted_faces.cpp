@@ -233,7 +233,7 @@ protected:
     TabletFillMode = 0;
     TabletDrawColour = -1;
     UnloadModelWindow();
-    ModelWindow().Show();
+    TheModel().Show();
     SetNetPage(&page_);
   }
   void TearDown() override {
@@ -395,7 +395,7 @@ TEST_F(PaintedFaces, AMarkShowsAsPaintedInEveryView) {
             DrawModelView();
           },
           [] { return ModelPickPolys; }, chosen);
-      const Mark seen = FindMark(ModelWindow().View().Image(), inView);
+      const Mark seen = FindMark(TheModel().View().Image(), inView);
       ExpectAsPainted(seen, ShownFrame(t, Corners(inView, t.at.size())), "model view");
       if (!level) {
         EXPECT_TRUE(chosen.tilt == 0 || chosen.tilt == 30 || chosen.tilt == 330) << chosen.tilt;

@@ -533,7 +533,7 @@ TEST_F(PatternWindowTest, RestylingFindsTheMostCommonLookFirstMetOnTies) {
 }
 
 TEST_F(PatternWindowTest, ThePaletteRestylesThePickedLook) {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   for (int s : {1, 2})
     for (int f = 0; f < 6; ++f) {
       SetAttr(s, f, kAttrGreenBlue, f % 2 ? -256 : 0);
@@ -554,7 +554,7 @@ TEST_F(PatternWindowTest, ThePaletteRestylesThePickedLook) {
 }
 
 TEST_F(PatternWindowTest, TheRestyleButtonAsksForAPatternOrAColour) {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   const struct {
     const char *name;
     std::vector<int> replies;
@@ -697,7 +697,7 @@ TEST_F(CutOutTest, APickOfAnUnlistedSolidIsRefused) {
 }
 
 TEST_F(CutOutTest, TheFreePictureCommandFitsThePicture) {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   const struct {
     const char *name;
     int w, h, shownW, shownH;

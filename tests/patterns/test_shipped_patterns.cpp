@@ -102,7 +102,7 @@ TEST_F(ShippedPatterns, EveryPageOfThePatternMenuShowsTenPictures) {
 // Each pattern swatch shows its pattern's picture, and clicking it puts that picture on the
 // faces: the cube's faces then show the picture's colours rather than plain white.
 TEST_F(ShippedPatterns, PaletteSwatchesShowTheirPicturesAndPaintThemOnFaces) {
-  Model &window = ModelWindow();
+  Model &window = TheModel();
   std::set<QRgb> middles;
   viewtest::MakeCube(1, 40);
   SolidList().Clear();

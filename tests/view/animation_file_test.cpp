@@ -131,7 +131,7 @@ TEST_F(AnimationFile, ReadsBackWhatItWroteAndShowsTheFirstPose) {
   EXPECT_EQ(ZoomDivisor, 2);
   EXPECT_EQ(KeyframeCount, 0);
   EXPECT_EQ(AnimationFlags.Present, 1);
-  EXPECT_TRUE(ModelWindow().anime_play.Enabled());
+  EXPECT_TRUE(TheModel().anime_play.Enabled());
   EXPECT_EQ(TheANIME().Label1.Caption(), QStringLiteral(" 1/50"));
   // Recording now overwrites pose 0.
   PartsTable(1, kPartX) = 55;

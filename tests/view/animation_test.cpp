@@ -85,8 +85,8 @@ TEST_F(Animation, RecordingCountsPosesAndAFullPlaybackEndsAfterTheLast) {
     EXPECT_EQ(Label(), counts[i]);
   }
   EXPECT_EQ(AnimationFlags.Present, 1);
-  EXPECT_TRUE(ModelWindow().anime_play.Enabled());
-  EXPECT_TRUE(ModelWindow().animebtn.Enabled());
+  EXPECT_TRUE(TheModel().anime_play.Enabled());
+  EXPECT_TRUE(TheModel().animebtn.Enabled());
   Steps(2);
   TheANIME().Command2.PerformClick();
   EXPECT_EQ(KeyframeCount, 3);
@@ -240,7 +240,7 @@ TEST_F(Animation, EveryWayOfStoppingLeavesTheSameCounter) {
     std::function<void()> stop;
   } ways[] = {
       {"play button", [] { TheANIME().Command2.PerformClick(); }},
-      {"press in the view", [] { ModelWindow().medit_MouseDown(platform::kLeftButton, 0, 1, 1); }},
+      {"press in the view", [] { TheModel().medit_MouseDown(platform::kLeftButton, 0, 1, 1); }},
       {"another command", [] { StopAnimation(); }},
   };
   struct Case {
@@ -408,8 +408,8 @@ TEST_F(Animation, ClearingAsksFirst) {
   EXPECT_EQ(KeyframeView[0].azimuth, 0);
   EXPECT_EQ(TheANIME().Command2.Caption(), QStringLiteral("スタート"));
   EXPECT_EQ(Label(), QStringLiteral(" 1/50"));
-  EXPECT_FALSE(ModelWindow().anime_play.Enabled());
-  EXPECT_FALSE(ModelWindow().animebtn.Enabled());
+  EXPECT_FALSE(TheModel().anime_play.Enabled());
+  EXPECT_FALSE(TheModel().animebtn.Enabled());
   // Clearing with nothing recorded still asks.
   DialogSeam::ScriptReply(platform::kYes);
   TheANIME().Command7.PerformClick();
@@ -470,16 +470,16 @@ TEST_F(Animation, TheModelWindowsButtonPlaysInALoopUntilClickedAgain) {
   onTick = [&] {
     loopTicked = TheANIME().Check2.Value();
     if (frames.size() == 6)
-      ModelWindow().animebtn.PerformClick();
+      TheModel().animebtn.PerformClick();
   };
-  ModelWindow().animebtn.PerformClick();
+  TheModel().animebtn.PerformClick();
   EXPECT_EQ(frames.size(), 6u); // past the end of the two-pose film: it looped
   EXPECT_EQ(loopTicked, 1);
   EXPECT_EQ(TheANIME().Check2.Value(), 0);
   EXPECT_EQ(AnimationFlags.Playing, 0);
   // The menu item does the same.
   frames.clear();
-  ModelWindow().anime_play.PerformClick();
+  TheModel().anime_play.PerformClick();
   EXPECT_EQ(frames.size(), 6u);
 }
 

@@ -167,7 +167,7 @@ TEST(PickDepth, PlaneThroughTheCornersDepths) {
 
 TEST_F(Assembly, PickUsesTheFacesOfTheLastDrawing) {
   viewtest::PlacePart(1, 2, 300, 0, 0);
-  ModelWindow().Move(0, 0, 7000, 7300);
+  TheModel().Move(0, 0, 7000, 7300);
   DrawModelView();
   // The cube's front cap faces the eye at the middle of the view.
   const int16_t cx = static_cast<int16_t>(ScreenCentre.X),

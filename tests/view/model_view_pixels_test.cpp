@@ -74,7 +74,7 @@ TEST_P(ModelViewReference, DrawsTheReferencePicture) {
   SurfaceTarget target(picture);
   SetModelViewPicture(&target);
   DrawModelView();
-  SetModelViewPicture(&ModelWindow().View());
+  SetModelViewPicture(&TheModel().View());
   ASSERT_EQ(OutOfFrame, 0);
   const QImage drawn = picture.Image().convertToFormat(QImage::Format_RGB32);
   const QString path = kReferences + "/" + v.name + ".png";
@@ -256,11 +256,11 @@ TEST_F(ModelViewPixels, DISABLED_ModelViewSpeedAgainstQPainterReplay) {
     ViewAzimuth = 30;
     // The calls one drawing makes, recorded on a picture of the same size; this first drawing
     // of the model is not timed.
-    const int w = ModelWindow().View().ScaleWidth(), h = ModelWindow().View().ScaleHeight();
+    const int w = TheModel().View().ScaleWidth(), h = TheModel().View().ScaleHeight();
     RecordingTarget recorder(w, h);
     SetModelViewPicture(&recorder);
     DrawModelView();
-    SetModelViewPicture(&ModelWindow().View());
+    SetModelViewPicture(&TheModel().View());
     ASSERT_EQ(OutOfFrame, 0);
     ImageTarget replay(w, h);
     const PairedTimes t =

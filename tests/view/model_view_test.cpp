@@ -99,9 +99,9 @@ TEST_F(ModelView, SkippedDrawingStillReportsTheFrame) {
     View().SetBackColor(platform::RGB(1, 2, 3));
     View().Cls();
     if (c.visible)
-      ModelWindow().Show();
+      TheModel().Show();
     else
-      ModelWindow().Hide();
+      TheModel().Hide();
     SuppressRedraw = c.suppress;
     OutOfFrame = 0;
     DrawModelView();
@@ -307,7 +307,7 @@ TEST_F(ModelView, CoordinateLabelsAtEveryFaceStart) {
   // Column 227 + 0.6497 * R(11400 / 1005), row 194 + 0.6497 * 28358 / 1005, both rounded.
   EXPECT_EQ(view.printed[0].first, QPoint(234, 212));
   EXPECT_EQ(view.ForeColor(), 0) << "black on a light background";
-  SetModelViewPicture(&ModelWindow().View());
+  SetModelViewPicture(&TheModel().View());
 }
 } // namespace
 
@@ -326,9 +326,9 @@ TEST_F(ModelView, WindowKeepsItsProportionsAndLaysOutTheView) {
       {12000, 100, 10100, 10400, 555, 570}, // too wide
   };
   for (const Case &c : cases) {
-    ModelWindow().Move(0, 0, c.w, c.h);
-    EXPECT_EQ(ModelWindow().Width(), c.windowW) << c.w << "x" << c.h;
-    EXPECT_EQ(ModelWindow().Height(), c.windowH);
+    TheModel().Move(0, 0, c.w, c.h);
+    EXPECT_EQ(TheModel().Width(), c.windowW) << c.w << "x" << c.h;
+    EXPECT_EQ(TheModel().Height(), c.windowH);
     EXPECT_EQ(View().ScaleWidth(), c.viewW);
     EXPECT_EQ(View().ScaleHeight(), c.viewH);
   }
@@ -382,7 +382,7 @@ TEST_F(ModelView, PatternDrawingIsBusyAndEscapeFallsBackToFaces) {
       EXPECT_GT(whitePixels(), 100);
     }
     EXPECT_EQ(BusyPointer, 0) << "busy while drawing, idle again";
-    EXPECT_TRUE(ModelWindow().AngleButtonsEnabled());
+    EXPECT_TRUE(TheModel().AngleButtonsEnabled());
     EXPECT_EQ(DisplayMode, c.modeAfter);
     EXPECT_EQ(BatchAbortCount, 0);
   }

@@ -36,7 +36,7 @@ protected:
     EscapePressCount = 0;
     PickCode = -1;
   }
-  Model &M() { return ModelWindow(); }
+  Model &M() { return TheModel(); }
   void Press(int button, int x, int y) { M().medit.DeliverMouse(0, button, 0, x, y); }
   void MoveTo(int button, int x, int y) { M().medit.DeliverMouse(1, button, 0, x, y); }
   void Release(int button, int x, int y) { M().medit.DeliverMouse(2, button, 0, x, y); }

@@ -18,7 +18,7 @@ class SectionWindowTest : public ViewTest {};
 
 TEST_F(SectionWindowTest, TheCloseBoxTurnsTheSectionAndTheTickOff) {
   GuideEnabled = 1;
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   m.CT.PerformClick();
   ASSERT_EQ(SectionOn, 1);
   ASSERT_TRUE(m.CT.Checked());

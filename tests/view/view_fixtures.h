@@ -131,14 +131,14 @@ protected:
     FullMemoryMode = 0;
     SelectedPart = 0;
     UnloadModelWindow();
-    ModelWindow().Show();
+    TheModel().Show();
   }
   void TearDown() override {
     UnloadModelWindow();
     ResetViewState();
     ResetModelStore();
   }
-  SurfaceTarget &View() { return ModelWindow().View(); }
+  SurfaceTarget &View() { return TheModel().View(); }
 };
 
 } // namespace viewtest

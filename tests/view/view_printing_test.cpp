@@ -59,7 +59,7 @@ protected:
     CommonNetScale = 1;
     PrSizeResult = 0;
     JobRunning = 0;
-    ModelWindow().Move(0, 0, kModelFirstWidth, kModelFirstHeight);
+    TheModel().Move(0, 0, kModelFirstWidth, kModelFirstHeight);
   }
   void TearDown() override {
     if (platform::IsLoaded<Pr_Size>())
@@ -97,7 +97,7 @@ protected:
     Click(page);
   }
   static void Click(Page page) {
-    Model &m = ModelWindow();
+    Model &m = TheModel();
     switch (page) {
     case Page::View:
       m.hardcopy.PerformClick();
@@ -135,7 +135,7 @@ protected:
   }
   // The colours of the view picture, as a set.
   static std::set<QRgb> ViewColours() {
-    const QImage &image = ModelWindow().medit.Image();
+    const QImage &image = TheModel().medit.Image();
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
@@ -256,7 +256,7 @@ TEST_F(ViewPrinting, ViewPrintBackgroundAndRestore) {
     ShowShadow = 1;
     ColourScheme = 0;
     FrameLinesOff = 0;
-    Model &m = ModelWindow();
+    Model &m = TheModel();
     m.Move(0, 0, 9000, 9300);
     const int viewW = m.medit.Width(), viewH = m.medit.Height();
     Run(Page::View, {platform::kYes, c.whiteAnswer}, 100);
@@ -291,7 +291,7 @@ TEST_F(ViewPrinting, ViewPrintBackgroundAndRestore) {
 }
 
 TEST_F(ViewPrinting, ViewPrintOnASmallestWindowLaysTheViewOutAgain) {
-  Model &m = ModelWindow();
+  Model &m = TheModel();
   m.Move(0, 0, 7000, 7300);
   const int viewW = m.medit.Width(), viewH = m.medit.Height();
   Run(Page::View, {platform::kYes, platform::kYes}, 100);
@@ -341,11 +341,11 @@ TEST_F(ViewPrinting, DecliningOrCancellingPrintsNothing) {
     EXPECT_EQ(ShowShadow, 1);
     EXPECT_EQ(FrameLinesOff, 0);
     if (c.page == Page::View && c.dialog == 0) {
-      EXPECT_EQ(ModelWindow().medit.BackColor(), BackColour); // nothing was touched
+      EXPECT_EQ(TheModel().medit.BackColor(), BackColour); // nothing was touched
     } else if (c.page != Page::Joint) {
-      EXPECT_EQ(ModelWindow().medit.BackColor(), platform::RGB(40, 30, 30));
+      EXPECT_EQ(TheModel().medit.BackColor(), platform::RGB(40, 30, 30));
     }
-    EXPECT_EQ(ModelWindow().Width(), kModelFirstWidth);
+    EXPECT_EQ(TheModel().Width(), kModelFirstWidth);
   }
 }
 
@@ -369,7 +369,7 @@ TEST_F(ViewPrinting, EyesSheetIsTheEyesPictureOnWhiteAndTheViewIsLeftEmpty) {
     ASSERT_EQ(printed.pixel(0, y) & 0xFFFFFF, 0xFFFFFFu) << y;
   EXPECT_EQ(Prompts(), std::vector<QString>{QStringLiteral("目玉の絵を印刷しますか？")});
   // The background picture is gone and the view stays empty in the after-print colour.
-  EXPECT_TRUE(ModelWindow().medit.Picture().isNull());
+  EXPECT_TRUE(TheModel().medit.Picture().isNull());
   EXPECT_EQ(ViewColours(), std::set<QRgb>{kAfterPrint});
 }
 
@@ -381,7 +381,7 @@ TEST_F(ViewPrinting, EyesPictureMissingShowsMessage305AndPrintsNothing) {
   EXPECT_TRUE(Pages().empty());
   EXPECT_EQ(Prompts(), std::vector<QString>{LookUpMessage(kMsgNoEyesPicture).boxText});
   EXPECT_EQ(ViewColours(), std::set<QRgb>{kAfterPrint});
-  EXPECT_EQ(ModelWindow().Width(), kModelFirstWidth);
+  EXPECT_EQ(TheModel().Width(), kModelFirstWidth);
   EXPECT_EQ(SuppressRedraw, 0);
 
   // A file of that name that is no picture counts as missing too.
@@ -398,12 +398,12 @@ TEST_F(ViewPrinting, EyesPictureMissingShowsMessage305AndPrintsNothing) {
 TEST_F(ViewPrinting, JointPrintKeepsItsWindowHiddenAndLoaded) {
   Run(Page::Joint, {}, 100);
   ASSERT_TRUE(platform::IsLoaded<join>());
-  join *first = &TheJoin();
+  join *first = &Thejoin();
   EXPECT_FALSE(first->Visible());
   EXPECT_EQ(first->ClientWidthPx(), kJoinInsideWidth);
   EXPECT_EQ(first->ClientHeightPx(), kJoinInsideHeight);
   Run(Page::Joint, {}, 60);
-  EXPECT_EQ(&TheJoin(), first);
+  EXPECT_EQ(&Thejoin(), first);
   EXPECT_FALSE(first->Visible());
   const auto pages = Pages();
   ASSERT_EQ(pages.size(), 2u);
@@ -449,25 +449,25 @@ TEST_F(ViewPrinting, PrinterFailureShowsMessage4000AndRestores) {
     EXPECT_EQ(prompts.back(), LookUpMessage(kMsgPrinterProblem).boxText);
     EXPECT_FALSE(platform::Printer().DocumentOpen());
     EXPECT_EQ(SuppressRedraw, 0);
-    EXPECT_EQ(ModelWindow().Width(), kModelFirstWidth);
+    EXPECT_EQ(TheModel().Width(), kModelFirstWidth);
   }
 }
 
 TEST_F(ViewPrinting, PrintMenuEntryNeedsAPartAndNoRunningJob) {
   JobRunning = 1;
-  ModelWindow().PR_MENU.PerformClick();
+  TheModel().PR_MENU.PerformClick();
   EXPECT_TRUE(Prompts().empty());
   EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty());
   JobRunning = 0;
   platform::DialogSeam::ScriptModal([](platform::Form &menu) { menu.Unload(platform::kCloseBox); });
-  ModelWindow().PR_MENU.PerformClick();
+  TheModel().PR_MENU.PerformClick();
   EXPECT_EQ(platform::DialogSeam::WindowsShown(),
             std::vector<QString>{QStringLiteral("form:印刷")});
   EXPECT_TRUE(Prompts().empty());
 
   platform::DialogSeam::Reset();
   PartsTable(0, kPartSolid) = 0;
-  ModelWindow().PR_MENU.PerformClick();
+  TheModel().PR_MENU.PerformClick();
   EXPECT_EQ(Prompts(), std::vector<QString>{LookUpMessage(kMsgNoSolid).boxText});
   EXPECT_TRUE(platform::DialogSeam::WindowsShown().empty());
 }

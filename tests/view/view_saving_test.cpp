@@ -122,7 +122,7 @@ protected:
     ViewTest::TearDown();
   }
   QString Path(const char *name) const { return QDir(dir).filePath(QLatin1String(name)); }
-  QImage Shown() { return ModelWindow().medit.ImageCopy().convertToFormat(QImage::Format_RGB32); }
+  QImage Shown() { return TheModel().medit.ImageCopy().convertToFormat(QImage::Format_RGB32); }
 
   QString dir, savedTemp, savedApp;
 };
@@ -130,7 +130,7 @@ protected:
 TEST_F(ViewSaving, TheGifHasSixLoopingFramesOfTheTurningModel) {
   ShowHorizon = 0;
   ShowShadow = 0;
-  ModelWindow().medit.SetBackColor(platform::RGB(255, 255, 255));
+  TheModel().medit.SetBackColor(platform::RGB(255, 255, 255));
   ViewAzimuth = 330;
   DrawModelView();
   ASSERT_TRUE(SaveTurningModelGif(Path("turn.gif")));
@@ -193,7 +193,7 @@ TEST_F(ViewSaving, TheGifCommandRestoresTheViewAndTheWindow) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     DialogSeam::Reset();
-    Model &m = ModelWindow();
+    Model &m = TheModel();
     const int width = m.Width(), height = m.Height();
     ViewAzimuth = 40;
     DisplayMode = 1;
@@ -249,18 +249,18 @@ TEST_F(ViewSaving, SavesTheViewAsShownOrOnWhite) {
   const QImage asShown = Shown();
   DialogSeam::ScriptReply(platform::kNo);
   DialogSeam::ScriptText(Path("view.png")); // BMP whatever the extension says
-  ModelWindow().GSAVE.PerformClick();
+  TheModel().GSAVE.PerformClick();
   EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("背景を白くしますか？"));
   EXPECT_EQ(DialogSeam::Shown()[1].prompt, QStringLiteral("画面の保存"));
   EXPECT_TRUE(testsupport::ReadBytes(Path("view.png")).startsWith("BM"));
   EXPECT_EQ(platform::LoadPicture(Path("view.png")).convertToFormat(QImage::Format_RGB32), asShown);
-  EXPECT_EQ(ModelWindow().medit.BackColor(), platform::RGB(40, 30, 30));
+  EXPECT_EQ(TheModel().medit.BackColor(), platform::RGB(40, 30, 30));
   EXPECT_EQ(ShowHorizon, 1);
 
   // On white: no horizon and no shadow in the picture, and both back afterwards.
   DialogSeam::ScriptReply(platform::kYes);
   DialogSeam::ScriptText(Path("white.bmp"));
-  ModelWindow().GSAVE.PerformClick();
+  TheModel().GSAVE.PerformClick();
   const QImage white = platform::LoadPicture(Path("white.bmp"));
   ASSERT_FALSE(white.isNull());
   EXPECT_EQ(white.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
@@ -279,7 +279,7 @@ TEST_F(ViewSaving, AnExistingPictureIsReplacedOnlyWhenAllowed) {
     DialogSeam::ScriptReply(platform::kNo); // background as it is
     DialogSeam::ScriptText(Path("old.bmp"));
     DialogSeam::ScriptReply(c.reply);
-    ModelWindow().GSAVE.PerformClick();
+    TheModel().GSAVE.PerformClick();
     EXPECT_EQ(DialogSeam::Shown().back().prompt, QStringLiteral("上書きしてよろしいですか？"));
     EXPECT_EQ(testsupport::ReadBytes(Path("old.bmp")) != "old", c.replaced) << c.reply;
   }
@@ -287,9 +287,9 @@ TEST_F(ViewSaving, AnExistingPictureIsReplacedOnlyWhenAllowed) {
   for (const QString &name : {QString(), Path("no/such/folder/v.bmp")}) {
     DialogSeam::ScriptReply(platform::kNo);
     DialogSeam::ScriptText(name);
-    ModelWindow().GSAVE.PerformClick();
+    TheModel().GSAVE.PerformClick();
     EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。"))) << name.toStdString();
-    EXPECT_EQ(ModelWindow().medit.BackColor(), platform::RGB(40, 30, 30));
+    EXPECT_EQ(TheModel().medit.BackColor(), platform::RGB(40, 30, 30));
   }
 }
 
@@ -303,7 +303,7 @@ TEST_F(ViewSaving, AFailedPictureKeepsTheOldFileAndSaysItStopped) {
         DialogSeam::ScriptReply(platform::kNo); // background as it is
         DialogSeam::ScriptText(target);
         DialogSeam::ScriptReply(platform::kYes); // replace the old file
-        ModelWindow().GSAVE.PerformClick();
+        TheModel().GSAVE.PerformClick();
       },
       [] { EXPECT_TRUE(GuideLabel().contains(QStringLiteral("中止しました。"))); }};
   testsupport::ExpectFailedWritesKeepTheOldFile(writer);
@@ -312,7 +312,7 @@ TEST_F(ViewSaving, AFailedPictureKeepsTheOldFileAndSaysItStopped) {
 TEST_F(ViewSaving, CopiesTheViewToTheClipboard) {
   const QImage asShown = Shown();
   DialogSeam::ScriptReply(platform::kOk);
-  ModelWindow().PIC_CLIP_COPY.PerformClick();
+  TheModel().PIC_CLIP_COPY.PerformClick();
   EXPECT_EQ(platform::ClipboardPicture().convertToFormat(QImage::Format_RGB32), asShown);
   ASSERT_EQ(DialogSeam::Shown().size(), 1u);
   EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("画像をクリップボードにコピーしました"));
