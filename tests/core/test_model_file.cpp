@@ -3,7 +3,7 @@
 
 #include "core/model_file_image.h"
 #include "platform/sjis.h"
-#include "test_model_file_support.h"
+#include "app/test_model_file_support.h"
 
 using namespace mftest;
 
