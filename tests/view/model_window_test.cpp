@@ -205,6 +205,7 @@ TEST_F(ModelWindowTest, DetachPutsThePartBackWhereItWasFree) {
 
 TEST_F(ModelWindowTest, JoinButtonWaitsAndCancels) {
   SelectedPart = 2;
+  PickedFace = 0; // the part's own face is picked
   JoinFace = -1;
   M().Command6.PerformClick();
   EXPECT_EQ(JoinState, 99);
