@@ -76,6 +76,12 @@ void JoinParts() {
       ShowMessage(kMsgAlreadyJoined);
       return;
     }
+    // A part that is new or was just deformed has no own face picked yet; a joint without one
+    // could not be seated and the part would vanish from the view (and from the saved model).
+    if (PickedFace < 0) {
+      ShowMessage(kMsgPickOwnFaceFirst);
+      return;
+    }
     ShowGuide(kGuidePickJoinPartner);
     JoinState = 99;
     return;

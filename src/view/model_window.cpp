@@ -536,6 +536,10 @@ void Model::Form_Load() {
   SetModelViewPicture(&view_);
   animebtn.SetEnabled(AnimationFlags.Present != 0);
   anime_play.SetEnabled(AnimationFlags.Present != 0);
+  // A join still waiting for its partner outlives a closed window; its red button is what tells
+  // the user that the next face clicked completes the join.
+  if (JoinState == kJoinWaiting)
+    Command6.SetBackColor(platform::RGB(255, 0, 0));
 }
 
 void Model::Form_Unload(int &) {

@@ -400,6 +400,22 @@ TEST_F(Assembly, JoinRefusals) {
             std::vector<QString>{QString::fromUtf8(FindCatalogueRow(kMsgNoJoinPartner)->box)});
 }
 
+TEST_F(Assembly, JoinWithoutAnOwnFacePickedAsksForTheFaceFirst) {
+  // The part of a solid just named (or just deformed) is selected, but none of its faces is
+  // picked: the join must not wait for a partner, or the part would be glued by no face at all.
+  SelectedPart = 2;
+  PickedFace = -1;
+  JoinFace = -1;
+  JoinState = 0;
+  Boxes();
+  JoinParts();
+  EXPECT_EQ(Boxes(), std::vector<QString>{
+                         QString::fromUtf8(FindCatalogueRow(kMsgPickOwnFaceFirst)->box)});
+  EXPECT_EQ(JoinState, 0) << "not waiting for the partner";
+  EXPECT_EQ(PartsTable(1, kPartParent), 0);
+  EXPECT_EQ(PartsTable(1, kPartOwnFace), 0);
+}
+
 TEST_F(Assembly, StartOffsetsAndAngleByTheJointFaces) {
   // Cube faces: 0 front cap, 5 back cap (the last face), 1 to 4 sides.
   const struct {

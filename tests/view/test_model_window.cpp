@@ -205,6 +205,7 @@ TEST_F(ModelWindowTest, DetachPutsThePartBackWhereItWasFree) {
 
 TEST_F(ModelWindowTest, JoinButtonWaitsAndCancels) {
   SelectedPart = 2;
+  PickedFace = 0; // the part's own face is picked
   JoinFace = -1;
   M().Command6.PerformClick();
   EXPECT_EQ(JoinState, 99);
@@ -214,6 +215,23 @@ TEST_F(ModelWindowTest, JoinButtonWaitsAndCancels) {
   EXPECT_EQ(M().Command6.BackColor(), platform::RGB(224, 224, 224));
   // Refused at once (nothing selected): the button is restored.
   SelectedPart = -1;
+  M().Command6.PerformClick();
+  EXPECT_EQ(JoinState, 0);
+  EXPECT_EQ(M().Command6.BackColor(), platform::RGB(224, 224, 224));
+}
+
+TEST_F(ModelWindowTest, AWindowClosedWhileTheJoinWaitsShowsTheWaitAgainWhenReopened) {
+  // The join waits for its partner, the window is closed by its close box and opened again:
+  // the next face clicked still completes the join, so the button must still say so.
+  SelectedPart = 2;
+  PickedFace = 0;
+  JoinFace = -1;
+  M().Command6.PerformClick();
+  ASSERT_EQ(JoinState, 99);
+  UnloadModelWindow();
+  ASSERT_EQ(LoadedModelWindow(), nullptr);
+  EXPECT_EQ(M().Command6.BackColor(), platform::RGB(255, 0, 0));
+  // Pressing it again cancels the wait as before.
   M().Command6.PerformClick();
   EXPECT_EQ(JoinState, 0);
   EXPECT_EQ(M().Command6.BackColor(), platform::RGB(224, 224, 224));
