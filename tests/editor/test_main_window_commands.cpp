@@ -56,6 +56,9 @@ protected:
     ViewAzimuth = ViewElevation = 0;
     if (platform::IsLoaded<touroku>())
       Thetouroku().Unload();
+    // Resetting the patterns fills the pattern window's page, which loads that window hidden.
+    if (platform::IsLoaded<TexWin>())
+      TheTexWin().Unload();
     UnloadModelWindow();
     EditorTest::TearDown();
   }
