@@ -83,6 +83,9 @@ protected:
       UnloadModelWindow();
     platform::SetPrintersForTest({});
     JobRunning = 0;
+    // Printing the nets leaves the main window's caption cleared after the smoothing: the next
+    // start-up meets a main window of its own.
+    apptest::ScratchInstallation::UnloadMainWindow();
     install.Restore();
   }
 
