@@ -38,7 +38,7 @@ namespace {
 QString RunTool(const QString &program, const QStringList &args) {
   QProcess p;
   p.start(program, args);
-  p.waitForFinished(60000);
+  p.waitForFinished(-1);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
