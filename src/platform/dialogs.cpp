@@ -133,10 +133,12 @@ bool InstallToolkitTranslations() {
   if (!app)
     return false;
   static QPointer<QTranslator> installed; // goes with the application object
-  if (installed)
-    return true;
-  auto *translator = new QTranslator(app);
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  if (installed) {
+    QLocale::setDefault(japanese); // the language may have been changed since
+    return true;
+  }
+  auto *translator = new QTranslator(app);
   if (!translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;

@@ -9,13 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <initializer_list>
+#include <utility>
 
 #include "ui/guide_line.h"
 #include "app/choose_and_read.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
+#include "app/shared_state.h"
 #include "app/startup.h"
 #include "editor/form1.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
@@ -53,6 +56,18 @@ class ScratchInstallation {
     ProgramEnded = false;
     GuideEnabled = 0;
     if (platform::IsLoaded<Form1>()) TheForm1().Hide();
+  }
+
+  // Unloads the main window as the quit does it (Yes, nothing to save, the end caught), so the
+  // next start-up loads it afresh as a new program does.
+  static void UnloadMainWindow() {
+    if (!platform::IsLoaded<Form1>()) return;
+    auto end = std::exchange(platform::ProgramEndHandler(), [](int) {});
+    ModelChanged = 0;
+    platform::DialogSeam::ScriptReply(platform::kYes);
+    TheForm1().Unload();
+    platform::ProgramEndHandler() = std::move(end);
+    ProgramEnded = false;
   }
 
   QString app;

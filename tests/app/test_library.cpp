@@ -5,6 +5,7 @@
 #include "editor/form1.h"
 #include "platform/lha.h"
 #include "test_package_support.h"
+#include "view/model_window.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ class LibraryTest : public pkgtest::PackageTest {
   }
   void TearDown() override {
     if (platform::IsLoaded<VIEW>()) TheVIEW().Unload();
+    // Opening from the library hides the model window, which stays loaded: later tests start
+    // without it, as a fresh program does.
+    if (LoadedModelWindow()) UnloadModelWindow();
     PackageTest::TearDown();
   }
   void Thumbnails(const QString& folder, int n, const char* genre = "3") {

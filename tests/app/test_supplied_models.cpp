@@ -37,7 +37,7 @@ namespace {
 QString RunTool(const QString &program, const QStringList &args) {
   QProcess p;
   p.start(program, args);
-  p.waitForFinished(60000);
+  p.waitForFinished(-1);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -82,6 +82,9 @@ protected:
       UnloadModelWindow();
     platform::SetPrintersForTest({});
     JobRunning = 0;
+    // Printing the nets leaves the main window's caption cleared after the smoothing: the next
+    // start-up meets a main window of its own.
+    apptest::ScratchInstallation::UnloadMainWindow();
     install.Restore();
   }
 

@@ -54,6 +54,10 @@ class EditorTest : public ::testing::Test {
   }
   void TearDown() override {
     if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Unload();
+    // An outline still being drawn would keep the solid list from taking a selection in the
+    // tests after this one.
+    EditState = 0;
+    DrawStep = 0;
   }
 
   void Down(int x, int y, int button = 1) { form->Picture4.DeliverMouse(0, button, 0, x, y); }

@@ -56,6 +56,9 @@ protected:
     ViewAzimuth = ViewElevation = 0;
     if (platform::IsLoaded<touroku>())
       Thetouroku().Unload();
+    // Resetting the patterns fills the pattern window's page, which loads that window hidden.
+    if (platform::IsLoaded<TexWin>())
+      TheTexWin().Unload();
     UnloadModelWindow();
     EditorTest::TearDown();
   }
@@ -140,6 +143,8 @@ TEST_F(CommandTest, AnsweringYesEmptiesTheModelAndUndoBringsItBack) {
   EXPECT_EQ(TempFiles(), (QStringList{QStringLiteral("dontdel.bmp"), QStringLiteral("keep.tmo")}))
       << "the pictures go, the placeholder stays";
 
+  form->edit.PerformClick(); // the Edit menu offers the undo the clearing's snapshot allows
+  EXPECT_TRUE(form->go_undo.Enabled());
   form->go_undo.PerformClick();
   EXPECT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(UsedParts(), 1);

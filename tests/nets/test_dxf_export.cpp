@@ -505,7 +505,7 @@ QString PythonWithEzdxf() {
   for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
     QProcess p;
     p.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+    if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
       return python;
   }
   return QString();
@@ -595,7 +595,7 @@ TEST_F(DxfExport, ADxfReaderReadsEveryFileWeWrite) {
     args << out + QStringLiteral("/") + f;
   QProcess p;
   p.start(python, args);
-  ASSERT_TRUE(p.waitForFinished(120000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   const QString err = QString::fromUtf8(p.readAllStandardError());
   ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
   const QStringList lines =

@@ -28,6 +28,9 @@ protected:
       for (int x = 0; x <= 100; ++x)
         PatternScratch().Image().setPixel(x, y, x < 50 ? kRed : kBlue);
     PatternMask().Image().fill(kBack);
+    // The windows' own pictures, put back afterwards for the tests that draw in the windows.
+    keptView_ = ModelViewPicture();
+    keptCanvas_ = PreviewCanvasPicture();
     SetModelViewPicture(&view);
     SetPreviewCanvasPicture(&canvas);
     ScreenCentre = {100, 100};
@@ -40,8 +43,8 @@ protected:
     map = ModelFaceMapType{0, 0, 100, 100, -100, 100, 3};
   }
   void TearDown() override {
-    SetModelViewPicture(nullptr);
-    SetPreviewCanvasPicture(nullptr);
+    SetModelViewPicture(keptView_);
+    SetPreviewCanvasPicture(keptCanvas_);
     FullMemoryMode = 0;
     ResetViewState();
   }
@@ -66,6 +69,7 @@ protected:
   static QRgb At(ImageTarget &t, int x, int y) { return t.Image().pixel(x, y) | 0xFF000000; }
   ImageTarget view{300, 300}, canvas{300, 300};
   ModelFaceMapType map;
+  DrawTarget *keptView_ = nullptr, *keptCanvas_ = nullptr;
 };
 
 TEST_F(PerspectiveFill, TheTemplateLandsOnTheFaceBehindTheDepthBuffer) {

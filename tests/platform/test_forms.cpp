@@ -308,8 +308,9 @@ TEST(Forms, TimerFiresUnderDoEventsOnlyWhileLoadedAndEnabled) {
   QTest::qWait(20);
   EXPECT_EQ(ticks, 0) << "not loaded yet";
   f.Load();
-  for (int i = 0; i < 200 && ticks == 0; ++i) {
-    QTest::qSleep(2);
+  // However late a loaded machine lets the tick come, only DoEvents lets it through.
+  while (ticks == 0) {
+    QTest::qSleep(1);
     DoEvents();
   }
   EXPECT_GT(ticks, 0);

@@ -60,6 +60,9 @@ TEST(Input, MouseHookSwallowsMovesButNotButtons) {
   f.Picture4.MouseDown = [&](int, int, float, float) { ++downs; };
   f.Show();
   QWidget* w = f.Picture4.Widget();
+  // A move to where the pointer already is (left there by an earlier test) is no move: of two
+  // moves to different points, the second always is one.
+  QTest::mouseMove(w, QPoint(5, 5));
   QTest::mouseMove(w, QPoint(10, 10));
   const int before = moves;
   EXPECT_GT(before, 0);

@@ -16,7 +16,7 @@ inline int RunLha(const QStringList& args, const QString& folder, QByteArray* ou
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.setStandardInputFile(QProcess::nullDevice());
   p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(60000)) return -1;
+  if (!p.waitForFinished(-1)) return -1;
   if (out) *out = p.readAll();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 
 #include "platform/dialogs.h"
 #include "support/test_home.h"
@@ -13,6 +14,9 @@ class DialogSeamListener : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override {
     EXPECT_EQ(platform::DialogSeam::Unanswered(), 0)
         << "a message box or dialog was shown that the test did not answer";
+    // Windows unloaded outside any event loop go at the next one, which may be a dialog of the
+    // next test still owned by one of them: they go here instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 }  // namespace

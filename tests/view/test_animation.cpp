@@ -454,9 +454,19 @@ TEST_F(Animation, AnIntervalOfZeroStillLetsAStopThrough) {
   ANIME &a = TheANIME();
   a.Text2.SetText(QStringLiteral("0"));
   a.Check2.SetValue(1);
-  // Without a tick, the stop comes from a timer event, as a click would.
-  QTimer::singleShot(30, [&] { a.Command2.PerformClick(); });
+  // Without a tick, the stop comes from a timer event, as a click would, once the film plays.
+  bool clickedWhilePlaying = false;
+  QTimer click;
+  click.setInterval(0);
+  QObject::connect(&click, &QTimer::timeout, [&] {
+    if (clickedWhilePlaying || AnimationFlags.Playing != 1)
+      return;
+    clickedWhilePlaying = true;
+    a.Command2.PerformClick();
+  });
+  click.start();
   PlayAnimation();
+  EXPECT_TRUE(clickedWhilePlaying);
   EXPECT_EQ(AnimationFlags.Playing, 0);
   EXPECT_TRUE(frames.empty());
 }

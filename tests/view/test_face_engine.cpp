@@ -196,6 +196,7 @@ namespace {
 TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   ImageTarget canvas(240, 240);
   canvas.SetFillStyle(kFillSolid);
+  DrawTarget *const mainCanvas = PreviewCanvasPicture();
   SetPreviewCanvasPicture(&canvas);
   // Two faces of the main window's solid: a triangle and a square behind it, marked form.
   static const int16_t list[] = {-50, -50, 0, 50, -50, 0, 0,  50, 0, -50, -50, 0, 5060,    60, 0,
@@ -219,7 +220,7 @@ TEST_F(FaceEngine, PreviewIsPaintedOnTheCanvasWithItsOwnPickColumn) {
   // the other filled.
   EXPECT_EQ(canvas.Pixel(177, 50), qRgb(255, 0, 0) & 0xFFFFFF);
   EXPECT_EQ(canvas.Pixel(120, 110), qRgb(190, 205, 205) & 0xFFFFFF);
-  SetPreviewCanvasPicture(nullptr);
+  SetPreviewCanvasPicture(mainCanvas);
 }
 } // namespace
 

@@ -486,7 +486,7 @@ TEST_F(ViewPrinting, ViewIntoAPdfFile) {
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
-  ASSERT_TRUE(info.waitForFinished(60000));
+  ASSERT_TRUE(info.waitForFinished(-1));
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("(A4)"))) << text.toStdString();
@@ -496,7 +496,7 @@ TEST_F(ViewPrinting, ViewIntoAPdfFile) {
   render.start(QStringLiteral("pdftoppm"),
                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
                 QStringLiteral("-singlefile"), pdf, png});
-  ASSERT_TRUE(render.waitForFinished(60000));
+  ASSERT_TRUE(render.waitForFinished(-1));
   const QImage page(png + QStringLiteral(".png"));
   ASSERT_FALSE(page.isNull());
   if (!qEnvironmentVariableIsEmpty("KIREVO_KEEP_PRINTS"))

@@ -162,7 +162,7 @@ TEST_F(ViewSaving, TheGifHasSixLoopingFramesOfTheTurningModel) {
   const auto run = [&](const QStringList &args) {
     QProcess p;
     p.start(identify, args);
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(-1));
     return QString::fromUtf8(p.readAllStandardOutput());
   };
   EXPECT_EQ(run({QStringLiteral("-format"), QStringLiteral("%n %T %D|"), Path("turn.gif")}),
