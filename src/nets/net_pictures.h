@@ -10,7 +10,7 @@ class Surface;
 }
 
 // NetOutputPath (the name chosen for the current job; empty = ask) and NetFileCounter (the number
-// of the next file, from 1) are in app/app_state.h.
+// of the next file, from 1) are in core/app_state.h.
 
 // Saves the net page as file NetFileCounter of the job, asking for the name on the first page.
 // 0 = saved; -1 = cancelled, failed or the 99th file written (guide 12 or message 254 shown).

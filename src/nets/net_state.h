@@ -43,11 +43,11 @@ extern int16_t TabPass;         // 1 = only glue tabs are drawn
 extern int16_t PrintPassA;      // 1 = leave the fills, draw the rest
 extern int16_t PrintPassB;      // 1 = fills only
 extern int16_t CaptionSpotPass; // 1 = measuring pass that paints plain faces
-// NetDxfExport (1 while the net DXF export runs) is in app/app_state.h.
+// NetDxfExport (1 while the net DXF export runs) is in core/app_state.h.
 extern int16_t NetBatchMode; // 0 single nets, 1 batch measuring, 2 batch drawing / DXF
 
 // The net settings (NetPatternsOff, NetColoursOff, GlueTabsOff, JointLabelsOff, StrongFolds,
-// SaveNetsToFile) are in app/settings.h.
+// SaveNetsToFile) are in core/settings.h.
 
 // Overlap and containment lists of the net being laid out, in test coordinates.
 extern NetList<int16_t> OverlapSegments;
@@ -65,7 +65,7 @@ extern int32_t StrongFoldColour;
 // model window, 9876 painting tool.
 extern int16_t PatternTarget;
 
-// NetViewCommand and ForcedRootFace, set by the net window, are in app/app_state.h.
+// NetViewCommand and ForcedRootFace, set by the net window, are in core/app_state.h.
 
 // Puts the flags, settings and lists of the net maker back to their start values.
 void ResetNetState();

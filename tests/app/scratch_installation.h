@@ -15,7 +15,7 @@
 #include "app/choose_and_read.h"
 #include "app/quit.h"
 #include "platform/program_end.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "app/startup.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"
