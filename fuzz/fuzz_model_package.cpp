@@ -4,9 +4,9 @@
 #include <QFile>
 #include <map>
 
-#include "core/app_state.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 
 using fuzz::Require;

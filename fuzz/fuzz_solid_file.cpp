@@ -1,6 +1,6 @@
 // Solid files (.tob), read into the model as a new solid and part.
-#include "core/model_file_image.h"
 #include "app/solid_file.h"
+#include "core/model_file_image.h"
 #include "fuzz_support.h"
 #include "platform/forms.h"
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app_state.h"
 #include "app/model_file.h"
+#include "app/undo.h"
+#include "core/app_state.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"

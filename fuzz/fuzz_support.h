@@ -13,8 +13,8 @@
 
 namespace fuzz {
 
-// Starts the application once (every target does so before its first input): offscreen platform, headless dialogs, a scratch installation
-// with its temporary folder and the system pattern list.
+// Starts the application once (every target does so before its first input): offscreen platform,
+// headless dialogs, a scratch installation with its temporary folder and the system pattern list.
 void Init();
 
 // The scratch folder and a file in it holding the input.

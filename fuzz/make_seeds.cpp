@@ -6,10 +6,10 @@
 #include <QImage>
 #include <cstdio>
 
-#include "core/app_state.h"
 #include "app/model_file.h"
-#include "core/model_store.h"
 #include "app/solid_file.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "fuzz_support.h"
 #include "platform/forms.h"
 #include "platform/lha.h"

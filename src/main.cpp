@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/font_setup.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   // The command line is one path: the arguments as the shell split them, joined again.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
-  if (!Main(commandLine)) return 0;
+  if (!Main(commandLine))
+    return 0;
   return app.exec();
 }

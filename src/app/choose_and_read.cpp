@@ -1,12 +1,12 @@
 #include "app/choose_and_read.h"
 
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_file_status.h"
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 
 std::optional<QString> ChooseFile(const FileDialogRequest &request) {
   const QString folder = platform::WorkingFolder();

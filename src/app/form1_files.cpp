@@ -1,21 +1,21 @@
-// The main window's file commands and its net command: each runs the file module's own procedure, which traps its
-// failures and tells the user itself.
+// The main window's file commands and its net command: each runs the file module's own procedure,
+// which traps its failures and tells the user itself.
 #include "app/library.h"
 #include "app/model_file.h"
 #include "app/model_import.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
-#include "core/shared_state.h"
 #include "app/solid_file.h"
 #include "app/undo.h"
+#include "core/shared_state.h"
 #include "editor/canvas.h"
-#include "view/model_window.h"
-#include "view/model_window_controls.h"
 #include "editor/form1.h"
 #include "nets/dxf_export.h"
 #include "nets/part_net_solid.h"
 #include "patterns/face_tools.h"
 #include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/model_window_controls.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void UndoCommand(bool redrawViews) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void Form1::ConnectFileCommands() {
   model_save.Click = [] { SaveModelCommand(); };
@@ -43,21 +43,20 @@ void Form1::ConnectFileCommands() {
     LoadSolidFile(mode, path);
   };
   obj_save.Click = [] { SaveSolidCommand(); };
-  import.Click = [] {
-    QString path;
-    ImportModelFile(path);
-  };
-  go_undo.Click = [] { UndoCommand(false); };
-  Command10.Click = [] { UndoCommand(true); };
-  // Opening the edit menu: undo is offered only while a snapshot is held.
-  edit.Click = [this] {
-    go_undo.SetEnabled(HasUndoSnapshot());
-    obj_copy.SetEnabled(true);
-    obj_kill.SetEnabled(true);
-  };
-  obj_ten.Click = [] { Form1_obj_ten_Click(); };
-  Picture4.SetOLEDropEnabled(true);
-  Picture4.OLEDragDrop = [](const QStringList& files, int, int, float, float) {
-    OpenDroppedFiles(files);
-  };
+  import.Click = [] { QString path;
+  ImportModelFile(path);
+};
+go_undo.Click = [] { UndoCommand(false); };
+Command10.Click = [] { UndoCommand(true); };
+// Opening the edit menu: undo is offered only while a snapshot is held.
+edit.Click = [this] {
+  go_undo.SetEnabled(HasUndoSnapshot());
+  obj_copy.SetEnabled(true);
+  obj_kill.SetEnabled(true);
+};
+obj_ten.Click = [] { Form1_obj_ten_Click(); };
+Picture4.SetOLEDropEnabled(true);
+Picture4.OLEDragDrop = [](const QStringList &files, int, int, float, float) {
+  OpenDroppedFiles(files);
+};
 }

@@ -18,7 +18,7 @@ Genre::Genre() {
 
 void Genre::Form_Load() {
   Combo1.Clear();
-  for (const GenreItem& g : kGenres) {
+  for (const GenreItem &g : kGenres) {
     Combo1.AddItem(QString::fromUtf16(g.text));
     Combo1.SetItemData(Combo1.NewIndex(), g.code);
   }
@@ -33,7 +33,7 @@ void Genre::Command1_Click() {
   platform::DoEvents();
 }
 
-Genre& TheGenre() { return platform::The<Genre>(); }
+Genre &TheGenre() { return platform::The<Genre>(); }
 
 int ChooseGenre() {
   ModelGenre = -1;

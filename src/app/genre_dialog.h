@@ -6,7 +6,7 @@
 
 // The genres in list order with their codes (the item data of the list).
 struct GenreItem {
-  const char16_t* text;
+  const char16_t *text;
   int code;
 };
 inline constexpr GenreItem kGenres[] = {
@@ -15,7 +15,7 @@ inline constexpr GenreItem kGenres[] = {
 };
 
 class Genre : public platform::Form {
- public:
+public:
   Genre();
   platform::Label Label1{this};
   platform::ComboBox Combo1{this};
@@ -25,6 +25,6 @@ class Genre : public platform::Form {
   void Command1_Click();
 };
 
-Genre& TheGenre();
+Genre &TheGenre();
 // Shows the genre dialog modally; the chosen code (ModelGenre), or -1 when none was chosen.
 int ChooseGenre();

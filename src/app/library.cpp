@@ -2,30 +2,30 @@
 
 #include <QDate>
 
-#include "core/app_state.h"
-#include "app/genre_dialog.h"
-#include "ui/guide_line.h"
-#include "core/message_catalogue.h"
-#include "app/model_file.h"
 #include "app/choose_and_read.h"
-#include "ui/file_names.h"
-#include "ui/messages.h"
-#include "editor/canvas.h"
-#include "editor/form1.h"
-#include "view/model_view.h"
-#include "view/model_window.h"
+#include "app/genre_dialog.h"
+#include "app/model_file.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
-#include "core/shared_state.h"
-#include "view/small_buttons.h"
 #include "app/undo.h"
-#include "ui/window_calls.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
+#include "core/shared_state.h"
+#include "editor/canvas.h"
+#include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/animation.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/preview_window.h"
+#include "view/small_buttons.h"
 
 QStringList ModelLibraryFiles;
 QString LibraryFolder;
@@ -41,18 +41,17 @@ const QString kNoModels = QStringLiteral("モデルはありません");
 // second time.
 bool g_movingScroll = false;
 
-
-void ShowPaging(VIEW& v, bool on) {
+void ShowPaging(VIEW &v, bool on) {
   v.Command1.SetVisible(on);
   v.Command2.SetVisible(on);
   v.HScroll1.SetVisible(on);
 }
 
-QString InLibrary(const QString& name) { return LibraryFolder + QLatin1Char('/') + name; }
+QString InLibrary(const QString &name) { return LibraryFolder + QLatin1Char('/') + name; }
 
 void ApplyPen() { ApplyEditModePen(); }
 
-}  // namespace
+} // namespace
 
 VIEW::VIEW() {
   SetCaption(QStringLiteral("Model View"));
@@ -105,7 +104,7 @@ VIEW::VIEW() {
 
   Combo3.AddItem(QStringLiteral("すべて表示"));
   Combo3.SetItemData(Combo3.NewIndex(), -1);
-  for (const GenreItem& g : kGenres) {
+  for (const GenreItem &g : kGenres) {
     Combo3.AddItem(QString::fromUtf16(g.text));
     Combo3.SetItemData(Combo3.NewIndex(), g.code);
   }
@@ -126,7 +125,8 @@ VIEW::VIEW() {
 void VIEW::Form_Load() {
   const QDate today = QDate::currentDate();
   Combo1.Clear();
-  for (int y = 2002; y <= 2010; ++y) Combo1.AddItem(QString::number(y));
+  for (int y = 2002; y <= 2010; ++y)
+    Combo1.AddItem(QString::number(y));
   Combo1.SetText(QStringLiteral("%1").arg(today.year(), 4, 10, QLatin1Char('0')));
   Combo2.Clear();
   for (int m = 1; m <= 12; ++m)
@@ -146,7 +146,8 @@ void VIEW::Combo1_Click() {
 void VIEW::Combo2_Click() { Combo1_Click(); }
 
 void VIEW::Combo3_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   Command4.SetVisible(true);
   ScanModelLibrary(LibraryFolderKey, QString());
   LibraryPage = 0;
@@ -155,19 +156,22 @@ void VIEW::Combo3_Click() {
 }
 
 void VIEW::Command1_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryPage = static_cast<int16_t>(std::max(0, LibraryPage - 1));
   HScroll1.SetValue(LibraryPage);
 }
 
 void VIEW::Command2_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryPage = static_cast<int16_t>(std::min<int>(LibraryLastPage, LibraryPage + 1));
   HScroll1.SetValue(LibraryPage);
 }
 
 void VIEW::HScroll1_Change() {
-  if (LibraryPageDrawing == 1 || g_movingScroll) return;
+  if (LibraryPageDrawing == 1 || g_movingScroll)
+    return;
   LibraryPageDrawing = 1;
   LibraryPage = static_cast<int16_t>(HScroll1.Value());
   ShowLibraryPage(LibraryPage);
@@ -175,14 +179,16 @@ void VIEW::HScroll1_Change() {
 }
 
 void VIEW::Command3_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryCancelled = 1;
   LibraryDeleteMode = 0;
   Hide();
 }
 
 void VIEW::Command4_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryFolderKey.clear();
   Combo3.SetListIndex(0);
   Command4.SetVisible(true);
@@ -193,7 +199,8 @@ void VIEW::Command4_Click() {
 }
 
 void VIEW::Command6_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryFolderKey = QStringLiteral("original");
   Combo3.SetListIndex(0);
   Command7.SetVisible(true);
@@ -204,14 +211,16 @@ void VIEW::Command6_Click() {
 }
 
 void VIEW::Command7_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryDeleteMode = kDeleteArmed;
   ShowGuide(kGuideClickModelToDelete);
   platform::DoEvents();
 }
 
 void VIEW::Command5_Click() {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   LibraryDeleteMode = 0;
   Hide();
   platform::DoEvents();
@@ -219,12 +228,15 @@ void VIEW::Command5_Click() {
 }
 
 void VIEW::pr_Click(int index) {
-  if (LibraryPageDrawing == 1) return;
+  if (LibraryPageDrawing == 1)
+    return;
   Hide();
   const int at = LibraryPage * kLibraryPageSize + index;
-  if (at < 0 || at >= ModelLibraryFiles.size()) return;
+  if (at < 0 || at >= ModelLibraryFiles.size())
+    return;
   const QString name = ModelLibraryFiles[at];
-  if (name.isEmpty()) return;
+  if (name.isEmpty())
+    return;
   // The stem names the package, the model file and the thumbnail, all in the listed folder.
   const QString stem = InLibrary(name.left(name.size() - 4));
 
@@ -262,12 +274,12 @@ void VIEW::pr_Click(int index) {
   PatternListEdited = 0;
 }
 
-void VIEW::CMB3max(platform::ComboBox&, int) {
+void VIEW::CMB3max(platform::ComboBox &, int) {
   // The toolkit's drop-down lists already show ten items, more than the nine genres.
 }
 
-int16_t ScanModelLibrary(const QString& key, const QString& second) {
-  VIEW& v = TheVIEW();
+int16_t ScanModelLibrary(const QString &key, const QString &second) {
+  VIEW &v = TheVIEW();
   if (!key.isEmpty() && !second.isEmpty())
     LibraryFolder = AppPath + QStringLiteral("/newmodel");
   else if (key != QLatin1String("original"))
@@ -283,15 +295,18 @@ int16_t ScanModelLibrary(const QString& key, const QString& second) {
     ShowPaging(v, false);
     return -1;
   };
-  if (!platform::SetWorkingFolder(LibraryFolder)) return nothing();
+  if (!platform::SetWorkingFolder(LibraryFolder))
+    return nothing();
   QString pattern = QStringLiteral("*.jpg");
   if (v.Combo3.ListIndex() >= 1)
     pattern = QStringLiteral("*+") +
               QString::number(v.Combo3.ItemData(v.Combo3.ListIndex()), 16).toUpper() +
               QStringLiteral(".jpg");
   QStringList names = platform::ListFiles(InLibrary(pattern));
-  if (names.isEmpty()) return nothing();
-  if (names.size() > kLibraryMaxNames) names = names.mid(0, kLibraryMaxNames);
+  if (names.isEmpty())
+    return nothing();
+  if (names.size() > kLibraryMaxNames)
+    names = names.mid(0, kLibraryMaxNames);
   ModelLibraryFiles = names;
   const int n = static_cast<int>(names.size());
   LibraryLastPage =
@@ -301,7 +316,7 @@ int16_t ScanModelLibrary(const QString& key, const QString& second) {
 }
 
 int16_t ShowLibraryPage(int16_t page) {
-  VIEW& v = TheVIEW();
+  VIEW &v = TheVIEW();
   g_movingScroll = true;
   v.HScroll1.SetMax(LibraryLastPage);
   v.HScroll1.SetValue(page);
@@ -311,14 +326,16 @@ int16_t ShowLibraryPage(int16_t page) {
   const int count = static_cast<int>(ModelLibraryFiles.size());
   const bool present = page == 0 ? count >= 1 : count >= first;
   platform::DoEvents();
-  for (auto& box : v.pr) box->Cls();
+  for (auto &box : v.pr)
+    box->Cls();
 
   int16_t result = -1;
   if (present) {
     LibraryPageDrawing = 1;
     for (int j = 0; j < kLibraryPageSize && first + j < count; ++j) {
       const QString name = ModelLibraryFiles[first + j];
-      if (name.isEmpty()) break;
+      if (name.isEmpty())
+        break;
       const QImage picture = platform::LoadPicture(InLibrary(name));
       if (picture.isNull()) {
         LibraryPageDrawing = 0;
@@ -334,7 +351,8 @@ int16_t ShowLibraryPage(int16_t page) {
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
       ShowGuide(kGuideWaiting);
-      if (j % 2 == 1) platform::DoEvents();
+      if (j % 2 == 1)
+        platform::DoEvents();
     }
     LibraryPageDrawing = 0;
     ShowGuide(kGuideClickAModel);
@@ -352,42 +370,49 @@ int16_t ShowLibraryPage(int16_t page) {
 }
 
 void ShowModelLibrary() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   SaveUndoSnapshot();
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyPen();
   const bool previewWasVisible = PreviewWindowVisible();
-  if (previewWasVisible) HidePreviewWindow();
+  if (previewWasVisible)
+    HidePreviewWindow();
   ScanModelLibrary(LibraryFolderKey, QString());
   ShowLibraryPage(LibraryPage);
   LibraryCancelled = 0;
   ModalShown = 1;
   ModalWait = 1;
-  VIEW& v = TheVIEW();
+  VIEW &v = TheVIEW();
   v.CentreOver(TheForm1());
   v.Show(1);
   v.Hide();
   JobRunning = 1;
-  if (ModalWait == 1) platform::DoEvents();
+  if (ModalWait == 1)
+    platform::DoEvents();
   JobRunning = 0;
   if (LibraryCancelled == 1) {
     LibraryCancelled = 0;
     ModalShown = 0;
     DisplayMode = mode;
     ApplyPen();
-    if (previewWasVisible) ShowPreviewWindow();
+    if (previewWasVisible)
+      ShowPreviewWindow();
     ShowGuide(kGuideCancelled);
     return;
   }
-  if (previewWasVisible) ClearPreview();
+  if (previewWasVisible)
+    ClearPreview();
   DisplayMode = mode;
   ApplyPen();
-  if (!ModelName.isEmpty()) ShowModelInfo();
+  if (!ModelName.isEmpty())
+    ShowModelInfo();
   if (!ModelText1.isEmpty()) {
     int parts = 0;
     for (int p = 0; p < kModelParts; ++p)
-      if (PartsTable(p, kPartSolid) != 0) ++parts;
+      if (PartsTable(p, kPartSolid) != 0)
+        ++parts;
     ShowGuideLabelText(ModelText1 + QStringLiteral("(部品数 ") + QString::number(parts) +
                        QStringLiteral(")個です。印刷するときは「印刷」をクリック♪"));
   }

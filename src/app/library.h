@@ -4,8 +4,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/forms.h"
@@ -18,7 +18,7 @@
 inline constexpr int kLibraryPageSize = 18;
 
 class VIEW : public platform::Form {
- public:
+public:
   VIEW();
   std::array<std::unique_ptr<platform::PictureBox>, kLibraryPageSize> pr;
   platform::PictureBox P1{this};
@@ -53,24 +53,24 @@ class VIEW : public platform::Form {
   void Command5_Click();
   void pr_Click(int index);
   // Sets a combo box's drop-down so that n items show.
-  void CMB3max(platform::ComboBox& combo, int n);
+  void CMB3max(platform::ComboBox &combo, int n);
 };
 
-inline VIEW& TheVIEW() { return platform::The<VIEW>(); }
+inline VIEW &TheVIEW() { return platform::The<VIEW>(); }
 
-inline constexpr int kLibraryMaxNames = 19998;  // names kept from one listing
-inline constexpr int kThumbnailPixels = 93;     // a thumbnail fills this square of its box
+inline constexpr int kLibraryMaxNames = 19998; // names kept from one listing
+inline constexpr int kThumbnailPixels = 93;    // a thumbnail fills this square of its box
 inline constexpr int kThumbnailSourceWidth = 341, kThumbnailSourceHeight = 317;
 
-extern QStringList ModelLibraryFiles;  // the listed thumbnail names (no folder), listing order
-extern QString LibraryFolder;          // the folder listed last (absolute)
-extern int16_t LibraryLastPage;        // index of the last page
-extern int16_t LibraryCancelled;       // 1 after the cancel button
+extern QStringList ModelLibraryFiles; // the listed thumbnail names (no folder), listing order
+extern QString LibraryFolder;         // the folder listed last (absolute)
+extern int16_t LibraryLastPage;       // index of the last page
+extern int16_t LibraryCancelled;      // 1 after the cancel button
 
 // Lists the library folder chosen by the key ("" supplied models, "original" the user's) or, when
 // both arguments are non-empty, the new-model folder. 0 when thumbnails were listed, -1 when none
 // were found or the folder could not be listed.
-int16_t ScanModelLibrary(const QString& key, const QString& second);
+int16_t ScanModelLibrary(const QString &key, const QString &second);
 // Draws page n of the listing. 0 when the page was drawn, -1 when the listing holds nothing at the
 // page's start or a thumbnail could not be loaded.
 int16_t ShowLibraryPage(int16_t page);

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "app/choose_and_read.h"
+#include "app/package_open.h"
+#include "app/package_save.h"
+#include "app/undo.h"
+#include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/model_file_io.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
-#include "core/app_state.h"
-#include "ui/file_names.h"
-#include "ui/messages.h"
-#include "app/package_open.h"
-#include "app/package_save.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/tool_windows.h"
 #include "platform/forms.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 #include "view/animation.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
@@ -28,15 +28,16 @@ int16_t UseUndoBuffer = 0;
 namespace {
 
 const QString kOpenModelTitle = QStringLiteral("モデルを開く");
-const QString kOpenModelFilter = QStringLiteral(
-    "モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
-    "すべてのファイル (*.*)|*.*");
+const QString kOpenModelFilter =
+    QStringLiteral("モデルの圧縮ファイル (*.lzh)|*.lzh|モデルのファイル (*.tmo)|*.tmo|"
+                   "すべてのファイル (*.*)|*.*");
 
 void ReportSkippedSolids(int skipped) {
-  for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
+  for (int i = 0; i < skipped; ++i)
+    ShowMessage(kMsgSystemError);
 }
 
-}  // namespace
+} // namespace
 
 void PrepareModelLoad() {
   StopAnimation();
@@ -48,24 +49,26 @@ void PrepareModelLoad() {
   PreviewSelectedFace = -1;
 }
 
-void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) {
+void CommitParsedModel(const ParsedModel &model, const FileStatus &parseStatus) {
   SetCanvasBusy(true);
   ModelChanged = 0;
   for (int p = 0; p < kModelParts; ++p) {
     PartsTable(p, kPartSolid) = 0;
-    for (int r = kPartParent; r <= kPartJointAngle; ++r) PartsTable(p, r) = 0;
+    for (int r = kPartParent; r <= kPartJointAngle; ++r)
+      PartsTable(p, r) = 0;
   }
   SlotListIndex.Fill(0);
   PartGroundMarks.Fill(0);
   ClearPartVertexTable();
   // Rows 0..799 of every slot are one run at the start of the slot-major table.
   std::fill_n(SolidTable.Data(), kSolidSlots * (kLastSolidRow + 1), int16_t{0});
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   list.Clear();
 
-  for (const ParsedPart& part : model.parts)
-    for (int r = 0; r < kPartStoredRows; ++r) PartsTable(part.number, r) = part.rows[r];
-  for (const ParsedSolid& solid : model.solids) {
+  for (const ParsedPart &part : model.parts)
+    for (int r = 0; r < kPartStoredRows; ++r)
+      PartsTable(part.number, r) = part.rows[r];
+  for (const ParsedSolid &solid : model.solids) {
     for (int r = 0; r < static_cast<int>(solid.rows.size()); ++r)
       SolidTable(solid.slot, r) = solid.rows[r];
     list.AddItem(solid.name);
@@ -74,11 +77,12 @@ void CommitParsedModel(const ParsedModel& model, const FileStatus& parseStatus) 
     SlotListIndex[solid.slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < parseStatus.repairs; ++i) ShowMessage(kMsgDataRepaired);
+  for (int i = 0; i < parseStatus.repairs; ++i)
+    ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
 }
 
-FileStatus OpenModelFile(const QString& path) {
+FileStatus OpenModelFile(const QString &path) {
   if (path.endsWith(QStringLiteral("lzh"))) {
     // A package: the opener extracts it and reads the model file inside, which names the
     // model once it has been read.
@@ -88,7 +92,8 @@ FileStatus OpenModelFile(const QString& path) {
   ParsedModel model;
   QString text1, text2;
   const FileStatus status = ReadModelImageFile(path, kMaxModelFileBytes, model, text1, text2);
-  if (!status.ok()) return status;
+  if (!status.ok())
+    return status;
 
   ModelName = GetBaseName(path);
   ModelText1 = text1;
@@ -100,7 +105,7 @@ FileStatus OpenModelFile(const QString& path) {
   PreviewAngleY = 0;
   ViewAzimuth = 0;
   ViewElevation = 0;
-  if (ModalShown != 1) {  // while the library browser is up the view stays hidden
+  if (ModalShown != 1) { // while the library browser is up the view stays hidden
     ShowModelWindow();
     DrawModelView();
   }
@@ -110,23 +115,24 @@ FileStatus OpenModelFile(const QString& path) {
   return status;
 }
 
-FileStatus LoadModelFile(int16_t& mode, QString& path) {
-  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
+FileStatus LoadModelFile(int16_t &mode, QString &path) {
+  if (JobRunning == 1)
+    return MakeFileStatus(FileCode::kBusy);
   PrepareModelLoad();
-  if (UseUndoBuffer == 1) return ApplyUndoImage();
+  if (UseUndoBuffer == 1)
+    return ApplyUndoImage();
 
-  return ChooseAndReadModelFile(mode != 99, kOpenModelTitle, kOpenModelFilter, path,
-                                OpenModelFile);
+  return ChooseAndReadModelFile(mode != 99, kOpenModelTitle, kOpenModelFilter, path, OpenModelFile);
 }
 
 namespace {
 // A model file that would not load again, too long or not reading back to the tables, is refused.
-FileStatus CheckModelImage(const QByteArray& image) {
+FileStatus CheckModelImage(const QByteArray &image) {
   if (image.size() > kMaxModelFileBytes || !ModelImageReadsBack(image))
     return MakeFileStatus(FileCode::kImageTooLarge, kMsgCannotRecordMore, kGuideCancelled);
   return {};
 }
-}  // namespace
+} // namespace
 
 FileStatus CheckModelFileFits() {
   QByteArray image;
@@ -134,16 +140,18 @@ FileStatus CheckModelFileFits() {
   return CheckModelImage(image);
 }
 
-FileStatus WriteModelFile(const QString& path) {
+FileStatus WriteModelFile(const QString &path) {
   QByteArray image;
   ReportSkippedSolids(BuildModelImage(true, image));
   const FileStatus fits = CheckModelImage(image);
-  if (!fits.ok()) return fits;
+  if (!fits.ok())
+    return fits;
   return WriteWholeFile(path, image);
 }
 
 void SaveModelFile() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   if (UseUndoBuffer == 1) {
     TakeUndoImage();
     return;

@@ -1,30 +1,30 @@
 #include "app/model_import.h"
 
-#include "core/message_catalogue.h"
-#include "app/model_file.h"
-#include "ui/file_names.h"
-#include "ui/messages.h"
-#include "editor/canvas.h"
-#include "editor/tool_windows.h"
-#include "view/model_view.h"
-#include "view/model_window.h"
 #include "app/choose_and_read.h"
+#include "app/model_file.h"
+#include "app/undo.h"
+#include "core/message_catalogue.h"
 #include "core/model_file_image.h"
 #include "core/model_file_io.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
+#include "editor/canvas.h"
+#include "editor/tool_windows.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
 
 namespace {
 
-const QString kImportFilter = QStringLiteral(
-    "モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
-    "すべてのファイル (*.*)|*.*");
+const QString kImportFilter =
+    QStringLiteral("モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
+                   "すべてのファイル (*.*)|*.*");
 constexpr int kMaxImportBytes = 65000;
 
-}  // namespace
+} // namespace
 
 ImportOffsets ComputeImportOffsets() {
   int usedParts = 0;
@@ -35,7 +35,7 @@ ImportOffsets ComputeImportOffsets() {
       highestPart = p;
     }
   int slotsWithData = 0;
-  const int16_t* rows = SolidTable.Data();  // slot s row r at s + kSolidSlots * r
+  const int16_t *rows = SolidTable.Data(); // slot s row r at s + kSolidSlots * r
   for (int s = 0; s < kSolidSlots; ++s)
     for (int r = 0; r <= kLastSolidRow; ++r)
       if (rows[s + kSolidSlots * r] > 0) {
@@ -43,14 +43,15 @@ ImportOffsets ComputeImportOffsets() {
         break;
       }
   int d = std::max(std::max(usedParts, slotsWithData) - 1, 0);
-  platform::ListBox& list = SolidList();
-  for (int i = 0; i < list.ListCount(); ++i) d = std::max(d, list.ItemData(i));
+  platform::ListBox &list = SolidList();
+  for (int i = 0; i < list.ListCount(); ++i)
+    d = std::max(d, list.ItemData(i));
   // Part numbers need not be dense: the imported parts go after the highest one in use, so
   // none of them lands on a used part.
   return {d, std::max(d, highestPart + 1)};
 }
 
-FileStatus ImportModelFrom(const QString& path) {
+FileStatus ImportModelFrom(const QString &path) {
   if (path.endsWith(QStringLiteral("lzh"))) {
     platform::MsgBox(QStringLiteral("圧縮ファイルは未対応です"), platform::kOkOnly);
     return MakeFileStatus(FileCode::kPackageNotSupported);
@@ -58,8 +59,9 @@ FileStatus ImportModelFrom(const QString& path) {
   ParsedModel model;
   QString text1, text2;
   const FileStatus status = ReadModelImageFile(path, kMaxImportBytes, model, text1, text2);
-  if (!status.ok()) return status;
-  for (const ParsedSolid& s : model.solids) {
+  if (!status.ok())
+    return status;
+  for (const ParsedSolid &s : model.solids) {
     SolidColumnRows column{};
     std::copy(s.rows.begin(), s.rows.end(), column.begin());
     const SolidCheck check = CheckSolidRows(column, static_cast<int>(s.rows.size()));
@@ -75,8 +77,9 @@ FileStatus ImportModelFrom(const QString& path) {
   const ImportOffsets off = ComputeImportOffsets();
   const int maxSlot = std::min<int>(MaxSolids, kSolidSlots - 1);
   bool fits = true;
-  for (const ParsedSolid& s : model.solids) fits = fits && s.slot + off.slotOffset <= maxSlot;
-  for (const ParsedPart& p : model.parts) {
+  for (const ParsedSolid &s : model.solids)
+    fits = fits && s.slot + off.slotOffset <= maxSlot;
+  for (const ParsedPart &p : model.parts) {
     fits = fits && p.number + off.partOffset < kModelParts;
     fits = fits && p.rows[kPartSolid] + off.slotOffset <= maxSlot;
     fits = fits && (p.rows[kPartParent] == 0 || p.rows[kPartParent] + off.slotOffset <= maxSlot);
@@ -92,26 +95,30 @@ FileStatus ImportModelFrom(const QString& path) {
   }
 
   SetCanvasBusy(true);
-  for (const ParsedPart& p : model.parts) {
+  for (const ParsedPart &p : model.parts) {
     const int target = p.number + off.partOffset;
-    for (int r = 0; r < kPartStoredRows; ++r) PartsTable(target, r) = p.rows[r];
+    for (int r = 0; r < kPartStoredRows; ++r)
+      PartsTable(target, r) = p.rows[r];
     PartsTable(target, kPartSolid) = static_cast<int16_t>(p.rows[kPartSolid] + off.slotOffset);
     if (p.rows[kPartParent] != 0)
       PartsTable(target, kPartParent) = static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
   }
-  platform::ListBox& list = SolidList();
-  for (const ParsedSolid& s : model.solids) {
+  platform::ListBox &list = SolidList();
+  for (const ParsedSolid &s : model.solids) {
     const int slot = s.slot + off.slotOffset;
     // The imported solid is exactly its record: rows past it are cleared in the slot.
-    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
-    for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) SolidTable(slot, r) = s.rows[r];
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      SolidTable(slot, r) = 0;
+    for (int r = 0; r < static_cast<int>(s.rows.size()); ++r)
+      SolidTable(slot, r) = s.rows[r];
     list.AddItem(s.name);
     const int index = list.NewIndex();
     list.SetItemData(index, slot);
     SlotListIndex[slot] = static_cast<int16_t>(index + 1);
     list.SetListIndex(index);
   }
-  for (int i = 0; i < status.repairs; ++i) ShowMessage(kMsgDataRepaired);
+  for (int i = 0; i < status.repairs; ++i)
+    ShowMessage(kMsgDataRepaired);
   SetCanvasBusy(false);
   // The merged model is a new one that has not been saved.
   ModelChanged = 1;
@@ -124,8 +131,9 @@ FileStatus ImportModelFrom(const QString& path) {
   return status;
 }
 
-FileStatus ImportModelFile(QString& path) {
-  if (JobRunning == 1) return MakeFileStatus(FileCode::kBusy);
+FileStatus ImportModelFile(QString &path) {
+  if (JobRunning == 1)
+    return MakeFileStatus(FileCode::kBusy);
   EndFineDeformIfOn();
   HideToolWindows();
   ResetDrawState();

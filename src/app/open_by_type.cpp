@@ -1,18 +1,19 @@
 #include "app/open_by_type.h"
 
-#include "core/app_state.h"
 #include "app/model_file.h"
 #include "app/solid_file.h"
-#include "ui/guide_line.h"
+#include "core/app_state.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
+#include "ui/guide_line.h"
 #include "view/animation.h"
 #include "view/model_window_controls.h"
 
 namespace {
 
-QString InFolder(const QString& folder, const QString& name) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
+QString InFolder(const QString &folder, const QString &name) {
+  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+    return folder + name;
   return folder + QLatin1Char('/') + name;
 }
 
@@ -23,69 +24,74 @@ void ShowSystemPatternList() {
   ShowPatternPage();
 }
 
-void OpenPatternListAt(const QString& path) {
+void OpenPatternListAt(const QString &path) {
   QString p = path;
   OpenPatternList(99, p);
 }
 
-void OpenModel(const QString& path) {
+void OpenModel(const QString &path) {
   int16_t mode = 99;
   QString p = path;
   LoadModelFile(mode, p);
 }
 
-void OpenSolid(const QString& path) {
+void OpenSolid(const QString &path) {
   int16_t mode = 1;
   QString p = path;
   LoadSolidFile(mode, p);
 }
 
-void OpenAnimation(const QString& path) {
+void OpenAnimation(const QString &path) {
   LoadAnimationFile(path);
   EnableAnimationPlay(true);
   AnimationFlags.Present = 1;
 }
 
-bool IsSystemListName(const QString& name) {
+bool IsSystemListName(const QString &name) {
   return name == QLatin1String("SYSTEM.ttx") || name == QLatin1String("system.ttx");
 }
 
 // One file of each kind from a folder: the first model, animation, solid (while a slot is free) and
 // pattern list other than the system list.
-void OpenFolder(const QString& folder) {
+void OpenFolder(const QString &folder) {
   ShowSystemPatternList();
   ResetPatternListToSystem();
 
-  const auto list = [&](const char* pattern) {
+  const auto list = [&](const char *pattern) {
     return platform::ListFiles(InFolder(folder, QLatin1String(pattern)));
   };
   const QStringList models = list("*.tmo");
-  if (!models.isEmpty()) OpenModel(InFolder(folder, models.first()));
+  if (!models.isEmpty())
+    OpenModel(InFolder(folder, models.first()));
   const QStringList animations = list("*.toa");
-  if (!animations.isEmpty()) OpenAnimation(InFolder(folder, animations.first()));
+  if (!animations.isEmpty())
+    OpenAnimation(InFolder(folder, animations.first()));
   const QStringList solids = list("*.tob");
-  if (!solids.isEmpty() && FirstFreeSolidSlot() != 0) OpenSolid(InFolder(folder, solids.first()));
+  if (!solids.isEmpty() && FirstFreeSolidSlot() != 0)
+    OpenSolid(InFolder(folder, solids.first()));
   const QStringList lists = list("*.ttx");
   int pick = 0;
-  if (!lists.isEmpty() && IsSystemListName(lists.first())) pick = 1;
-  if (pick < lists.size()) OpenPatternListAt(InFolder(folder, lists[pick]));
+  if (!lists.isEmpty() && IsSystemListName(lists.first()))
+    pick = 1;
+  if (pick < lists.size())
+    OpenPatternListAt(InFolder(folder, lists[pick]));
   ShowModelInfo();
 }
 
-}  // namespace
+} // namespace
 
-bool IsFolderPath(const QString& path) {
+bool IsFolderPath(const QString &path) {
   return path.size() < 4 || path[path.size() - 4] != QLatin1Char('.');
 }
 
-QString UnquotedPath(const QString& path) {
+QString UnquotedPath(const QString &path) {
   if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) &&
       path.count(QLatin1Char('"')) == 2)
     return path.mid(1, path.size() - 2);
   return path;
 }
 
-void OpenPathByType(const QString& given) {
+void OpenPathByType(const QString &given) {
   const QString path = UnquotedPath(given);
   if (IsFolderPath(path)) {
     OpenFolder(path);

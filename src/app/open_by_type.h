@@ -5,8 +5,8 @@
 #include <QString>
 
 // Whether a path counts as a folder: its fourth character from the end is not ".".
-bool IsFolderPath(const QString& path);
+bool IsFolderPath(const QString &path);
 // A path in one pair of double quotes loses them (the command line may quote a path).
-QString UnquotedPath(const QString& path);
+QString UnquotedPath(const QString &path);
 // Opens the path by its type; the loaders report their own failures.
-void OpenPathByType(const QString& path);
+void OpenPathByType(const QString &path);

@@ -4,45 +4,45 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/app_state.h"
-#include "core/message_catalogue.h"
-#include "app/model_file.h"
-#include "ui/window_calls.h"
 #include "app/choose_and_read.h"
-#include "ui/file_names.h"
-#include "ui/messages.h"
-#include "editor/canvas.h"
+#include "app/model_file.h"
 #include "app/open_by_type.h"
 #include "app/package_save.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
 #include "core/shared_state.h"
+#include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/lha.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/animation.h"
 #include "view/preview_window.h"
 
 namespace {
 
-
-QString TempFile(const QString& name) {
+QString TempFile(const QString &name) {
   QString folder = TempFolder;
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
     folder += QLatin1Char('/');
   return folder + name;
 }
 
-void ShowArchiverError(const QString& message) {
+void ShowArchiverError(const QString &message) {
   platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
                    platform::kCritical | platform::kOkOnly);
 }
 
 // Moves every file of `from` into `to`, replacing a file of the same name in any case.
-bool MoveFilesInto(const QString& from, const QString& to) {
+bool MoveFilesInto(const QString &from, const QString &to) {
   const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    for (const QString& old : existing)
-      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(to + '/' + old);
+  for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &old : existing)
+      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0)
+        QFile::remove(to + '/' + old);
     if (std::rename(QFile::encodeName(from + '/' + name).constData(),
                     QFile::encodeName(to + '/' + name).constData()) != 0)
       return false;
@@ -50,16 +50,17 @@ bool MoveFilesInto(const QString& from, const QString& to) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
-bool EmptyTempFolderOf(const QStringList& patterns) {
+bool EmptyTempFolderOf(const QStringList &patterns) {
   bool ok = true;
-  for (const QString& pattern : patterns)
-    if (platform::DeleteFiles(TempFile(pattern)) < 0) ok = false;
+  for (const QString &pattern : patterns)
+    if (platform::DeleteFiles(TempFile(pattern)) < 0)
+      ok = false;
   return ok;
 }
 
-bool ExtractModelArchive(const QString& path) {
+bool ExtractModelArchive(const QString &path) {
   const QString archive = platform::RealPath(path);
   const QString temp = platform::RealPath(TempFolder);
   // Everything goes into a fresh hidden folder inside the temporary folder first, so that a broken
@@ -70,7 +71,8 @@ bool ExtractModelArchive(const QString& path) {
     return false;
   }
   QStringList refused{kPackageCopyName};
-  if (!GifFrameFile.isEmpty()) refused << GifFrameFile;
+  if (!GifFrameFile.isEmpty())
+    refused << GifFrameFile;
   const platform::LhaStatus status = platform::LhaExtract(archive, staging.path(), refused);
   if (!status.ok()) {
     ShowArchiverError(status.message);
@@ -90,19 +92,22 @@ bool ExtractModelArchive(const QString& path) {
   return true;
 }
 
-void OpenModelPackage(const QString& path) {
-  if (ExtractModelArchive(path)) OpenPathByType(TempFolder);
+void OpenModelPackage(const QString &path) {
+  if (ExtractModelArchive(path))
+    OpenPathByType(TempFolder);
 }
 
-void OpenDroppedFiles(const QStringList& paths) {
-  if (paths.isEmpty()) return;
+void OpenDroppedFiles(const QStringList &paths) {
+  if (paths.isEmpty())
+    return;
   const QString workingFolder = platform::WorkingFolder();
   platform::DoEvents();
   QString path = paths.first();
   // A library thumbnail opens the package of the same stem.
   if (path.right(3).toLower() == QLatin1String("jpg")) {
     const QString package = path.left(path.size() - 3) + QStringLiteral("lzh");
-    if (CheckFileExists(package) == 0) path = package;
+    if (CheckFileExists(package) == 0)
+      path = package;
   }
   const QString kind = path.right(3).toLower();
   if (kind == QLatin1String("lzh")) {
@@ -131,7 +136,8 @@ void OpenModelCommand() {
   DisplayMode = 1;
   ApplyEditModePen();
   const bool previewWasVisible = PreviewWindowVisible();
-  if (previewWasVisible) HidePreviewWindow();
+  if (previewWasVisible)
+    HidePreviewWindow();
   int16_t dialogMode = 0;
   QString path = QStringLiteral(" ");
   LoadModelFile(dialogMode, path);
@@ -142,7 +148,8 @@ void OpenModelCommand() {
   }
   DisplayMode = mode;
   ApplyEditModePen();
-  if (!ModelName.isEmpty()) ShowGuide(kGuidePrintTheModel);
+  if (!ModelName.isEmpty())
+    ShowGuide(kGuidePrintTheModel);
   if (!ModelText1.isEmpty())
     ShowGuideLabelText(QStringLiteral("　") + ModelText1 +
                        QStringLiteral("です。モデルを印刷するときは「印刷」をクリックします。"));

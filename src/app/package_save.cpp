@@ -5,25 +5,25 @@
 #include <QImageReader>
 #include <vector>
 
-#include "core/app_state.h"
+#include "app/choose_and_read.h"
 #include "app/genre_dialog.h"
-#include "core/message_catalogue.h"
 #include "app/model_file.h"
 #include "app/package_thumbnail.h"
-#include "app/choose_and_read.h"
-#include "ui/file_names.h"
-#include "ui/messages.h"
-#include "ui/window_calls.h"
-#include "editor/canvas.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
 #include "core/shared_state.h"
+#include "editor/canvas.h"
+#include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
-#include "patterns/pattern_list.h"
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
 #include "platform/whole_file.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/preview_window.h"
 
 namespace {
@@ -31,7 +31,7 @@ namespace {
 const QString kSaveTitle = QStringLiteral("モデルの保存");
 const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.jpg|");
 
-QString TempFile(const QString& name) {
+QString TempFile(const QString &name) {
   QString folder = TempFolder;
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
     folder += QLatin1Char('/');
@@ -40,58 +40,61 @@ QString TempFile(const QString& name) {
 
 // A file name without folder and without its last extension.
 // Only real pictures travel in a package: a list may name any file, and the package is shared.
-bool DecodesAsPicture(const QString& path) {
+bool DecodesAsPicture(const QString &path) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
-  if (format != "bmp" && format != "jpeg") return false;
+  if (format != "bmp" && format != "jpeg")
+    return false;
   return !reader.read().isNull();
 }
 
-bool SamePath(const QString& a, const QString& b) {
+bool SamePath(const QString &a, const QString &b) {
   const QFileInfo fa(a), fb(b);
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 // A temporary name beside `target` that folder listings do not show.
-QString TemporaryBeside(const QString& target) {
+QString TemporaryBeside(const QString &target) {
   const QFileInfo info(target);
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
 bool AnyPartPresent() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) return true;
+    if (PartsTable(p, kPartSolid) > 0)
+      return true;
   return false;
 }
 
-void ShowSaveError(const QString& message) {
+void ShowSaveError(const QString &message) {
   ShowGuide(kGuideCancelled);
   platform::MsgBox(QStringLiteral("エラーが起きました。\r\r") + message,
                    platform::kCritical | platform::kOkOnly);
 }
 
-}  // namespace
+} // namespace
 
-QString PackageStem(const QString& chosenName) {
+QString PackageStem(const QString &chosenName) {
   QString name = chosenName;
-  if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
+  if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
+    name += QStringLiteral(".jpg");
   if (name.size() >= 6 && name[name.size() - 6] == QLatin1Char('+'))
     return name.left(name.size() - 6);
   return name.left(name.size() - 4);
 }
 
-QString PackageFileName(const QString& stem, int genre, const QString& ending) {
+QString PackageFileName(const QString &stem, int genre, const QString &ending) {
   return stem + QLatin1Char('+') + QString::number(genre, 16).toUpper() + ending;
 }
 
-QString PatternEntryPicturePath(const QString& entry) {
+QString PatternEntryPicturePath(const QString &entry) {
   QString fields[kPatternFieldCount];
   SplitPatternEntry(entry, fields);
   return IsAbsolutePicturePath(fields[1]) ? fields[1] : QString();
 }
 
-GatherResult GatherPackageFiles(const QString& modelName) {
+GatherResult GatherPackageFiles(const QString &modelName) {
   GatherResult result;
   // The model file, written straight into the temporary folder.
   if (platform::DeleteFiles(TempFile(QStringLiteral("*.tmo"))) < 0) {
@@ -112,21 +115,26 @@ GatherResult GatherPackageFiles(const QString& modelName) {
   }
   QByteArray list;
   for (int e = 0; e < kPatternEntries; ++e) {
-    const QString& entry = PatternList[e];
-    if (entry.isEmpty()) continue;
+    const QString &entry = PatternList[e];
+    if (entry.isEmpty())
+      continue;
     list += platform::ToSjis(entry) + "\r\n";
     const QString picture = PatternEntryPicturePath(entry);
-    if (picture.isEmpty()) continue;
+    if (picture.isEmpty())
+      continue;
     const QString copyName = PathBaseName(picture) + QStringLiteral(".bmp");
     const QString copy = TempFile(copyName);
     const QString source = platform::RealPath(picture);
-    if (SamePath(source, copy)) continue;
-    if (!QFileInfo(source).isFile()) continue;  // missing: an older copy, if any, stays
+    if (SamePath(source, copy))
+      continue;
+    if (!QFileInfo(source).isFile())
+      continue; // missing: an older copy, if any, stays
     if (!DecodesAsPicture(source)) {
       result.refusedPictures << picture;
       continue;
     }
-    if (platform::CopyFile(source, copy)) result.copiedPictures << copyName;
+    if (platform::CopyFile(source, copy))
+      result.copiedPictures << copyName;
   }
   const QString listFile = TempFile(modelName + QStringLiteral(".ttx"));
   if (!platform::WriteFileWhole(listFile, list)) {
@@ -137,57 +145,65 @@ GatherResult GatherPackageFiles(const QString& modelName) {
   return result;
 }
 
-QStringList PackageFileList(const QString& exclude) {
+QStringList PackageFileList(const QString &exclude) {
   const QString excluded = exclude.isEmpty() ? QString() : QFileInfo(exclude).absoluteFilePath();
   QStringList files;
-  for (const QString& name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
-    if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0) continue;
-    if (!GifFrameFile.isEmpty() && name.compare(GifFrameFile, Qt::CaseInsensitive) == 0) continue;
+  for (const QString &name : platform::ListFiles(TempFile(QStringLiteral("*")))) {
+    if (name.compare(kPackageCopyName, Qt::CaseInsensitive) == 0)
+      continue;
+    if (!GifFrameFile.isEmpty() && name.compare(GifFrameFile, Qt::CaseInsensitive) == 0)
+      continue;
     const QString path = platform::RealPath(TempFile(name));
-    if (!excluded.isEmpty() && QFileInfo(path).absoluteFilePath() == excluded) continue;
+    if (!excluded.isEmpty() && QFileInfo(path).absoluteFilePath() == excluded)
+      continue;
     files << path;
   }
   return files;
 }
 
-QString PackAndVerify(const QString& archive, const QStringList& files) {
+QString PackAndVerify(const QString &archive, const QStringList &files) {
   const platform::LhaStatus packed = platform::LhaPack(archive, files);
   if (!packed.ok())
     return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
   std::vector<platform::LhaEntry> entries;
   const platform::LhaStatus listed = platform::LhaList(archive, entries);
-  if (!listed.ok()) return listed.message;
+  if (!listed.ok())
+    return listed.message;
   if (static_cast<int>(entries.size()) != files.size())
     return QStringLiteral("書庫のファイルの数が合いません");
   for (int i = 0; i < files.size(); ++i) {
     QFile f(files[i]);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読めません: ") + files[i];
+    if (!f.open(QIODevice::ReadOnly))
+      return QStringLiteral("ファイルを読めません: ") + files[i];
     const QByteArray bytes = f.readAll();
-    const platform::LhaEntry& e = entries[i];
+    const platform::LhaEntry &e = entries[i];
     if (e.name != QFileInfo(files[i]).fileName() || e.size != bytes.size() ||
         e.crc != platform::LhaCrc16(bytes.constData(), bytes.size()))
       return QStringLiteral("書庫の中身が合いません: ") + e.name;
   }
   const platform::LhaStatus tested = platform::LhaTest(archive);
-  if (!tested.ok()) return tested.message;
+  if (!tested.ok())
+    return tested.message;
   return {};
 }
 
-ThumbnailResult SaveViewJpeg(const QString& path, QString* error) {
+ThumbnailResult SaveViewJpeg(const QString &path, QString *error) {
   if (!AnyPartPresent()) {
     ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
   if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
-    if (error) *error = QStringLiteral("サムネイルを書けません: ") + path;
+    if (error)
+      *error = QStringLiteral("サムネイルを書けません: ") + path;
     return ThumbnailResult::kFailed;
   }
   return ThumbnailResult::kWritten;
 }
 
 bool SaveModelPackage() {
-  if (JobRunning == 1) return false;
+  if (JobRunning == 1)
+    return false;
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {
@@ -196,7 +212,8 @@ bool SaveModelPackage() {
   }
   ModelGenre = -1;
   const int genre = ChooseGenre();
-  if (genre < 1 || genre > 15) return false;
+  if (genre < 1 || genre > 15)
+    return false;
   ModelGenre = static_cast<int16_t>(genre);
 
   const QString proposed = ModelName.isEmpty() ? QStringLiteral("new") : ModelName;
@@ -204,20 +221,24 @@ bool SaveModelPackage() {
   const QString library = AppPath + QStringLiteral("/original");
   platform::SetWorkingFolder(library);
   const bool previewWasVisible = PreviewWindowVisible();
-  if (previewWasVisible) HidePreviewWindow();
+  if (previewWasVisible)
+    HidePreviewWindow();
   const QString chosen = platform::ShowSaveDialog(kSaveTitle, kSaveFilter, library, proposed);
-  if (previewWasVisible) ShowPreviewWindow();
+  if (previewWasVisible)
+    ShowPreviewWindow();
   const auto cancel = [&] {
     ShowGuide(kGuideCancelled);
     FocusMainWindow();
     RefreshEditCanvas(-1);
     return false;
   };
-  if (chosen.isEmpty()) return cancel();
+  if (chosen.isEmpty())
+    return cancel();
 
   const QString stem = platform::RealPath(PackageStem(chosen));
   const QString modelName = GetBaseName(stem + QStringLiteral(".tmp"));
-  if (modelName.isEmpty()) return cancel();
+  if (modelName.isEmpty())
+    return cancel();
   const QString thumbnail = PackageFileName(stem, genre, QStringLiteral(".jpg"));
   const QString archive = PackageFileName(stem, genre, QStringLiteral(".lzh"));
 
@@ -233,12 +254,13 @@ bool SaveModelPackage() {
   if (replacing) {
     const int answer = ConfirmOverwrite();
     ShowGuide(kGuideClear);
-    if (answer != 0) return cancel();
+    if (answer != 0)
+      return cancel();
   }
 
   const QString thumbnailPart = TemporaryBeside(thumbnail);
   const QString archivePart = TemporaryBeside(archive);
-  const auto fail = [&](const QString& message) {
+  const auto fail = [&](const QString &message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
     ShowSaveError(message);
@@ -249,19 +271,24 @@ bool SaveModelPackage() {
 
   QString error;
   const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, &error);
-  if (thumb == ThumbnailResult::kFailed) return fail(error);
+  if (thumb == ThumbnailResult::kFailed)
+    return fail(error);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
-  if (!gathered.refusedPictures.isEmpty()) ShowMessage(kMsgPatternMissing);
-  if (!gathered.ok) return fail(gathered.error);
+  if (!gathered.refusedPictures.isEmpty())
+    ShowMessage(kMsgPatternMissing);
+  if (!gathered.ok)
+    return fail(gathered.error);
 
   error = PackAndVerify(archivePart, PackageFileList(archive));
-  if (!error.isEmpty()) return fail(error);
+  if (!error.isEmpty())
+    return fail(error);
 
   // Everything is written and checked: put the new files in place of the old ones, both or
   // neither.
   std::vector<platform::FileMove> moves{{archivePart, archive}};
-  if (thumb == ThumbnailResult::kWritten) moves.push_back({thumbnailPart, thumbnail});
+  if (thumb == ThumbnailResult::kWritten)
+    moves.push_back({thumbnailPart, thumbnail});
   if (!platform::RenameTogether(moves))
     return fail(QStringLiteral("書庫とサムネイルを置けません: ") + archive);
   if (thumb != ThumbnailResult::kWritten && platform::FileExists(thumbnail)) {

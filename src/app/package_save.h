@@ -14,40 +14,40 @@ inline const QString kPackageCopyName = QStringLiteral("kaitou.lzh");
 // The stem of a chosen save name: without ".jpg", or without "+", one character and ".jpg" when the
 // sixth character from the end is "+". A name typed without ".jpg" is taken as if it ended in
 // ".jpg".
-QString PackageStem(const QString& chosenName);
+QString PackageStem(const QString &chosenName);
 // stem + "+" + the genre as a hexadecimal digit + ending (".jpg" or ".lzh").
-QString PackageFileName(const QString& stem, int genre, const QString& ending);
+QString PackageFileName(const QString &stem, int genre, const QString &ending);
 
 // The picture a pattern entry names by an absolute path: its picture field as written when that
 // field is absolute; empty when the entry names none.
-QString PatternEntryPicturePath(const QString& entry);
+QString PatternEntryPicturePath(const QString &entry);
 
 // The result of gathering the package's files in the temporary folder.
 struct GatherResult {
   bool ok = false;
-  QString error;                // why it failed
-  QStringList copiedPictures;   // copies made (names in the temporary folder)
-  QStringList refusedPictures;  // named files that are no BMP or JPEG picture
+  QString error;               // why it failed
+  QStringList copiedPictures;  // copies made (names in the temporary folder)
+  QStringList refusedPictures; // named files that are no BMP or JPEG picture
 };
 // Writes the model file `modelName`.tmo and the pattern list `modelName`.ttx straight into the
 // temporary folder (older ones of those kinds removed) and copies the pictures the list names by
 // absolute paths there as base name & ".bmp". Pictures that cannot be copied are skipped; files
 // that do not decode as BMP or JPEG are never copied.
-GatherResult GatherPackageFiles(const QString& modelName);
+GatherResult GatherPackageFiles(const QString &modelName);
 
 // The files of the temporary folder that go into a package: every ordinary file except the copy of
 // an opened package, the animation's scratch frame and `exclude` (the archive being written, when
 // it lies there).
-QStringList PackageFileList(const QString& exclude = QString());
+QStringList PackageFileList(const QString &exclude = QString());
 // Packs `files` into `archive` and reads the archive back: every entry present with the file's
 // name, size and CRC, and the whole archive decoding cleanly. Empty on success, otherwise the
 // archiver's message.
-QString PackAndVerify(const QString& archive, const QStringList& files);
+QString PackAndVerify(const QString &archive, const QStringList &files);
 
 // Thumbnail of the model view: kNoPart with message 307 (and nothing written) when the model has no
 // part, kFailed when the picture could not be written (`error` says why).
 enum class ThumbnailResult { kWritten, kNoPart, kFailed };
-ThumbnailResult SaveViewJpeg(const QString& path, QString* error = nullptr);
+ThumbnailResult SaveViewJpeg(const QString &path, QString *error = nullptr);
 
 // The save command's package flow: genre, save dialog, thumbnail, gathering, packing. The archive
 // and the thumbnail are written under temporary names in the target folder and put in place only

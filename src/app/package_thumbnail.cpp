@@ -1,20 +1,20 @@
 #include "app/package_thumbnail.h"
 
 #include "app/choose_and_read.h"
-#include "editor/canvas.h"
 #include "core/shared_state.h"
+#include "editor/canvas.h"
 #include "platform/forms.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 
 namespace {
-constexpr int kThumbnailWindowWidth = 3000;  // twips
-constexpr int kThumbnailExtraHeight = 150;   // twips below the view picture
+constexpr int kThumbnailWindowWidth = 3000; // twips
+constexpr int kThumbnailExtraHeight = 150;  // twips below the view picture
 constexpr int16_t kFacesWithPatterns = 2;
-}  // namespace
+} // namespace
 
 QImage DrawThumbnailPicture() {
-  Model& window = TheModel();
+  Model &window = TheModel();
   const int width = window.Width(), height = window.Height();
   window.SetWidth(kThumbnailWindowWidth);
   window.SetHeight(window.medit.Width() + kThumbnailExtraHeight);

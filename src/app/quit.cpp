@@ -2,38 +2,39 @@
 
 #include <QFile>
 
-#include "core/app_state.h"
-#include "ui/file_names.h"
-#include "ui/guide_line.h"
-#include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "app/model_file.h"
+#include "core/app_state.h"
+#include "core/message_catalogue.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "core/temp_folder.h"
-#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/program_end.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 bool ProgramEnded = false;
 
 void EndProgram(int code) {
   ProgramEnded = true;
-  if (platform::ProgramEndHandler()) platform::ProgramEndHandler()(code);
+  if (platform::ProgramEndHandler())
+    platform::ProgramEndHandler()(code);
 }
 
 QuitDecision DecideQuit(QuitSave answer, bool saved) {
   switch (answer) {
-    case QuitSave::NotAsked:
-    case QuitSave::No:
-      return {false, true};
-    // Cancel runs the save as Yes does; the program ends only when that save completed, so
-    // a cancelled or failed save never loses the changes.
-    case QuitSave::Yes:
-    case QuitSave::Cancel:
-      return {true, saved};
+  case QuitSave::NotAsked:
+  case QuitSave::No:
+    return {false, true};
+  // Cancel runs the save as Yes does; the program ends only when that save completed, so
+  // a cancelled or failed save never loses the changes.
+  case QuitSave::Yes:
+  case QuitSave::Cancel:
+    return {true, saved};
   }
   return {false, false};
 }
@@ -47,19 +48,23 @@ bool SaveForQuit() {
 }
 
 QuitSave AskToSave() {
-  if (SolidList().ListCount() == 0) ModelChanged = 0;
-  if (ModelChanged == 0) return QuitSave::NotAsked;
+  if (SolidList().ListCount() == 0)
+    ModelChanged = 0;
+  if (ModelChanged == 0)
+    return QuitSave::NotAsked;
   SuppressRedraw = 1;
   ShowGuide(kGuideUnsavedChanges);
   PromptText = QStringLiteral("モデルに変更があります。保存しますか？");
   const int reply = platform::MsgBox(PromptText, platform::kQuestion | platform::kYesNoCancel,
                                      QStringLiteral("紙凪"));
   ShowGuide(kGuideClear);
-  if (reply == platform::kYes) return QuitSave::Yes;
-  if (reply == platform::kNo) return QuitSave::No;
+  if (reply == platform::kYes)
+    return QuitSave::Yes;
+  if (reply == platform::kNo)
+    return QuitSave::No;
   return QuitSave::Cancel;
 }
-}  // namespace
+} // namespace
 
 void QuitProgram() {
   QuitCancelled = 0;
@@ -92,7 +97,8 @@ void QuitProgram() {
 
 void MainWindowActivated() { NetViewCommand = 255; }
 
-void MainWindowUnloading(int& cancel) {
+void MainWindowUnloading(int &cancel) {
   QuitProgram();
-  if (QuitCancelled == 1) cancel = 1;
+  if (QuitCancelled == 1)
+    cancel = 1;
 }

@@ -19,19 +19,19 @@ ScreenMetrics ReadScreen();
 struct WindowSpot {
   int left = 0, top = 0;
 };
-WindowSpot PlaceMainWindow(const ScreenMetrics& s, int formWidth, int formHeight);
+WindowSpot PlaceMainWindow(const ScreenMetrics &s, int formWidth, int formHeight);
 // True when the model window is narrowed to 6000 twips on this screen.
-bool NarrowModelWindow(const ScreenMetrics& s);
+bool NarrowModelWindow(const ScreenMetrics &s);
 
 // Holds the single-instance lock of this user for the whole run; false when another
 // instance holds it. `lockPath` empty: the standard lock of this program.
-bool AcquireSingleInstance(const QString& lockPath = QString());
+bool AcquireSingleInstance(const QString &lockPath = QString());
 void ReleaseSingleInstance();
-void SetInstanceLockForTests(const QString& lockPath);
+void SetInstanceLockForTests(const QString &lockPath);
 
 // Writes "PATH" (`appPath`) and "VER" of the installation record, at every start; every failure
 // is swallowed. Returns whether the record was written.
-bool WriteInstallationRecord(const QString& appPath);
+bool WriteInstallationRecord(const QString &appPath);
 
 // The theme value "AppsUseLightTheme" of the user's record: 0 dark, otherwise light;
 // nullopt when it cannot be read.
@@ -42,7 +42,7 @@ QString ProgramFolder();
 
 // The entry procedure. Returns true when the event loop is to run, false when the program
 // ended during start-up.
-bool Main(const QString& commandLine);
+bool Main(const QString &commandLine);
 // The start values; ends the program (message 4001) when the system pattern list is missing.
 void InitApplication();
 bool IsDarkTheme();

@@ -2,9 +2,9 @@
 // model window, the name dialog and the tool windows around each other.
 #include "app/startup_windows.h"
 
-#include "core/app_state.h"
 #include "app/library.h"
 #include "app/startup.h"
+#include "core/app_state.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
@@ -47,9 +47,7 @@ void SetDark(platform::Control &c) {
 }
 } // namespace
 
-void LoadMainWindowForm() {
-  LoadMainWindow();
-}
+void LoadMainWindowForm() { LoadMainWindow(); }
 
 int MainWindowWidth() { return MainRect().width; }
 int MainWindowHeight() { return MainRect().height; }
@@ -76,14 +74,15 @@ void PlaceToolWindows(const ScreenMetrics &screen) {
   ttest &preview = Thettest();
   preview.Move(right, m.top, preview.Width(), preview.Height());
   TexWin &patterns = TheTexWin();
-  patterns.Move(right, platform::RoundToInt(preview.Top() + 1.5 * preview.Height()), patterns.Width(),
-                patterns.Height());
+  patterns.Move(right, platform::RoundToInt(preview.Top() + 1.5 * preview.Height()),
+                patterns.Width(), patterns.Height());
   TMENU &menu = TheTMENU();
   menu.Move(platform::RoundToInt(net.left + net.width / 2.0 - menu.Width() / 2.0),
             platform::RoundToInt(net.top + net.height / 3.0), menu.Width(), menu.Height());
   Pr_Size &printSize = ThePr_Size();
   printSize.Move(platform::RoundToInt(net.left + net.width / 2.0 - printSize.Width() / 2.0),
-                 platform::RoundToInt(net.top + net.height / 2.0), printSize.Width(), printSize.Height());
+                 platform::RoundToInt(net.top + net.height / 2.0), printSize.Width(),
+                 printSize.Height());
   TheANIME();
   AnimationFlags.Playing = 0;
   CONFWIN &settings = TheCONFWIN();

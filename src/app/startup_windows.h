@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "ui/window_calls.h"  // ApplyBusyToToolWindows
+#include "ui/window_calls.h" // ApplyBusyToToolWindows
 
 struct ScreenMetrics;
 
@@ -17,13 +17,13 @@ void MoveMainWindow(int left, int top);
 void NarrowModelWindowTo6000();
 // Touches the tool windows (each is loaded hidden, its load handler first) and places them
 // around the main window; loads the animation window; places the settings window.
-void PlaceToolWindows(const ScreenMetrics& screen);
+void PlaceToolWindows(const ScreenMetrics &screen);
 void ShowMainWindow();
 
 // The main window's parts that InitApplication sets.
 void SetCanvasBackground(int32_t colour);
 void UncheckFrameLinesItem();
-void SetMainDialogFolder(const QString& folder);
+void SetMainDialogFolder(const QString &folder);
 void SetGuideLabelFontSize(int points);
 void ShowLibraryButtons();
 void LoadLibraryWindow();

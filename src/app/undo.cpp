@@ -3,28 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/message_catalogue.h"
-#include "app/model_file.h"
 #include "app/choose_and_read.h"
-#include "ui/messages.h"
+#include "app/model_file.h"
+#include "core/message_catalogue.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
+#include "ui/messages.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/view_state.h"
 
 namespace {
-constexpr int16_t kJoinWaiting = 99;  // JoinState while the join waits for its partner
-}  // namespace
+constexpr int16_t kJoinWaiting = 99; // JoinState while the join waits for its partner
+} // namespace
 
 std::array<uint8_t, kUndoBufferBytes> UndoBuffer{};
 std::array<int16_t, 6> UndoView{};
 int16_t UndoModelShown = 0;
 
 void SaveUndoSnapshot() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   UseUndoBuffer = 1;
   SaveModelFile();
   UseUndoBuffer = 0;
@@ -42,10 +43,12 @@ FileStatus LoadUndoSnapshot() {
 bool HasUndoSnapshot() { return UndoBuffer[0] != 0; }
 
 void TakeUndoImage() {
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   QByteArray image;
   const int skipped = BuildModelImage(false, image);
-  for (int i = 0; i < skipped; ++i) ShowMessage(kMsgSystemError);
+  for (int i = 0; i < skipped; ++i)
+    ShowMessage(kMsgSystemError);
   // An image that does not fit, or would not read back, leaves no snapshot at all.
   if (image.size() > kUndoImageMaxBytes || !ModelImageReadsBack(image)) {
     UndoBuffer[0] = 0;
@@ -58,7 +61,8 @@ void TakeUndoImage() {
 }
 
 FileStatus ApplyUndoImage() {
-  if (UndoBuffer[0] == 0) return MakeFileStatus(FileCode::kNoSnapshot);
+  if (UndoBuffer[0] == 0)
+    return MakeFileStatus(FileCode::kNoSnapshot);
   ParsedModel model;
   const FileStatus status = ParseModelImage(UndoBuffer.data(), kUndoImageMaxBytes, model);
   if (!status.ok()) {

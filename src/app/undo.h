@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/model_file_status.h"
-#include "ui/window_calls.h"  // SaveUndoSnapshot
+#include "ui/window_calls.h" // SaveUndoSnapshot
 
 inline constexpr int kUndoBufferBytes = 65001;
 inline constexpr int kUndoImageMaxBytes = 65000;
@@ -15,7 +15,7 @@ inline constexpr int kUndoImageMaxBytes = 65000;
 extern std::array<uint8_t, kUndoBufferBytes> UndoBuffer;
 // Preview angles x, y, z, view elevation, view azimuth, display mode at the snapshot.
 extern std::array<int16_t, 6> UndoView;
-extern int16_t UndoModelShown;  // 1 = the model window was visible at the snapshot
+extern int16_t UndoModelShown; // 1 = the model window was visible at the snapshot
 
 // Reads the snapshot back once and empties it (nothing when none is held).
 FileStatus LoadUndoSnapshot();

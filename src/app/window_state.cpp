@@ -5,33 +5,36 @@
 
 namespace {
 // The main window when it is loaded; the guide line and the busy state never load it.
-Form1* MainWindow() { return platform::IsLoaded<Form1>() ? &TheForm1() : nullptr; }
-}  // namespace
+Form1 *MainWindow() { return platform::IsLoaded<Form1>() ? &TheForm1() : nullptr; }
+} // namespace
 
-void ShowGuideLabelText(const QString& text) {
-  if (Form1* f = MainWindow()) f->Label1.SetCaption(text);
+void ShowGuideLabelText(const QString &text) {
+  if (Form1 *f = MainWindow())
+    f->Label1.SetCaption(text);
 }
 
 void FocusMainWindow() {
-  if (Form1* f = MainWindow()) f->SetFocus();
+  if (Form1 *f = MainWindow())
+    f->SetFocus();
 }
 
 void ClearMainWindowCaption() {
-  if (Form1* f = MainWindow()) f->SetCaption(QString());
+  if (Form1 *f = MainWindow())
+    f->SetCaption(QString());
 }
 
 void ApplyBusyToWindows(int pointer, bool disable) {
-  Form1* f = MainWindow();
+  Form1 *f = MainWindow();
   if (f) {
     f->SetEnabled(true);
     f->SetMousePointer(pointer);
     f->Picture4.SetMousePointer(pointer);
   }
-  if (f && disable) f->SetEnabled(false);
+  if (f && disable)
+    f->SetEnabled(false);
   // The model window's guarded commands read its pointer.
-  if (Model* m = LoadedModelWindow()) {
+  if (Model *m = LoadedModelWindow()) {
     m->SetMousePointer(pointer);
     m->SetEnabled(!disable);
   }
 }
-

@@ -13,8 +13,7 @@ int16_t PatternPage = 0, PatternPageSynced = 0, PatternListChanged = 0, PatternL
 int16_t PatternEntryCheck = 0, PatternApplyPending = 0;
 
 AnimationFlagsType AnimationFlags;
-int16_t SavedPlaybackSteps = 0, SavedPlaybackInterval = 0, GifExportRunning = 0,
-        AnimFrameBound = 0;
+int16_t SavedPlaybackSteps = 0, SavedPlaybackInterval = 0, GifExportRunning = 0, AnimFrameBound = 0;
 QString GifFrameFile;
 
 CheckedArray<int16_t, 500> SqrTable;

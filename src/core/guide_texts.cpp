@@ -142,10 +142,11 @@ const GuideRow kRows[] = {
     {7740, "紙凪。ちゃ、ちゃんと動いていますか？", ""},
     {7741, "印刷中は、ソフトの操作やクリックなどはしないでください。", ""},
 };
-}  // namespace
+} // namespace
 
-const GuideRow* FindGuideRow(int code) {
-  for (const GuideRow& row : kRows)
-    if (row.code == code) return &row;
+const GuideRow *FindGuideRow(int code) {
+  for (const GuideRow &row : kRows)
+    if (row.code == code)
+      return &row;
   return nullptr;
 }

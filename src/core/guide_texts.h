@@ -5,9 +5,9 @@
 
 struct GuideRow {
   int16_t code;
-  const char* line1;  // UTF-8
-  const char* line2;
+  const char *line1; // UTF-8
+  const char *line2;
 };
 
 // The fixed text of `code`, or nullptr when the code has none (composed or empty texts).
-const GuideRow* FindGuideRow(int code);
+const GuideRow *FindGuideRow(int code);

@@ -102,10 +102,11 @@ const CatalogueRow kRows[] = {
      "クリップボードのデータは利用不能"},
     {2009, "もようをクリックしてから実行してください。", "", "先にもようの欄を選んでください"},
 };
-}  // namespace
+} // namespace
 
-const CatalogueRow* FindCatalogueRow(int code) {
-  for (const CatalogueRow& row : kRows)
-    if (row.code == code) return &row;
+const CatalogueRow *FindCatalogueRow(int code) {
+  for (const CatalogueRow &row : kRows)
+    if (row.code == code)
+      return &row;
   return nullptr;
 }

@@ -9,7 +9,7 @@ inline constexpr int kMsgNoFreeSlot = 2;
 inline constexpr int kMsgNothingToDelete = 3;
 inline constexpr int kMsgChooseASolid = 5;
 inline constexpr int kMsgSelectASolid = 7;
-inline constexpr int kMsgDamagedSolid = 8;  // a vertex lies on the solid's middle plane
+inline constexpr int kMsgDamagedSolid = 8; // a vertex lies on the solid's middle plane
 inline constexpr int kMsgSystemError = 9;
 inline constexpr int kMsgFileNotFound = 10;
 inline constexpr int kMsgNoSolid = 11;
@@ -25,17 +25,17 @@ inline constexpr int kMsgDataRepaired = 23;
 inline constexpr int kMsgAlreadyJoined = 24;
 inline constexpr int kMsgNoPatternsToSave = 26;
 inline constexpr int kMsgNoRoomToJoin = 28;
-inline constexpr int kMsgChooseAPattern = 29;  // no usable pattern chosen
+inline constexpr int kMsgChooseAPattern = 29; // no usable pattern chosen
 inline constexpr int kMsgJoinToItself = 30;
 inline constexpr int kMsgJoinLoop = 32;
-inline constexpr int kMsgNoMoreEntries = 101;  // no free pattern slot left
+inline constexpr int kMsgNoMoreEntries = 101; // no free pattern slot left
 inline constexpr int kMsgCannotRecordMore = 106;
-inline constexpr int kMsgQuietEnd = 107;  // shows nothing, clears the guide line
-inline constexpr int kMsgNotAnimationFile = 108;  // shows nothing, clears the guide line
+inline constexpr int kMsgQuietEnd = 107;         // shows nothing, clears the guide line
+inline constexpr int kMsgNotAnimationFile = 108; // shows nothing, clears the guide line
 inline constexpr int kMsgClickAFaceFirst = 109;  // no face picked in the model view
 inline constexpr int kMsgPickOwnFaceFirst = 111;
 inline constexpr int kMsgTooManyNetFiles = 254;
-inline constexpr int kMsgTooManyCapEdges = 255;  // not in the catalogue: its unknown-code box
+inline constexpr int kMsgTooManyCapEdges = 255; // not in the catalogue: its unknown-code box
 inline constexpr int kMsgBrowseFault = 260;
 inline constexpr int kMsgReservedListName = 261;
 inline constexpr int kMsgNoNetForSolid = 300;
@@ -66,17 +66,17 @@ inline constexpr int kGuideWorkStopped = 10;
 inline constexpr int kGuideGoOn = 11;
 inline constexpr int kGuideCancelled = 12;
 inline constexpr int kGuideRename = 13;
-inline constexpr int kGuideThickness = 14;  // the thickness dialog is open
-inline constexpr int kGuideSize = 15;  // the size dialog is open
+inline constexpr int kGuideThickness = 14; // the thickness dialog is open
+inline constexpr int kGuideSize = 15;      // the size dialog is open
 inline constexpr int kGuideConfirmJoin = 16;
-inline constexpr int kGuideFineDeformHowTo = 18;  // fine deformation switched on
+inline constexpr int kGuideFineDeformHowTo = 18; // fine deformation switched on
 inline constexpr int kGuideFineDeformEnded = 19;
 inline constexpr int kGuideNameTheSolid = 20;
-inline constexpr int kGuideFineMoveOn = 21;  // grid snapping off
-inline constexpr int kGuideGridMoveOn = 22;  // grid snapping on
+inline constexpr int kGuideFineMoveOn = 21; // grid snapping off
+inline constexpr int kGuideGridMoveOn = 22; // grid snapping on
 inline constexpr int kGuideDeleteSolid = 23;
 inline constexpr int kGuideLinesCross = 24;
-inline constexpr int kGuideNoFurtherDeform = 25;  // a corner would pass behind the middle plane
+inline constexpr int kGuideNoFurtherDeform = 25; // a corner would pass behind the middle plane
 inline constexpr int kGuideSolidMade = 27;
 inline constexpr int kGuideChoosePatternList = 28;
 inline constexpr int kGuideSavePatternList = 29;
@@ -115,7 +115,7 @@ inline constexpr int kGuideBasePartChosen = 63;
 inline constexpr int kGuideSaveModelName = 64;
 inline constexpr int kGuideSaveSolid = 65;
 inline constexpr int kGuidePrintEyes = 66;
-inline constexpr int kGuideTwist = 67;  // the twist dialog is open
+inline constexpr int kGuideTwist = 67; // the twist dialog is open
 inline constexpr int kGuideSaveViewPicture = 70;
 inline constexpr int kGuideClearAnimation = 71;
 inline constexpr int kGuideSaveAnimation = 72;
@@ -152,13 +152,13 @@ inline constexpr int kGuideSolidInModel = 113;
 inline constexpr int kGuideStrongFolds = 114;
 inline constexpr int kGuideSectionShown = 115;
 inline constexpr int kGuideReset = 1199;
-inline constexpr int kGuideStraightCorner = 1234;  // a corner of the front cap nearly straight
+inline constexpr int kGuideStraightCorner = 1234; // a corner of the front cap nearly straight
 inline constexpr int kGuideWorking = 2005;
 inline constexpr int kGuideClickAModel = 2009;
 inline constexpr int kGuidePatternPosition = 2525;
 inline constexpr int kGuideCutOutHowTo = 2530;
 inline constexpr int kGuideGoodbye = 3000;
-inline constexpr int kGuideExportModelDxf = 3222;  // what the model DXF export does
+inline constexpr int kGuideExportModelDxf = 3222; // what the model DXF export does
 inline constexpr int kGuideExportNetsDxf = 3232;  // what the net DXF export does
 inline constexpr int kGuideMakeGif = 4000;
 inline constexpr int kGuideGifRunning = 4001;
@@ -171,10 +171,10 @@ inline constexpr int kGuideMakerSite = 7742;
 
 struct CatalogueRow {
   int16_t code;
-  const char* line1;  // UTF-8
-  const char* line2;
-  const char* box;  // nullptr: no box
+  const char *line1; // UTF-8
+  const char *line2;
+  const char *box; // nullptr: no box
 };
 
 // The row of `code`, or nullptr when the catalogue does not hold it.
-const CatalogueRow* FindCatalogueRow(int code);
+const CatalogueRow *FindCatalogueRow(int code);

@@ -18,27 +18,35 @@ int32_t WorkX = 0, WorkY = 0;
 SearchVertexType SearchVertex;
 
 void SolidTableType::Clear() {
-  for (auto& v : data_) v = 0;
+  for (auto &v : data_)
+    v = 0;
 }
 void PartsTableType::Clear() {
-  for (auto& v : data_) v = 0;
+  for (auto &v : data_)
+    v = 0;
 }
 
 int FindFaceRecord(int slot, int face) {
-  if (face < 0 || slot < 0 || slot >= kSolidSlots) return -1;
+  if (face < 0 || slot < 0 || slot >= kSolidSlots)
+    return -1;
   const int v = SolidTable(slot, kRowVertexCapacity);
   int p = FaceRecordStart(v);
-  if (v < 0 || p > kLastSolidRow) return -1;
+  if (v < 0 || p > kLastSolidRow)
+    return -1;
   for (int i = 0; i < face; ++i) {
     const int count = SolidTable(slot, p);
-    if (count == kFaceListEnd || count <= 0) return -1;
+    if (count == kFaceListEnd || count <= 0)
+      return -1;
     p += FaceRecordLength(count);
-    if (p > kLastSolidRow) return -1;
+    if (p > kLastSolidRow)
+      return -1;
   }
   const int count = SolidTable(slot, p);
-  if (count == kFaceListEnd || count <= 0) return -1;
+  if (count == kFaceListEnd || count <= 0)
+    return -1;
   // A record that would run past the slot counts as absent.
-  if (p + FaceRecordLength(count) - 1 > kLastSolidRow) return -1;
+  if (p + FaceRecordLength(count) - 1 > kLastSolidRow)
+    return -1;
   return p;
 }
 
@@ -78,8 +86,10 @@ void FindVertex() {
   ProcResult = -1;
   for (int k = 0; k <= 999; ++k) {
     const int r = kRowFirstVertex + 3 * k;
-    if (r + 2 > kLastSolidRow) return;
-    if (SolidTable(CurrentSolid, r) == kListEnd) return;
+    if (r + 2 > kLastSolidRow)
+      return;
+    if (SolidTable(CurrentSolid, r) == kListEnd)
+      return;
     if (SolidTable(CurrentSolid, r) == SearchVertex.X &&
         SolidTable(CurrentSolid, r + 1) == SearchVertex.Y &&
         SolidTable(CurrentSolid, r + 2) == SearchVertex.Z) {
@@ -90,27 +100,31 @@ void FindVertex() {
 }
 
 void CopySolidColumn(int source, int target) {
-  if (source == target) return;
+  if (source == target)
+    return;
   for (int r = 0; r < RowsPerSolid && r <= kLastSolidRow; ++r)
     SolidTable(target, r) = SolidTable(source, r);
 }
 
 int FindSolidListIndex(int slot) {
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
-    if (list.ItemData(i) == slot) return i;
+    if (list.ItemData(i) == slot)
+      return i;
   return -1;
 }
 
 int FirstFreeSolidSlot() {
   for (int s = 1; s <= MaxSolids && s < kSolidSlots; ++s)
-    if (SlotListIndex[s] == 0) return s;
+    if (SlotListIndex[s] == 0)
+      return s;
   return 0;
 }
 
 int FirstFreePart() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) == 0) return p;
+    if (PartsTable(p, kPartSolid) == 0)
+      return p;
   return -1;
 }
 
@@ -128,7 +142,7 @@ void ResetModelStore() {
   SolidList().Clear();
 }
 
-platform::ListBox& SolidList() {
+platform::ListBox &SolidList() {
   // The main window shows this list as its olist control; the store owns it so the tables
   // and the list live and die together.
   static platform::ListBox list;
@@ -151,8 +165,9 @@ bool IsRegisteredSlot(int slot) {
 }
 
 int SelectedSolidSlot() {
-  const platform::ListBox& list = SolidList();
-  if (list.ListIndex() < 0) return 0;
+  const platform::ListBox &list = SolidList();
+  if (list.ListIndex() < 0)
+    return 0;
   const int slot = list.ItemData(list.ListIndex());
   return IsRegisteredSlot(slot) ? slot : 0;
 }

@@ -11,18 +11,21 @@
 
 namespace {
 // The temporary folder as a real folder of the installation, or empty.
-QString OwnTempFolder(const QString& appPath) {
+QString OwnTempFolder(const QString &appPath) {
   const QFileInfo info(appPath + QStringLiteral("/temp"));
-  if (info.isSymLink() || !info.isDir()) return QString();
+  if (info.isSymLink() || !info.isDir())
+    return QString();
   return info.absoluteFilePath();
 }
 
 // A file the reset may delete: a regular file reached without following a link, neither
 // hidden nor marked as a system file.
-bool IsDeletable(const QString& path, const QString& name) {
-  if (name.startsWith(QLatin1Char('.'))) return false;
+bool IsDeletable(const QString &path, const QString &name) {
+  if (name.startsWith(QLatin1Char('.')))
+    return false;
   struct stat st;
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
   const int attributes = platform::GetAttributes(path);
   return attributes >= 0 && (attributes & (platform::kAttrHidden | platform::kAttrSystem)) == 0;
 }
@@ -30,47 +33,53 @@ bool IsDeletable(const QString& path, const QString& name) {
 // Copies `source` over `target`, replacing a file (or a link, never its target) there. The
 // copy is written whole beside the target and renamed over it, so a failed copy leaves the old
 // file.
-bool CopyOver(const QString& source, const QString& target) {
+bool CopyOver(const QString &source, const QString &target) {
   const QFileInfo t(target);
   if (t.isSymLink()) {
     // The link itself is replaced by the copy, whatever it points to.
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!in.open(QIODevice::ReadOnly))
+      return false;
     const QByteArray bytes = in.readAll();
     return in.error() == QFileDevice::NoError && platform::WriteFileWhole(target, bytes);
   }
   if (t.exists()) {
-    if (t.isDir()) return false;
+    if (t.isDir())
+      return false;
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
   }
   return platform::CopyFile(source, target);
 }
-}  // namespace
+} // namespace
 
-QString SystemPatternListPath(const QString& appPath) {
+QString SystemPatternListPath(const QString &appPath) {
   return platform::RealPath(appPath + QStringLiteral("/moyou/system.ttx"));
 }
 
-bool CopyPlaceholder(const QString& appPath) {
+bool CopyPlaceholder(const QString &appPath) {
   const QString temp = OwnTempFolder(appPath);
-  if (temp.isEmpty()) return false;
+  if (temp.isEmpty())
+    return false;
   return CopyOver(SystemPatternListPath(appPath), temp + QStringLiteral("/dontdel.bmp"));
 }
 
-int ResetTempFolder(const QString& appPath) {
+int ResetTempFolder(const QString &appPath) {
   const QString temp = OwnTempFolder(appPath);
-  if (temp.isEmpty()) return 0;
+  if (temp.isEmpty())
+    return 0;
   // The system list is copied in first, as the program always has; the deletion below
   // takes it away again with the rest.
   CopyOver(SystemPatternListPath(appPath), temp + QStringLiteral("/system.ttx"));
   const QStringList names =
       QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   int deleted = 0;
-  for (const QString& name : names) {
+  for (const QString &name : names) {
     const QString path = temp + QLatin1Char('/') + name;
-    if (!IsDeletable(path, name)) continue;
+    if (!IsDeletable(path, name))
+      continue;
     platform::SetAttributes(path, platform::kAttrNormal);
-    if (QFile::remove(path)) ++deleted;
+    if (QFile::remove(path))
+      ++deleted;
   }
   CopyPlaceholder(appPath);
   return deleted;

@@ -4,11 +4,11 @@
 #include <QString>
 
 // The system pattern list of the installation in `appPath` (found without regard to case).
-QString SystemPatternListPath(const QString& appPath);
+QString SystemPatternListPath(const QString &appPath);
 // Empties the temporary folder of `appPath`: every ordinary file directly inside it (regular,
 // not hidden, not a link) is made writable and deleted; hidden files, links and folders
 // stay. Then the placeholder copy is made. A missing folder, or one that is itself a link,
 // is left alone. Returns the number of files deleted.
-int ResetTempFolder(const QString& appPath);
+int ResetTempFolder(const QString &appPath);
 // Copies the system pattern list to the temporary folder as "dontdel.bmp".
-bool CopyPlaceholder(const QString& appPath);
+bool CopyPlaceholder(const QString &appPath);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
@@ -12,6 +11,7 @@
 #include "editor/hineri.h"
 #include "editor/shape_dialogs.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
 #include "view/model_view.h"
 
 int16_t AcceptedThickness = 0;

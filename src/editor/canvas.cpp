@@ -1,14 +1,14 @@
 #include "editor/canvas.h"
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "view/model_window.h"
 #include "editor/editor_state.h"
-#include "geometry/work_slot.h"
 #include "editor/preview.h"
 #include "geometry/solid_build.h"
+#include "geometry/work_slot.h"
+#include "ui/messages.h"
+#include "view/model_window.h"
 
 namespace {
 constexpr int kPenOrange = platform::RGB(255, 100, 0);
@@ -16,7 +16,8 @@ constexpr int kPenOrange = platform::RGB(255, 100, 0);
 
 void DrawEditGrid(int16_t mode) {
   CanvasSetDrawWidth(1);
-  if (mode != 4) return;
+  if (mode != 4)
+    return;
   const int step = FineMoveMode == 1 ? 4 : 16;
   for (int v = 18; v <= 210; v += step) {
     const int32_t c = (FineMoveMode == 1 && v % 16 == 2) ? kFineGridColour : GridColour;
@@ -32,33 +33,36 @@ void DrawPendingOutline() {
   for (int i = 0; i <= DrawnOutlineLength - 3 && i + 3 < kDrawnOutlineSize; i += 2) {
     const int x1 = DrawnOutline[i], y1 = DrawnOutline[i + 1];
     const int x2 = DrawnOutline[i + 2], y2 = DrawnOutline[i + 3];
-    if (x1 == kListEnd || x2 == kListEnd) break;
+    if (x1 == kListEnd || x2 == kListEnd)
+      break;
     CanvasLine(x1, y1, x2, y2, OutlinePenColour);
   }
 }
 
 void RefreshEditCanvas(int16_t) {
   switch (EditState) {
-    case 0:
-      if (SelectedSolidSlot() >= 1)
-        ShowSelectedSolid();
-      else
-        ClearCanvas();
-      break;
-    case 1:
-    case 2:
+  case 0:
+    if (SelectedSolidSlot() >= 1)
+      ShowSelectedSolid();
+    else
       ClearCanvas();
-      DrawPendingOutline();
-      if (DrawStep == 0) DrawEditGrid(4);
-      break;
-    case 3:
-      for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
-      PointListPos = 0;
-      CurrentSolid = 0;
-      BuildDrawnSolid();
-      break;
-    default:
-      break;
+    break;
+  case 1:
+  case 2:
+    ClearCanvas();
+    DrawPendingOutline();
+    if (DrawStep == 0)
+      DrawEditGrid(4);
+    break;
+  case 3:
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      SolidTable(0, r) = 0;
+    PointListPos = 0;
+    CurrentSolid = 0;
+    BuildDrawnSolid();
+    break;
+  default:
+    break;
   }
 }
 
@@ -76,7 +80,8 @@ void ApplyEditModePen() {
 }
 
 void EndFineDeformIfOn() {
-  if (FineDeformMode == 0) return;
+  if (FineDeformMode == 0)
+    return;
   EndFineDeform();
   RefreshEditCanvas(-1);
 }

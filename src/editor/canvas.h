@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/window_calls.h"  // RefreshEditCanvas, ApplyEditModePen, EndFineDeform, ...
+#include "ui/window_calls.h" // RefreshEditCanvas, ApplyEditModePen, EndFineDeform, ...
 
 // Canvas size in pixels (3375 x 3390 twips).
 inline constexpr int kCanvasWidth = 225;
@@ -31,6 +31,6 @@ void CanvasPrepareForOutline();
 // Fill style (0 solid, 1 transparent) and pen colour used by the renderer on the canvas.
 void CanvasSetPen(int fillStyle, int32_t colour);
 int32_t CanvasBackColour();
-void SetCanvasBusy(bool busy);  // the hourglass over the canvas, or the default pointer
+void SetCanvasBusy(bool busy); // the hourglass over the canvas, or the default pointer
 int CanvasScaleWidth();
 int CanvasScaleHeight();

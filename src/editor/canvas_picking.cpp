@@ -3,19 +3,19 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
-#include "editor/tool_windows.h"
-#include "patterns/face_colours.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/outline_editor.h"
 #include "editor/preview.h"
+#include "editor/tool_windows.h"
+#include "patterns/face_colours.h"
+#include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
-#include "patterns/pattern_windows.h"
+#include "ui/messages.h"
 
 namespace {
 constexpr int kPickColumn = 3;
@@ -24,10 +24,11 @@ constexpr int kDragJump = 70;
 int Floor(double v) { return static_cast<int>(std::floor(v)); }
 // The face under the pointer, or -1 when no solid is selected.
 int PickAt(double x, double y) {
-  if (SolidList().ListIndex() < 0) return -1;
+  if (SolidList().ListIndex() < 0)
+    return -1;
   return PickPreviewFace(Floor(x), Floor(y), kPickColumn);
 }
-}  // namespace
+} // namespace
 
 void IdleMouseDown(int button, int, double x, double y) {
   const int f0 = PreviewSelectedFace;
@@ -57,7 +58,8 @@ void IdleMouseDown(int button, int, double x, double y) {
   }
   if (PatternWindowShown() && PreviewSelectedFace < 0)
     PreviewSelectedFace = static_cast<int16_t>(f0);
-  if (f >= 0) RefreshEditCanvas(-1);
+  if (f >= 0)
+    RefreshEditCanvas(-1);
 }
 
 void DragTurnPreview(double x, double y) {
@@ -65,8 +67,10 @@ void DragTurnPreview(double x, double y) {
   const int dy = platform::RoundToInt(y - PreviewDragPos.y);
   if (std::abs(dx) < kDragJump && std::abs(dy) < kDragJump) {
     int sx = platform::RoundToInt(dx / 3.0), sy = platform::RoundToInt(dy / 3.0);
-    if (std::abs(sx) > 2) sx = sx > 0 ? 2 : -2;
-    if (std::abs(sy) > 2) sy = sy > 0 ? 2 : -2;
+    if (std::abs(sx) > 2)
+      sx = sx > 0 ? 2 : -2;
+    if (std::abs(sy) > 2)
+      sy = sy > 0 ? 2 : -2;
     PreviewAngleY = static_cast<int16_t>(PreviewAngleY + 6 * sx);
     PreviewAngleX = static_cast<int16_t>(PreviewAngleX - 6 * sy);
     platform::DoEvents();
@@ -98,7 +102,8 @@ void CanvasMouseUp(int button, int, double x, double y) {
 }
 
 void CanvasDblClick() {
-  if (CanvasBusy() || FineDeformMode != 0 || PreviewSelectedFace >= 0 || EditState != 0) return;
+  if (CanvasBusy() || FineDeformMode != 0 || PreviewSelectedFace >= 0 || EditState != 0)
+    return;
   PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
   ShowSelectedSolid();
 }

@@ -1,11 +1,11 @@
 // The canvas primitives over the main window's picture box.
-#include "ui/guide_line.h"
 #include "editor/canvas.h"
 #include "editor/form1.h"
+#include "ui/guide_line.h"
 
 namespace {
-platform::PictureBox& Canvas() { return TheForm1().Picture4; }
-}  // namespace
+platform::PictureBox &Canvas() { return TheForm1().Picture4; }
+} // namespace
 
 void CanvasLine(int x1, int y1, int x2, int y2, int32_t colour) {
   Canvas().Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),

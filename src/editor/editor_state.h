@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app_state.h"   // colours, ModalShown, ModalWait, LastPreviewFace
-#include "ui/guide_line.h"  // DrawnOutlineLength, StatusCode
+#include "core/app_state.h" // colours, ModalShown, ModalWait, LastPreviewFace
 #include "core/model_store.h"
 #include "core/shared_state.h"       // BackColour, OutlinePenColour, PreviewSelectedFace
-#include "geometry/geometry_state.h"  // DrawnOutline, Outline3D, SolidDepth
+#include "geometry/geometry_state.h" // DrawnOutline, Outline3D, SolidDepth
+#include "ui/guide_line.h"           // DrawnOutlineLength, StatusCode
 
 // Most corners an outline may have.
 inline constexpr int kMaxCorners = 12;
@@ -37,14 +37,14 @@ struct CanvasPoint {
 };
 extern CanvasPoint RubberBandStart, RubberBandEnd;
 extern int16_t RubberBandDrawn;
-extern int16_t RubberBandFirst;  // the first move after a new shape draws no band
+extern int16_t RubberBandFirst; // the first move after a new shape draws no band
 
 // Preview of the selected solid on the canvas (its angles are in core/shared_state.h).
 extern CanvasPoint PreviewDragPos;
 extern int16_t PreviewDragArmed;
 // The preview's pick polygons as the renderer records them: corner pairs, then (5000, face),
 // per face in drawing order; kListEnd in the x place ends the column.
-std::vector<int16_t>& PreviewPickColumn();
+std::vector<int16_t> &PreviewPickColumn();
 
 // The name dialog's mode: 0 names a new solid, 1 renames the selected one.
 extern int16_t NameDialogMode;
@@ -55,7 +55,6 @@ extern int16_t SavedThickness;
 extern int16_t TwistDialogOpen;
 extern int16_t SavedTwistX, SavedTwistY;
 extern int16_t SavedSizePercent;
-
 
 // Puts the editor's own values back to their start state (tests and model clearing).
 void ResetEditorState();

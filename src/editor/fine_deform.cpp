@@ -3,12 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
@@ -17,6 +14,9 @@
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/model_view.h"
 #include "view/view_state.h"
 
@@ -332,7 +332,8 @@ void FineDeformMouseDown(int button, double x, double y) {
     DraggedVertexPair[0] = static_cast<int16_t>(k + 1);
     DraggedVertexPair[1] = static_cast<int16_t>(n + k + 1);
   }
-  FineDragPos = {static_cast<int16_t>(platform::RoundToInt(x)), static_cast<int16_t>(platform::RoundToInt(y))};
+  FineDragPos = {static_cast<int16_t>(platform::RoundToInt(x)),
+                 static_cast<int16_t>(platform::RoundToInt(y))};
 }
 
 void FineDeformMouseMove(double x, double y) {

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "ui/messages.h"
-#include "core/model_store.h"
 #include "app/quit.h"
-#include "core/shared_state.h"
-#include "view/small_buttons.h"
 #include "app/touroku.h"
+#include "core/message_catalogue.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
@@ -29,20 +27,23 @@
 #include "patterns/face_tools.h"
 #include "patterns/pattern_windows.h"
 #include "platform/dialogs.h"
+#include "ui/messages.h"
 #include "view/animation.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/preview_window.h"
+#include "view/small_buttons.h"
 
 namespace {
 
-void Place(platform::Control& c, const QString& caption, int left, int top, int width, int height) {
+void Place(platform::Control &c, const QString &caption, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
-  if (auto* b = dynamic_cast<platform::CommandButton*>(&c)) b->SetCaption(caption);
+  if (auto *b = dynamic_cast<platform::CommandButton *>(&c))
+    b->SetCaption(caption);
 }
 
-}  // namespace
+} // namespace
 
 Form1::Form1() : olist(SolidList()) {
   SetCaption(QStringLiteral("KIREVO Professional"));
@@ -157,13 +158,14 @@ Form1::Form1() : olist(SolidList()) {
   Picture4.MouseMove = [](int b, int s, float x, float y) { CanvasMouseMove(b, s, x, y); };
   Picture4.MouseUp = [](int b, int s, float x, float y) { CanvasMouseUp(b, s, x, y); };
   Picture4.Click = [this] {
-    if (lastCanvasButton_ == platform::kLeftButton) CanvasClick();
+    if (lastCanvasButton_ == platform::kLeftButton)
+      CanvasClick();
   };
   Picture4.DblClick = [] { CanvasDblClick(); };
   ConnectFileCommands();
 }
 
-Form1& TheForm1() { return platform::The<Form1>(); }
+Form1 &TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
   ConnectViews();
@@ -177,15 +179,17 @@ void Form1::Form_Activate() { MainWindowActivated(); }
 
 void Form1::Form_Paint() { RefreshEditCanvas(-1); }
 
-void Form1::Form_Unload(int& cancel) {
+void Form1::Form_Unload(int &cancel) {
   MainWindowUnloading(cancel);
-  if (cancel == 0) UnlinkEditorFromModelView(canvasTarget_);
+  if (cancel == 0)
+    UnlinkEditorFromModelView(canvasTarget_);
 }
 
 Form1::~Form1() { UnlinkEditorFromModelView(canvasTarget_); }
 
 void Form1::Command1_Click() {
-  if (CanvasBusy()) return;
+  if (CanvasBusy())
+    return;
   StopAnimation();
   if (olist.ListCount() >= MaxSolids) {
     ShowMessage(kMsgNoFreeSlot);

@@ -8,10 +8,10 @@
 #include "platform/picture.h"
 #include "view/surface_target.h"
 
-void LinkEditorToModelView(SurfaceTarget& canvas);
+void LinkEditorToModelView(SurfaceTarget &canvas);
 
 class Form1 : public platform::Form {
- public:
+public:
   Form1();
 
   // Window size in twips; any other size snaps back.
@@ -35,7 +35,7 @@ class Form1 : public platform::Form {
   platform::PictureBox Picture4{this};
   platform::Label Label1{this};
   platform::PictureBox logo{this};
-  platform::ListBox& olist;
+  platform::ListBox &olist;
 
   // Menu bar.
   platform::Menu file{this, QStringLiteral("ファイル(&F)")};
@@ -100,18 +100,18 @@ class Form1 : public platform::Form {
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Click() override;
-  void Form_KeyDown(int& keyCode, int shift) override;
+  void Form_KeyDown(int &keyCode, int shift) override;
   void Form_Activate() override;
   void Form_Paint() override;
-  void Form_Unload(int& cancel) override;
+  void Form_Unload(int &cancel) override;
   ~Form1() override;
 
- private:
+private:
   int lastCanvasButton_ = 0;
-  SurfaceTarget canvasTarget_{Picture4};  // the canvas as the face renderer draws on it
+  SurfaceTarget canvasTarget_{Picture4}; // the canvas as the face renderer draws on it
 };
 
-Form1& TheForm1();
+Form1 &TheForm1();
 
 // One flag per tool window that minimising the main window hid (numbered by ToolWindowFlag in
 // editor/tool_windows.h); cleared at each minimise and used once by the restore that follows.
@@ -119,6 +119,5 @@ extern uint8_t MinimisedToolWindows[20];
 
 // Connects the editor with the model view and the face renderer (the renderer paints the preview
 // on `canvas`), and takes the canvas back.
-void LinkEditorToModelView(SurfaceTarget& canvas);
-void UnlinkEditorFromModelView(SurfaceTarget& canvas);
-
+void LinkEditorToModelView(SurfaceTarget &canvas);
+void UnlinkEditorFromModelView(SurfaceTarget &canvas);

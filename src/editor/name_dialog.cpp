@@ -4,24 +4,24 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/canvas.h"
-#include "nets/net_trial.h"
-#include "view/model_view.h"
-#include "view/model_window.h"
-#include "view/preview_window.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/preview.h"
-#include "geometry/work_slot.h"
 #include "geometry/solid_build.h"
+#include "geometry/work_slot.h"
+#include "nets/net_trial.h"
 #include "platform/dialogs.h"
 #include "platform/sjis.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+#include "view/preview_window.h"
 
 namespace {
 
@@ -31,27 +31,32 @@ constexpr int kFrame = 760;
 
 // The prism of the drawn outline, rebuilt in the work slot and copied into `slot`.
 void RebuildDrawnPrismInto(int slot) {
-  for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    SolidTable(0, r) = 0;
   PointListPos = 0;
   CurrentSolid = 0;
   BuildDrawnSolid();
   CopySolidColumn(0, slot);
 }
 
-}  // namespace
+} // namespace
 
-QString FirstCharacters(const QString& text, int count) {
+QString FirstCharacters(const QString &text, int count) {
   const QList<uint> chars = text.toUcs4();
-  if (chars.size() <= count) return text;
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), count);
+  if (chars.size() <= count)
+    return text;
+  return QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), count);
 }
 
-bool IsStorableSolidName(const QString& name) {
-  if (name.isEmpty()) return false;
+bool IsStorableSolidName(const QString &name) {
+  if (name.isEmpty())
+    return false;
   for (const uint c : name.toUcs4()) {
-    if (c == ' ' || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;
-    const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-    if (platform::FromSjis(platform::ToSjis(one)) != one) return false;
+    if (c == ' ' || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+      return false;
+    const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    if (platform::FromSjis(platform::ToSjis(one)) != one)
+      return false;
   }
   return true;
 }
@@ -63,18 +68,18 @@ MOJIIN::MOJIIN() {
   // The button ends inside the window's 2620-twip interior at the openers' width of 2740.
   Command1.Move(1860, 330, 720, 375);
   Command1.Click = [this] { Command1_Click(); };
-  Text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
+  Text1.KeyPress = [this](int &k) { Text1_KeyPress(k); };
 }
 
-MOJIIN& TheMOJIIN() { return platform::The<MOJIIN>(); }
+MOJIIN &TheMOJIIN() { return platform::The<MOJIIN>(); }
 
-void PlaceNameDialog(MOJIIN& d) {
-  const Form1& main = TheForm1();
+void PlaceNameDialog(MOJIIN &d) {
+  const Form1 &main = TheForm1();
   d.Move(main.Left(), main.Top() + main.Height() - 1280 - 48, 2740, 1280);
 }
 
 void MOJIIN::Form_Load() {
-  const Form1& main = TheForm1();
+  const Form1 &main = TheForm1();
   Move(main.Left(), main.Top() + main.Height() - 1185, 2820, 1185);
 }
 
@@ -82,7 +87,7 @@ void MOJIIN::Form_Activate() { Text1.SetFocus(); }
 
 void MOJIIN::Form_Deactivate() { ModalWait = 0; }
 
-void MOJIIN::Form_QueryUnload(int&, int unloadMode) {
+void MOJIIN::Form_QueryUnload(int &, int unloadMode) {
   if (unloadMode == platform::kCloseBox && NameDialogMode == 1) {
     // Closing the dialog abandons a rename, as its button does.
     NameDialogMode = 0;
@@ -107,10 +112,11 @@ int16_t MOJIIN::NamePro() {
     platform::MsgBox(QStringLiteral("名前を入力して下さい"), platform::kExclamation);
     return -1;
   }
-  if (name != text) Text1.SetText(name);
+  if (name != text)
+    Text1.SetText(name);
 
   if (NameDialogMode == 1) {
-    platform::ListBox& list = SolidList();
+    platform::ListBox &list = SolidList();
     Hide();
     NameDialogMode = 0;
     StatusCode = 99;
@@ -118,7 +124,7 @@ int16_t MOJIIN::NamePro() {
       list.SetList(list.ListIndex(), name);
       ShowGuide(kGuideClear);
     } else {
-      ShowGuide(kGuideCancelled);  // the solid has gone meanwhile: nothing to rename
+      ShowGuide(kGuideCancelled); // the solid has gone meanwhile: nothing to rename
     }
     return 0;
   }
@@ -133,7 +139,7 @@ int16_t MOJIIN::NamePro() {
       return 0;
     }
     RebuildDrawnPrismInto(slot);
-    platform::ListBox& list = SolidList();
+    platform::ListBox &list = SolidList();
     list.AddItem(name);
     const int m = list.NewIndex();
     list.SetItemData(m, slot);
@@ -159,20 +165,23 @@ void MOJIIN::Command1_Click() {
     ShowGuide(kGuideCancelled);
     return;
   }
-  if (NamePro() < 0) return;
+  if (NamePro() < 0)
+    return;
   PlaceSelectedSolid(false);
 }
 
-void MOJIIN::Text1_KeyPress(int& keyAscii) {
-  if (keyAscii != 13) return;
+void MOJIIN::Text1_KeyPress(int &keyAscii) {
+  if (keyAscii != 13)
+    return;
   keyAscii = 0;
-  if (NamePro() < 0) return;
+  if (NamePro() < 0)
+    return;
   PlaceSelectedSolid(true);
 }
 
 void ShowNameDialogForNewSolid() {
   ShowGuide(kGuideNameTheSolid);
-  MOJIIN& d = TheMOJIIN();
+  MOJIIN &d = TheMOJIIN();
   d.Command1.SetCaption(QStringLiteral("ＯＫ"));
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
   d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
@@ -182,8 +191,10 @@ void ShowNameDialogForNewSolid() {
   ModalWait = 1;
   JobRunning = 1;
   d.Show(1);
-  if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Hide();
-  if (ModalWait == 1) platform::DoEvents();
+  if (platform::IsLoaded<MOJIIN>())
+    TheMOJIIN().Hide();
+  if (ModalWait == 1)
+    platform::DoEvents();
   JobRunning = 0;
   ClearPreview();
   platform::DoEvents();
@@ -193,7 +204,8 @@ void ReopenNameDialog() {
   ModalShown = 1;
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
-  if (ModalWait == 1) platform::DoEvents();
+  if (ModalWait == 1)
+    platform::DoEvents();
   JobRunning = 0;
   DrawModelView();
   ModalShown = 0;
@@ -204,21 +216,23 @@ int16_t TestSolidUnfold() {
   BusyGuard busy;
   const int slot = CurrentSolid;
   PrepareSolidOf(slot);
-  const int last = SolidTable(0, kRowFaceCount) - 1;  // the back cap
+  const int last = SolidTable(0, kRowFaceCount) - 1; // the back cap
   for (int root = 1; root <= last - 1; ++root) {
     PrepareSolidOf(slot);
     CurrentSolid = 0;
     BeginNetTrial();
     std::vector<int> order{root};
     for (int f = 1; f <= last - 1; ++f)
-      if (f != root) order.push_back(f);
+      if (f != root)
+        order.push_back(f);
     order.push_back(0);
     order.push_back(last);
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {
       ListWorkSlotFace(order[k], order[k] == last);
       FlattenTrialFace(k, order[k]);
     }
-    if (UnfoldTrial(static_cast<int16_t>(last))) return 0;
+    if (UnfoldTrial(static_cast<int16_t>(last)))
+      return 0;
   }
   return -1;
 }
@@ -229,7 +243,8 @@ int16_t SteppedPartY(int slot, int part) {
   if (IsRegisteredSlot(slot)) {
     // The solid's effective shape, worked out in the scratch slot and put back after.
     std::array<int16_t, kLastSolidRow + 1> saved;
-    for (int r = 0; r <= kLastSolidRow; ++r) saved[r] = SolidTable(0, r);
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      saved[r] = SolidTable(0, r);
     const int16_t savedCurrent = CurrentSolid;
     PrepareSolidOf(slot);
     int minY = 0, maxY = 0;
@@ -240,17 +255,19 @@ int16_t SteppedPartY(int slot, int part) {
       maxY = any ? std::max(maxY, vy) : vy;
       any = true;
     }
-    for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = saved[r];
+    for (int r = 0; r <= kLastSolidRow; ++r)
+      SolidTable(0, r) = saved[r];
     CurrentSolid = savedCurrent;
     lo = std::max(lo, -kFrame - minY);
     hi = std::min(hi, kFrame - maxY);
   }
-  if (lo > hi) return 0;
+  if (lo > hi)
+    return 0;
   return static_cast<int16_t>(std::clamp(y, lo, hi));
 }
 
 void PlaceSelectedSolid(bool fromEnter) {
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
     ShowMessage(kMsgSelectASolid);
@@ -268,19 +285,23 @@ void PlaceSelectedSolid(bool fromEnter) {
   }
   ModelChanged = 1;
   for (int j = 0; j < kPartSlots; ++j) {
-    if (PartsTable(j, kPartSolid) != slot) continue;
+    if (PartsTable(j, kPartSolid) != slot)
+      continue;
     SelectedPart = static_cast<int16_t>(j + 1);
-    if (fromEnter || ModalShown == 0) ShowModelWindow();
+    if (fromEnter || ModalShown == 0)
+      ShowModelWindow();
     DrawModelView();
     ShowGuide(kGuideClear);
     return;
   }
   PartsTable(free, kPartSolid) = static_cast<int16_t>(slot);
   SelectedPart = static_cast<int16_t>(free + 1);
-  for (int r = 1; r <= 19; ++r) PartsTable(free, r) = 0;
+  for (int r = 1; r <= 19; ++r)
+    PartsTable(free, r) = 0;
   PartsTable(free, kPartX) = 160;
   PartsTable(free, kPartY) = fromEnter ? SteppedPartY(slot, free) : int16_t{160};
-  if (fromEnter) ShowModelWindow();
+  if (fromEnter)
+    ShowModelWindow();
   if (FineDeformMode != 0) {
     EndFineDeform();
     FineDeformMode = 0;

@@ -20,7 +20,7 @@ void PlaceSelectedSolid(bool fromEnter);
 int16_t SteppedPartY(int slot, int part);
 
 class MOJIIN : public platform::Form {
- public:
+public:
   MOJIIN();
 
   platform::TextBox Text1{this};
@@ -32,18 +32,18 @@ class MOJIIN : public platform::Form {
   int16_t NamePro();
 
   void Command1_Click();
-  void Text1_KeyPress(int& keyAscii);
+  void Text1_KeyPress(int &keyAscii);
 
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Deactivate() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_QueryUnload(int &cancel, int unloadMode) override;
 };
 
-MOJIIN& TheMOJIIN();
+MOJIIN &TheMOJIIN();
 // The openers' size and place: 2740 x 1280 twips at the main window's left edge, just above its
 // bottom edge.
-void PlaceNameDialog(MOJIIN& d);
+void PlaceNameDialog(MOJIIN &d);
 
 // Opens the name dialog for the prism waiting in the work slot (and again on a canvas click
 // while it waits).
@@ -56,6 +56,6 @@ int16_t TestSolidUnfold();
 
 // Whether a text may be stored as a solid's name (first 10 characters): not empty, no
 // half-width blank, no control character, every character representable in code page 932.
-bool IsStorableSolidName(const QString& name);
+bool IsStorableSolidName(const QString &name);
 // The first `count` characters of a text (characters, not UTF-16 units).
-QString FirstCharacters(const QString& text, int count);
+QString FirstCharacters(const QString &text, int count);

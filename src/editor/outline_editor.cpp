@@ -3,25 +3,25 @@
 #include <cmath>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/canvas_picking.h"
-#include "editor/tool_windows.h"
-#include "view/model_window.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/form1.h"
-#include "geometry/work_slot.h"
 #include "editor/name_dialog.h"
 #include "editor/outline_tests.h"
 #include "editor/preview.h"
+#include "editor/tool_windows.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/solid_build.h"
+#include "geometry/work_slot.h"
+#include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "patterns/pattern_windows.h"
+#include "ui/messages.h"
+#include "view/model_window.h"
 
 namespace {
 
@@ -45,13 +45,17 @@ int EdgeLength(int x1, int y1, int x2, int y2) {
 bool NewEdgeCrosses(int plx, int ply, int nx, int ny) {
   const int n = PointCount();
   for (int i = 0; i + 1 < n; ++i) {
-    if (PointX(i + 1) == kListEnd) break;
+    if (PointX(i + 1) == kListEnd)
+      break;
     const int r =
         SegmentsCross(plx, ply, nx, ny, PointX(i), PointY(i), PointX(i + 1), PointY(i + 1));
-    if (r == 0) continue;
+    if (r == 0)
+      continue;
     if (r == -3) {
-      if (PointX(i + 1) == plx && PointY(i + 1) == ply) continue;
-      if (i == 0 && nx == PointX(0) && ny == PointY(0)) continue;
+      if (PointX(i + 1) == plx && PointY(i + 1) == ply)
+        continue;
+      if (i == 0 && nx == PointX(0) && ny == PointY(0))
+        continue;
     }
     return true;
   }
@@ -95,20 +99,23 @@ void CloseOutline() {
 
 void ReverseOutline() {
   // P0, P1, ..., Pn-1 becomes P1, P0, Pn-1, ..., P2 with the closing copy of P1.
-  const int n = PointCount() - 1;  // without the closing copy
+  const int n = PointCount() - 1; // without the closing copy
   int16_t xs[kDrawnOutlineSize / 2], ys[kDrawnOutlineSize / 2];
   int k = 0;
   xs[k] = PointX(1), ys[k++] = PointY(1);
   xs[k] = PointX(0), ys[k++] = PointY(0);
-  for (int i = n - 1; i >= 2; --i) xs[k] = PointX(i), ys[k++] = PointY(i);
-  for (int i = 0; i < k; ++i) DrawnOutline[2 * i] = xs[i], DrawnOutline[2 * i + 1] = ys[i];
+  for (int i = n - 1; i >= 2; --i)
+    xs[k] = PointX(i), ys[k++] = PointY(i);
+  for (int i = 0; i < k; ++i)
+    DrawnOutline[2 * i] = xs[i], DrawnOutline[2 * i + 1] = ys[i];
   DrawnOutline[2 * k] = xs[0];
   DrawnOutline[2 * k + 1] = ys[0];
   DrawnOutline[2 * k + 2] = kListEnd;
 }
 
 void ClosingProcedure() {
-  if (CheckOutlineClockwise() == -1) ReverseOutline();
+  if (CheckOutlineClockwise() == -1)
+    ReverseOutline();
   EditState = 3;
   PreviewAngleX = 20;
   PreviewAngleY = 20;
@@ -142,7 +149,8 @@ void AskStop() {
     ShowGuide(kGuideWorkStopped);
     EndFineDeform();
   } else if (reply == platform::kNo) {
-    if (PointCount() >= 3) DropLastPoint();
+    if (PointCount() >= 3)
+      DropLastPoint();
     ShowGuide(kGuideGoOn);
   } else {
     ShowGuide(kGuideGoOn);
@@ -152,9 +160,12 @@ void AskStop() {
 // The closing checks of the edge from the last point back to P0: the guide text of the
 // first check that fails, or 0 when the edge may close the outline.
 int ClosingEdgeRefusal(int plx, int ply) {
-  if (EdgeLength(plx, ply, PointX(0), PointY(0)) < kShortestEdge) return kGuideLineTooShort;
-  if (NewEdgeCrosses(plx, ply, PointX(0), PointY(0))) return kGuideLinesCross;
-  if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing) return kGuideMoveThePoint;
+  if (EdgeLength(plx, ply, PointX(0), PointY(0)) < kShortestEdge)
+    return kGuideLineTooShort;
+  if (NewEdgeCrosses(plx, ply, PointX(0), PointY(0)))
+    return kGuideLinesCross;
+  if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing)
+    return kGuideMoveThePoint;
   return 0;
 }
 
@@ -185,7 +196,8 @@ void PlacePoint(int x, int y) {
     DrawStep = 2;
     return;
   }
-  if (DrawStep != 2) return;
+  if (DrawStep != 2)
+    return;
   ShowGuide(kGuidePointsLeft);
   if (EdgeLength(plx, ply, x, y) < kShortestEdge) {
     ShowGuide(kGuideLineTooShort);
@@ -198,10 +210,12 @@ void PlacePoint(int x, int y) {
   if (std::abs(x - PointX(0)) < 3 && std::abs(y - PointY(0)) < 3) {
     if (std::abs(ClosingCorner(plx, ply)) < kStraightClosing) {
       ShowGuide(kGuideMoveThePoint);
-      if (n >= 3) DropLastPoint();
+      if (n >= 3)
+        DropLastPoint();
       return;
     }
-    if (!AskMakeSolid()) return;
+    if (!AskMakeSolid())
+      return;
     CloseOutline();
     return;
   }
@@ -216,7 +230,8 @@ void PlacePoint(int x, int y) {
   DrawnOutline[2 * n] = static_cast<int16_t>(x);
   DrawnOutline[2 * n + 1] = static_cast<int16_t>(y);
   DrawnOutlineLength = static_cast<int16_t>(DrawnOutlineLength + 2);
-  if (n + 1 <= kMaxCorners) return;
+  if (n + 1 <= kMaxCorners)
+    return;
 
   // A 13th point: too many corners. The outline may still close on the 12 points placed,
   // but only when the edge from the 12th point back to the first passes the same checks as
@@ -254,12 +269,13 @@ void DrawRubberBand(int x, int y) {
   RubberBandEnd = {x, y};
 }
 
-}  // namespace
+} // namespace
 
 int SnapToGrid(int v) { return 16 * static_cast<int>(std::floor(v / 16.0)) + 2; }
 
 void CanvasMouseDown(int button, int shift, double xf, double yf) {
-  if (CanvasBusy()) return;
+  if (CanvasBusy())
+    return;
   ShowGuide(kGuideClear);
   if (EditState == 0) {
     if (FineDeformMode == 1) {
@@ -282,7 +298,8 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
     ReopenNameDialog();
     return;
   }
-  if (EditState != 1) return;
+  if (EditState != 1)
+    return;
   if (button == platform::kRightButton)
     AskStop();
   else if (button == platform::kLeftButton)
@@ -290,7 +307,8 @@ void CanvasMouseDown(int button, int shift, double xf, double yf) {
 }
 
 void CanvasMouseMove(int button, int shift, double xf, double yf) {
-  if (CanvasBusy()) return;
+  if (CanvasBusy())
+    return;
   // The buttons held during a move come as a mask.
   if (((button & platform::kLeftButton) && FineDeformMode == 0) ||
       ((button & platform::kRightButton) && PreviewDragArmed == 1)) {
@@ -311,7 +329,8 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
     FineDeformMouseMove(xf, yf);
     return;
   }
-  if (EditState != 1) return;
+  if (EditState != 1)
+    return;
   if (DrawStep == 1 || DrawStep == 2)
     DrawRubberBand(x, y);
   else
@@ -319,7 +338,8 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
 }
 
 void CanvasClick() {
-  if (SolidList().ListIndex() >= 0 || CanvasBusy() || EditState != 0) return;
+  if (SolidList().ListIndex() >= 0 || CanvasBusy() || EditState != 0)
+    return;
   if (SolidList().ListCount() >= MaxSolids) {
     ShowMessage(kMsgNoFreeSlot);
     return;
@@ -328,12 +348,14 @@ void CanvasClick() {
 }
 
 void StartNewShape() {
-  for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(0, r) = 0;
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    SolidTable(0, r) = 0;
   SolidList().SetListIndex(-1);
   ShowGuide(kGuideMakeAFace);
   EditState = 1;
   DrawStep = 0;
-  for (int i = 0; i <= 63; ++i) DrawnOutline[i] = 0;
+  for (int i = 0; i <= 63; ++i)
+    DrawnOutline[i] = 0;
   DrawnOutlineLength = 0;
   ClearCanvas();
   CanvasSetBackColour(ThemeGrey);

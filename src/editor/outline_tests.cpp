@@ -19,7 +19,7 @@ constexpr int kShortestEdge = 12;
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
 
-}  // namespace
+} // namespace
 
 int16_t CheckOutlineClockwise() {
   double sum = 0;
@@ -42,7 +42,7 @@ int16_t CheckOutlineClockwise() {
 }
 
 int16_t OutlineSelfCrosses() {
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   const int entry = list.ListIndex();
   const int slot = entry >= 0 && entry < list.ListCount() ? list.ItemData(entry) : -1;
   if (slot < 0) {

@@ -4,34 +4,36 @@
 #include <vector>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
+#include "editor/editor_state.h"
 #include "editor/tool_windows.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/point_lists.h"
+#include "geometry/solid_build.h"
+#include "geometry/work_slot.h"
 #include "nets/confwin.h"
 #include "patterns/face_colours.h"
 #include "patterns/face_tools.h"
+#include "patterns/pattern_windows.h"
+#include "ui/messages.h"
 #include "view/face_engine.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/section_window.h"
 #include "view/view_state.h"
-#include "editor/editor_state.h"
-#include "geometry/work_slot.h"
-#include "geometry/plane_geometry.h"
-#include "geometry/point_lists.h"
-#include "geometry/solid_build.h"
-#include "patterns/pattern_windows.h"
 
 namespace {
 constexpr int kPickMark = 5000;
 constexpr int kPickReadLimit = 2000;
 
-void WrapPreviewAngle(int16_t& a) {
-  if (a > 369) a = static_cast<int16_t>(a - 360);
-  if (a < 0) a = static_cast<int16_t>(a + 360);
+void WrapPreviewAngle(int16_t &a) {
+  if (a > 369)
+    a = static_cast<int16_t>(a - 360);
+  if (a < 0)
+    a = static_cast<int16_t>(a + 360);
 }
 
 // Backgrounds, redraws, pens and the model view after a display-mode change.
@@ -44,13 +46,14 @@ void AfterDisplayChange() {
   DrawModelView();
   RefreshEditCanvas(-1);
 }
-}  // namespace
+} // namespace
 
 void RedrawPointList(int16_t) {
   TurnListedOutline(PreviewAngleX, PreviewAngleY, PreviewAngleZ);
   ScreenCentre = {120, 120};
   ClearCanvas();
-  if (FineDeformMode != 0) DrawEditGrid(4);
+  if (FineDeformMode != 0)
+    DrawEditGrid(4);
   PointListPos = kTurnedListOffset;
   SortPointListByDepth();
   RenderFaces(1, 4);
@@ -66,7 +69,8 @@ void BuildDrawnSolid() {
 
 void ShowSelectedSolid() {
   const int slot = SelectedSolidSlot();
-  if (slot < 1) return;
+  if (slot < 1)
+    return;
   PrepareSolidOf(slot);
   ListWorkSlotOutline();
   RedrawPointList(DisplayMode);
@@ -77,8 +81,9 @@ void TurnPreview(int16_t code) {
   static constexpr int kSteps[][3] = {{37, 0, -20}, {38, 20, 0}, {39, 0, 20}, {40, -20, 0},
                                       {47, 0, -10}, {48, 10, 0}, {49, 0, 10}, {50, -10, 0}};
   if (EditState == 0) {
-    for (const auto& step : kSteps) {
-      if (step[0] != code) continue;
+    for (const auto &step : kSteps) {
+      if (step[0] != code)
+        continue;
       PreviewAngleX = static_cast<int16_t>(PreviewAngleX + step[1]);
       PreviewAngleY = static_cast<int16_t>(PreviewAngleY + step[2]);
     }
@@ -89,22 +94,26 @@ void TurnPreview(int16_t code) {
 }
 
 int PickPreviewFace(int x, int y, int column) {
-  if (column != 3) return -1;  // the renderer records the preview's polygons in column 3
-  const std::vector<int16_t>& col = PreviewPickColumn();
+  if (column != 3)
+    return -1; // the renderer records the preview's polygons in column 3
+  const std::vector<int16_t> &col = PreviewPickColumn();
   const int limit = std::min<int>(kPickReadLimit, static_cast<int>(col.size()) - 1);
   std::vector<int16_t> polygon;
   int answer = -1;
   for (int i = 0; i + 1 <= limit; i += 2) {
     const int px = col[i];
-    if (px == kListEnd) break;
+    if (px == kListEnd)
+      break;
     const int py = col[i + 1];
     if (px == kPickMark) {
       const int w = WindingAngleOf(polygon, x, y);
-      if (w == 360 || w == -360) answer = py;
+      if (w == 360 || w == -360)
+        answer = py;
       polygon.clear();
       continue;
     }
-    if (px > kPickMark) continue;
+    if (px > kPickMark)
+      continue;
     polygon.push_back(static_cast<int16_t>(px));
     polygon.push_back(static_cast<int16_t>(py));
   }
@@ -124,8 +133,10 @@ void ResetPreviewAngles() {
 }
 
 void ShowAsLines() {
-  if (JobRunning == 1 || EditState > 0) return;
-  if (FineDeformMode != 0) EndFineDeform();
+  if (JobRunning == 1 || EditState > 0)
+    return;
+  if (FineDeformMode != 0)
+    EndFineDeform();
   DisplayMode = 0;
   FrameLinesOff = 0;
   SetFrameLinesTick(true);
@@ -137,7 +148,8 @@ void ShowAsLines() {
 }
 
 void ShowAsFaces() {
-  if (JobRunning == 1 || EditState > 0) return;
+  if (JobRunning == 1 || EditState > 0)
+    return;
   DisplayMode = 1;
   SetHorizonShadowBoxes(1, true);
   ShowHorizon = 1;
@@ -150,12 +162,14 @@ void ShowAsFaces() {
 }
 
 void ShowWithPatterns() {
-  if (JobRunning == 1 || EditState > 0) return;
+  if (JobRunning == 1 || EditState > 0)
+    return;
   SkipPatterns = int16_t{0};
   DisplayMode = 2;
   ApplyEditModePen();
   DrawModelView();
-  if (DisplayMode == 2) RefreshEditCanvas(-1);
+  if (DisplayMode == 2)
+    RefreshEditCanvas(-1);
   DisplayMode = 1;
 }
 
@@ -178,7 +192,9 @@ void PaintPickedFace() {
 void OpenPatternToolsForPick() { OpenPatternToolsForFace(); }
 
 void PatternPickedFace() {
-  if (CanvasBusy() || PatternWindowShown()) return;
-  if (SelectedSolidSlot() < 1 || PreviewSelectedFace < 0) return;
+  if (CanvasBusy() || PatternWindowShown())
+    return;
+  if (SelectedSolidSlot() < 1 || PreviewSelectedFace < 0)
+    return;
   OpenPatternToolsForPick();
 }

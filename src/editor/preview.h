@@ -17,14 +17,14 @@ void TurnPreview(int16_t code);
 int PickPreviewFace(int x, int y, int column);
 
 // Window commands of the preview.
-void ResetPreviewAngles();     // "アングル真横"
-void ShowAsLines();            // "線で表示"
-void ShowAsFaces();            // "面で表示(推奨)"
-void ShowWithPatterns();       // "もようを描く(確認用)"
-void CycleCanvasBackground();  // "背景の色を変える"
-void ColourPickedFace();       // "色を変える(&C)"
-void PaintPickedFace();        // "絵を描く(らくがきしよう)"
-void PatternPickedFace();      // "模様をつける(&T)"
+void ResetPreviewAngles();    // "アングル真横"
+void ShowAsLines();           // "線で表示"
+void ShowAsFaces();           // "面で表示(推奨)"
+void ShowWithPatterns();      // "もようを描く(確認用)"
+void CycleCanvasBackground(); // "背景の色を変える"
+void ColourPickedFace();      // "色を変える(&C)"
+void PaintPickedFace();       // "絵を描く(らくがきしよう)"
+void PatternPickedFace();     // "模様をつける(&T)"
 // The pattern tools for the picked face (the steps of the pattern command, without its
 // tests); also reached by a second click on the same face.
 void OpenPatternToolsForPick();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
@@ -15,6 +14,7 @@
 #include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/input.h"
+#include "ui/messages.h"
 #include "view/animation.h"
 
 int MouseHookHandle = 0;

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
-#include "ui/window_calls.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
@@ -14,6 +12,8 @@
 #include "editor/size_dialog.h"
 #include "patterns/pattern_windows.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 namespace {
 constexpr int kLongestTypedValue = 4;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
@@ -14,6 +13,7 @@
 #include "geometry/geometry_state.h"
 #include "geometry/solid_build.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
 #include "view/model_view.h"
 
 namespace {

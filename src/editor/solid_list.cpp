@@ -2,52 +2,54 @@
 
 #include <cstdlib>
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
-#include "ui/window_calls.h"
-#include "editor/shape_dialogs.h"
-#include "editor/tool_windows.h"
-#include "patterns/face_tools.h"
-#include "view/model_view.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
 #include "editor/preview.h"
 #include "editor/shape_dialogs.h"
+#include "editor/tool_windows.h"
+#include "patterns/face_tools.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
+#include "view/model_view.h"
 
 namespace {
-constexpr int kDetachedLimit = 290;  // saved coordinates this far out are not restored
+constexpr int kDetachedLimit = 290; // saved coordinates this far out are not restored
 
 // Appends a list entry for `slot` and selects it (its click handling shows the solid).
-void ListAndSelect(const QString& name, int slot) {
-  platform::ListBox& list = SolidList();
+void ListAndSelect(const QString &name, int slot) {
+  platform::ListBox &list = SolidList();
   list.AddItem(name);
   const int d = list.NewIndex();
   list.SetItemData(d, slot);
   SlotListIndex[slot] = static_cast<int16_t>(d + 1);
   list.SetListIndex(d);
 }
-}  // namespace
+} // namespace
 
 void SolidListClick() {
-  platform::ListBox& list = SolidList();
-  if (list.ListIndex() < 0) return;
+  platform::ListBox &list = SolidList();
+  if (list.ListIndex() < 0)
+    return;
   if (EditState != 0) {
     list.SetListIndex(-1);
     return;
   }
-  if (CanvasBusy()) return;
+  if (CanvasBusy())
+    return;
   ShowGuide(kGuideClear);
   ClearFacePatternMarks();
   ShowSelectedSolid();
   const int slot = list.ItemData(list.ListIndex());
-  if (!IsRegisteredSlot(slot) || slot == DialogSolid) return;
+  if (!IsRegisteredSlot(slot) || slot == DialogSolid)
+    return;
   ReseedShapeDialogs(slot);
   if (FineDeformMode != 0) {
     RefreshEditCanvas(-1);
@@ -56,14 +58,16 @@ void SolidListClick() {
 }
 
 void CopySelectedSolid() {
-  if (JobRunning == 1) return;
-  platform::ListBox& list = SolidList();
+  if (JobRunning == 1)
+    return;
+  platform::ListBox &list = SolidList();
   if (list.ListIndex() < 0) {
     ShowMessage(kMsgChooseASolid);
     return;
   }
   const int source = list.ItemData(list.ListIndex());
-  if (!IsRegisteredSlot(source)) return;
+  if (!IsRegisteredSlot(source))
+    return;
   const int target = FirstFreeSolidSlot();
   if (target == 0) {
     ShowMessage(kMsgNoFreeSlot);
@@ -76,15 +80,16 @@ void CopySelectedSolid() {
 }
 
 void RenameSelectedSolid() {
-  if (JobRunning == 1) return;
-  platform::ListBox& list = SolidList();
+  if (JobRunning == 1)
+    return;
+  platform::ListBox &list = SolidList();
   if (list.ListIndex() < 0 || !IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
     ShowMessage(kMsgChooseASolid);
     return;
   }
   NameDialogMode = 1;
   ShowGuide(kGuideRename);
-  MOJIIN& d = TheMOJIIN();
+  MOJIIN &d = TheMOJIIN();
   d.Label1.SetCaption(QStringLiteral("入力後に改行(Enter)を"));
   d.Command1.SetCaption(QStringLiteral("中止"));
   d.Text1.SetText(list.Text());
@@ -92,22 +97,26 @@ void RenameSelectedSolid() {
   ModalShown = 1;
   ModalWait = 1;
   d.Show(1);
-  if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Hide();
-  NameDialogMode = 0;  // rename mode never outlasts the dialog
-  if (ModalWait == 1) platform::DoEvents();
+  if (platform::IsLoaded<MOJIIN>())
+    TheMOJIIN().Hide();
+  NameDialogMode = 0; // rename mode never outlasts the dialog
+  if (ModalWait == 1)
+    platform::DoEvents();
   ModalShown = 0;
 }
 
 void DeleteSelectedSolid() {
-  if (JobRunning == 1) return;
-  platform::ListBox& list = SolidList();
+  if (JobRunning == 1)
+    return;
+  platform::ListBox &list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
     ShowMessage(kMsgNothingToDelete);
     return;
   }
   const int slot = list.ItemData(idx);
-  if (!IsRegisteredSlot(slot)) return;
+  if (!IsRegisteredSlot(slot))
+    return;
   ShowGuide(kGuideDeleteSolid);
   const int reply = platform::MsgBox(QStringLiteral("立体を消していいですか？"),
                                      platform::kQuestion | platform::kYesNo);
@@ -119,17 +128,20 @@ void DeleteSelectedSolid() {
   SaveUndoSnapshot();
   SlotListIndex[slot] = 0;
   list.RemoveItem(idx);
-  for (int r = 0; r <= kLastSolidRow; ++r) SolidTable(slot, r) = 0;
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    SolidTable(slot, r) = 0;
   for (int p = 0; p < kModelParts; ++p) {
     if (PartsTable(p, kPartSolid) == slot) {
-      for (int r = 0; r < kPartStoredRows; ++r) PartsTable(p, r) = 0;
+      for (int r = 0; r < kPartStoredRows; ++r)
+        PartsTable(p, r) = 0;
     } else if (PartsTable(p, kPartParent) == slot) {
       // Joined to the deleted solid: free again at the place it had before the joining.
       for (int k = 0; k < 3; ++k) {
         const int v = PartsTable(p, kPartSavedX + k);
         PartsTable(p, kPartX + k) = std::abs(v) >= kDetachedLimit ? int16_t{0} : int16_t(v);
       }
-      for (int r = kPartParent; r <= kPartJointAngle; ++r) PartsTable(p, r) = 0;
+      for (int r = kPartParent; r <= kPartJointAngle; ++r)
+        PartsTable(p, r) = 0;
     }
   }
   if (FineDeformMode != 0) {

@@ -3,6 +3,6 @@
 
 // The list's click handling (also run when the program sets the selection).
 void SolidListClick();
-void CopySelectedSolid();    // "コピー(&C)"
-void RenameSelectedSolid();  // "名前を変える"
-void DeleteSelectedSolid();  // "消す(&D)"
+void CopySelectedSolid();   // "コピー(&C)"
+void RenameSelectedSolid(); // "名前を変える"
+void DeleteSelectedSolid(); // "消す(&D)"

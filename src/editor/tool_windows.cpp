@@ -8,6 +8,7 @@
 #include "editor/name_dialog.h"
 #include "editor/size_dialog.h"
 #include "nets/confwin.h"
+#include "nets/net_page.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
@@ -16,7 +17,6 @@
 #include "patterns/ttest.h"
 #include "view/model_window.h"
 #include "view/preview_window.h"
-#include "nets/net_page.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void HideShapeDialogs() {
 void HideToolWindows() {
   HidePatternWindows();
   HideShapeDialogs();
-  NetViewCommand = 255;  // ends the net window's browse loop
+  NetViewCommand = 255; // ends the net window's browse loop
   HideNetWindow();
   HidePreviewWindow();
   SavedThickness = 0;

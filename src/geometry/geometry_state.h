@@ -9,12 +9,12 @@
 
 // Sizes of the shared lists. Other modules index the regions of VertexList (12000, 24000) and the
 // sort areas of WorkList directly, so the offsets are fixed.
-inline constexpr int kVertexListSize = 36001;    // VertexList[0 .. 36000]
-inline constexpr int kTurnedListOffset = 12000;  // RotatePointList writes source i to 12000 + i
-inline constexpr int kSortedViewOffset = 24000;  // the model view's depth-sorted copy
-inline constexpr int kWorkListSize = 20001;      // WorkList[0 .. 20000]
-inline constexpr int kOutline3DSize = 1000;      // Outline3D[0 .. 999]
-inline constexpr int kDrawnOutlineSize = 65;     // DrawnOutline[0 .. 64]
+inline constexpr int kVertexListSize = 36001;   // VertexList[0 .. 36000]
+inline constexpr int kTurnedListOffset = 12000; // RotatePointList writes source i to 12000 + i
+inline constexpr int kSortedViewOffset = 24000; // the model view's depth-sorted copy
+inline constexpr int kWorkListSize = 20001;     // WorkList[0 .. 20000]
+inline constexpr int kOutline3DSize = 1000;     // Outline3D[0 .. 999]
+inline constexpr int kDrawnOutlineSize = 65;    // DrawnOutline[0 .. 64]
 
 // The point lists: 0 .. 11999 the source list, 12000 .. 23999 its turned copy, 24000 on the model
 // view's sorted copy.
@@ -30,15 +30,15 @@ extern int16_t WorkList[kWorkListSize];
 extern int16_t NearCorner;
 
 // Turning state of RotatePointList.
-extern int16_t RotAngleX;  // tilt about the x axis, whole degrees
-extern int16_t RotAngleY;  // turn about the y axis, whole degrees
-extern int16_t RotAngleZ;  // kept beside the other two; no routine turns by it
+extern int16_t RotAngleX; // tilt about the x axis, whole degrees
+extern int16_t RotAngleY; // turn about the y axis, whole degrees
+extern int16_t RotAngleZ; // kept beside the other two; no routine turns by it
 extern float RotSinX, RotCosX, RotSinY, RotCosY;
-extern int16_t PartShiftMode;  // 1 = add the shift after turning
+extern int16_t PartShiftMode; // 1 = add the shift after turning
 extern int16_t PartShiftX, PartShiftY, PartShiftZ;
-extern int16_t InFrame;           // 1 = test the frame; -1 = a point left +-760
-extern uint8_t KeepRawCoords;     // 1 = values of 500 or more are coordinates
-extern int16_t CarryVertexIndex;  // 1 = a fourth value per point rides along
+extern int16_t InFrame;          // 1 = test the frame; -1 = a point left +-760
+extern uint8_t KeepRawCoords;    // 1 = values of 500 or more are coordinates
+extern int16_t CarryVertexIndex; // 1 = a fourth value per point rides along
 
 // The outline being drawn on the canvas: x, y pairs in click order; a closed outline ends with a
 // copy of its first point and 30583. DrawnOutlineLength counts the values in use.

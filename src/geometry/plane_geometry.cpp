@@ -15,7 +15,7 @@ constexpr int kMaxWindingCorners = 5000;
 constexpr int kNearCornerDistance = 3;
 constexpr double kShortCornerDot = 50.0;
 constexpr int kMaxFacingCorners = 19;
-constexpr int kMaxCopiedCorners = 28;  // corners copied after a polygon's first one
+constexpr int kMaxCopiedCorners = 28; // corners copied after a polygon's first one
 
 inline int Sign(long long v) { return (v > 0) - (v < 0); }
 
@@ -35,7 +35,7 @@ inline int CrossSign(int ax, int ay, int bx, int by) {
   return Sign(c);
 }
 
-}  // namespace
+} // namespace
 
 int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   for (int v : {x1, y1, x2, y2, x3, y3, x4, y4})
@@ -219,7 +219,7 @@ int ClosedRunIsCounterClockwise(const PlaneCorner *p, int count, int n) {
     return margin <= 10.0 ? 1 : -1;
   return margin < 350.0 ? 0 : -1;
 }
-}  // namespace
+} // namespace
 
 bool CornerRunIsCounterClockwise(const PlaneCorner *p, int count, int n) {
   const int closed = ClosedRunIsCounterClockwise(p, count, n);
@@ -238,7 +238,7 @@ namespace {
 int32_t ScreenListLength() {
   return static_cast<int32_t>(std::min(ScreenX.size(), ScreenY.size()));
 }
-}  // namespace
+} // namespace
 
 double CalcPolygonWindings() {
   struct Corner {
@@ -279,8 +279,8 @@ double CalcPolygonWindings() {
     int n = 0;
     bool endSeen = false;
     for (int c = 0; c < kMaxFacingCorners && c + 1 < count; ++c) {
-      const Corner& a = local[c];
-      const Corner& b = local[c + 1];
+      const Corner &a = local[c];
+      const Corner &b = local[c + 1];
       if (a.x == kListEnd || b.x == kListEnd) {
         endSeen = true;
         break;
@@ -338,7 +338,7 @@ double CalcPreviewPolygonWindings() {
     last = PolyWinding.back();
     if (endSeen)
       break;
-    ++p;  // onto the next polygon's marked first corner
+    ++p; // onto the next polygon's marked first corner
   }
   return last;
 }

@@ -7,9 +7,9 @@
 
 // Results of SegmentsCross.
 inline constexpr int16_t kSegmentsApart = 0;
-inline constexpr int16_t kSegmentsCross = -1;  // crossing, or overlapping on one axis line
-inline constexpr int16_t kSegmentsSame = -2;   // the same segment (either direction)
-inline constexpr int16_t kSegmentsTouch = -3;  // a shared end point, or one slanted line
+inline constexpr int16_t kSegmentsCross = -1; // crossing, or overlapping on one axis line
+inline constexpr int16_t kSegmentsSame = -2;  // the same segment (either direction)
+inline constexpr int16_t kSegmentsTouch = -3; // a shared end point, or one slanted line
 
 // Whether segment P1P2 and segment P3P4 meet. Any coordinate of magnitude 9001 or more gives 0.
 int16_t SegmentsCross(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);

@@ -44,7 +44,7 @@ inline bool VertexInSlot(int v) { return v >= 0 && kRowFirstVertex + 3 * v + 2 <
 
 inline bool ValidSlot(int slot) { return slot >= 0 && slot < kSolidSlots; }
 
-}  // namespace
+} // namespace
 
 bool GetFaceVertexList(int face) {
   const int slot = CurrentSolid;
@@ -67,7 +67,7 @@ bool GetFaceVertexList(int face) {
       return false;
     }
   }
-  int16_t* out = VertexList + pos;
+  int16_t *out = VertexList + pos;
   for (int c = 1; c <= n; ++c) {
     const int v = SolidTable(slot, p + c) - 1;
     const int r = kRowFirstVertex + 3 * v;
@@ -111,7 +111,7 @@ void BuildFaceOutlineList() {
       ProcResult = -1;
       return;
     }
-    int16_t* out = VertexList + PointListPos;
+    int16_t *out = VertexList + PointListPos;
     const bool markFirst = PointListPos != 0;
     int16_t first[3] = {};
     for (int c = 1; c <= n; ++c) {
@@ -208,7 +208,7 @@ void RotatePointList() {
     }
     if (marked)
       x1 = AddMark(x1, kFirstCornerMark);
-    int16_t* out = VertexList + i + kTurnedListOffset;
+    int16_t *out = VertexList + i + kTurnedListOffset;
     out[0] = Store16(x1);
     out[1] = Store16(y1);
     out[2] = Store16(z1);
@@ -220,7 +220,7 @@ void RotatePointList() {
   PointListPos = i;
 }
 
-void SortKeys(int16_t& keyStart, int16_t& companionStart, int16_t& count) {
+void SortKeys(int16_t &keyStart, int16_t &companionStart, int16_t &count) {
   bool descending = false;
   if (count >= 20000) {
     descending = true;
@@ -232,8 +232,8 @@ void SortKeys(int16_t& keyStart, int16_t& companionStart, int16_t& count) {
     return;
   if (k0 < 0 || c0 < 0 || k0 + n >= kWorkListSize || c0 + n >= kWorkListSize)
     return;
-  int16_t* key = WorkList + k0;
-  int16_t* comp = WorkList + c0;
+  int16_t *key = WorkList + k0;
+  int16_t *comp = WorkList + c0;
   for (int p = n; p >= 1; --p) {
     bool swapped = false;
     for (int i = 0; i < p; ++i) {
@@ -266,7 +266,7 @@ void SortPointListByDepth() {
   int m = 0;
   int points = 0;
   int32_t i = s;
-  int32_t tail = -1;  // first point of the polygons beyond the sortable number
+  int32_t tail = -1; // first point of the polygons beyond the sortable number
   while (points < kMaxListPoints && i + 2 < kVertexListSize && VertexList[i] != kListEnd) {
     if (m == kMaxSortedPolygons) {
       tail = i;

@@ -32,7 +32,7 @@ void RotatePointList();
 // Bubble-sorts WorkList[keyStart .. keyStart + count] ascending (count >= 20000: count - 20000
 // descending, and count is stored back as count - 20000), moving WorkList[companionStart ..] with
 // the keys. Equal keys keep their order. The start variables are left as passed.
-void SortKeys(int16_t& keyStart, int16_t& companionStart, int16_t& count);
+void SortKeys(int16_t &keyStart, int16_t &companionStart, int16_t &count);
 
 // Reorders the turned list at PointListPos in place, far polygons (largest mean z) first, and
 // writes ModelFaceIds[i] = the number before sorting of the i-th polygon.

@@ -5,10 +5,9 @@
 #include "geometry/point_lists.h"
 #include "platform/basic.h"
 
-
 namespace {
 
-constexpr int kMaxOutlineTriples = 17;  // 16 points and the closing copy
+constexpr int kMaxOutlineTriples = 17; // 16 points and the closing copy
 constexpr int kMaxScaledVertices = 33;
 constexpr int kMaxTwistedCorners = 199;
 
@@ -25,7 +24,7 @@ void PutVertex(int slot, int v, int x, int y, int z) {
 
 // The index of the back twin (x, y, +depth) of the vertex at index v, appended behind the last
 // vertex when the slot does not hold it yet.
-int BackTwin(int slot, int v, int depth, int& vertexCount) {
+int BackTwin(int slot, int v, int depth, int &vertexCount) {
   const int r = VertexRow(v);
   SearchVertex = {SolidTable(slot, r), SolidTable(slot, r + 1), depth};
   FindVertex();
@@ -37,7 +36,7 @@ int BackTwin(int slot, int v, int depth, int& vertexCount) {
   return twin;
 }
 
-}  // namespace
+} // namespace
 
 void BuildPrismFromOutline() {
   const int slot = CurrentSolid;

@@ -3,7 +3,6 @@
 // stored prism with its two twist angles and its size.
 #pragma once
 
-
 // Builds the prism of the outline triples in WorkList (x, y, z; the last triple a copy of the
 // first; 30583 after it; at most 17 triples read) with half thickness SolidDepth into slot
 // CurrentSolid. For n outline points: vertices 0..n-1 the front points at z - SolidDepth, n..2n-1
@@ -28,4 +27,3 @@ void PrepareSolidGeometry();
 // the y axis and writes them as the same vertices of slot 0. Leaves RotAngleX = xAngle and
 // RotAngleY = yAngle. An absent face writes nothing (ProcResult = -1).
 void TwistFaceVertices(int face, int yAngle, int xAngle);
-

@@ -6,9 +6,10 @@
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
 
-int WindingAngleOf(const std::vector<int16_t>& polygon, int px, int py) {
+int WindingAngleOf(const std::vector<int16_t> &polygon, int px, int py) {
   const int n = std::min<int>(static_cast<int>(polygon.size()), kWorkListSize - 1);
-  for (int i = 0; i < n; ++i) WorkList[i] = polygon[i];
+  for (int i = 0; i < n; ++i)
+    WorkList[i] = polygon[i];
   WorkList[n] = kListEnd;
   return WindingAngle(px, py);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The inside test of a polygon (x, y pairs): +-360 when the point lies inside.
-int WindingAngleOf(const std::vector<int16_t>& polygon, int px, int py);
+int WindingAngleOf(const std::vector<int16_t> &polygon, int px, int py);
 // The effective shape (twisted, scaled) of `slot` in the work slot; CurrentSolid is left 0.
 void PrepareSolidOf(int slot);
 // Lists every face of the work slot as a pen list from the start of the point list, ended.

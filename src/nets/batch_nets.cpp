@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/unfold.h"
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "platform/picture.h"
 #include "ui/guide_line.h"
-#include "platform/input.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ constexpr int kMostBoxes = 11;
 bool BoxIsFree(const platform::Surface &page, int w, int h) {
   for (int y = 0; y <= h; y += 3)
     for (int x = 0; x <= w; x += 2)
-      if (page.GetPixel(x, y) != platform::kWhite) return false;
+      if (page.GetPixel(x, y) != platform::kWhite)
+        return false;
   return true;
 }
 
@@ -48,12 +49,13 @@ void SearchCaptionSpot(int part) {
   PartCaptionSpot.Y[part] = static_cast<int16_t>(spot.y());
 }
 
-}  // namespace
+} // namespace
 
 QPoint FindCaptionSpot(const platform::Surface &page) {
   int w = kFirstBoxWidth, h = kFirstBoxHeight;
   for (int box = 0; box < kMostBoxes; ++box) {
-    if (!BoxIsFree(page, w, h)) return box == 0 ? QPoint(0, 0) : QPoint(w - 13, h - 20);
+    if (!BoxIsFree(page, w, h))
+      return box == 0 ? QPoint(0, 0) : QPoint(w - 13, h - 20);
     w += kBoxGrowX;
     h += kBoxGrowY;
   }
@@ -69,12 +71,14 @@ void PrepareAllNets() {
   for (int p = 0; p < kModelParts; ++p) {
     PartNetExtents.MinX[p] = PartNetExtents.MinY[p] = 0;
     PartNetExtents.MaxX[p] = PartNetExtents.MaxY[p] = 0;
-    if (PartsTable(p, kPartSolid) > 0) ++total;
+    if (PartsTable(p, kPartSolid) > 0)
+      ++total;
   }
   ProgressTotal = static_cast<int16_t>(total);
   int done = 0;
   for (int p = 0; p < kModelParts; ++p) {
-    if (PartsTable(p, kPartSolid) <= 0) continue;
+    if (PartsTable(p, kPartSolid) <= 0)
+      continue;
     BatchKeepBusy = 198;
     ProgressDone = static_cast<int16_t>(++done);
     MakePartNet(static_cast<int16_t>(p));
@@ -88,9 +92,11 @@ void PrepareAllNets() {
         return;
       }
     }
-    if (UnfoldFailed == 1) break;
+    if (UnfoldFailed == 1)
+      break;
     PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
-    if (JobRunning == 1) SearchCaptionSpot(p);
+    if (JobRunning == 1)
+      SearchCaptionSpot(p);
   }
   ProgressTotal = 0;
   SetBusyState(0);

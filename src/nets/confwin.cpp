@@ -2,11 +2,11 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 int16_t ViewRedrawPending = 0;
 

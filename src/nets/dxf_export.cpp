@@ -3,15 +3,11 @@
 #include <QFile>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_file_io.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "nets/batch_nets.h"
 #include "nets/dxf_writer.h"
@@ -20,6 +16,10 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "geometry/plane_geometry.h"
 #include "nets/dxf_writer.h"
 #include "nets/net_state.h"
-#include "nets/placement.h"
 #include "nets/net_surface.h"
+#include "nets/placement.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 
@@ -77,7 +77,8 @@ void DrawGlueTab(int mode) {
 
   const int dx = platform::RoundToInt(static_cast<float>(x2) * s - static_cast<float>(x1) * s);
   const int dy = platform::RoundToInt(static_cast<float>(y2) * s - static_cast<float>(y1) * s);
-  const int length = platform::RoundToInt(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  const int length =
+      platform::RoundToInt(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   TabClass tab{20, 11, 0};
   if (length > 44 * s)
     tab = {49, 17, 7};
@@ -115,10 +116,10 @@ void DrawGlueTab(int mode) {
         using platform::NumText;
         using platform::NumTextSingle;
         const QString layer = QStringLiteral("STEP"), type = QStringLiteral("CONTINUOUS");
-        dxf->LineEntity(layer, type, -1, NumTextSingle(s1x), NumTextSingle(s1y),
-                        NumText(ox + e1x), NumText(oy + e1y));
-        dxf->LineEntity(layer, type, -1, NumTextSingle(s2x), NumTextSingle(s2y),
-                        NumText(ox + e2x), NumText(oy + e2y));
+        dxf->LineEntity(layer, type, -1, NumTextSingle(s1x), NumTextSingle(s1y), NumText(ox + e1x),
+                        NumText(oy + e1y));
+        dxf->LineEntity(layer, type, -1, NumTextSingle(s2x), NumTextSingle(s2y), NumText(ox + e2x),
+                        NumText(oy + e2y));
         dxf->LineEntity(layer, type, -1, NumText(ox + e1x), NumText(oy + e1y), NumText(ox + e2x),
                         NumText(oy + e2y));
       }

@@ -5,23 +5,23 @@
 #include <cmath>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/model_store.h"
+#include "core/settings.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "geometry/solid_build.h"
-#include "nets/flatten.h"
 #include "nets/dxf_writer.h"
-#include "nets/net_state.h"
+#include "nets/flatten.h"
 #include "nets/net_page.h"
+#include "nets/net_state.h"
+#include "nets/net_surface.h"
 #include "nets/placement.h"
 #include "nets/unfold.h"
-#include "nets/net_surface.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "view/model_window.h"
-#include "core/settings.h"
-#include "core/app_state.h"
 
 JointOutlineTable JointOutlines;
 FaceRasterPoint FaceRasterOrigin;
@@ -41,7 +41,8 @@ int16_t JointOutlineTable::operator()(int column, int row) const {
 
 void JointOutlineTable::Clear() {
   for (auto &column : data_)
-    for (auto &v : column) v = 0;
+    for (auto &v : column)
+      v = 0;
 }
 
 namespace {
@@ -67,14 +68,16 @@ bool IsLastFace(int slot, int face) { return face == FaceCount(slot) - 1; }
 // Lays face `face` of solid `slot`, twisted and scaled as the views show it, flat into FlatFaces
 // from element 0. False when the solid or the face cannot be listed.
 bool FlattenSolidFace(int slot, int face) {
-  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  if (slot <= 0 || !SolidCanUnfold(slot))
+    return false;
   CurrentSolid = static_cast<int16_t>(slot);
   RotAngleX = SolidTable(slot, kRowTwistX);
   RotAngleY = SolidTable(slot, kRowTwistY);
   PrepareSolidGeometry();
   CurrentSolid = 0;
   PointListPos = 0;
-  if (!GetFaceVertexList(face)) return false;
+  if (!GetFaceVertexList(face))
+    return false;
   PointListPos = 0;
   FlatFacesPos = 0;
   FlattenFace();
@@ -83,8 +86,7 @@ bool FlattenSolidFace(int slot, int face) {
 
 // Walks the flattened face at FlatFaces element 0: f(i, x, y) for each vertex up to the one before
 // the end mark, at most kMaxJointVertices. Returns the vertices walked.
-template <typename F>
-int ForFlatVertices(F &&f) {
+template <typename F> int ForFlatVertices(F &&f) {
   int i = 0;
   while (i < kMaxJointVertices && FlatFaces.Get(3 * i) != kCornerListEnd) {
     f(i, FlatFaces.Get(3 * i + 1), FlatFaces.Get(3 * i + 2));
@@ -96,7 +98,8 @@ int ForFlatVertices(F &&f) {
 void LimitScratch(int width, int height) {
   platform::Surface &s = JointScratch();
   const int w = std::max(s.ScaleWidth(), width), h = std::max(s.ScaleHeight(), height);
-  if (w != s.ScaleWidth() || h != s.ScaleHeight()) s.ResizeImage(w, h);
+  if (w != s.ScaleWidth() || h != s.ScaleHeight())
+    s.ResizeImage(w, h);
 }
 
 // The outline of column c on the page, from its second point to the repeated first, relative to the
@@ -113,7 +116,8 @@ std::vector<QPoint> OutlinePoints(int c) {
 
 void WriteConnectLine(const QPoint &a, const QPoint &b) {
   DxfWriter *out = DxfOutput();
-  if (!out) return;
+  if (!out)
+    return;
   using platform::NumText;
   out->LineEntity(QStringLiteral("CONNECT"), QStringLiteral("CENTER"), 3,
                   NumText(a.x() + FaceRasterOrigin.X), NumText(a.y() + FaceRasterOrigin.Y),
@@ -122,7 +126,8 @@ void WriteConnectLine(const QPoint &a, const QPoint &b) {
 
 void WriteLabelText(int x, int y, const QString &label) {
   DxfWriter *out = DxfOutput();
-  if (!out) return;
+  if (!out)
+    return;
   out->TextEntity(QStringLiteral("INFO"), platform::NumText(x), platform::NumText(y),
                   QStringLiteral("14"), QStringLiteral("<") + label + QStringLiteral(">"));
 }
@@ -150,7 +155,8 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   s.Print(label);
   s.SetFontBold(false);
 
-  if (points.empty()) return;
+  if (points.empty())
+    return;
   int minX = points[0].x(), minY = points[0].y(), maxX = minX, maxY = minY;
   for (const QPoint &p : points) {
     minX = std::min(minX, p.x());
@@ -193,18 +199,20 @@ void CopyMarkToPage() {
 
 bool MarksSkipped() { return JointLabelsOff == 1 || TabPass == 1 || PrintPassB == 1; }
 
-}  // namespace
+} // namespace
 
 void BuildChildJointOutline(int16_t s, int16_t f) {
   int last = -1;
   for (int k = 0; k < kModelParts; ++k) {
-    if (PartsTable(k, kPartParent) != s || PartsTable(k, kPartParentFace) != f) continue;
+    if (PartsTable(k, kPartParent) != s || PartsTable(k, kPartParentFace) != f)
+      continue;
     last = k;
     const float a = static_cast<float>(PartsTable(k, kPartJointAngle) * kDeg);
     const int b = PartsTable(k, kPartOwnFace);
     const int t = PartsTable(k, kPartSolid);
     JointOutlines(k, 0) = kCornerListEnd;
-    if (!FlattenSolidFace(t, b)) continue;
+    if (!FlattenSolidFace(t, b))
+      continue;
     const int xs = IsLastFace(t, b) ? -1 : 1;
     const int c = s > 0 && IsLastFace(s, f) ? -1 : 1;
     const double ca = std::cos(static_cast<double>(a)), sa = std::sin(static_cast<double>(a));
@@ -223,7 +231,8 @@ void BuildChildJointOutline(int16_t s, int16_t f) {
 
 void BuildParentJointOutline(int16_t p) {
   const int q = PartsTable(p, kPartParent);
-  if (q == 0) return;
+  if (q == 0)
+    return;
   const double r = PartsTable(p, kPartJointAngle) * kDeg;
   const int b = PartsTable(p, kPartOwnFace);
   const int g = PartsTable(p, kPartParentFace);
@@ -234,7 +243,8 @@ void BuildParentJointOutline(int16_t p) {
   const long long OY = Nearest(oy * cr + ox * sr);
   const int own = PartsTable(p, kPartSolid);
   JointOutlines(kParentJointColumn, 0) = kCornerListEnd;
-  if (!FlattenSolidFace(q, g)) return;
+  if (!FlattenSolidFace(q, g))
+    return;
   const int xm = IsLastFace(q, g) ? -1 : 1;
   const int sm = own > 0 && IsLastFace(own, b) ? -1 : 1;
   const int n = ForFlatVertices([&](int i, int fx, int fy) {
@@ -248,7 +258,8 @@ void BuildParentJointOutline(int16_t p) {
 }
 
 void RotateJointOutline(int16_t c, int16_t m) {
-  if (TabPass == 1 || PrintPassB == 1 || m == 0 || JointOutlines(c, 0) == kCornerListEnd) return;
+  if (TabPass == 1 || PrintPassB == 1 || m == 0 || JointOutlines(c, 0) == kCornerListEnd)
+    return;
   const float cs = platform::CosDeg(EdgeAngle);
   const float sn = platform::SinDeg(EdgeAngle);
   for (int i = 0; i < 20 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
@@ -263,7 +274,8 @@ void RotateJointOutline(int16_t c, int16_t m) {
 }
 
 void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m) {
-  if (TabPass == 1 || PrintPassB == 1 || m == 0) return;
+  if (TabPass == 1 || PrintPassB == 1 || m == 0)
+    return;
   for (int i = 0; i < 20 && JointOutlines(c, 2 * i) != kCornerListEnd; ++i) {
     JointOutlines(c, 2 * i) = Cell16(JointOutlines(c, 2 * i) + dx);
     JointOutlines(c, 2 * i + 1) = Cell16(JointOutlines(c, 2 * i + 1) + dy);
@@ -271,7 +283,8 @@ void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m) {
 }
 
 void RasterNetFace(int16_t m, int faceStart) {
-  if (MarksSkipped()) return;
+  if (MarksSkipped())
+    return;
   platform::Surface &s = JointScratch();
   s.SetFillColor(platform::kBlack);
   s.SetDrawForeColor(platform::kWhite);
@@ -305,9 +318,10 @@ void RasterNetFace(int16_t m, int faceStart) {
     LimitScratch(std::max(kScratchClearSize, maxX) + 1,
                  std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
     s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
-           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)), platform::kWhite,
-           platform::LineKind::FilledBox);
-    if (!points.empty()) s.Polygon(points);
+           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)),
+           platform::kWhite, platform::LineKind::FilledBox);
+    if (!points.empty())
+      s.Polygon(points);
   }
   // The minima start at the absolute minima, so they are 0 for a face inside the page.
   FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
@@ -316,7 +330,8 @@ void RasterNetFace(int16_t m, int faceStart) {
 }
 
 void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
-  if (MarksSkipped()) return;
+  if (MarksSkipped())
+    return;
   platform::Surface &s = JointScratch();
   s.SetFillColor(kBlue);
   s.SetDrawForeColor(kCyan);
@@ -324,7 +339,8 @@ void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
     const std::vector<QPoint> points = OutlinePoints(c);
     s.SetDrawMode(platform::kMergePen);
     if (NetDxfExport != 1) {
-      if (!points.empty()) s.Polygon(points);
+      if (!points.empty())
+        s.Polygon(points);
     } else if (m == 2 && NetBatchMode == 2) {
       for (size_t i = 0; i < points.size(); ++i)
         WriteConnectLine(points[i], points[(i + 1) % points.size()]);
@@ -351,15 +367,17 @@ QString JointLabel(int face, int part) {
 }
 
 LabelCell JointLabelCell(int twipsPerPixelY) {
-  if (twipsPerPixelY <= 0) return {23, 12};
+  if (twipsPerPixelY <= 0)
+    return {23, 12};
   const int v = static_cast<int>(platform::Int(160.0 / twipsPerPixelY));
-  if (v > 11) return {static_cast<int>(platform::Int((v / 11.0) * 22)), v};
+  if (v > 11)
+    return {static_cast<int>(platform::Int((v / 11.0) * 22)), v};
   return {23, 12};
 }
 
 namespace {
 platform::Surface *g_scratch = nullptr;
-}  // namespace
+} // namespace
 
 void ClearJointScratch() {
   JointScratch().Cls();
@@ -376,4 +394,3 @@ void SetJointScratchPens() {
 
 platform::Surface &JointScratch() { return g_scratch ? *g_scratch : TheModel().Bpic; }
 void SetJointScratch(platform::Surface *picture) { g_scratch = picture; }
-

@@ -12,21 +12,21 @@ namespace platform {
 class Surface;
 }
 
-inline constexpr int kJointColumns = 201;  // columns 0..200
-inline constexpr int kJointRows = 41;      // rows 0..40
+inline constexpr int kJointColumns = 201; // columns 0..200
+inline constexpr int kJointRows = 41;     // rows 0..40
 inline constexpr int kParentJointColumn = 200;
-inline constexpr int kMaxJointVertices = 18;  // vertices read from a flattened face
+inline constexpr int kMaxJointVertices = 18; // vertices read from a flattened face
 
 // One outline per column as x, y pairs in net units, the first vertex repeated as the last, 9999 in
 // the x row after it. Column k: the face of child part k as it lies on the face it is glued to;
 // column 200: the parent's face on the part's own joined face.
 class JointOutlineTable {
- public:
+public:
   int16_t &operator()(int column, int row);
   int16_t operator()(int column, int row) const;
   void Clear();
 
- private:
+private:
   int16_t data_[kJointColumns][kJointRows] = {};
 };
 extern JointOutlineTable JointOutlines;
@@ -77,4 +77,4 @@ void SetJointScratchPens();
 // use), or a picture put in its place. It grows to hold the largest face raster with its label
 // row below.
 platform::Surface &JointScratch();
-void SetJointScratch(platform::Surface *picture);  // nullptr = back to Model.Bpic
+void SetJointScratch(platform::Surface *picture); // nullptr = back to Model.Bpic

@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t kBlue = platform::RGB(0, 0, 255);
 constexpr int32_t kGreen = platform::RGB(0, 150, 0);
 constexpr int32_t kRed = platform::RGB(255, 0, 0);
-}  // namespace
+} // namespace
 
 std::vector<CaptionRun> ComposeNetCaption(const CaptionFacts &f) {
   using platform::NumText;

@@ -11,20 +11,20 @@ class Surface;
 }
 
 struct CaptionRun {
-  int32_t colour;  // red + 256 green + 65536 blue
+  int32_t colour; // red + 256 green + 65536 blue
   QString text;
-  bool lineBreak;  // the run ends its line
+  bool lineBreak; // the run ends its line
 };
 
 struct CaptionFacts {
-  QString name;        // the part's solid's name in the solid list
-  QString parentName;  // the parent's solid's name
+  QString name;       // the part's solid's name in the solid list
+  QString parentName; // the parent's solid's name
   bool hasParent = false;
   bool paperSavingOff = false;
   int placement = 0;
-  int viewPart = 0;  // 100 and more: printing was started from the net window
+  int viewPart = 0; // 100 and more: printing was started from the net window
   int sheet = 0, page = 0, pageCount = 0;
-  float scale = 1;  // picture pixels per net unit
+  float scale = 1; // picture pixels per net unit
 };
 
 // The caption runs for a net, in printing order.

@@ -26,14 +26,15 @@ bool DrawsOn(NetSurface &picture, const QImage &image) {
   return surface && surface->Image() == &image;
 }
 
-}  // namespace
+} // namespace
 
 platform::Surface &NetPage() {
   if (!g_page) {
     // The net window puts its page under the unfolder when it loads; when that was taken back
     // while the window stayed loaded, the page is put under it again.
     ten1 &window = Theten1();
-    if (DrawsOn(NetPicture(), BuiltInNetImage())) WrapPage(window.TP1);
+    if (DrawsOn(NetPicture(), BuiltInNetImage()))
+      WrapPage(window.TP1);
     return window.TP1;
   }
   if (&NetPicture() != g_wrapper.get() || !DrawsOn(NetPicture(), g_page->Image()))
@@ -53,11 +54,12 @@ void SetNetPage(platform::Surface *page) {
 
 void ShowNetWindow() {
   Theten1().Show();
-  NetPage();  // loading the window puts its page under the unfolder
+  NetPage(); // loading the window puts its page under the unfolder
 }
 
 void HideNetWindow() {
-  if (platform::IsLoaded<ten1>()) Theten1().Hide();
+  if (platform::IsLoaded<ten1>())
+    Theten1().Hide();
 }
 
 void ResetNetWindowForSolid() {

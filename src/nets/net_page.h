@@ -19,7 +19,7 @@ void ResetNetWindowForSolid();
 // the net window's first size is used. Installing a page also makes it the picture the unfolder
 // draws on.
 platform::Surface &NetPage();
-void SetNetPage(platform::Surface *page);  // nullptr = back to the built-in page
+void SetNetPage(platform::Surface *page); // nullptr = back to the built-in page
 
 // While not 0, the pattern routines that the unfolding calls take their solid from this slot
 // instead of from the solid list's selection.

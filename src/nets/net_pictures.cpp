@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "editor/form1.h"
 #include "nets/net_page.h"
 #include "platform/basic.h"
@@ -15,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/picture.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 
 namespace {
 

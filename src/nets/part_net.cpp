@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
+#include "core/settings.h"
 #include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
@@ -12,19 +13,18 @@
 #include "nets/flatten.h"
 #include "nets/joint_marks.h"
 #include "nets/net_captions.h"
-#include "nets/net_state.h"
 #include "nets/net_page.h"
-#include "nets/unfold.h"
+#include "nets/net_pictures.h"
+#include "nets/net_state.h"
 #include "nets/net_surface.h"
+#include "nets/unfold.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "ui/guide_line.h"
-#include "core/settings.h"
+#include "ui/messages.h"
 #include "ui/window_calls.h"
-#include "nets/net_pictures.h"
-#include "core/app_state.h"
 
 int16_t NetPlacement = 0;
 NetPlacementXYType NetPlacementXY;
@@ -73,7 +73,8 @@ void PrintCaptions(int part, int slot, double captionX, platform::Surface &page)
   facts.name = SolidName(slot);
   const int parent = PartsTable(part, kPartParent);
   facts.hasParent = parent > 0;
-  if (facts.hasParent) facts.parentName = SolidName(parent);
+  if (facts.hasParent)
+    facts.parentName = SolidName(parent);
   facts.paperSavingOff = PaperSavingOff != 0;
   facts.placement = NetPlacement;
   facts.viewPart = NetViewPart;
@@ -112,7 +113,8 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   const float byHeight =
       static_cast<float>(page.ScaleHeight() / static_cast<double>(NetBounds.MaxY - NetBounds.MinY));
   NetScale = byWidth < byHeight ? byWidth : byHeight;
-  if (NetBatchMode == 2) NetScale = static_cast<float>(CommonNetScale);
+  if (NetBatchMode == 2)
+    NetScale = static_cast<float>(CommonNetScale);
   const float s = NetScale;
   NetOrigin.X = Net16(static_cast<double>(
       Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinX * s)))));
@@ -120,8 +122,10 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
       Nearest(h / 4.0 * s - static_cast<double>(static_cast<float>(NetBounds.MinY * s)))));
   const double captionX = ApplyNetPlacement(NetPlacement, page.ScaleWidth(), page.ScaleHeight());
 
-  if (JobRunning != 1 && NetDxfExport != 1) ShowNetWindow();
-  if (NetPlacement == 0) page.Cls();
+  if (JobRunning != 1 && NetDxfExport != 1)
+    ShowNetWindow();
+  if (NetPlacement == 0)
+    page.Cls();
   StylePage();
   TabPass = 1;
   PrintPassA = PrintPassB = 0;
@@ -136,7 +140,8 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     PrintPassB = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassB = 0;
-    if (NetOverlap != 0) return false;
+    if (NetOverlap != 0)
+      return false;
     platform::DoEvents();
     SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
                   static_cast<int>(NetBounds.MinX + a), static_cast<int>(NetBounds.MinY + b));
@@ -147,16 +152,19 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   } else {
     UnfoldPart(faces, 2, slot, part);
   }
-  if (NetOverlap != 0) return false;
+  if (NetOverlap != 0)
+    return false;
   page.SetPixel(0, 0, platform::kWhite);
-  if (JobRunning == 1 && NetGuideTextOff == 0) PrintCaptions(part, slot, captionX, page);
+  if (JobRunning == 1 && NetGuideTextOff == 0)
+    PrintCaptions(part, slot, captionX, page);
   return true;
 }
 
 // The root search of a part's net. True when a root was drawn (or measured).
 bool LayOutPartNet(int part, platform::Surface &page) {
   const int slot = PartsTable(part, kPartSolid);
-  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  if (slot <= 0 || !SolidCanUnfold(slot))
+    return false;
   CurrentSolid = static_cast<int16_t>(slot);
   PatternSolid = static_cast<int16_t>(slot);
   const int faces = SolidTable(slot, kRowFaceCount);
@@ -170,23 +178,27 @@ bool LayOutPartNet(int part, platform::Surface &page) {
   std::vector<RootTrial> trials;
   int best = -1;
   for (int pass = 0; pass < (forced ? 1 : 2); ++pass) {
-    if (pass == 1) best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
+    if (pass == 1)
+      best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
     for (int i = 1; i <= faces - 2; ++i) {
       PrepareNetWorkSlot(slot);
       const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
       --countdown;
       const bool clean = listed && NetOverlap == 0;
-      if (pass == 0) trials.push_back({i, clean, NetBounds.MaxX});
-      if (!clean) continue;
+      if (pass == 0)
+        trials.push_back({i, clean, NetBounds.MaxX});
+      if (!clean)
+        continue;
       // A forced root is drawn from the n-th trial on; otherwise the best one in the second pass.
       const bool draw = pass == 0 ? countdown < 1 : i == best;
-      if (draw && FitAndDraw(part, slot, faces, page)) return true;
+      if (draw && FitAndDraw(part, slot, faces, page))
+        return true;
     }
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
 void PrepareNetWorkSlot(int slot) {
   CurrentSolid = static_cast<int16_t>(slot);
@@ -219,7 +231,8 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
   FlatFacesPos = 0;
   std::vector<int> order{root};
   for (int f = 1; f <= faceCount - 2; ++f)
-    if (f != root) order.push_back(f);
+    if (f != root)
+      order.push_back(f);
   order.push_back(0);
   order.push_back(faceCount - 1);
   for (size_t k = 0; k < order.size(); ++k) {
@@ -312,7 +325,8 @@ void MakePartNet(int16_t part) {
       SetBusyState(100);
     return;
   }
-  if (!laidOut) ShowMessage(kMsgNoNetForSolid);
+  if (!laidOut)
+    ShowMessage(kMsgNoNetForSolid);
   PatternSolid = 0;
   ApplyEditModePen();
   SetBusyState(100);

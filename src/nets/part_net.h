@@ -13,8 +13,8 @@ extern int16_t NetPlacement;
 struct NetPlacementXYType {
   int16_t X = 0, Y = 0;
 };
-extern NetPlacementXYType NetPlacementXY;  // page offset of placements 30000 and 32000
-extern int32_t NetCaptionBand;             // net units reserved under the net for the captions
+extern NetPlacementXYType NetPlacementXY; // page offset of placements 30000 and 32000
+extern int32_t NetCaptionBand;            // net units reserved under the net for the captions
 
 // Per part (0..198): the fitted bounds recorded by batch measuring (sizes after the batch), and the
 // free caption spot at the net's top-left corner ((0, 0) = none).
@@ -29,12 +29,12 @@ extern PartCaptionSpotType PartCaptionSpot;
 // The batch's common scale, or the print-size dialog's value / 100.
 extern double CommonNetScale;
 
-extern int16_t UnfoldFailed;    // 1 when the last batch measuring failed to unfold its part
-extern int16_t BatchLastFace;   // face count less one of the part measured last
-extern uint8_t BatchKeepBusy;   // not 0: the next batch measuring leaves the busy state on
-extern int16_t NetSheetNumber;  // sheet number of the caption
-extern int16_t NetPageNumber, NetPageCount;  // the caption's page line
-extern int16_t NetViewPart;  // part shown in the net window; + 100 when printing from there
+extern int16_t UnfoldFailed;   // 1 when the last batch measuring failed to unfold its part
+extern int16_t BatchLastFace;  // face count less one of the part measured last
+extern uint8_t BatchKeepBusy;  // not 0: the next batch measuring leaves the busy state on
+extern int16_t NetSheetNumber; // sheet number of the caption
+extern int16_t NetPageNumber, NetPageCount; // the caption's page line
+extern int16_t NetViewPart; // part shown in the net window; + 100 when printing from there
 
 // The caption font size in points for a height of px pixels: the height's points less 4, at least
 // 8.

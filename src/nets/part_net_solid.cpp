@@ -1,22 +1,22 @@
 #include "nets/part_net_solid.h"
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "nets/joint_marks.h"
-#include "nets/net_state.h"
-#include "nets/part_net.h"
 #include "nets/net_page.h"
-#include "nets/unfold.h"
+#include "nets/net_state.h"
 #include "nets/net_surface.h"
+#include "nets/part_net.h"
+#include "nets/unfold.h"
+#include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
-#include "platform/picture.h"
-#include "patterns/pattern_windows.h"
-#include "ui/guide_line.h"
-#include "ui/window_calls.h"
 #include "platform/input.h"
+#include "platform/picture.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 namespace {
 
@@ -25,12 +25,14 @@ int16_t Net16(double v) { return platform::ToInt16Checked(v); }
 // Draws the net from the first side face that gives a clean net, fitted to the page with a margin.
 // False when no side face does.
 bool DrawSolidNet(int slot, platform::Surface &page) {
-  if (slot <= 0 || !SolidCanUnfold(slot)) return false;
+  if (slot <= 0 || !SolidCanUnfold(slot))
+    return false;
   PatternSolid = static_cast<int16_t>(slot);
   const int faces = SolidTable(slot, kRowFaceCount);
   for (int i = 1; i <= faces - 2; ++i) {
     PrepareNetWorkSlot(slot);
-    if (!TryRootFace(i, faces, 0) || NetOverlap != 0) continue;
+    if (!TryRootFace(i, faces, 0) || NetOverlap != 0)
+      continue;
     const int minX = NetBounds.MinX - 1, minY = NetBounds.MinY - 1;
     const int maxX = NetBounds.MaxX + 29, maxY = NetBounds.MaxY + 39;
     const float byWidth = static_cast<float>(page.ScaleWidth() / static_cast<double>(maxX - minX));
@@ -51,12 +53,13 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
     TabPass = 0;
     UnfoldSolidNet(static_cast<int16_t>(faces - 1), 1, 0, 99);
     ApplyEditModePen();
-    if (NetOverlap == 0) return true;
+    if (NetOverlap == 0)
+      return true;
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
 void Form1_obj_ten_Click() {
   platform::ListBox &list = SolidList();
@@ -64,7 +67,8 @@ void Form1_obj_ten_Click() {
     ShowMessage(kMsgSelectASolid);
     return;
   }
-  if (JobRunning == 1) return;
+  if (JobRunning == 1)
+    return;
   platform::Surface &page = NetPage();
   SetBusyState(11);
   ResetNetWindowForSolid();

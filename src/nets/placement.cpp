@@ -12,10 +12,10 @@
 #include "nets/dxf_writer.h"
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
-#include "nets/unfold.h"
 #include "nets/net_surface.h"
-#include "platform/basic.h"
+#include "nets/unfold.h"
 #include "patterns/net_face_patterns.h"
+#include "platform/basic.h"
 #include "platform/forms.h"
 
 namespace {
@@ -136,12 +136,14 @@ bool SetNetFaceStyle(int face, int mode) {
 
   NetSurface &picture = NetPicture();
   picture.SetFillColor(fill);
-  const int r = platform::RoundToInt(8.0 * platform::RedOf(fill) / 25), g = platform::RoundToInt(8.0 * platform::GreenOf(fill) / 25),
+  const int r = platform::RoundToInt(8.0 * platform::RedOf(fill) / 25),
+            g = platform::RoundToInt(8.0 * platform::GreenOf(fill) / 25),
             b = platform::RoundToInt(8.0 * platform::BlueOf(fill) / 25);
   const bool dark = r < 30 && g < 30 && b < 30;
   picture.SetForeColor(dark ? kDarkFoldColour : platform::RGB(r, g, b));
   if (!dark) {
-    StrongFoldColour = platform::RGB(platform::RoundToInt(1.35 * r), platform::RoundToInt(1.35 * g), platform::RoundToInt(1.35 * b));
+    StrongFoldColour = platform::RGB(platform::RoundToInt(1.35 * r), platform::RoundToInt(1.35 * g),
+                                     platform::RoundToInt(1.35 * b));
   } else {
     int k = 1;
     while (k < 13 && r + 10 * k <= 60 && g + 10 * k <= 60 && b + 10 * k <= 60)
@@ -231,8 +233,8 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
       const QPoint &p = polygon[static_cast<size_t>(k)];
       const QPoint &q = polygon[static_cast<size_t>((k + 1) % m)];
       out->LineEntity(QStringLiteral("BASE"), QStringLiteral("CONTINUOUS"), 7,
-                      platform::NumText(p.x()), platform::NumText(p.y()),
-                      platform::NumText(q.x()), platform::NumText(q.y()));
+                      platform::NumText(p.x()), platform::NumText(p.y()), platform::NumText(q.x()),
+                      platform::NumText(q.y()));
     }
   }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/print_run.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
 
 uint8_t PrSizeResult = 0;
 uint8_t PrintSizeCancelled = 0;

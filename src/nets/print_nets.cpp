@@ -3,9 +3,7 @@
 #include <array>
 #include <set>
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "nets/net_page.h"
@@ -20,6 +18,8 @@
 #include "platform/input.h"
 #include "platform/picture.h"
 #include "platform/printer.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "ui/window_calls.h"
 
 CheckedArray<int16_t, kModelParts> PendingPrintParts;
@@ -39,8 +39,8 @@ void DrawNet(int part, int code, int sheet);
 class SheetLayout {
 public:
   SheetLayout(int w, int h, double scale, bool printing, platform::Surface *page)
-      : w_(w), h_(h), w2_(platform::RoundToInt(w / 2.0)), h2_(platform::RoundToInt(h / 2.0)), s_(scale), printing_(printing),
-        page_(page) {}
+      : w_(w), h_(h), w2_(platform::RoundToInt(w / 2.0)), h2_(platform::RoundToInt(h / 2.0)),
+        s_(scale), printing_(printing), page_(page) {}
 
   int sheet = 0;                // the sheet being laid out (its nets are drawn as that sheet)
   std::vector<SheetNet> placed; // the nets of the sheet being laid out
@@ -102,7 +102,9 @@ public:
 
 private:
   int W(int p) const { return platform::RoundToInt(PartNetExtents.MaxX[p] * s_); }
-  int Hgt(int p) const { return platform::RoundToInt((PartNetExtents.MaxY[p] - NetCaptionBand) * s_); }
+  int Hgt(int p) const {
+    return platform::RoundToInt((PartNetExtents.MaxY[p] - NetCaptionBand) * s_);
+  }
 
   bool White(int x, int y) const { return PageWhite(page_->Image(), x, y); }
 
@@ -132,7 +134,8 @@ private:
       flags_[kBottomLeft] = 1;
     if (!printing_)
       return;
-    const int cx = platform::RoundToInt(w2_ - w2_ / 4.0), cy = platform::RoundToInt(h2_ - h2_ / 3.0);
+    const int cx = platform::RoundToInt(w2_ - w2_ / 4.0),
+              cy = platform::RoundToInt(h2_ - h2_ / 3.0);
     bool columnWhite = true;
     for (int y = cy; y <= h_ - 1 && columnWhite; ++y)
       columnWhite = White(cx, y);

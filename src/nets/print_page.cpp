@@ -1,7 +1,6 @@
 #include "nets/print_page.h"
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/settings.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"
@@ -9,6 +8,7 @@
 #include "platform/basic.h"
 #include "platform/picture.h"
 #include "platform/printer.h"
+#include "ui/messages.h"
 #include "view/section_window.h"
 
 namespace {

@@ -3,13 +3,10 @@
 // between pages.
 #include "nets/print_run.h"
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
@@ -20,6 +17,9 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/model_window.h"
 #include "view/section_window.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "nets/net_state.h"
 #include "nets/net_surface.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "ui/messages.h"
 
 namespace {
 

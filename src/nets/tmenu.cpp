@@ -4,9 +4,7 @@
 #include <QThread>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
@@ -22,6 +20,8 @@
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/printer.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "nets/glue_tabs.h"
 #include "nets/joint_marks.h"
 #include "nets/net_state.h"
-#include "nets/placement.h"
 #include "nets/net_surface.h"
+#include "nets/placement.h"
 #include "platform/basic.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "patterns/face_colours.h"
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 namespace {
 

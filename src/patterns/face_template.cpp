@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
@@ -20,6 +19,7 @@
 #include "patterns/ttest.h"
 #include "platform/basic.h"
 #include "platform/picture.h"
+#include "ui/messages.h"
 #include "view/model_window.h"
 
 FaceMapType FaceMap;
@@ -170,8 +170,8 @@ bool LayFaceFlat(int solid, TemplatePointType &minimum, TemplatePointType &maxim
   const TemplateCorners cap = FlatCorners();
   for (size_t k = 1; k < cap.size(); ++k) {
     if (k <= kEdgeAngleEntries)
-      edgeAngle[k] = static_cast<int16_t>(
-          platform::RoundToInt(DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
+      edgeAngle[k] = static_cast<int16_t>(platform::RoundToInt(
+          DirectionAngle(cap[k - 1].x(), cap[k - 1].y(), cap[k].x(), cap[k].y())));
     if (k >= kEdgeAngleEntries)
       ShowMessage(kMsgTooManyCapEdges);
   }
@@ -310,10 +310,13 @@ FaceMapType MakeFaceMap(const TemplateCorners &c) {
   if (!IsTriangle(c)) {
     const size_t last = c.size() - 2; // the last corner before the closing copy
     bool found = false;
-    k = SecondAxisCorner(2, last, kFaceMapMinArea, -1, [&](size_t j) -> long long {
-      const QPoint pj = c[j] - p0;
-      return Cross(map.Axis1X, map.Axis1Y, pj.x(), pj.y());
-    }, found);
+    k = SecondAxisCorner(
+        2, last, kFaceMapMinArea, -1,
+        [&](size_t j) -> long long {
+          const QPoint pj = c[j] - p0;
+          return Cross(map.Axis1X, map.Axis1Y, pj.x(), pj.y());
+        },
+        found);
     if (!found && k >= 3 && c[k] == p0)
       k = 2;
   }
@@ -335,10 +338,13 @@ ModelFaceMapType MakeModelFaceMap(const TemplateCorners &c) {
   if (!IsTriangle(c)) {
     const size_t last = c.size() - 1; // the closing copy is a candidate here
     bool found = false;
-    k = SecondAxisCorner(3, last, kModelFaceMapMinArea, 0, [&](size_t j) -> long long {
-      const QPoint d = c[j] - p1;
-      return std::llabs(platform::RoundHalfEven(map.Axis1X * d.y() - map.Axis1Y * d.x()));
-    }, found);
+    k = SecondAxisCorner(
+        3, last, kModelFaceMapMinArea, 0,
+        [&](size_t j) -> long long {
+          const QPoint d = c[j] - p1;
+          return std::llabs(platform::RoundHalfEven(map.Axis1X * d.y() - map.Axis1Y * d.x()));
+        },
+        found);
     if (!found && k >= 3 && c[k] == p0)
       k = 0;
   }

@@ -2,10 +2,8 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "nets/net_state.h"
 #include "patterns/face_colours.h"
 #include "patterns/face_template.h"
@@ -17,6 +15,8 @@
 #include "patterns/ttest.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 int16_t SkipPatterns = 0;
 

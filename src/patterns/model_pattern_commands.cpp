@@ -5,10 +5,8 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
-#include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "core/model_store.h"
+#include "core/shared_state.h"
 #include "patterns/face_colours.h"
 #include "patterns/face_tools.h"
 #include "patterns/pattern_list.h"
@@ -18,6 +16,8 @@
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/model_view_input.h"
 #include "view/model_window.h"
 #include "view/preview_window.h"
@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kColourSwatches = 5;
-constexpr int32_t kSwatchColours[kColourSwatches] = {platform::RGB(255, 255, 255), platform::RGB(255, 128, 128),
-                                                     platform::RGB(255, 255, 128), platform::RGB(128, 255, 128),
-                                                     platform::RGB(128, 128, 255)};
+constexpr int32_t kSwatchColours[kColourSwatches] = {
+    platform::RGB(255, 255, 255), platform::RGB(255, 128, 128), platform::RGB(255, 255, 128),
+    platform::RGB(128, 255, 128), platform::RGB(128, 128, 255)};
 constexpr int16_t kSwatchPatterns[4] = {18, 46, 26, 37};
 
 FaceColourAttrs EncodeColour(int32_t c) {

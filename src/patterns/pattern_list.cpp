@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/file_names.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "core/temp_folder.h"
@@ -20,6 +17,9 @@
 #include "platform/picture.h"
 #include "platform/sjis.h"
 #include "platform/whole_file.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 
 CheckedArray<QString, kPatternFieldCount> PatternFields;
 int16_t MissingPatternFlag = 0;

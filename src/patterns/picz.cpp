@@ -5,10 +5,8 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "nets/net_state.h"
 #include "patterns/face_colours.h"
@@ -18,6 +16,8 @@
 #include "patterns/texwin.h"
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/model_view_input.h"
 
 int16_t LassoActive = 0, LassoCount = 0;

@@ -4,10 +4,8 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "patterns/face_colours.h"
 #include "patterns/pattern_list.h"
@@ -16,6 +14,8 @@
 #include "patterns/texwin.h"
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 int32_t TabletDrawColour = -1;
 int16_t PenDown = 0, PenLastX = 0, PenLastY = 0;
@@ -26,10 +26,12 @@ QString TabletPatternFile;
 namespace {
 
 constexpr int32_t kColourBoxes[16] = {
-    platform::RGB(255, 255, 255), platform::RGB(255, 0, 0),   platform::RGB(255, 128, 0), platform::RGB(255, 255, 0),
-    platform::RGB(0, 255, 0),     platform::RGB(0, 255, 255), platform::RGB(0, 0, 255),   platform::RGB(128, 128, 128),
-    platform::RGB(32, 0, 0),      platform::RGB(0, 0, 128),   platform::RGB(0, 128, 128), platform::RGB(0, 128, 0),
-    platform::RGB(128, 128, 0),   platform::RGB(128, 64, 0),  platform::RGB(192, 0, 0),   platform::RGB(192, 192, 192)};
+    platform::RGB(255, 255, 255), platform::RGB(255, 0, 0),     platform::RGB(255, 128, 0),
+    platform::RGB(255, 255, 0),   platform::RGB(0, 255, 0),     platform::RGB(0, 255, 255),
+    platform::RGB(0, 0, 255),     platform::RGB(128, 128, 128), platform::RGB(32, 0, 0),
+    platform::RGB(0, 0, 128),     platform::RGB(0, 128, 128),   platform::RGB(0, 128, 0),
+    platform::RGB(128, 128, 0),   platform::RGB(128, 64, 0),    platform::RGB(192, 0, 0),
+    platform::RGB(192, 192, 192)};
 constexpr int32_t kStrokeForSystemColour = platform::RGB(32, 0, 0);
 constexpr int32_t kChosenPen = platform::RGB(192, 255, 192);
 constexpr int32_t kFillOn = platform::RGB(128, 255, 128);

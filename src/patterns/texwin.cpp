@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "nets/net_state.h"
 #include "patterns/face_template.h"
 #include "patterns/pattern_list.h"
@@ -19,6 +16,9 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 int16_t PatternPickMode = 0;
 int16_t ThumbnailClicked = 0;

@@ -6,9 +6,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "nets/net_state.h"
@@ -17,6 +15,8 @@
 #include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 
 int16_t DragLastX = 0, DragLastY = 0;
 

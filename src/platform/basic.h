@@ -33,22 +33,22 @@ inline int16_t FromUnsigned16(int v) { return static_cast<int16_t>(static_cast<u
 
 // Numbers as text: a leading blank when not negative, shortest decimal form, no zero before
 // the decimal point below 1 (3 -> " 3", -3 -> "-3", 0.5 -> " .5").
-QString NumText(double v);          // double precision: up to 15 significant digits
-QString NumTextSingle(float v);     // single precision: up to 7 significant digits
+QString NumText(double v);      // double precision: up to 15 significant digits
+QString NumTextSingle(float v); // single precision: up to 7 significant digits
 QString NumText(long long v);
 inline QString NumText(int v) { return NumText(static_cast<long long>(v)); }
 
 // Full-width letters, digits, signs and the full-width blank as their half-width forms; other
 // characters stay as they are.
-QString ToHalfWidth(const QString& text);
+QString ToHalfWidth(const QString &text);
 // The number a text starts with, as the program's BASIC reads it: blanks, tabs and line feeds
 // are skipped wherever they stand (" 3 0" is 30); reading stops at the first character that
 // cannot belong to the number ("12ab" is 12); a fraction and an exponent ("1e3", "2D2"); "&H"
 // starts a hexadecimal and "&O" an octal number ("&H50" is 80); a text without a number gives 0.
-double Val(const QString& text);
+double Val(const QString &text);
 
 // Single-precision sine and cosine of whole degrees, as the program holds them.
 float SinDeg(double degrees);
 float CosDeg(double degrees);
 
-}  // namespace platform
+} // namespace platform

@@ -12,4 +12,4 @@ constexpr int BlueOf(int colour) { return (colour >> 16) & 255; }
 inline constexpr int kBlack = RGB(0, 0, 0);
 inline constexpr int kWhite = RGB(255, 255, 255);
 
-}  // namespace platform
+} // namespace platform

@@ -16,17 +16,17 @@ namespace platform {
 
 namespace {
 
-std::function<void(const QString&)> g_folderHook;
+std::function<void(const QString &)> g_folderHook;
 QImage g_privateClipboard;
 bool g_privateHasPicture = false;
 
 bool OnScreen() {
-  return !DialogSeam::Headless() && qobject_cast<QApplication*>(QCoreApplication::instance());
+  return !DialogSeam::Headless() && qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
 // "Desc|*.a;*.b|All|*.*" -> "Desc (*.a *.b);;All (*.*)" (a description that already names its
 // patterns in brackets keeps them).
-QStringList QtFilters(const QString& filter) {
+QStringList QtFilters(const QString &filter) {
   QStringList out;
   const QStringList parts = filter.split(QLatin1Char('|'));
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -37,16 +37,19 @@ QStringList QtFilters(const QString& filter) {
       desc = desc.left(desc.lastIndexOf(QLatin1Char('('))).trimmed();
     out << QStringLiteral("%1 (%2)").arg(desc, patterns.trimmed());
   }
-  if (out.isEmpty()) out << QStringLiteral("* (*)");
+  if (out.isEmpty())
+    out << QStringLiteral("* (*)");
   return out;
 }
 
 // The extension of the filter's first pattern ("*.gif" gives "gif"); none for "*.*" or "*".
-QString FirstFilterExtension(const QString& filter) {
+QString FirstFilterExtension(const QString &filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
-  if (parts.size() < 2) return {};
+  if (parts.size() < 2)
+    return {};
   const QString pattern = parts[1].split(QLatin1Char(';')).first().trimmed();
-  if (!pattern.startsWith(QLatin1String("*."))) return {};
+  if (!pattern.startsWith(QLatin1String("*.")))
+    return {};
   const QString extension = pattern.mid(2);
   if (extension.isEmpty() || extension.contains(QLatin1Char('*')) ||
       extension.contains(QLatin1Char('?')))
@@ -56,17 +59,19 @@ QString FirstFilterExtension(const QString& filter) {
 
 // The folder the dialog opens in. The toolkit takes a folder that does not exist for a folder
 // and a file name, and would put its last part into the name box: the home folder instead.
-QString StartFolder(const QString& folder) {
-  if (folder.isEmpty()) return folder;
+QString StartFolder(const QString &folder) {
+  if (folder.isEmpty())
+    return folder;
   const QString real = RealPath(folder);
   return QFileInfo(real).isDir() ? real : QDir::homePath();
 }
 
-void SetUpFileDialog(QFileDialog& dlg, bool save, const QString& title, const QString& filter,
-                     const QString& folder, const QString& fileName, int filterIndex) {
+void SetUpFileDialog(QFileDialog &dlg, bool save, const QString &title, const QString &filter,
+                     const QString &folder, const QString &fileName, int filterIndex) {
   dlg.setWindowTitle(title);
   const QString start = StartFolder(folder);
-  if (!start.isEmpty()) dlg.setDirectory(start);
+  if (!start.isEmpty())
+    dlg.setDirectory(start);
   const QStringList filters = QtFilters(filter);
   dlg.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size())
@@ -76,7 +81,8 @@ void SetUpFileDialog(QFileDialog& dlg, bool save, const QString& title, const QS
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(FirstFilterExtension(filter));
-    if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    if (!fileName.isEmpty())
+      dlg.selectFile(fileName);
   } else {
     dlg.setFileMode(QFileDialog::ExistingFile);
   }
@@ -84,7 +90,7 @@ void SetUpFileDialog(QFileDialog& dlg, bool save, const QString& title, const QS
 
 // Runs the toolkit's dialog; a scripted action answers it from inside its loop. Empty when
 // cancelled.
-QString RunFileDialog(QFileDialog& dlg, std::function<void(QFileDialog&)> action) {
+QString RunFileDialog(QFileDialog &dlg, std::function<void(QFileDialog &)> action) {
   if (action) {
     // Headless there is no desktop dialog: the action drives the toolkit's own.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -96,18 +102,19 @@ QString RunFileDialog(QFileDialog& dlg, std::function<void(QFileDialog&)> action
       }
     });
   }
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    return {};
   return dlg.selectedFiles().first();
 }
 
-QString FileDialog(const QString& kind, const QString& title, const QString& filter,
-                   const QString& folder, const QString& fileName, int filterIndex) {
+QString FileDialog(const QString &kind, const QString &title, const QString &filter,
+                   const QString &folder, const QString &fileName, int filterIndex) {
   ShownBox box{kind, title, title, 0, folder, filter};
   box.fileName = fileName;
   DialogSeam::Record(box);
   QString path;
   if (!DialogSeam::TakeText(path)) {
-    std::function<void(QFileDialog&)> action;
+    std::function<void(QFileDialog &)> action;
     if (!DialogSeam::TakeFileDialogAction(action) && !OnScreen()) {
       DialogSeam::RecordUnanswered();
       return {};
@@ -116,29 +123,31 @@ QString FileDialog(const QString& kind, const QString& title, const QString& fil
     SetUpFileDialog(dlg, kind == QLatin1String("save"), title, filter, folder, fileName,
                     filterIndex);
     path = RunFileDialog(dlg, std::move(action));
-    if (path.isEmpty()) return {};
+    if (path.isEmpty())
+      return {};
   }
-  if (!path.isEmpty() && g_folderHook) g_folderHook(QFileInfo(path).absolutePath());
+  if (!path.isEmpty() && g_folderHook)
+    g_folderHook(QFileInfo(path).absolutePath());
   return path;
 }
 
-}  // namespace
+} // namespace
 
-QString ShowOpenDialog(const QString& title, const QString& filter, const QString& folder,
+QString ShowOpenDialog(const QString &title, const QString &filter, const QString &folder,
                        int filterIndex) {
   return FileDialog(QStringLiteral("open"), title, filter, folder, QString(), filterIndex);
 }
 
-QString ShowSaveDialog(const QString& title, const QString& filter, const QString& folder,
-                       const QString& fileName, int filterIndex) {
+QString ShowSaveDialog(const QString &title, const QString &filter, const QString &folder,
+                       const QString &fileName, int filterIndex) {
   return FileDialog(QStringLiteral("save"), title, filter, folder, fileName, filterIndex);
 }
 
-void SetFileDialogFolderHook(std::function<void(const QString&)> hook) {
+void SetFileDialogFolderHook(std::function<void(const QString &)> hook) {
   g_folderHook = std::move(hook);
 }
 
-bool ShowColorDialog(int& colour) {
+bool ShowColorDialog(int &colour) {
   DialogSeam::Record({QStringLiteral("colour"), QString(), QString(), colour});
   int chosen = 0;
   if (!DialogSeam::TakeColour(chosen)) {
@@ -147,10 +156,12 @@ bool ShowColorDialog(int& colour) {
       return false;
     }
     const QColor c = QColorDialog::getColor(QColor::fromRgb(ToQRgb(colour)), DialogOwner());
-    if (!c.isValid()) return false;
+    if (!c.isValid())
+      return false;
     chosen = RGB(c.red(), c.green(), c.blue());
   }
-  if (chosen < 0) return false;
+  if (chosen < 0)
+    return false;
   colour = chosen & 0xFFFFFF;
   return true;
 }
@@ -158,11 +169,13 @@ bool ShowColorDialog(int& colour) {
 void ClipboardClear() {
   g_privateClipboard = QImage();
   g_privateHasPicture = false;
-  if (OnScreen()) QGuiApplication::clipboard()->clear();
+  if (OnScreen())
+    QGuiApplication::clipboard()->clear();
 }
 
-bool ClipboardSetPicture(const QImage& picture) {
-  if (picture.isNull()) return false;
+bool ClipboardSetPicture(const QImage &picture) {
+  if (picture.isNull())
+    return false;
   if (!OnScreen()) {
     g_privateClipboard = picture.convertToFormat(QImage::Format_RGB32);
     g_privateHasPicture = true;
@@ -173,15 +186,17 @@ bool ClipboardSetPicture(const QImage& picture) {
 }
 
 bool ClipboardHasPicture() {
-  if (!OnScreen()) return g_privateHasPicture;
-  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  if (!OnScreen())
+    return g_privateHasPicture;
+  const QMimeData *d = QGuiApplication::clipboard()->mimeData();
   return d && d->hasImage();
 }
 
 QImage ClipboardPicture() {
-  if (!OnScreen()) return g_privateHasPicture ? g_privateClipboard : QImage();
+  if (!OnScreen())
+    return g_privateHasPicture ? g_privateClipboard : QImage();
   const QImage img = QGuiApplication::clipboard()->image();
   return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -23,74 +23,74 @@ enum FileAttribute : int {
 // The installation folder (the program file's folder unless set, e.g. by a
 // test).
 QString InstallFolder();
-void SetInstallFolder(const QString& folder);
+void SetInstallFolder(const QString &folder);
 // A name inside the installation ("\moyou\system.ttx", "temp/") as a real path.
-QString InstallPath(const QString& relative);
+QString InstallPath(const QString &relative);
 
 // The current folder, kept as a value. Starts as the process's working
 // directory. SetWorkingFolder refuses (false) a folder that does not exist.
 QString WorkingFolder();
-bool SetWorkingFolder(const QString& folder);
+bool SetWorkingFolder(const QString &folder);
 
 // Turns a program path (either separator, any case, relative to the working
 // folder) into a real path: each part that exists under another case is taken
 // with its real spelling. Parts that do not exist are kept as written, so the
 // result also serves for new files.
-QString RealPath(const QString& path);
+QString RealPath(const QString &path);
 
 // Wildcard match of one name: '*' any run, '?' one character, case ignored;
 // "*.*" matches every name, with or without a dot.
-bool WildcardMatch(const QString& pattern, const QString& name);
+bool WildcardMatch(const QString &pattern, const QString &name);
 
 // Lists the names (no folder) matching the last part of the pattern
 // ("C:\x\*.tmo", "temp/*.*") in its folder, sorted by name (case ignored, then
 // exact) so that results repeat. Ordinary files only: folders, hidden and
 // system files are left out unless asked for.
 enum ListFlags : int { kListFiles = 0, kListHidden = 1, kListFolders = 2 };
-QStringList ListFiles(const QString& pattern, int flags = kListFiles);
+QStringList ListFiles(const QString &pattern, int flags = kListFiles);
 
 // True when the path names an ordinary file (not a folder, not hidden or
 // system).
-bool FileExists(const QString& path);
-bool FolderExists(const QString& path);
+bool FileExists(const QString &path);
+bool FolderExists(const QString &path);
 
 // Copies a file, replacing the target unless failIfExists; written beside the
 // target under a temporary name and renamed over it, so a failed copy never
 // destroys the old file.
-bool CopyFile(const QString& from, const QString& to, bool failIfExists = false);
+bool CopyFile(const QString &from, const QString &to, bool failIfExists = false);
 // Deletes one file (false when it is missing, a folder or cannot be removed).
-bool DeleteFile(const QString& path);
+bool DeleteFile(const QString &path);
 // Deletes every ordinary file matching the pattern; returns the count deleted,
 // or -1 when a matching file could not be removed.
-int DeleteFiles(const QString& pattern);
+int DeleteFiles(const QString &pattern);
 // Renames a file, replacing the target.
-bool RenameFile(const QString& from, const QString& to);
+bool RenameFile(const QString &from, const QString &to);
 
 // Attributes: read-only is the owner's missing write permission; hidden is a
 // name starting with "." or the hidden mark; system is the system mark. The
 // marks are kept in an extended attribute where the file system has them. -1
 // when the path does not exist.
-int GetAttributes(const QString& path);
-bool SetAttributes(const QString& path, int attributes);
+int GetAttributes(const QString &path);
+bool SetAttributes(const QString &path, int attributes);
 
 // Modification time and size; invalid / -1 when the file does not exist.
-QDateTime FileDate(const QString& path);
-qint64 FileSize(const QString& path);
+QDateTime FileDate(const QString &path);
+qint64 FileSize(const QString &path);
 
 // A lock that one running program holds at a time: an exclusive lock on the file at `path`
 // (made when missing, never through a symbolic link). The system lets go of it however the
 // program ends, so a program that died never leaves it taken.
 class InstanceLock {
- public:
+public:
   // Tries to take the lock at once.
-  explicit InstanceLock(const QString& path);
+  explicit InstanceLock(const QString &path);
   ~InstanceLock();
-  InstanceLock(const InstanceLock&) = delete;
-  InstanceLock& operator=(const InstanceLock&) = delete;
+  InstanceLock(const InstanceLock &) = delete;
+  InstanceLock &operator=(const InstanceLock &) = delete;
   bool Held() const { return fd_ >= 0; }
 
- private:
+private:
   int fd_ = -1;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-QString& RecordOverride() {
+QString &RecordOverride() {
   static QString path;
   return path;
 }
@@ -29,14 +29,14 @@ struct Foretold {
   bool recorded = false, kept = false;
 };
 
-Foretold& Ahead() {
+Foretold &Ahead() {
   static Foretold foretold;
   return foretold;
 }
 
 // What the line heights depend on besides the font: the screen's resolution.
 QString ScreenKey() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QScreen *screen = QGuiApplication::primaryScreen();
   return QString::number(screen ? screen->logicalDotsPerInchY() : 0.0);
 }
 
@@ -50,16 +50,18 @@ struct Record {
 
 std::optional<Record> ReadRecord() {
   QFile file(LineHeightRecordFile());
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
   const QStringList fields =
       QString::fromUtf8(file.readLine(4096)).trimmed().split(QLatin1Char('\t'));
   bool ok = false;
   const int height = fields.size() == 3 ? fields[2].toInt(&ok) : 0;
-  if (!ok || height <= 0 || height > kTallestLine) return std::nullopt;
+  if (!ok || height <= 0 || height > kTallestLine)
+    return std::nullopt;
   return Record{fields[0], fields[1], height};
 }
 
-void WriteRecord(const Record& record) {
+void WriteRecord(const Record &record) {
   const QString path = LineHeightRecordFile();
   QDir().mkpath(QFileInfo(path).absolutePath());
   // Whole or not at all: without a record the next start measures again, while a cut-off one
@@ -69,35 +71,38 @@ void WriteRecord(const Record& record) {
                            .toUtf8());
 }
 
-}  // namespace
+} // namespace
 
 QString LineHeightRecordFile() {
-  if (!RecordOverride().isEmpty()) return RecordOverride();
+  if (!RecordOverride().isEmpty())
+    return RecordOverride();
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (base.isEmpty()) base = QDir::homePath() + QLatin1String("/.cache");
+  if (base.isEmpty())
+    base = QDir::homePath() + QLatin1String("/.cache");
   return base + QLatin1String("/kirevo/line-height");
 }
 
-void SetLineHeightRecordFile(const QString& path) { RecordOverride() = path; }
+void SetLineHeightRecordFile(const QString &path) { RecordOverride() = path; }
 
 namespace {
 
 // The font's size in pixels on the primary screen, without loading it.
-int EmPixels(const QFont& font) {
-  if (font.pixelSize() > 0) return font.pixelSize();
-  const QScreen* screen = QGuiApplication::primaryScreen();
+int EmPixels(const QFont &font) {
+  if (font.pixelSize() > 0)
+    return font.pixelSize();
+  const QScreen *screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
   return std::max(1, qRound(font.pointSizeF() * dpi / 72.0));
 }
 
-}  // namespace
+} // namespace
 
 // Nothing needs a font before the first window is shown: the font configuration is read and the
 // font loaded then, on the window's thread, once the window is on its way to the screen. Reading
 // or measuring meanwhile on a thread of its own would only slow the toolkit's start, which loads
 // its libraries and plugins at the same time, and the window would still wait for the height.
-void FontSetup::ForetellLineHeight(const QFont& font) {
-  Foretold& ahead = Ahead();
+void FontSetup::ForetellLineHeight(const QFont &font) {
+  Foretold &ahead = Ahead();
   ahead = Foretold{};
   ahead.key = font.key();
   if (const std::optional<Record> record = ReadRecord();
@@ -112,21 +117,24 @@ void FontSetup::ForetellLineHeight(const QFont& font) {
   ahead.height = EmPixels(font);
 }
 
-int LineHeight(const QFont& font) {
-  Foretold& ahead = Ahead();
-  if (ahead.key.isEmpty() || ahead.key != font.key()) return QFontMetrics(font).height();
+int LineHeight(const QFont &font) {
+  Foretold &ahead = Ahead();
+  if (ahead.key.isEmpty() || ahead.key != font.key())
+    return QFontMetrics(font).height();
   return ahead.height;
 }
 
-void KeepLineHeight(const QFont& font) {
-  Foretold& ahead = Ahead();
-  if (ahead.kept || ahead.key.isEmpty() || ahead.key != font.key()) return;
+void KeepLineHeight(const QFont &font) {
+  Foretold &ahead = Ahead();
+  if (ahead.kept || ahead.key.isEmpty() || ahead.key != font.key())
+    return;
   ahead.kept = true;
   const int height = QFontMetrics(font).height();
   const bool same = ahead.recorded && height == ahead.height;
   ahead.height = height;
   ahead.recorded = true;
-  if (!same) WriteRecord({ScreenKey(), ahead.key, height});
+  if (!same)
+    WriteRecord({ScreenKey(), ahead.key, height});
 }
 
-}  // namespace platform
+} // namespace platform

@@ -13,21 +13,21 @@
 namespace platform {
 
 class FontSetup {
- public:
+public:
   // With the toolkit up: makes LineHeight(font) the recorded line height when the record is of
   // this font on this screen, and otherwise the font's size in pixels, until KeepLineHeight.
-  static void ForetellLineHeight(const QFont& font);
+  static void ForetellLineHeight(const QFont &font);
 };
 
 // The height of a line of text in `font` in pixels (QFontMetrics::height) on the primary
 // screen: what ForetellLineHeight made it for that font, otherwise measured now.
-int LineHeight(const QFont& font);
+int LineHeight(const QFont &font);
 // Measures the real line height of a font that was foretold and, when it is not the recorded
 // one, records it for the next start; once, after the first window is shown.
-void KeepLineHeight(const QFont& font);
+void KeepLineHeight(const QFont &font);
 
 // The record's file (in the user's cache folder); a test points it at a scratch file.
 QString LineHeightRecordFile();
-void SetLineHeightRecordFile(const QString& path);
+void SetLineHeightRecordFile(const QString &path);
 
-}  // namespace platform
+} // namespace platform

@@ -48,12 +48,14 @@ namespace {
 QSize g_screenOverride;
 
 QSize ScreenPixels() {
-  if (g_screenOverride.isValid() && !g_screenOverride.isEmpty()) return g_screenOverride;
+  if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
+    return g_screenOverride;
   if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+    if (QScreen *s = QGuiApplication::primaryScreen())
+      return s->size();
   return {1920, 1080};
 }
-}  // namespace
+} // namespace
 
 int ScreenTwipsPerPixelX() { return kTwipsPerPixel; }
 int ScreenTwipsPerPixelY() { return kTwipsPerPixel; }
@@ -63,54 +65,62 @@ void SetScreenPixels(int width, int height) { g_screenOverride = QSize(width, he
 
 void DoEvents() {
   EndNowIfProgramEnded();
-  if (!QCoreApplication::instance()) return;
+  if (!QCoreApplication::instance())
+    return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void WaitEvents() {
   EndNowIfProgramEnded();
-  if (!QCoreApplication::instance()) return;
+  if (!QCoreApplication::instance())
+    return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 namespace detail {
 
-bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveWidgets() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
 Qt::CursorShape CursorFor(int pointer) {
   switch (pointer) {
-    case kCrossPointer:
-      return Qt::CrossCursor;
-    case kIBeamPointer:
-      return Qt::IBeamCursor;
-    case kSizeAllPointer:
-      return Qt::SizeAllCursor;
-    case kHourglass:
-      return Qt::WaitCursor;
-    case kNoDropPointer:
-      return Qt::ForbiddenCursor;
-    case kHandPointer:
-      return Qt::PointingHandCursor;
-    default:
-      return Qt::ArrowCursor;
+  case kCrossPointer:
+    return Qt::CrossCursor;
+  case kIBeamPointer:
+    return Qt::IBeamCursor;
+  case kSizeAllPointer:
+    return Qt::SizeAllCursor;
+  case kHourglass:
+    return Qt::WaitCursor;
+  case kNoDropPointer:
+    return Qt::ForbiddenCursor;
+  case kHandPointer:
+    return Qt::PointingHandCursor;
+  default:
+    return Qt::ArrowCursor;
   }
 }
 
 int ShiftOf(Qt::KeyboardModifiers m) {
   int s = 0;
-  if (m & Qt::ShiftModifier) s |= kShiftMask;
-  if (m & Qt::ControlModifier) s |= kCtrlMask;
-  if (m & Qt::AltModifier) s |= kAltMask;
+  if (m & Qt::ShiftModifier)
+    s |= kShiftMask;
+  if (m & Qt::ControlModifier)
+    s |= kCtrlMask;
+  if (m & Qt::AltModifier)
+    s |= kAltMask;
   return s;
 }
 
 int ButtonOf(Qt::MouseButtons b) {
   int m = 0;
-  if (b & Qt::LeftButton) m |= kLeftButton;
-  if (b & Qt::RightButton) m |= kRightButton;
-  if (b & Qt::MiddleButton) m |= kMiddleButton;
+  if (b & Qt::LeftButton)
+    m |= kLeftButton;
+  if (b & Qt::RightButton)
+    m |= kRightButton;
+  if (b & Qt::MiddleButton)
+    m |= kMiddleButton;
   return m;
 }
 
@@ -125,104 +135,114 @@ enum OemKeyCode : int {
 };
 
 int KeyCodeOf(int qtKey) {
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same numbers
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kKeyF1 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+    return qtKey; // same numbers
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+    return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+    return kKeyF1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace:
-      return kKeyBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:  // Shift+Tab
-      return kKeyTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return kKeyReturn;
-    case Qt::Key_Shift:
-      return kKeyShift;
-    case Qt::Key_Control:
-      return kKeyControl;
-    case Qt::Key_Alt:
-      return kKeyMenu;
-    case Qt::Key_Escape:
-      return kKeyEscape;
-    case Qt::Key_Space:
-      return kKeySpace;
-    case Qt::Key_PageUp:
-      return kKeyPageUp;
-    case Qt::Key_PageDown:
-      return kKeyPageDown;
-    case Qt::Key_End:
-      return kKeyEnd;
-    case Qt::Key_Home:
-      return kKeyHome;
-    case Qt::Key_Left:
-      return kKeyLeft;
-    case Qt::Key_Up:
-      return kKeyUp;
-    case Qt::Key_Right:
-      return kKeyRight;
-    case Qt::Key_Down:
-      return kKeyDown;
-    case Qt::Key_Insert:
-      return kKeyInsert;
-    case Qt::Key_Delete:
-      return kKeyDelete;
-    // The punctuation keys of the main block, which numbers and names are typed with.
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-      return kKeyOemSemicolon;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      return kKeyOemPlus;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-      return kKeyOemComma;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-      return kKeyOemMinus;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-      return kKeyOemPeriod;
-    case Qt::Key_Slash:
-    case Qt::Key_Question:
-      return kKeyOemSlash;
-    default:
-      return 0;
+  case Qt::Key_Backspace:
+    return kKeyBack;
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab: // Shift+Tab
+    return kKeyTab;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    return kKeyReturn;
+  case Qt::Key_Shift:
+    return kKeyShift;
+  case Qt::Key_Control:
+    return kKeyControl;
+  case Qt::Key_Alt:
+    return kKeyMenu;
+  case Qt::Key_Escape:
+    return kKeyEscape;
+  case Qt::Key_Space:
+    return kKeySpace;
+  case Qt::Key_PageUp:
+    return kKeyPageUp;
+  case Qt::Key_PageDown:
+    return kKeyPageDown;
+  case Qt::Key_End:
+    return kKeyEnd;
+  case Qt::Key_Home:
+    return kKeyHome;
+  case Qt::Key_Left:
+    return kKeyLeft;
+  case Qt::Key_Up:
+    return kKeyUp;
+  case Qt::Key_Right:
+    return kKeyRight;
+  case Qt::Key_Down:
+    return kKeyDown;
+  case Qt::Key_Insert:
+    return kKeyInsert;
+  case Qt::Key_Delete:
+    return kKeyDelete;
+  // The punctuation keys of the main block, which numbers and names are typed with.
+  case Qt::Key_Semicolon:
+  case Qt::Key_Colon:
+    return kKeyOemSemicolon;
+  case Qt::Key_Plus:
+  case Qt::Key_Equal:
+    return kKeyOemPlus;
+  case Qt::Key_Comma:
+  case Qt::Key_Less:
+    return kKeyOemComma;
+  case Qt::Key_Minus:
+  case Qt::Key_Underscore:
+    return kKeyOemMinus;
+  case Qt::Key_Period:
+  case Qt::Key_Greater:
+    return kKeyOemPeriod;
+  case Qt::Key_Slash:
+  case Qt::Key_Question:
+    return kKeyOemSlash;
+  default:
+    return 0;
   }
 }
 
-int KeyAsciiOf(int keyCode, const QString& text) {
-  if (keyCode == kKeyReturn) return 13;
-  if (keyCode == kKeyEscape) return 27;
-  if (keyCode == kKeyBack) return 8;
-  if (keyCode == kKeyTab) return 9;
-  if (text.isEmpty()) return 0;
+int KeyAsciiOf(int keyCode, const QString &text) {
+  if (keyCode == kKeyReturn)
+    return 13;
+  if (keyCode == kKeyEscape)
+    return 27;
+  if (keyCode == kKeyBack)
+    return 8;
+  if (keyCode == kKeyTab)
+    return 9;
+  if (text.isEmpty())
+    return 0;
   const QChar c = text.at(0);
   return c.isPrint() ? c.unicode() : 0;
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // The window of a form and the filter that turns its widgets' events into the form's events.
 
 class FormWindow : public QMainWindow {
- public:
-  explicit FormWindow(Form* form) : form_(form) {}
+public:
+  explicit FormWindow(Form *form) : form_(form) {}
   void Detach() { form_ = nullptr; }
 
- protected:
-  void closeEvent(QCloseEvent* e) override {
+protected:
+  void closeEvent(QCloseEvent *e) override {
     e->ignore();
-    if (form_) form_->CloseBox();
+    if (form_)
+      form_->CloseBox();
   }
-  void resizeEvent(QResizeEvent* e) override {
+  void resizeEvent(QResizeEvent *e) override {
     QMainWindow::resizeEvent(e);
     if (form_ && centralWidget())
       form_->WindowResizedByUser(centralWidget()->width(), centralWidget()->height());
   }
-  void changeEvent(QEvent* e) override {
-    if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow()) form_->Activate();
+  void changeEvent(QEvent *e) override {
+    if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow())
+      form_->Activate();
     if (form_ && e->type() == QEvent::WindowStateChange) {
       const auto s = windowState();
       form_->WindowStateFromUser(s & Qt::WindowMinimized   ? kMinimized
@@ -232,34 +252,37 @@ class FormWindow : public QMainWindow {
     QMainWindow::changeEvent(e);
   }
 
- private:
-  Form* form_;
+private:
+  Form *form_;
 };
 
 class FormEventFilter : public QObject {
- public:
-  explicit FormEventFilter(Form* form) : form_(form) {}
-  Form* form_;
+public:
+  explicit FormEventFilter(Form *form) : form_(form) {}
+  Form *form_;
   bool afterDoubleClick_ = false;
 
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (!form_) return false;
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    if (!form_)
+      return false;
     if (e->type() == QEvent::Expose) {
-      if (auto* win = qobject_cast<QWindow*>(watched); win && win->isExposed()) form_->Form_Paint();
+      if (auto *win = qobject_cast<QWindow *>(watched); win && win->isExposed())
+        form_->Form_Paint();
       return false;
     }
     // The native window is watched for its exposure only; its input reaches the widgets.
-    if (!watched->isWidgetType()) return false;
-    auto* w = qobject_cast<QWidget*>(watched);
+    if (!watched->isWidgetType())
+      return false;
+    auto *w = qobject_cast<QWidget *>(watched);
     // The window's own mouse events are those on its inside where no control is: a press that
     // a control (a label, a disabled button) leaves to its parent is not the window's click.
     bool onClient = form_->window_ && w == form_->window_->centralWidget();
-    if (onClient && (e->type() == QEvent::MouseButtonPress ||
-                     e->type() == QEvent::MouseButtonRelease ||
-                     e->type() == QEvent::MouseButtonDblClick))
-      onClient = !w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (onClient &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+         e->type() == QEvent::MouseButtonDblClick))
+      onClient = !w->childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
     if (onClient && e->type() == QEvent::MouseButtonPress) {
-      auto* me = static_cast<QMouseEvent*>(e);
+      auto *me = static_cast<QMouseEvent *>(e);
       // In the form's scale unit: twips, or pixels with scale mode 3.
       const double unit = form_->scaleMode_ == 3 ? 1.0 : kTwipsPerPixel;
       form_->Form_MouseDown(detail::ButtonOf(me->button()), detail::ShiftOf(me->modifiers()),
@@ -273,35 +296,41 @@ class FormEventFilter : public QObject {
       return false;
     }
     if (onClient && e->type() == QEvent::MouseButtonRelease) {
-      if (!std::exchange(afterDoubleClick_, false)) form_->Form_Click();
+      if (!std::exchange(afterDoubleClick_, false))
+        form_->Form_Click();
       return false;
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, e);
-    Control* target = nullptr;
-    for (QWidget* p = w; p && !target; p = p->parentWidget())
-      for (Control* c : form_->controls_)
-        if (c->widget_ == p) target = c;
+    Control *target = nullptr;
+    for (QWidget *p = w; p && !target; p = p->parentWidget())
+      for (Control *c : form_->controls_)
+        if (c->widget_ == p)
+          target = c;
     // Only the widget that has the key runs the handlers (its parents see it propagate).
     if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
         w->isAncestorOf(QApplication::focusWidget()))
       return false;
-    auto* ke = static_cast<QKeyEvent*>(e);
+    auto *ke = static_cast<QKeyEvent *>(e);
     const int code = detail::KeyCodeOf(ke->key());
     const int shift = detail::ShiftOf(ke->modifiers());
     if (e->type() == QEvent::KeyRelease) {
-      if (code == 0) return false;
+      if (code == 0)
+        return false;
       int k = code;
-      if (form_->keyPreview_ || !target) form_->Form_KeyUp(k, shift);
-      if (k && target && target->KeyUp) target->KeyUp(k, shift);
+      if (form_->keyPreview_ || !target)
+        form_->Form_KeyUp(k, shift);
+      if (k && target && target->KeyUp)
+        target->KeyUp(k, shift);
       return k == 0;
     }
     const int ascii = detail::KeyAsciiOf(code, ke->text());
     int left = ascii;
-    if (!form_->SendKey(target, code, shift, ascii, &left)) return true;
+    if (!form_->SendKey(target, code, shift, ascii, &left))
+      return true;
     // A handler that replaced the character gets its own character typed instead.
     if (left != ascii && left >= 32) {
-      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         edit->insert(QString(QChar(left)));
         emit edit->textEdited(edit->text());
         return true;
@@ -319,18 +348,19 @@ class FormEventFilter : public QObject {
 
 namespace {
 const char kControlProperty[] = "platformControl";
-Control* g_focusControl = nullptr;
+Control *g_focusControl = nullptr;
 
 // The control whose widget is `w` or holds it, or null; `inForm` tells whether `w` lies in the
 // window of a form at all.
-Control* ControlOf(QWidget* w, bool& inForm) {
+Control *ControlOf(QWidget *w, bool &inForm) {
   inForm = false;
-  if (!w) return nullptr;
-  Control* found = nullptr;
-  for (QWidget* p = w; p; p = p->parentWidget()) {
+  if (!w)
+    return nullptr;
+  Control *found = nullptr;
+  for (QWidget *p = w; p; p = p->parentWidget()) {
     if (!found)
-      found = reinterpret_cast<Control*>(p->property(kControlProperty).value<quintptr>());
-    if (dynamic_cast<FormWindow*>(p)) {
+      found = reinterpret_cast<Control *>(p->property(kControlProperty).value<quintptr>());
+    if (dynamic_cast<FormWindow *>(p)) {
       inForm = true;
       return found;
     }
@@ -340,24 +370,29 @@ Control* ControlOf(QWidget* w, bool& inForm) {
 
 // Only the controls of a window on screen run their handlers: a window that the program hides or
 // unloads takes the focus with it silently.
-bool Showing(const Control* c) { return c && c->Owner() && c->Owner()->Visible(); }
+bool Showing(const Control *c) { return c && c->Owner() && c->Owner()->Visible(); }
 
-void FocusMoved(QWidget* now) {
+void FocusMoved(QWidget *now) {
   bool inForm = false;
-  Control* c = ControlOf(now, inForm);
-  if (!inForm || c == g_focusControl) return;
-  Control* before = g_focusControl;
+  Control *c = ControlOf(now, inForm);
+  if (!inForm || c == g_focusControl)
+    return;
+  Control *before = g_focusControl;
   g_focusControl = c;
-  if (Showing(before) && before->LostFocus) before->LostFocus();
-  if (g_focusControl == c && Showing(c) && c->GotFocus) c->GotFocus();
+  if (Showing(before) && before->LostFocus)
+    before->LostFocus();
+  if (g_focusControl == c && Showing(c) && c->GotFocus)
+    c->GotFocus();
 }
 
 void FollowFocus() {
   static bool connected = false;
-  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (connected || !app) return;
+  auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+  if (connected || !app)
+    return;
   connected = true;
-  QObject::connect(app, &QApplication::focusChanged, [](QWidget*, QWidget* now) { FocusMoved(now); });
+  QObject::connect(app, &QApplication::focusChanged,
+                   [](QWidget *, QWidget *now) { FocusMoved(now); });
   // A new application object (a test's) starts again.
   QObject::connect(app, &QObject::destroyed, [] {
     connected = false;
@@ -366,25 +401,29 @@ void FollowFocus() {
 }
 
 // A control that goes (its widget unbound or the control destroyed) no longer holds the focus.
-void DropFocus(Control* c) {
-  if (g_focusControl == c) g_focusControl = nullptr;
+void DropFocus(Control *c) {
+  if (g_focusControl == c)
+    g_focusControl = nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Control
 
-Control::Control(Form* owner) : owner_(owner) {
-  if (owner_) owner_->Register(this);
+Control::Control(Form *owner) : owner_(owner) {
+  if (owner_)
+    owner_->Register(this);
 }
 
 Control::~Control() {
   DropFocus(this);
-  if (owner_) owner_->Unregister(this);
-  if (widget_ && QCoreApplication::instance()) delete widget_.data();
+  if (owner_)
+    owner_->Unregister(this);
+  if (widget_ && QCoreApplication::instance())
+    delete widget_.data();
 }
 
-QWidget* Control::Widget() const { return widget_.data(); }
+QWidget *Control::Widget() const { return widget_.data(); }
 
 void Control::Move(int left, int top, int width, int height) {
   left_ = left;
@@ -396,19 +435,22 @@ void Control::Move(int left, int top, int width, int height) {
 }
 
 void Control::ApplyGeometry() {
-  if (!widget_) return;
+  if (!widget_)
+    return;
   widget_->setGeometry(TwipsToPixels(left_), TwipsToPixels(top_), TwipsToPixels(width_),
                        TwipsToPixels(height_));
 }
 
 void Control::SetEnabled(bool on) {
   enabled_ = on;
-  if (widget_) widget_->setEnabled(on);
+  if (widget_)
+    widget_->setEnabled(on);
 }
 
 void Control::SetVisible(bool on) {
   visible_ = on;
-  if (widget_ && widgetFollowsVisible_) widget_->setVisible(on);
+  if (widget_ && widgetFollowsVisible_)
+    widget_->setVisible(on);
 }
 
 void Control::SetBackColor(int colour) {
@@ -424,7 +466,8 @@ void Control::SetForeColor(int colour) {
 }
 
 void Control::ApplyColours() {
-  if (!widget_ || !coloursSet_) return;
+  if (!widget_ || !coloursSet_)
+    return;
   QPalette p = widget_->palette();
   p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(backColor_)));
   p.setColor(QPalette::Button, QColor::fromRgb(ToQRgb(backColor_)));
@@ -436,54 +479,68 @@ void Control::ApplyColours() {
 
 void Control::SetMousePointer(int pointer) {
   mousePointer_ = pointer;
-  if (widget_) widget_->setCursor(detail::CursorFor(pointer));
+  if (widget_)
+    widget_->setCursor(detail::CursorFor(pointer));
 }
 
-void Control::SetToolTipText(const QString& text) {
-  Settle();  // a tool tip the fitting gives comes before this one
+void Control::SetToolTipText(const QString &text) {
+  Settle(); // a tool tip the fitting gives comes before this one
   toolTip_ = text;
-  if (widget_) widget_->setToolTip(text);
+  if (widget_)
+    widget_->setToolTip(text);
 }
 
 void Control::SetFocus() {
-  if (owner_) owner_->SetFocus();
-  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+  if (owner_)
+    owner_->SetFocus();
+  if (widget_)
+    widget_->setFocus(Qt::OtherFocusReason);
 }
 
 bool Control::SendKey(int keyCode, int shift, int keyAscii) {
-  if (owner_) return owner_->SendKey(this, keyCode, shift, keyAscii);
+  if (owner_)
+    return owner_->SendKey(this, keyCode, shift, keyAscii);
   int k = keyCode;
-  if (k && KeyDown) KeyDown(k, shift);
-  if (keyCode != 0 && k == 0) return false;
+  if (k && KeyDown)
+    KeyDown(k, shift);
+  if (keyCode != 0 && k == 0)
+    return false;
   int a = keyAscii;
-  if (a && KeyPress) KeyPress(a);
+  if (a && KeyPress)
+    KeyPress(a);
   return a != 0 || keyAscii == 0;
 }
 
-void Control::Bind(QWidget* parent) {
-  if (widget_) return;
+void Control::Bind(QWidget *parent) {
+  if (widget_)
+    return;
   widget_ = MakeWidget(parent);
-  if (!widget_) return;
+  if (!widget_)
+    return;
   widget_->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
   FollowFocus();
   ApplyGeometry();
   widget_->setEnabled(enabled_);
-  if (mousePointer_) widget_->setCursor(detail::CursorFor(mousePointer_));
+  if (mousePointer_)
+    widget_->setCursor(detail::CursorFor(mousePointer_));
   Settle();
-  if (!toolTip_.isEmpty()) widget_->setToolTip(toolTip_);
+  if (!toolTip_.isEmpty())
+    widget_->setToolTip(toolTip_);
   ApplyColours();
   Sync();
   if (owner_ && owner_->filter_) {
     widget_->installEventFilter(owner_->filter_);
-    for (QWidget* child : widget_->findChildren<QWidget*>())
+    for (QWidget *child : widget_->findChildren<QWidget *>())
       child->installEventFilter(owner_->filter_);
   }
-  if (widgetFollowsVisible_) widget_->setVisible(visible_);
+  if (widgetFollowsVisible_)
+    widget_->setVisible(visible_);
 }
 
 void Control::Unbind() {
-  if (!widget_) return;
-  QWidget* w = widget_;
+  if (!widget_)
+    return;
+  QWidget *w = widget_;
   widget_ = nullptr;
   DropFocus(this);
   w->setProperty(kControlProperty, QVariant());
@@ -495,16 +552,18 @@ void Control::Unbind() {
 // ---------------------------------------------------------------------------------------------
 // Timer
 
-Timer::Timer(Form* owner) : owner_(owner) {
-  if (owner_) owner_->timers_.push_back(this);
+Timer::Timer(Form *owner) : owner_(owner) {
+  if (owner_)
+    owner_->timers_.push_back(this);
 }
 
 Timer::~Timer() {
   if (owner_) {
-    auto& t = owner_->timers_;
+    auto &t = owner_->timers_;
     t.erase(std::remove(t.begin(), t.end(), this), t.end());
   }
-  if (timer_ && QCoreApplication::instance()) delete timer_;
+  if (timer_ && QCoreApplication::instance())
+    delete timer_;
 }
 
 void Timer::SetInterval(int ms) {
@@ -520,10 +579,12 @@ void Timer::SetEnabled(bool on) {
 void Timer::Update() {
   const bool run = enabled_ && interval_ > 0 && (!owner_ || owner_->Loaded());
   if (!run) {
-    if (timer_) timer_->stop();
+    if (timer_)
+      timer_->stop();
     return;
   }
-  if (!QCoreApplication::instance()) return;
+  if (!QCoreApplication::instance())
+    return;
   if (!timer_) {
     timer_ = new QTimer;
     QObject::connect(timer_, &QTimer::timeout, [this] { Fire(); });
@@ -533,7 +594,8 @@ void Timer::Update() {
 }
 
 void Timer::Fire() {
-  if (running_ || !Tick) return;
+  if (running_ || !Tick)
+    return;
   running_ = true;
   Tick();
   running_ = false;
@@ -542,31 +604,32 @@ void Timer::Fire() {
 // ---------------------------------------------------------------------------------------------
 // Menu
 
-Menu::Menu(Form* owner, const QString& caption, const QString& shortcut)
+Menu::Menu(Form *owner, const QString &caption, const QString &shortcut)
     : owner_(owner), parent_(nullptr), caption_(caption), shortcut_(shortcut) {
-  if (owner_) owner_->menus_.push_back(this);
+  if (owner_)
+    owner_->menus_.push_back(this);
 }
 
-Menu::Menu(Menu* parent, const QString& caption, const QString& shortcut)
-    : owner_(parent ? parent->owner_ : nullptr),
-      parent_(parent),
-      caption_(caption),
+Menu::Menu(Menu *parent, const QString &caption, const QString &shortcut)
+    : owner_(parent ? parent->owner_ : nullptr), parent_(parent), caption_(caption),
       shortcut_(shortcut) {
-  if (parent_) parent_->items_.push_back(this);
+  if (parent_)
+    parent_->items_.push_back(this);
 }
 
 Menu::~Menu() {
   if (parent_) {
-    auto& v = parent_->items_;
+    auto &v = parent_->items_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   } else if (owner_) {
-    auto& v = owner_->menus_;
+    auto &v = owner_->menus_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
-  for (Menu* m : items_) m->parent_ = nullptr;
+  for (Menu *m : items_)
+    m->parent_ = nullptr;
 }
 
-void Menu::SetCaption(const QString& text) {
+void Menu::SetCaption(const QString &text) {
   caption_ = text;
   SyncAction();
 }
@@ -581,22 +644,26 @@ void Menu::SetEnabled(bool on) {
 void Menu::SetVisible(bool on) {
   visible_ = on;
   SyncAction();
-  if (!parent_ && owner_) owner_->MenusChanged();
+  if (!parent_ && owner_)
+    owner_->MenusChanged();
 }
 
 void Menu::PerformClick() {
-  for (Menu* m = this; m; m = m->parent_)
-    if (!m->enabled_) return;
-  if (Click) Click();
+  for (Menu *m = this; m; m = m->parent_)
+    if (!m->enabled_)
+      return;
+  if (Click)
+    Click();
 }
 
 void Menu::SyncAction() {
-  QAction* a = nullptr;
-  if (auto* m = qobject_cast<QMenu*>(action_.data()))
+  QAction *a = nullptr;
+  if (auto *m = qobject_cast<QMenu *>(action_.data()))
     a = m->menuAction();
   else
-    a = qobject_cast<QAction*>(action_.data());
-  if (!a) return;
+    a = qobject_cast<QAction *>(action_.data());
+  if (!a)
+    return;
   a->setText(caption_);
   a->setEnabled(enabled_);
   a->setVisible(visible_);
@@ -608,60 +675,69 @@ void Menu::SyncAction() {
 // Form
 
 namespace {
-Form* g_active = nullptr;
+Form *g_active = nullptr;
 }
 
 Form::Form() = default;
 
 Form::~Form() {
-  if (g_active == this) g_active = nullptr;
-  for (Control* c : controls_) {
+  if (g_active == this)
+    g_active = nullptr;
+  for (Control *c : controls_) {
     c->Unbind();
     c->owner_ = nullptr;
   }
-  for (Timer* t : timers_) t->owner_ = nullptr;
-  for (Menu* m : menus_) m->owner_ = nullptr;
+  for (Timer *t : timers_)
+    t->owner_ = nullptr;
+  for (Menu *m : menus_)
+    m->owner_ = nullptr;
   if (window_ && QCoreApplication::instance()) {
-    QMainWindow* w = window_;
+    QMainWindow *w = window_;
     DropWindow();
     delete w;
   }
 }
 
 void Form::DropWindow() {
-  if (filter_) static_cast<FormEventFilter*>(filter_)->form_ = nullptr;
+  if (filter_)
+    static_cast<FormEventFilter *>(filter_)->form_ = nullptr;
   filter_ = nullptr;
-  if (window_) static_cast<FormWindow*>(window_.data())->Detach();
+  if (window_)
+    static_cast<FormWindow *>(window_.data())->Detach();
   window_ = nullptr;
 }
 
-void Form::Register(Control* c) { controls_.push_back(c); }
+void Form::Register(Control *c) { controls_.push_back(c); }
 
-void Form::Unregister(Control* c) {
+void Form::Unregister(Control *c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
   adopted_.erase(std::remove(adopted_.begin(), adopted_.end(), c), adopted_.end());
 }
 
-void Form::Adopt(Control& control) {
-  if (control.owner_ == this) return;
+void Form::Adopt(Control &control) {
+  if (control.owner_ == this)
+    return;
   control.owner_ = this;
   controls_.push_back(&control);
   adopted_.push_back(&control);
 }
 
 void Form::Load() {
-  if (loaded_ || loading_) return;
+  if (loaded_ || loading_)
+    return;
   InstallInputFilter();
   loading_ = true;
   loaded_ = true;
-  for (Timer* t : timers_) t->Update();
+  for (Timer *t : timers_)
+    t->Update();
   Form_Load();
   loading_ = false;
 }
 
 bool Form::HasMenus() const {
-  for (Menu* m : menus_)
-    if (m->visible_) return true;
+  for (Menu *m : menus_)
+    if (m->visible_)
+      return true;
   return false;
 }
 
@@ -691,32 +767,37 @@ void Form::SetBorderStyle(int style) {
 }
 
 void Form::UserResize(int widthTwips, int heightTwips) {
-  if (widthTwips == width_ && heightTwips == height_) return;
+  if (widthTwips == width_ && heightTwips == height_)
+    return;
   width_ = std::max(0, widthTwips);
   height_ = std::max(0, heightTwips);
-  if (loaded_) Form_Resize();
+  if (loaded_)
+    Form_Resize();
   ApplyWindowGeometry();
 }
 
 void Form::WindowResizedByUser(int clientWidthPx, int clientHeightPx) {
-  if (applyingGeometry_ || borderStyle_ != 2 || !window_) return;
-  if (clientWidthPx == ClientWidthPx() && clientHeightPx == ClientHeightPx()) return;
+  if (applyingGeometry_ || borderStyle_ != 2 || !window_)
+    return;
+  if (clientWidthPx == ClientWidthPx() && clientHeightPx == ClientHeightPx())
+    return;
   const int extraH = 2 * kBorderPixels + kCaptionPixels + (HasMenus() ? kMenuBarPixels : 0);
   UserResize(PixelsToTwips(clientWidthPx + 2 * kBorderPixels),
              PixelsToTwips(clientHeightPx + extraH));
 }
 
-QWidget* Form::Window() const { return window_; }
+QWidget *Form::Window() const { return window_; }
 
 void Form::EnsureWindow() {
-  if (window_ || !detail::HaveWidgets()) return;
-  auto* w = new FormWindow(this);
+  if (window_ || !detail::HaveWidgets())
+    return;
+  auto *w = new FormWindow(this);
   window_ = w;
   // The filter lives with the window; DropWindow cuts it off from the form.
   filter_ = new FormEventFilter(this);
   filter_->setParent(w);
   w->installEventFilter(filter_);
-  auto* central = new QWidget(w);
+  auto *central = new QWidget(w);
   central->installEventFilter(filter_);
   central->setFocusPolicy(Qt::StrongFocus);
   w->setCentralWidget(central);
@@ -735,8 +816,8 @@ void Form::ShowNewWindow() {
   // accessibility announcement, and with it the connection to the accessibility bus, wait before
   // the window. While the client area is hidden the layout stays off, so the window keeps the
   // form's size, and the size the window reports on the way is not taken for the user's resize.
-  QWidget* central = window_->centralWidget();
-  QLayout* layout = window_->layout();
+  QWidget *central = window_->centralWidget();
+  QLayout *layout = window_->layout();
   layout->setEnabled(false);
   central->hide();
   applyingGeometry_ = true;
@@ -751,74 +832,86 @@ void Form::ShowNewWindow() {
   // paints.
   const int foretold = MenuBarPixels();
   foretellMenuBar_ = false;
-  if (MenuBarPixels() != foretold) ApplyWindowGeometry();
-  if (HasMenus()) KeepLineHeight(window_->menuBar()->font());
+  if (MenuBarPixels() != foretold)
+    ApplyWindowGeometry();
+  if (HasMenus())
+    KeepLineHeight(window_->menuBar()->font());
   layout->activate();
 }
 
 void Form::BindControls() {
-  std::vector<Control*> done;
-  for (Control* c : controls_) BindControl(c, done);
+  std::vector<Control *> done;
+  for (Control *c : controls_)
+    BindControl(c, done);
   // Frames go behind the controls placed on them.
-  for (Control* c : controls_)
-    if (dynamic_cast<Frame*>(c) && c->widget_) c->widget_->lower();
+  for (Control *c : controls_)
+    if (dynamic_cast<Frame *>(c) && c->widget_)
+      c->widget_->lower();
 }
 
-void Form::BindControl(Control* c, std::vector<Control*>& done) {
-  if (std::find(done.begin(), done.end(), c) != done.end()) return;
+void Form::BindControl(Control *c, std::vector<Control *> &done) {
+  if (std::find(done.begin(), done.end(), c) != done.end())
+    return;
   done.push_back(c);
-  QWidget* parent = window_->centralWidget();
+  QWidget *parent = window_->centralWidget();
   if (c->container_ && c->container_->owner_ == this) {
     BindControl(c->container_, done);
-    if (c->container_->widget_) parent = c->container_->widget_;
+    if (c->container_->widget_)
+      parent = c->container_->widget_;
   }
   c->Bind(parent);
 }
 
 void Form::BuildMenus() {
-  if (!window_ || menus_.empty()) return;
-  QMenuBar* bar = window_->menuBar();
-  std::function<void(Menu*, QMenu*)> fill = [&](Menu* m, QMenu* into) {
+  if (!window_ || menus_.empty())
+    return;
+  QMenuBar *bar = window_->menuBar();
+  std::function<void(Menu *, QMenu *)> fill = [&](Menu *m, QMenu *into) {
     if (m->caption_ == QLatin1String("-")) {
-      QAction* sep = into->addSeparator();
+      QAction *sep = into->addSeparator();
       sep->setVisible(m->visible_);
       m->action_ = sep;
       return;
     }
     if (!m->items_.empty()) {
-      QMenu* sub = into->addMenu(m->caption_);
+      QMenu *sub = into->addMenu(m->caption_);
       m->action_ = sub;
-      for (Menu* child : m->items_) fill(child, sub);
+      for (Menu *child : m->items_)
+        fill(child, sub);
     } else {
-      QAction* a = into->addAction(m->caption_);
-      if (!m->shortcut_.isEmpty()) a->setShortcut(QKeySequence(m->shortcut_));
+      QAction *a = into->addAction(m->caption_);
+      if (!m->shortcut_.isEmpty())
+        a->setShortcut(QKeySequence(m->shortcut_));
       m->action_ = a;
       QObject::connect(a, &QAction::triggered, [m] { m->PerformClick(); });
     }
     m->SyncAction();
   };
-  for (Menu* top : menus_) {
-    auto* menu = new QMenu(top->caption_, bar);
+  for (Menu *top : menus_) {
+    auto *menu = new QMenu(top->caption_, bar);
     top->action_ = menu;
     bar->addMenu(menu);
     QObject::connect(menu, &QMenu::aboutToShow, [top] {
-      if (top->Click) top->Click();
+      if (top->Click)
+        top->Click();
     });
-    for (Menu* child : top->items_) fill(child, menu);
+    for (Menu *child : top->items_)
+      fill(child, menu);
     top->SyncAction();
   }
 }
 
 void Form::MenusChanged() {
-  if (!window_ || menus_.empty()) return;
+  if (!window_ || menus_.empty())
+    return;
   // A form whose menus are all hidden (popup menus only) has no menu bar.
   window_->menuBar()->setVisible(HasMenus());
   ApplyWindowGeometry();
 }
 
 // The items are a line of text high plus what the style adds round an item and round the bar.
-int detail::ForetoldMenuBarHeight(const QWidget& window, const QFont& font) {
-  const QStyle* style = window.style();
+int detail::ForetoldMenuBarHeight(const QWidget &window, const QFont &font) {
+  const QStyle *style = window.style();
   QStyleOptionMenuItem option;
   option.initFrom(&window);
   option.menuItemType = QStyleOptionMenuItem::Normal;
@@ -832,7 +925,8 @@ int detail::ForetoldMenuBarHeight(const QWidget& window, const QFont& font) {
 }
 
 int Form::MenuBarPixels() const {
-  if (!HasMenus()) return 0;
+  if (!HasMenus())
+    return 0;
   // Until a new window's bar is made its height is foretold: laying out the titles would load
   // and shape the font before the window could go to the screen.
   if (foretellMenuBar_)
@@ -841,7 +935,8 @@ int Form::MenuBarPixels() const {
 }
 
 void Form::ApplyWindowGeometry() {
-  if (!window_) return;
+  if (!window_)
+    return;
   applyingGeometry_ = true;
   const int menuPx = MenuBarPixels();
   const QSize size(ClientWidthPx(), ClientHeightPx() + menuPx);
@@ -863,7 +958,8 @@ void Form::Move(int left, int top, int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   ApplyWindowGeometry();
-  if (resized && loaded_) Form_Resize();
+  if (resized && loaded_)
+    Form_Resize();
 }
 
 void Form::CentreOver(const Form &owner) {
@@ -873,15 +969,17 @@ void Form::CentreOver(const Form &owner) {
        std::clamp(top, 0, std::max(0, ScreenHeightTwips() - height_)), width_, height_);
 }
 
-void Form::SetCaption(const QString& text) {
+void Form::SetCaption(const QString &text) {
   caption_ = text;
-  if (window_) window_->setWindowTitle(text);
+  if (window_)
+    window_->setWindowTitle(text);
 }
 
 void Form::SetBackColor(int colour) {
   backColor_ = colour;
-  if (!window_) return;
-  QWidget* c = window_->centralWidget();
+  if (!window_)
+    return;
+  QWidget *c = window_->centralWidget();
   QPalette p = c->palette();
   p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(colour)));
   c->setPalette(p);
@@ -890,57 +988,70 @@ void Form::SetBackColor(int colour) {
 
 void Form::SetEnabled(bool on) {
   enabled_ = on;
-  if (window_) window_->centralWidget()->setEnabled(on);
+  if (window_)
+    window_->centralWidget()->setEnabled(on);
 }
 
 void Form::SetMousePointer(int pointer) {
   mousePointer_ = pointer;
-  if (window_) window_->setCursor(detail::CursorFor(pointer));
+  if (window_)
+    window_->setCursor(detail::CursorFor(pointer));
 }
 
 void Form::SetWindowState(int state) {
-  if (state == windowState_) return;
+  if (state == windowState_)
+    return;
   windowState_ = state;
   if (window_)
     window_->setWindowState(state == kMinimized   ? Qt::WindowMinimized
                             : state == kMaximized ? Qt::WindowMaximized
                                                   : Qt::WindowNoState);
-  if (loaded_) Form_Resize();
+  if (loaded_)
+    Form_Resize();
 }
 
 void Form::WindowStateFromUser(int state) {
-  if (state == windowState_) return;
+  if (state == windowState_)
+    return;
   windowState_ = state;
-  if (loaded_) Form_Resize();
+  if (loaded_)
+    Form_Resize();
 }
 
-Form* Form::ActiveForm() { return g_active; }
+Form *Form::ActiveForm() { return g_active; }
 bool Form::Active() const { return g_active == this; }
 
 void Form::Activate() {
   // A window the program has hidden is not activated by a late event of the window system.
-  if (g_active == this || !loaded_ || !visible_) return;
-  Form* before = g_active;
+  if (g_active == this || !loaded_ || !visible_)
+    return;
+  Form *before = g_active;
   g_active = this;
-  if (before) before->Form_Deactivate();
-  if (g_active == this) Form_Activate();
+  if (before)
+    before->Form_Deactivate();
+  if (g_active == this)
+    Form_Activate();
 }
 
 void Form::Deactivate() {
-  if (g_active != this) return;
+  if (g_active != this)
+    return;
   g_active = nullptr;
   Form_Deactivate();
 }
 
 void Form::SetFocus() {
-  if (!visible_) return;
-  if (window_) window_->activateWindow();
+  if (!visible_)
+    return;
+  if (window_)
+    window_->activateWindow();
   Activate();
 }
 
 void Form::Show(int modal) {
   Load();
-  if (!loaded_) return;  // the load handler unloaded it
+  if (!loaded_)
+    return; // the load handler unloaded it
   const bool fresh = !window_;
   foretellMenuBar_ = fresh;
   EnsureWindow();
@@ -953,8 +1064,10 @@ void Form::Show(int modal) {
       window_->show();
     }
     // Exposure of the window (shown, uncovered) reaches the form as its paint event.
-    if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(filter_);
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
+    if (QWindow *handle = window_->windowHandle())
+      handle->installEventFilter(filter_);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      window_->raise();
     window_->activateWindow();
   }
   if (!resizedInThisLoad_) {
@@ -963,13 +1076,14 @@ void Form::Show(int modal) {
     Form_Resize();
   }
   Activate();
-  if (!modal || !visible_) return;
+  if (!modal || !visible_)
+    return;
 
   DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
   QEventLoop loop;
   modalQuits_.push_back([&loop] { loop.quit(); });
   ++modalDepth_;
-  std::function<void(Form&)> action;
+  std::function<void(Form &)> action;
   QTimer watchdog;
   if (DialogSeam::TakeModalAction(action))
     QTimer::singleShot(0, &loop, [this, action] { action(*this); });
@@ -984,46 +1098,60 @@ void Form::Show(int modal) {
     });
     watchdog.start(DialogSeam::ModalTimeoutMs());
   }
-  if (visible_) loop.exec();
+  if (visible_)
+    loop.exec();
   --modalDepth_;
   modalQuits_.pop_back();
 }
 
 void Form::Hide() {
-  if (!visible_) return;
+  if (!visible_)
+    return;
   visible_ = false;
-  if (window_) window_->hide();
+  if (window_)
+    window_->hide();
   Deactivate();
-  if (!modalQuits_.empty()) modalQuits_.back()();
+  if (!modalQuits_.empty())
+    modalQuits_.back()();
 }
 
 void Form::CloseBox() { Unload(kCloseBox); }
 
 bool Form::Unload(int mode) {
-  if (!loaded_) return true;
+  if (!loaded_)
+    return true;
   int cancel = 0;
   Form_QueryUnload(cancel, mode);
-  if (cancel) return false;
+  if (cancel)
+    return false;
   Form_Unload(cancel);
-  if (cancel) return false;
+  if (cancel)
+    return false;
   if (visible_) {
     visible_ = false;
-    if (window_) window_->hide();
+    if (window_)
+      window_->hide();
   }
-  if (g_active == this) g_active = nullptr;
+  if (g_active == this)
+    g_active = nullptr;
   loaded_ = false;
   resizedInThisLoad_ = false;
-  for (Timer* t : timers_) t->Update();
-  for (Control* c : controls_) c->Unbind();
-  for (Menu* m : menus_) m->action_ = nullptr;
+  for (Timer *t : timers_)
+    t->Update();
+  for (Control *c : controls_)
+    c->Unbind();
+  for (Menu *m : menus_)
+    m->action_ = nullptr;
   if (window_) {
-    QMainWindow* w = window_;
+    QMainWindow *w = window_;
     DropWindow();
     w->deleteLater();
   }
-  for (Control* c : controls_)
-    if (std::find(adopted_.begin(), adopted_.end(), c) == adopted_.end()) c->Reset();
-  for (auto it = modalQuits_.rbegin(); it != modalQuits_.rend(); ++it) (*it)();
+  for (Control *c : controls_)
+    if (std::find(adopted_.begin(), adopted_.end(), c) == adopted_.end())
+      c->Reset();
+  for (auto it = modalQuits_.rbegin(); it != modalQuits_.rend(); ++it)
+    (*it)();
   if (AfterUnload) {
     auto after = AfterUnload;
     after();
@@ -1031,53 +1159,64 @@ bool Form::Unload(int mode) {
   return true;
 }
 
-void Form::PopupMenu(Menu& menu) {
+void Form::PopupMenu(Menu &menu) {
   DialogSeam::RecordWindow(QStringLiteral("popup:") + menu.caption_);
-  if (DialogSeam::Headless() || !window_) return;
+  if (DialogSeam::Headless() || !window_)
+    return;
   QMenu popup;
-  std::function<void(Menu*, QMenu*)> fill = [&](Menu* m, QMenu* into) {
-    if (!m->visible_) return;
+  std::function<void(Menu *, QMenu *)> fill = [&](Menu *m, QMenu *into) {
+    if (!m->visible_)
+      return;
     if (m->caption_ == QLatin1String("-")) {
       into->addSeparator();
     } else if (!m->items_.empty()) {
-      QMenu* sub = into->addMenu(m->caption_);
-      for (Menu* c : m->items_) fill(c, sub);
+      QMenu *sub = into->addMenu(m->caption_);
+      for (Menu *c : m->items_)
+        fill(c, sub);
     } else {
-      QAction* a = into->addAction(m->caption_);
+      QAction *a = into->addAction(m->caption_);
       a->setEnabled(m->enabled_);
       a->setCheckable(m->checked_);
       a->setChecked(m->checked_);
       QObject::connect(a, &QAction::triggered, [m] { m->PerformClick(); });
     }
   };
-  for (Menu* c : menu.items_) fill(c, &popup);
+  for (Menu *c : menu.items_)
+    fill(c, &popup);
   popup.exec(QCursor::pos());
 }
 
-bool Form::SendKey(Control* target, int keyCode, int shift, int keyAscii, int* keyAsciiOut) {
+bool Form::SendKey(Control *target, int keyCode, int shift, int keyAscii, int *keyAsciiOut) {
   const bool toForm = keyPreview_ || !target;
   // A key without a code of the toolkit's (one of another layout) raises no KeyDown; the
   // character it types still runs KeyPress.
   if (keyCode != 0) {
     int k = keyCode;
-    if (toForm) Form_KeyDown(k, shift);
-    if (k && target && target->KeyDown) target->KeyDown(k, shift);
-    if (k == 0) return false;
+    if (toForm)
+      Form_KeyDown(k, shift);
+    if (k && target && target->KeyDown)
+      target->KeyDown(k, shift);
+    if (k == 0)
+      return false;
   }
-  if (keyAscii == 0) return true;
+  if (keyAscii == 0)
+    return true;
   int a = keyAscii;
-  if (toForm) Form_KeyPress(a);
-  if (a && target && target->KeyPress) target->KeyPress(a);
-  if (keyAsciiOut) *keyAsciiOut = a;
+  if (toForm)
+    Form_KeyPress(a);
+  if (a && target && target->KeyPress)
+    target->KeyPress(a);
+  if (keyAsciiOut)
+    *keyAsciiOut = a;
   return a != 0;
 }
 
-}  // namespace platform
+} // namespace platform
 
 namespace platform {
 
 namespace {
-std::vector<std::function<void()>>& EndRoutines() {
+std::vector<std::function<void()>> &EndRoutines() {
   static std::vector<std::function<void()>> routines;
   return routines;
 }
@@ -1085,13 +1224,15 @@ void RunEndRoutines() {
   // Later windows first, as they were made.
   auto routines = std::move(EndRoutines());
   EndRoutines().clear();
-  for (auto it = routines.rbegin(); it != routines.rend(); ++it) (*it)();
+  for (auto it = routines.rbegin(); it != routines.rend(); ++it)
+    (*it)();
 }
-}  // namespace
+} // namespace
 
 void AtApplicationEnd(std::function<void()> drop) {
-  if (EndRoutines().empty()) qAddPostRoutine(RunEndRoutines);
+  if (EndRoutines().empty())
+    qAddPostRoutine(RunEndRoutines);
   EndRoutines().push_back(std::move(drop));
 }
 
-}  // namespace platform
+} // namespace platform

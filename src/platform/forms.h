@@ -120,11 +120,11 @@ class Frame;
 // What every control has: position and size in twips, colours, enabled/visible, the mouse
 // pointer, keyboard and focus events, and an optional widget bound while its form is shown.
 class Control {
- public:
-  explicit Control(Form* owner = nullptr);
+public:
+  explicit Control(Form *owner = nullptr);
   virtual ~Control();
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
+  Control(const Control &) = delete;
+  Control &operator=(const Control &) = delete;
 
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -150,19 +150,19 @@ class Control {
     Settle();
     return toolTip_;
   }
-  void SetToolTipText(const QString& text);
+  void SetToolTipText(const QString &text);
   void SetFocus();
 
   // The control that holds this one (a frame or a picture box); positions are relative to it.
-  Control* Container() const { return container_; }
-  void SetContainer(Control* container) { container_ = container; }
-  Form* Owner() const { return owner_; }
+  Control *Container() const { return container_; }
+  void SetContainer(Control *container) { container_ = container; }
+  Form *Owner() const { return owner_; }
   // The bound widget while the form is shown on screen, otherwise null.
-  QWidget* Widget() const;
+  QWidget *Widget() const;
 
-  std::function<void(int& keyCode, int shift)> KeyDown;
-  std::function<void(int& keyCode, int shift)> KeyUp;
-  std::function<void(int& keyAscii)> KeyPress;
+  std::function<void(int &keyCode, int shift)> KeyDown;
+  std::function<void(int &keyCode, int shift)> KeyUp;
+  std::function<void(int &keyAscii)> KeyPress;
   std::function<void()> GotFocus;
   std::function<void()> LostFocus;
 
@@ -170,12 +170,12 @@ class Control {
   // key makes a character). Returns false when a handler swallowed the key (set it to 0).
   bool SendKey(int keyCode, int shift = 0, int keyAscii = 0);
 
- protected:
+protected:
   friend class Form;
   friend class FormEventFilter;
   // Makes the widget for this control under parent; the base class then applies geometry,
   // colours, enabled and visible, and Sync pushes the control's own state.
-  virtual QWidget* MakeWidget(QWidget* parent) = 0;
+  virtual QWidget *MakeWidget(QWidget *parent) = 0;
   virtual void Sync() {}
   // Finishes work the control leaves until its state is first asked for or shown.
   virtual void Settle() const {}
@@ -184,13 +184,13 @@ class Control {
   virtual void Reset() {}
   // Called after Move changed the position or size.
   virtual void Moved() {}
-  void Bind(QWidget* parent);
+  void Bind(QWidget *parent);
   void Unbind();
   void ApplyGeometry();
   bool widgetFollowsVisible_ = true;
 
-  Form* owner_ = nullptr;
-  Control* container_ = nullptr;
+  Form *owner_ = nullptr;
+  Control *container_ = nullptr;
   QPointer<QWidget> widget_;
   int left_ = 0, top_ = 0, width_ = 1215, height_ = 495;
   bool enabled_ = true, visible_ = true;
@@ -202,13 +202,13 @@ class Control {
 
 // A push button. Click runs on the user's click and on PerformClick.
 class CommandButton : public Control {
- public:
+public:
   using Control::Control;
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
   // A picture shown on the button in place of its caption, which becomes the button's tool tip
   // when it has none (a null image removes the picture).
-  void SetPicture(const QImage& picture);
+  void SetPicture(const QImage &picture);
   // The same with a picture drawn by `draw` when the button is first shown.
   void SetPicture(std::function<QImage()> draw);
   // Whether the button shows a picture, in place of its caption or above it (a picture that
@@ -253,30 +253,30 @@ class CommandButton : public Control {
   void SetCaptionRoom(int widthTwips);
   // Whether `text`, wrapped at word and character breaks, fits inside a button of that size in
   // twips at `points` (0: the window's font).
-  static bool CaptionFits(const QString& text, int widthTwips, int heightTwips, double points);
+  static bool CaptionFits(const QString &text, int widthTwips, int heightTwips, double points);
   // Clicks the button as the user would: runs Click when the button is enabled.
   void PerformClick();
   std::function<void()> Click;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
   void Settle() const override;
   void ApplyColours() override;
 
- private:
+private:
   struct CaptionFit {
     QString caption, text;
     int room, height;
     double smallest;
   };
-  void Fit(const CaptionFit& fit);
+  void Fit(const CaptionFit &fit);
   // Shows the fitted picture at `size`, above the caption or in its place.
   void ShowFittedPicture(QSize size, bool above);
   QString caption_;
   std::shared_ptr<QImage> picture_;
   std::function<QImage()> drawPicture_;
-  QSize drawnSize_;  // the size drawPicture_ was asked to draw at, when a fitting chose it
+  QSize drawnSize_; // the size drawPicture_ was asked to draw at, when a fitting chose it
   bool pictureAbove_ = false;
   std::function<QImage(QSize)> fittedPicture_;
   FittedPicture fittedPlace_ = FittedPicture::kInPlaceOfCaption;
@@ -288,19 +288,19 @@ class CommandButton : public Control {
 // A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
 // the value changes, as the user's click does.
 class CheckBox : public Control {
- public:
+public:
   using Control::Control;
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
   int Value() const { return value_; }
   void SetValue(int value);
   std::function<void()> Click;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
 
- private:
+private:
   QString caption_;
   int value_ = 0;
 };
@@ -309,19 +309,19 @@ class CheckBox : public Control {
 // exclusive. Setting Value to true from code runs Click when it was false; the button that
 // goes off runs nothing.
 class OptionButton : public Control {
- public:
+public:
   using Control::Control;
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
   bool Value() const { return value_; }
   void SetValue(bool on);
   std::function<void()> Click;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
 
- private:
+private:
   QString caption_;
   bool value_ = false;
 };
@@ -329,17 +329,17 @@ class OptionButton : public Control {
 // A list box: entries with texts and item data, and a selected entry. Setting ListIndex from
 // code fires Click when the value changes, as the user's click does.
 class ListBox : public Control {
- public:
-  explicit ListBox(Form* owner = nullptr) : Control(owner) {}
+public:
+  explicit ListBox(Form *owner = nullptr) : Control(owner) {}
   std::function<void()> Click;
   std::function<void()> DblClick;
 
-  void AddItem(const QString& text, int index = -1);
+  void AddItem(const QString &text, int index = -1);
   void RemoveItem(int index);
   void Clear();
   int ListCount() const { return static_cast<int>(items_.size()); }
   QString List(int index) const;
-  void SetList(int index, const QString& text);
+  void SetList(int index, const QString &text);
   int ItemData(int index) const;
   void SetItemData(int index, int data);
   int ListIndex() const { return listIndex_; }
@@ -351,14 +351,14 @@ class ListBox : public Control {
   // Called whenever the entries or the selection change, so a bound widget can follow.
   std::function<void()> Changed;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
   virtual void SelectionChanged() {}
   void Notify();
   void SelectFromUser(int index);
 
- private:
+private:
   struct Item {
     QString text;
     int data = 0;
@@ -371,26 +371,26 @@ class ListBox : public Control {
 // A combo box: a list with a text. Style 0 has an editable text (Change runs when it changes);
 // style 2 is a drop-down list whose text is the selected entry.
 class ComboBox : public ListBox {
- public:
+public:
   using ListBox::ListBox;
   int Style() const { return style_; }
   void SetStyle(int style) { style_ = style; }
   QString Text() const { return text_; }
   // Style 2: selects the entry with that text (runs Click on a change); style 0: sets the
   // text (runs Change on a change).
-  void SetText(const QString& text);
+  void SetText(const QString &text);
   // Style 2: what the closed list shows while no entry is selected (a prompt such as "choose a
   // genre"); it is not an entry, so choosing it is impossible and Text stays empty.
   QString PlaceholderText() const { return placeholder_; }
   void SetPlaceholderText(const QString &text);
   std::function<void()> Change;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
   void SelectionChanged() override;
 
- private:
+private:
   int style_ = 0;
   QString text_;
   QString placeholder_;
@@ -399,8 +399,8 @@ class ComboBox : public ListBox {
 // A scroll bar. Change runs when Value changes, from code or by the user; Scroll runs while
 // the user drags the thumb. Values are kept inside Min..Max (Min may be above Max).
 class ScrollBar : public Control {
- public:
-  explicit ScrollBar(Form* owner = nullptr, bool horizontal = true);
+public:
+  explicit ScrollBar(Form *owner = nullptr, bool horizontal = true);
   int Min() const { return min_; }
   int Max() const { return max_; }
   int Value() const { return value_; }
@@ -416,11 +416,11 @@ class ScrollBar : public Control {
   // The user's value (a click or drag on the widget); also what tests use to play the user.
   void UserSetValue(int v, bool dragging = false);
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
 
- private:
+private:
   int Clamp(int v) const;
   bool horizontal_;
   bool dragChanged_ = false;
@@ -430,10 +430,10 @@ class ScrollBar : public Control {
 // A text box. Change runs whenever Text changes (from code or by typing); KeyPress runs for
 // typed characters and Enter (13); a handler that sets keyAscii to 0 swallows the key.
 class TextBox : public Control {
- public:
+public:
   using Control::Control;
   QString Text() const { return text_; }
-  void SetText(const QString& text);
+  void SetText(const QString &text);
   bool Locked() const { return locked_; }
   void SetLocked(bool on);
   bool MultiLine() const { return multiLine_; }
@@ -443,15 +443,15 @@ class TextBox : public Control {
   std::function<void()> Change;
   // Types text as the user would: each character runs KeyPress (which may change or swallow
   // it), then the text grows and Change runs.
-  void TypeText(const QString& text);
+  void TypeText(const QString &text);
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
   void ApplyColours() override;
 
- private:
-  void FromUser(const QString& text);
+private:
+  void FromUser(const QString &text);
   QString text_;
   bool locked_ = false, multiLine_ = false;
   int maxLength_ = 0;
@@ -459,11 +459,11 @@ class TextBox : public Control {
 
 // A text label. Line breaks in the caption ("\r\n", "\n\r" or "\n") break lines.
 class Label : public Control {
- public:
-  explicit Label(Form* owner = nullptr) : Control(owner) { SetWordWrap(true); }
+public:
+  explicit Label(Form *owner = nullptr) : Control(owner) { SetWordWrap(true); }
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
-  int Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+  void SetCaption(const QString &text);
+  int Alignment() const { return alignment_; } // 0 left, 1 right, 2 centre
   void SetAlignment(int a);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool on) { wordWrap_ = on; }
@@ -471,18 +471,18 @@ class Label : public Control {
   void SetFontSize(double points);
   bool FontBold() const { return fontBold_; }
   void SetFontBold(bool on);
-  int BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+  int BackStyle() const { return backStyle_; } // 0 transparent, 1 opaque
   void SetBackStyle(int s);
   std::function<void()> Click;
   // The pointer moved over the label (button mask, shift mask, x and y in twips).
   std::function<void(int button, int shift, float x, float y)> MouseMove;
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
   void ApplyColours() override;
 
- private:
+private:
   QString caption_;
   int alignment_ = 0, backStyle_ = 1;
   bool wordWrap_ = true, fontBold_ = false;
@@ -491,16 +491,16 @@ class Label : public Control {
 
 // A frame: a captioned box that groups controls (their Container) and their option buttons.
 class Frame : public Control {
- public:
+public:
   using Control::Control;
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
 
- private:
+private:
   QString caption_;
 };
 
@@ -508,23 +508,23 @@ class Frame : public Control {
 // form is loaded, driven by the event loop (DoEvents lets it run). A tick that comes while the
 // handler still runs is dropped.
 class Timer {
- public:
-  explicit Timer(Form* owner = nullptr);
+public:
+  explicit Timer(Form *owner = nullptr);
   ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
+  Timer(const Timer &) = delete;
+  Timer &operator=(const Timer &) = delete;
   int Interval() const { return interval_; }
   void SetInterval(int ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
   std::function<void()> Tick;
 
- private:
+private:
   friend class Form;
   void Update();
   void Fire();
-  Form* owner_;
-  QTimer* timer_ = nullptr;
+  Form *owner_;
+  QTimer *timer_ = nullptr;
   int interval_ = 0;
   bool enabled_ = true, running_ = false;
 };
@@ -532,14 +532,14 @@ class Timer {
 // A menu item. A caption of "-" is a separator. Items with children are submenus; a top-level
 // menu's Click runs when it opens. Checked shows a tick.
 class Menu {
- public:
-  Menu(Form* owner, const QString& caption, const QString& shortcut = QString());
-  Menu(Menu* parent, const QString& caption, const QString& shortcut = QString());
+public:
+  Menu(Form *owner, const QString &caption, const QString &shortcut = QString());
+  Menu(Menu *parent, const QString &caption, const QString &shortcut = QString());
   ~Menu();
-  Menu(const Menu&) = delete;
-  Menu& operator=(const Menu&) = delete;
+  Menu(const Menu &) = delete;
+  Menu &operator=(const Menu &) = delete;
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
   bool Checked() const { return checked_; }
   void SetChecked(bool on);
   bool Enabled() const { return enabled_; }
@@ -547,21 +547,21 @@ class Menu {
   bool Visible() const { return visible_; }
   void SetVisible(bool on);
   QString Shortcut() const { return shortcut_; }
-  Menu* Parent() const { return parent_; }
-  const std::vector<Menu*>& Items() const { return items_; }
+  Menu *Parent() const { return parent_; }
+  const std::vector<Menu *> &Items() const { return items_; }
   // Chooses the item as the user would: runs Click when the item and its menus are enabled.
   void PerformClick();
   std::function<void()> Click;
 
- private:
+private:
   friend class Form;
   void SyncAction();
-  Form* owner_;
-  Menu* parent_;
+  Form *owner_;
+  Menu *parent_;
   QString caption_, shortcut_;
   bool checked_ = false, enabled_ = true, visible_ = true;
-  std::vector<Menu*> items_;
-  QPointer<QObject> action_;  // QAction or QMenu while shown
+  std::vector<Menu *> items_;
+  QPointer<QObject> action_; // QAction or QMenu while shown
 };
 
 // A window. Load runs Form_Load once per load; Show makes it visible, modal (a nested loop
@@ -569,11 +569,11 @@ class Menu {
 // Form_QueryUnload and Form_Unload, then drops the window, and the next use loads it fresh
 // when the window is reached through its FormHolder.
 class Form {
- public:
+public:
   Form();
   virtual ~Form();
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  Form(const Form &) = delete;
+  Form &operator=(const Form &) = delete;
 
   void Load();
   bool Loaded() const { return loaded_; }
@@ -588,10 +588,10 @@ class Form {
   // Makes this the active window (runs Deactivate on the one before and Activate here).
   void SetFocus();
   bool Active() const;
-  static Form* ActiveForm();
+  static Form *ActiveForm();
 
   QString Caption() const { return caption_; }
-  void SetCaption(const QString& text);
+  void SetCaption(const QString &text);
   int BackColor() const { return backColor_; }
   void SetBackColor(int colour);
   bool Enabled() const { return enabled_; }
@@ -637,29 +637,29 @@ class Form {
 
   // Shows a menu as a popup at the pointer (on screen only; headless it is recorded and
   // returns at once: tests choose items with Menu::PerformClick).
-  void PopupMenu(Menu& menu);
+  void PopupMenu(Menu &menu);
 
   // Runs the form's key events as a key press on this window would: Form_KeyDown and
   // Form_KeyPress, or with KeyPreview on first the form's and then the control's.
-  bool SendKey(Control* target, int keyCode, int shift = 0, int keyAscii = 0,
-               int* keyAsciiOut = nullptr);
+  bool SendKey(Control *target, int keyCode, int shift = 0, int keyAscii = 0,
+               int *keyAsciiOut = nullptr);
 
   // The real window while the form is shown or has been shown in this load, otherwise null.
-  QWidget* Window() const;
+  QWidget *Window() const;
   // Registers a control that lives elsewhere (e.g. a list owned by the model store) as one of
   // this form's controls; it is shown in the window but its state survives an unload.
-  void Adopt(Control& control);
-  const std::vector<Control*>& Controls() const { return controls_; }
+  void Adopt(Control &control);
+  const std::vector<Control *> &Controls() const { return controls_; }
 
   // Handlers; a window overrides those it uses.
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
   virtual void Form_Deactivate() {}
-  virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
-  virtual void Form_Unload(int& cancel) { (void)cancel; }
-  virtual void Form_KeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void Form_KeyUp(int& keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
+  virtual void Form_QueryUnload(int &cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
+  virtual void Form_Unload(int &cancel) { (void)cancel; }
+  virtual void Form_KeyDown(int &keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void Form_KeyUp(int &keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void Form_KeyPress(int &keyAscii) { (void)keyAscii; }
   virtual void Form_Resize() {}
   // The window was shown or uncovered by the window system (not the program's own redraws).
   virtual void Form_Paint() {}
@@ -672,19 +672,19 @@ class Form {
   // Used by FormHolder: what to do once the form has unloaded (drop the instance).
   std::function<void()> AfterUnload;
 
- private:
+private:
   friend class Control;
   friend class Timer;
   friend class Menu;
   friend class FormWindow;
   friend class FormEventFilter;
-  void Register(Control* c);
-  void Unregister(Control* c);
+  void Register(Control *c);
+  void Unregister(Control *c);
   void EnsureWindow();
   void ShowNewWindow();
   void BindControls();
   void DropWindow();
-  void BindControl(Control* c, std::vector<Control*>& done);
+  void BindControl(Control *c, std::vector<Control *> &done);
   void BuildMenus();
   void MenusChanged();
   void ApplyWindowGeometry();
@@ -695,12 +695,12 @@ class Form {
   void WindowStateFromUser(int state);
   void WindowResizedByUser(int clientWidthPx, int clientHeightPx);
 
-  std::vector<Control*> controls_;
-  std::vector<Control*> adopted_;
-  std::vector<Timer*> timers_;
-  std::vector<Menu*> menus_;
+  std::vector<Control *> controls_;
+  std::vector<Control *> adopted_;
+  std::vector<Timer *> timers_;
+  std::vector<Menu *> menus_;
   QPointer<QMainWindow> window_;
-  QObject* filter_ = nullptr;
+  QObject *filter_ = nullptr;
   QString caption_;
   int backColor_ = 0xF0F0F0;
   bool enabled_ = true, keyPreview_ = false, loaded_ = false, visible_ = false;
@@ -721,10 +721,9 @@ void AtApplicationEnd(std::function<void()> drop);
 // it on first use, and again after an unload). A window class declares its accessor as
 //     Form1& TheForm1();   // defined as { return platform::The<Form1>(); }
 // or callers use platform::The<Form1>() directly.
-template <class T>
-class FormHolder {
- public:
-  T& Get() {
+template <class T> class FormHolder {
+public:
+  T &Get() {
     if (!instance_) {
       if (!registered_) {
         registered_ = true;
@@ -736,22 +735,23 @@ class FormHolder {
       instance_ = std::make_unique<T>();
       instance_->AfterUnload = [this] { Release(); };
     }
-    if (!instance_->Loaded()) instance_->Load();
+    if (!instance_->Loaded())
+      instance_->Load();
     return *instance_;
   }
-  T* operator->() { return &Get(); }
+  T *operator->() { return &Get(); }
   // True while an instance is loaded (does not load one).
   bool IsLoaded() const { return instance_ && instance_->Loaded(); }
   // The instance without loading it (null when there is none).
-  T* Peek() const { return instance_.get(); }
+  T *Peek() const { return instance_.get(); }
 
- private:
+private:
   // The unloaded instance may still be running one of its own handlers (Unload called from
   // inside it, or its modal Show still on the stack), so it is kept: an older one is dropped
   // at a later unload once no modal loop of it runs.
   void Release() {
     instance_->AfterUnload = nullptr;
-    std::erase_if(dead_, [](const std::unique_ptr<T>& d) { return !d->Modal(); });
+    std::erase_if(dead_, [](const std::unique_ptr<T> &d) { return !d->Modal(); });
     dead_.push_back(std::move(instance_));
   }
   std::unique_ptr<T> instance_;
@@ -762,32 +762,25 @@ class FormHolder {
 // A control array: count controls of one kind with the same owner, reached by index
 // (`ControlArray<PictureBox> tex{this, 9};`, handlers take the index:
 // `tex[i].Click = [this, i] { tex_Click(i); };`).
-template <class T>
-class ControlArray {
- public:
-  ControlArray(Form* owner, int count) {
-    for (int i = 0; i < count; ++i) items_.push_back(std::make_unique<T>(owner));
+template <class T> class ControlArray {
+public:
+  ControlArray(Form *owner, int count) {
+    for (int i = 0; i < count; ++i)
+      items_.push_back(std::make_unique<T>(owner));
   }
-  T& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
-  const T& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
+  T &operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
+  const T &operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
   int Count() const { return static_cast<int>(items_.size()); }
 
- private:
+private:
   std::vector<std::unique_ptr<T>> items_;
 };
 
-template <class T>
-FormHolder<T>& Holder() {
+template <class T> FormHolder<T> &Holder() {
   static FormHolder<T> holder;
   return holder;
 }
-template <class T>
-T& The() {
-  return Holder<T>().Get();
-}
-template <class T>
-bool IsLoaded() {
-  return Holder<T>().IsLoaded();
-}
+template <class T> T &The() { return Holder<T>().Get(); }
+template <class T> bool IsLoaded() { return Holder<T>().IsLoaded(); }
 
-}  // namespace platform
+} // namespace platform

@@ -9,9 +9,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -29,18 +29,19 @@ namespace platform {
 
 namespace {
 void CheckIndex(int index, int count) {
-  if (index < 0 || index >= count) throw std::out_of_range("list index out of range");
+  if (index < 0 || index >= count)
+    throw std::out_of_range("list index out of range");
 }
 
 // Line breaks of captions as the program writes them ("\r\n" or "\n\r") become plain breaks.
-QString ShownText(const QString& text) {
+QString ShownText(const QString &text) {
   QString t = text;
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CommandButton
@@ -52,9 +53,9 @@ namespace {
 // and it keeps kPictureBorder pixels of the button free around it.
 constexpr int kSmallestPicture = 8, kComfortablePicture = 16, kLargestPicture = 32;
 constexpr int kPictureGap = 1, kPictureBorder = 3;
-}  // namespace
+} // namespace
 
-void CommandButton::SetCaption(const QString& text) {
+void CommandButton::SetCaption(const QString &text) {
   caption_ = text;
   // A picture above a caption that is emptied grows to fill the button.
   if (pictureAbove_ && fittedPicture_ && text.isEmpty()) {
@@ -72,11 +73,12 @@ void CommandButton::ShowFittedPicture(QSize size, bool above) {
   drawPicture_ = [draw = fittedPicture_, size] { return draw(size); };
 }
 
-void CommandButton::SetPicture(const QImage& picture) {
+void CommandButton::SetPicture(const QImage &picture) {
   drawPicture_ = nullptr;
   pictureAbove_ = false;
   picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
-  if (picture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
+  if (picture_ && toolTip_.isEmpty())
+    SetToolTipText(caption_);
   Sync();
 }
 
@@ -85,7 +87,8 @@ void CommandButton::SetPicture(std::function<QImage()> draw) {
   pictureAbove_ = false;
   drawnSize_ = QSize();
   drawPicture_ = std::move(draw);
-  if (drawPicture_ && toolTip_.isEmpty()) SetToolTipText(caption_);
+  if (drawPicture_ && toolTip_.isEmpty())
+    SetToolTipText(caption_);
   Sync();
 }
 
@@ -98,7 +101,8 @@ void CommandButton::SetFittedPicture(std::function<QImage(QSize)> draw, FittedPi
 
 QSize CommandButton::PictureSize() const {
   Settle();
-  if (picture_) return picture_->size();
+  if (picture_)
+    return picture_->size();
   return drawPicture_ ? drawnSize_ : QSize();
 }
 
@@ -113,23 +117,25 @@ namespace {
 // measures nearly as the shown one and costs a fraction to load at a new size.
 QFont CaptionFont(double points, bool hinted = true) {
   QFont f = QApplication::font();
-  if (points > 0) f.setPointSizeF(points);
-  if (!hinted) f.setHintingPreference(QFont::PreferNoHinting);
+  if (points > 0)
+    f.setPointSizeF(points);
+  if (!hinted)
+    f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 // The caption's label keeps one pixel free on each side.
 constexpr int kCaptionMargin = 1;
 
-bool FitsAs(const QString& text, int widthTwips, int heightTwips, double points, bool hinted) {
+bool FitsAs(const QString &text, int widthTwips, int heightTwips, double points, bool hinted) {
   const QFontMetrics metrics(CaptionFont(points, hinted));
   const QRect room(0, 0, TwipsToPixels(widthTwips) - 2 * kCaptionMargin,
                    TwipsToPixels(heightTwips) - 2 * kCaptionMargin);
   const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
   return needed.width() <= room.width() && needed.height() <= room.height();
 }
-}  // namespace
+} // namespace
 
-bool CommandButton::CaptionFits(const QString& text, int widthTwips, int heightTwips,
+bool CommandButton::CaptionFits(const QString &text, int widthTwips, int heightTwips,
                                 double points) {
   return FitsAs(text, widthTwips, heightTwips, points, true);
 }
@@ -142,7 +148,7 @@ void CommandButton::FitCaption(double smallest) {
 
 void CommandButton::Settle() const {
   if (drawPicture_ && widget_) {
-    auto* self = const_cast<CommandButton*>(this);
+    auto *self = const_cast<CommandButton *>(this);
     const QImage picture = self->drawPicture_();
     self->drawPicture_ = nullptr;
     self->picture_ = picture.isNull() ? nullptr : std::make_shared<QImage>(picture);
@@ -150,15 +156,16 @@ void CommandButton::Settle() const {
   if (pendingFit_) {
     const CaptionFit fit = *pendingFit_;
     // Settling fills in what the button's state already stands for, so asking for it may do so.
-    const_cast<CommandButton*>(this)->Fit(fit);
+    const_cast<CommandButton *>(this)->Fit(fit);
   }
 }
 
 namespace {
 // The largest half-point size, from the window's font down to `smallest`, at which `text` fits
 // inside `width` x `height` twips; 0 for the window's font itself, -1 when it fits at none.
-double LargestFittingSize(const QString& text, int width, int height, double smallest) {
-  if (FitsAs(text, width, height, 0, true)) return 0;
+double LargestFittingSize(const QString &text, int width, int height, double smallest) {
+  if (FitsAs(text, width, height, 0, true))
+    return 0;
   // A caption fits at every size below one it fits at, so the sizes are halved down to it
   // rather than tried one by one, and measured with the font unhinted: each size tried loads
   // and shapes the font afresh, and hinting a new size is what costs most. Unhinted and hinted
@@ -166,13 +173,14 @@ double LargestFittingSize(const QString& text, int width, int height, double sma
   // checked with the font as shown (which it will be drawn with anyway) and made smaller until
   // it fits.
   const double top = std::floor(CaptionFont(0).pointSizeF() * 2) / 2 - 0.5;
-  int sizes = 0;  // step k is top - 0.5 k; step `sizes` stands for `smallest`
-  while (top - 0.5 * sizes > smallest) ++sizes;
+  int sizes = 0; // step k is top - 0.5 k; step `sizes` stands for `smallest`
+  while (top - 0.5 * sizes > smallest)
+    ++sizes;
   auto size = [&](int k) { return k < sizes ? top - 0.5 * k : smallest; };
   auto fits = [&](int k, bool hinted) {
     return k > sizes || FitsAs(text, width, height, size(k), hinted);
   };
-  int first = 0, last = sizes + 1;  // the first step that fits unhinted is in [first, last]
+  int first = 0, last = sizes + 1; // the first step that fits unhinted is in [first, last]
   while (first < last) {
     const int mid = (first + last) / 2;
     if (fits(mid, false))
@@ -181,22 +189,24 @@ double LargestFittingSize(const QString& text, int width, int height, double sma
       first = mid + 1;
   }
   int k = first;
-  while (!fits(k, true)) ++k;
+  while (!fits(k, true))
+    ++k;
   return k <= sizes ? size(k) : -1;
 }
 
 // The height in pixels the caption takes when wrapped into `widthTwips`, its margins included.
-int CaptionHeight(const QString& text, int widthTwips, double points) {
-  if (text.isEmpty()) return 0;
+int CaptionHeight(const QString &text, int widthTwips, double points) {
+  if (text.isEmpty())
+    return 0;
   const QFontMetrics metrics(CaptionFont(points));
   const QRect room(0, 0, TwipsToPixels(widthTwips) - 2 * kCaptionMargin, 1 << 16);
   return metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, text).height() +
          2 * kCaptionMargin;
 }
-}  // namespace
+} // namespace
 
-void CommandButton::Fit(const CaptionFit& fit) {
-  const QString& text = fit.text;
+void CommandButton::Fit(const CaptionFit &fit) {
+  const QString &text = fit.text;
   const int width = fit.room;
   const int height = fit.height;
   const double smallest = fit.smallest;
@@ -219,7 +229,8 @@ void CommandButton::Fit(const CaptionFit& fit) {
       picture_ = nullptr;
       drawnSize_ = QSize();
       SetFontSize(alone);
-      if (alone != 0) SetToolTipText(fit.caption);
+      if (alone != 0)
+        SetToolTipText(fit.caption);
       return;
     }
   }
@@ -239,7 +250,8 @@ void CommandButton::Fit(const CaptionFit& fit) {
     ShowFittedPicture(QSize(side, side), true);
   }
   SetFontSize(size < 0 ? smallest : size);
-  if (size != 0) SetToolTipText(fit.caption);
+  if (size != 0)
+    SetToolTipText(fit.caption);
 }
 
 void CommandButton::SetCaptionRoom(int widthTwips) {
@@ -248,7 +260,8 @@ void CommandButton::SetCaptionRoom(int widthTwips) {
 }
 
 void CommandButton::PerformClick() {
-  if (enabled_ && Click) Click();
+  if (enabled_ && Click)
+    Click();
 }
 
 namespace {
@@ -256,8 +269,8 @@ namespace {
 // ("新規作成(何か作ろう)" on a 65-pixel button) expect; a plain push button would cut them off.
 // A picture shown above the caption sits with it in the middle of the button.
 class WrappingButton : public QPushButton {
- public:
-  explicit WrappingButton(QWidget* parent)
+public:
+  explicit WrappingButton(QWidget *parent)
       : QPushButton(parent), label_(new QLabel(this)), picture_(new QLabel(this)) {
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
@@ -268,7 +281,7 @@ class WrappingButton : public QPushButton {
     picture_->hide();
   }
   // The picture above the caption (a null picture: none).
-  void SetPictureAbove(const QPixmap& picture) {
+  void SetPictureAbove(const QPixmap &picture) {
     picture_->setPixmap(picture);
     picture_->setVisible(!picture.isNull());
     PlaceLabel();
@@ -280,7 +293,7 @@ class WrappingButton : public QPushButton {
     room_ = px;
     PlaceLabel();
   }
-  void SetCaption(const QString& text) {
+  void SetCaption(const QString &text) {
     QString shown, plain;
     bool marked = false;
     for (int i = 0; i < text.size(); ++i) {
@@ -308,14 +321,15 @@ class WrappingButton : public QPushButton {
     PlaceLabel();
   }
 
- protected:
-  void resizeEvent(QResizeEvent* e) override {
+protected:
+  void resizeEvent(QResizeEvent *e) override {
     QPushButton::resizeEvent(e);
     PlaceLabel();
   }
   void PlaceLabel() {
     QRect r = rect();
-    if (room_ > 0 && room_ < r.width()) r.setWidth(room_);
+    if (room_ > 0 && room_ < r.width())
+      r.setWidth(room_);
     if (picture_->isHidden()) {
       label_->setAlignment(Qt::AlignCenter);
       label_->setGeometry(r);
@@ -323,20 +337,20 @@ class WrappingButton : public QPushButton {
     }
     // The picture and the caption under it, as one block in the middle of the button.
     const int side = picture_->pixmap().deviceIndependentSize().toSize().height();
-    const int textHeight =
-        plain_.isEmpty() ? 0
-                         : QFontMetrics(label_->font())
-                                   .boundingRect(r.adjusted(1, 0, -1, 0),
-                                                 Qt::AlignHCenter | Qt::TextWordWrap, plain_)
-                                   .height() +
-                               2;
+    const int textHeight = plain_.isEmpty()
+                               ? 0
+                               : QFontMetrics(label_->font())
+                                         .boundingRect(r.adjusted(1, 0, -1, 0),
+                                                       Qt::AlignHCenter | Qt::TextWordWrap, plain_)
+                                         .height() +
+                                     2;
     const int gap = plain_.isEmpty() ? 0 : 1;
     const int top = r.top() + std::max(0, (r.height() - side - gap - textHeight) / 2);
     picture_->setGeometry(r.left(), top, r.width(), side);
     label_->setGeometry(r.left(), top + side + gap, r.width(), r.bottom() + 1 - (top + side + gap));
     label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
-  void changeEvent(QEvent* e) override {
+  void changeEvent(QEvent *e) override {
     QPushButton::changeEvent(e);
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange ||
         e->type() == QEvent::PaletteChange) {
@@ -347,25 +361,26 @@ class WrappingButton : public QPushButton {
     }
   }
 
- private:
-  QLabel* label_;
-  QLabel* picture_;
-  QString plain_;  // the caption as shown, without its access key mark
+private:
+  QLabel *label_;
+  QLabel *picture_;
+  QString plain_; // the caption as shown, without its access key mark
   int room_ = 0;
 };
-}  // namespace
+} // namespace
 
-QWidget* CommandButton::MakeWidget(QWidget* parent) {
-  auto* b = new WrappingButton(parent);
+QWidget *CommandButton::MakeWidget(QWidget *parent) {
+  auto *b = new WrappingButton(parent);
   QObject::connect(b, &QPushButton::clicked, [this] { PerformClick(); });
   return b;
 }
 
 void CommandButton::Sync() {
-  auto* b = dynamic_cast<WrappingButton*>(widget_.data());
-  if (!b) return;
+  auto *b = dynamic_cast<WrappingButton *>(widget_.data());
+  if (!b)
+    return;
   if (pendingFit_) {
-    Settle();  // fitting ends in SetFontSize, which comes back here
+    Settle(); // fitting ends in SetFontSize, which comes back here
     return;
   }
   Settle();
@@ -397,31 +412,36 @@ void CommandButton::ApplyColours() { Control::ApplyColours(); }
 // ---------------------------------------------------------------------------------------------
 // CheckBox
 
-void CheckBox::SetCaption(const QString& text) {
+void CheckBox::SetCaption(const QString &text) {
   caption_ = text;
   Sync();
 }
 
 void CheckBox::SetValue(int value) {
-  if (value < 0 || value > 2) throw std::out_of_range("check box value out of range");
-  if (value == value_) return;
+  if (value < 0 || value > 2)
+    throw std::out_of_range("check box value out of range");
+  if (value == value_)
+    return;
   value_ = value;
   Sync();
-  if (Click) Click();
+  if (Click)
+    Click();
 }
 
-QWidget* CheckBox::MakeWidget(QWidget* parent) {
-  auto* b = new QCheckBox(parent);
+QWidget *CheckBox::MakeWidget(QWidget *parent) {
+  auto *b = new QCheckBox(parent);
   // The user's click toggles between unchecked and checked.
   QObject::connect(b, &QCheckBox::clicked, [this](bool on) {
-    if (enabled_) SetValue(on ? 1 : 0);
+    if (enabled_)
+      SetValue(on ? 1 : 0);
   });
   return b;
 }
 
 void CheckBox::Sync() {
-  auto* b = qobject_cast<QCheckBox*>(widget_.data());
-  if (!b) return;
+  auto *b = qobject_cast<QCheckBox *>(widget_.data());
+  if (!b)
+    return;
   const QSignalBlocker block(b);
   b->setText(ShownText(caption_));
   b->setTristate(value_ == 2);
@@ -431,17 +451,18 @@ void CheckBox::Sync() {
 // ---------------------------------------------------------------------------------------------
 // OptionButton
 
-void OptionButton::SetCaption(const QString& text) {
+void OptionButton::SetCaption(const QString &text) {
   caption_ = text;
   Sync();
 }
 
 void OptionButton::SetValue(bool on) {
-  if (on == value_) return;
+  if (on == value_)
+    return;
   value_ = on;
   if (on && owner_) {
-    for (Control* c : owner_->Controls()) {
-      auto* other = dynamic_cast<OptionButton*>(c);
+    for (Control *c : owner_->Controls()) {
+      auto *other = dynamic_cast<OptionButton *>(c);
       if (other && other != this && other->container_ == container_ && other->value_) {
         other->value_ = false;
         other->Sync();
@@ -449,18 +470,21 @@ void OptionButton::SetValue(bool on) {
     }
   }
   Sync();
-  if (on && Click) Click();
+  if (on && Click)
+    Click();
 }
 
-QWidget* OptionButton::MakeWidget(QWidget* parent) {
-  auto* b = new QRadioButton(parent);
+QWidget *OptionButton::MakeWidget(QWidget *parent) {
+  auto *b = new QRadioButton(parent);
   // Exclusivity is kept by SetValue, over all buttons of the container.
   b->setAutoExclusive(false);
   QObject::connect(b, &QRadioButton::clicked, [this] {
-    if (!enabled_) return;
+    if (!enabled_)
+      return;
     if (value_) {
-      Sync();  // clicking the chosen button keeps it chosen
-      if (Click) Click();
+      Sync(); // clicking the chosen button keeps it chosen
+      if (Click)
+        Click();
     } else {
       SetValue(true);
     }
@@ -469,8 +493,9 @@ QWidget* OptionButton::MakeWidget(QWidget* parent) {
 }
 
 void OptionButton::Sync() {
-  auto* b = qobject_cast<QRadioButton*>(widget_.data());
-  if (!b) return;
+  auto *b = qobject_cast<QRadioButton *>(widget_.data());
+  if (!b)
+    return;
   const QSignalBlocker block(b);
   b->setText(ShownText(caption_));
   b->setChecked(value_);
@@ -481,14 +506,17 @@ void OptionButton::Sync() {
 
 void ListBox::Notify() {
   Sync();
-  if (Changed) Changed();
+  if (Changed)
+    Changed();
 }
 
-void ListBox::AddItem(const QString& text, int index) {
-  if (index < 0 || index > ListCount()) index = ListCount();
+void ListBox::AddItem(const QString &text, int index) {
+  if (index < 0 || index > ListCount())
+    index = ListCount();
   items_.insert(items_.begin() + index, Item{text, 0});
   newIndex_ = index;
-  if (listIndex_ >= index) ++listIndex_;
+  if (listIndex_ >= index)
+    ++listIndex_;
   Notify();
 }
 
@@ -511,14 +539,16 @@ void ListBox::Clear() {
 }
 
 QString ListBox::List(int index) const {
-  if (index < 0 || index >= ListCount()) return {};
+  if (index < 0 || index >= ListCount())
+    return {};
   return items_[index].text;
 }
 
-void ListBox::SetList(int index, const QString& text) {
+void ListBox::SetList(int index, const QString &text) {
   CheckIndex(index, ListCount());
   items_[index].text = text;
-  if (index == listIndex_) SelectionChanged();
+  if (index == listIndex_)
+    SelectionChanged();
   Notify();
 }
 
@@ -533,38 +563,46 @@ void ListBox::SetItemData(int index, int data) {
 }
 
 void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw std::out_of_range("list index out of range");
-  if (index == listIndex_) return;
+  if (index < -1 || index >= ListCount())
+    throw std::out_of_range("list index out of range");
+  if (index == listIndex_)
+    return;
   listIndex_ = index;
   SelectionChanged();
   Notify();
-  if (Click) Click();
+  if (Click)
+    Click();
 }
 
 void ListBox::SelectFromUser(int index) {
-  if (!enabled_ || index < -1 || index >= ListCount()) return;
+  if (!enabled_ || index < -1 || index >= ListCount())
+    return;
   SetListIndex(index);
 }
 
-QWidget* ListBox::MakeWidget(QWidget* parent) {
-  auto* w = new QListWidget(parent);
+QWidget *ListBox::MakeWidget(QWidget *parent) {
+  auto *w = new QListWidget(parent);
   QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) { SelectFromUser(row); });
   QObject::connect(w, &QListWidget::itemDoubleClicked, [this] {
-    if (enabled_ && DblClick) DblClick();
+    if (enabled_ && DblClick)
+      DblClick();
   });
   return w;
 }
 
 void ListBox::Sync() {
-  auto* w = qobject_cast<QListWidget*>(widget_.data());
-  if (!w) return;
+  auto *w = qobject_cast<QListWidget *>(widget_.data());
+  if (!w)
+    return;
   const QSignalBlocker block(w);
   if (w->count() != ListCount()) {
     w->clear();
-    for (const Item& i : items_) w->addItem(i.text);
+    for (const Item &i : items_)
+      w->addItem(i.text);
   } else {
     for (int i = 0; i < ListCount(); ++i)
-      if (w->item(i)->text() != items_[i].text) w->item(i)->setText(items_[i].text);
+      if (w->item(i)->text() != items_[i].text)
+        w->item(i)->setText(items_[i].text);
   }
   w->setCurrentRow(listIndex_);
 }
@@ -573,10 +611,11 @@ void ListBox::Sync() {
 // ComboBox
 
 void ComboBox::SelectionChanged() {
-  if (ListIndex() >= 0) text_ = List(ListIndex());
+  if (ListIndex() >= 0)
+    text_ = List(ListIndex());
 }
 
-void ComboBox::SetText(const QString& text) {
+void ComboBox::SetText(const QString &text) {
   if (style_ == 2) {
     for (int i = 0; i < ListCount(); ++i)
       if (List(i) == text) {
@@ -585,10 +624,12 @@ void ComboBox::SetText(const QString& text) {
       }
     return;
   }
-  if (text == text_) return;
+  if (text == text_)
+    return;
   text_ = text;
   Sync();
-  if (Change) Change();
+  if (Change)
+    Change();
 }
 
 void ComboBox::SetPlaceholderText(const QString &text) {
@@ -596,35 +637,40 @@ void ComboBox::SetPlaceholderText(const QString &text) {
   Sync();
 }
 
-QWidget* ComboBox::MakeWidget(QWidget* parent) {
-  auto* w = new QComboBox(parent);
+QWidget *ComboBox::MakeWidget(QWidget *parent) {
+  auto *w = new QComboBox(parent);
   w->setEditable(style_ != 2);
   QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { SelectFromUser(i); });
   if (style_ != 2)
-    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString& t) {
-      if (t == text_) return;
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString &t) {
+      if (t == text_)
+        return;
       text_ = t;
-      if (Change) Change();
+      if (Change)
+        Change();
     });
   return w;
 }
 
 void ComboBox::Sync() {
-  auto* w = qobject_cast<QComboBox*>(widget_.data());
-  if (!w) return;
+  auto *w = qobject_cast<QComboBox *>(widget_.data());
+  if (!w)
+    return;
   const QSignalBlocker block(w);
   w->clear();
-  for (int i = 0; i < ListCount(); ++i) w->addItem(List(i));
+  for (int i = 0; i < ListCount(); ++i)
+    w->addItem(List(i));
   w->setPlaceholderText(placeholder_);
   w->setCurrentIndex(ListIndex());
-  if (w->isEditable()) w->setEditText(text_);
+  if (w->isEditable())
+    w->setEditText(text_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // ScrollBar
 
-ScrollBar::ScrollBar(Form* owner, bool horizontal) : Control(owner), horizontal_(horizontal) {
+ScrollBar::ScrollBar(Form *owner, bool horizontal) : Control(owner), horizontal_(horizontal) {
   if (horizontal)
     Move(0, 0, 1215, 255);
   else
@@ -650,10 +696,12 @@ void ScrollBar::SetMax(int v) {
 
 void ScrollBar::SetValue(int v) {
   v = Clamp(v);
-  if (v == value_) return;
+  if (v == value_)
+    return;
   value_ = v;
   Sync();
-  if (Change) Change();
+  if (Change)
+    Change();
 }
 
 void ScrollBar::SetSmallChange(int v) {
@@ -667,37 +715,43 @@ void ScrollBar::SetLargeChange(int v) {
 }
 
 void ScrollBar::UserSetValue(int v, bool dragging) {
-  if (!enabled_) return;
+  if (!enabled_)
+    return;
   v = Clamp(v);
   if (!dragging) {
     dragChanged_ = false;
     SetValue(v);
     return;
   }
-  if (v == value_) return;
+  if (v == value_)
+    return;
   value_ = v;
   dragChanged_ = true;
-  if (Scroll) Scroll();
+  if (Scroll)
+    Scroll();
 }
 
-QWidget* ScrollBar::MakeWidget(QWidget* parent) {
-  auto* w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
+QWidget *ScrollBar::MakeWidget(QWidget *parent) {
+  auto *w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
   // A bar takes the focus by a click or Tab, so its key events reach it (the toolkit's bars take
   // none of their own).
   w->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(w, &QScrollBar::valueChanged,
                    [this, w](int v) { UserSetValue(v, w->isSliderDown()); });
   QObject::connect(w, &QScrollBar::sliderReleased, [this] {
-    if (!dragChanged_) return;
+    if (!dragChanged_)
+      return;
     dragChanged_ = false;
-    if (Change) Change();
+    if (Change)
+      Change();
   });
   return w;
 }
 
 void ScrollBar::Sync() {
-  auto* w = qobject_cast<QScrollBar*>(widget_.data());
-  if (!w) return;
+  auto *w = qobject_cast<QScrollBar *>(widget_.data());
+  if (!w)
+    return;
   const QSignalBlocker block(w);
   w->setRange(std::min(min_, max_), std::max(min_, max_));
   w->setInvertedAppearance(min_ > max_);
@@ -710,12 +764,14 @@ void ScrollBar::Sync() {
 // ---------------------------------------------------------------------------------------------
 // TextBox
 
-void TextBox::SetText(const QString& text) {
+void TextBox::SetText(const QString &text) {
   const QString t = maxLength_ > 0 ? text.left(maxLength_) : text;
-  if (t == text_) return;
+  if (t == text_)
+    return;
   text_ = t;
   Sync();
-  if (Change) Change();
+  if (Change)
+    Change();
 }
 
 void TextBox::SetLocked(bool on) {
@@ -723,62 +779,75 @@ void TextBox::SetLocked(bool on) {
   Sync();
 }
 
-void TextBox::FromUser(const QString& text) {
-  if (text == text_) return;
+void TextBox::FromUser(const QString &text) {
+  if (text == text_)
+    return;
   text_ = text;
-  if (Change) Change();
+  if (Change)
+    Change();
 }
 
-void TextBox::TypeText(const QString& text) {
+void TextBox::TypeText(const QString &text) {
   for (QChar ch : text) {
     const int code = ch == QLatin1Char('\r') ? int(kKeyReturn) : int(ch.toUpper().unicode());
     int ascii = ch == QLatin1Char('\r') ? 13 : ch.unicode();
-    if (!enabled_) return;
+    if (!enabled_)
+      return;
     int k = code;
     if (owner_) {
-      if (!owner_->SendKey(this, code, 0, ascii, &ascii)) continue;
+      if (!owner_->SendKey(this, code, 0, ascii, &ascii))
+        continue;
     } else {
-      if (KeyDown) KeyDown(k, 0);
-      if (k == 0) continue;
-      if (KeyPress) KeyPress(ascii);
-      if (ascii == 0) continue;
+      if (KeyDown)
+        KeyDown(k, 0);
+      if (k == 0)
+        continue;
+      if (KeyPress)
+        KeyPress(ascii);
+      if (ascii == 0)
+        continue;
     }
-    if (ascii == 13 || locked_) continue;
+    if (ascii == 13 || locked_)
+      continue;
     if (ascii == 8) {
       SetText(text_.left(text_.size() - 1));
       continue;
     }
-    if (maxLength_ > 0 && text_.size() >= maxLength_) continue;
+    if (maxLength_ > 0 && text_.size() >= maxLength_)
+      continue;
     SetText(text_ + QChar(ascii));
   }
 }
 
-QWidget* TextBox::MakeWidget(QWidget* parent) {
+QWidget *TextBox::MakeWidget(QWidget *parent) {
   if (multiLine_) {
-    auto* w = new QPlainTextEdit(parent);
+    auto *w = new QPlainTextEdit(parent);
     QObject::connect(w, &QPlainTextEdit::textChanged, [this, w] { FromUser(w->toPlainText()); });
     return w;
   }
-  auto* w = new QLineEdit(parent);
-  QObject::connect(w, &QLineEdit::textEdited, [this](const QString& t) { FromUser(t); });
+  auto *w = new QLineEdit(parent);
+  QObject::connect(w, &QLineEdit::textEdited, [this](const QString &t) { FromUser(t); });
   return w;
 }
 
 void TextBox::Sync() {
-  if (auto* w = qobject_cast<QLineEdit*>(widget_.data())) {
+  if (auto *w = qobject_cast<QLineEdit *>(widget_.data())) {
     const QSignalBlocker block(w);
-    if (w->text() != text_) w->setText(text_);
+    if (w->text() != text_)
+      w->setText(text_);
     w->setReadOnly(locked_);
     w->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
-  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+  } else if (auto *p = qobject_cast<QPlainTextEdit *>(widget_.data())) {
     const QSignalBlocker block(p);
-    if (p->toPlainText() != ShownText(text_)) p->setPlainText(ShownText(text_));
+    if (p->toPlainText() != ShownText(text_))
+      p->setPlainText(ShownText(text_));
     p->setReadOnly(locked_);
   }
 }
 
 void TextBox::ApplyColours() {
-  if (!widget_ || !coloursSet_) return;
+  if (!widget_ || !coloursSet_)
+    return;
   QPalette p = widget_->palette();
   p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(backColor_)));
   p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(foreColor_)));
@@ -788,7 +857,7 @@ void TextBox::ApplyColours() {
 // ---------------------------------------------------------------------------------------------
 // Label
 
-void Label::SetCaption(const QString& text) {
+void Label::SetCaption(const QString &text) {
   caption_ = text;
   Sync();
 }
@@ -811,36 +880,40 @@ void Label::SetBackStyle(int s) {
 
 namespace {
 class ClickLabel : public QLabel {
- public:
-  ClickLabel(QWidget* parent, std::function<void()> click, std::function<void(QMouseEvent*)> move)
+public:
+  ClickLabel(QWidget *parent, std::function<void()> click, std::function<void(QMouseEvent *)> move)
       : QLabel(parent), click_(std::move(click)), move_(std::move(move)) {
     setMouseTracking(true);
   }
 
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
+protected:
+  void mouseReleaseEvent(QMouseEvent *e) override {
     QLabel::mouseReleaseEvent(e);
-    if (click_) click_();
+    if (click_)
+      click_();
   }
-  void mouseMoveEvent(QMouseEvent* e) override {
+  void mouseMoveEvent(QMouseEvent *e) override {
     QLabel::mouseMoveEvent(e);
-    if (move_) move_(e);
+    if (move_)
+      move_(e);
   }
 
- private:
+private:
   std::function<void()> click_;
-  std::function<void(QMouseEvent*)> move_;
+  std::function<void(QMouseEvent *)> move_;
 };
-}  // namespace
+} // namespace
 
-QWidget* Label::MakeWidget(QWidget* parent) {
+QWidget *Label::MakeWidget(QWidget *parent) {
   return new ClickLabel(
       parent,
       [this] {
-        if (enabled_ && Click) Click();
+        if (enabled_ && Click)
+          Click();
       },
-      [this](QMouseEvent* e) {
-        if (!enabled_ || !MouseMove) return;
+      [this](QMouseEvent *e) {
+        if (!enabled_ || !MouseMove)
+          return;
         MouseMove(detail::ButtonOf(e->buttons()), detail::ShiftOf(e->modifiers()),
                   float(PixelsToTwips(int(e->position().x()))),
                   float(PixelsToTwips(int(e->position().y()))));
@@ -848,8 +921,9 @@ QWidget* Label::MakeWidget(QWidget* parent) {
 }
 
 void Label::Sync() {
-  auto* w = qobject_cast<QLabel*>(widget_.data());
-  if (!w) return;
+  auto *w = qobject_cast<QLabel *>(widget_.data());
+  if (!w)
+    return;
   w->setText(ShownText(caption_));
   w->setWordWrap(wordWrap_);
   w->setAlignment(Qt::AlignTop | (alignment_ == 1   ? Qt::Alignment(Qt::AlignRight)
@@ -862,7 +936,8 @@ void Label::Sync() {
 }
 
 void Label::ApplyColours() {
-  if (!widget_) return;
+  if (!widget_)
+    return;
   QPalette p = widget_->palette();
   if (coloursSet_) {
     p.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(backColor_)));
@@ -875,15 +950,16 @@ void Label::ApplyColours() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-void Frame::SetCaption(const QString& text) {
+void Frame::SetCaption(const QString &text) {
   caption_ = text;
   Sync();
 }
 
-QWidget* Frame::MakeWidget(QWidget* parent) { return new QGroupBox(parent); }
+QWidget *Frame::MakeWidget(QWidget *parent) { return new QGroupBox(parent); }
 
 void Frame::Sync() {
-  if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) g->setTitle(ShownText(caption_));
+  if (auto *g = qobject_cast<QGroupBox *>(widget_.data()))
+    g->setTitle(ShownText(caption_));
 }
 
-}  // namespace platform
+} // namespace platform

@@ -15,11 +15,11 @@ Qt::CursorShape CursorFor(int pointer);
 // The toolkit's shift mask, key code and character code of a Qt key event.
 int ShiftOf(Qt::KeyboardModifiers m);
 int KeyCodeOf(int qtKey);
-int KeyAsciiOf(int keyCode, const QString& text);
+int KeyAsciiOf(int keyCode, const QString &text);
 // The toolkit's button mask of Qt mouse buttons.
 int ButtonOf(Qt::MouseButtons b);
 // The height the layout of a menu bar in `font` will give it in `window`, from the style and the
 // font's line height, without laying out its titles.
-int ForetoldMenuBarHeight(const QWidget& window, const QFont& font);
+int ForetoldMenuBarHeight(const QWidget &window, const QFont &font);
 
-}  // namespace platform::detail
+} // namespace platform::detail

@@ -14,22 +14,22 @@ bool Load();
 
 void Initialise(BOOL loadLocalPluginsOnly);
 void DeInitialise();
-FITAG* CreateTag();
-void DeleteTag(FITAG* tag);
-BOOL SetTagKey(FITAG* tag, const char* key);
-BOOL SetTagType(FITAG* tag, FREE_IMAGE_MDTYPE type);
-BOOL SetTagCount(FITAG* tag, DWORD count);
-BOOL SetTagLength(FITAG* tag, DWORD length);
-BOOL SetTagValue(FITAG* tag, const void* value);
-BOOL SetMetadata(FREE_IMAGE_MDMODEL model, FIBITMAP* dib, const char* key, FITAG* tag);
-FIBITMAP* Load(FREE_IMAGE_FORMAT format, const char* fileName, int flags);
-unsigned GetBPP(FIBITMAP* dib);
-FIBITMAP* ConvertTo24Bits(FIBITMAP* dib);
-FIBITMAP* ColorQuantize(FIBITMAP* dib, FREE_IMAGE_QUANTIZE quantize);
-void Unload(FIBITMAP* dib);
-FIMULTIBITMAP* OpenMultiBitmap(FREE_IMAGE_FORMAT format, const char* fileName, BOOL create,
+FITAG *CreateTag();
+void DeleteTag(FITAG *tag);
+BOOL SetTagKey(FITAG *tag, const char *key);
+BOOL SetTagType(FITAG *tag, FREE_IMAGE_MDTYPE type);
+BOOL SetTagCount(FITAG *tag, DWORD count);
+BOOL SetTagLength(FITAG *tag, DWORD length);
+BOOL SetTagValue(FITAG *tag, const void *value);
+BOOL SetMetadata(FREE_IMAGE_MDMODEL model, FIBITMAP *dib, const char *key, FITAG *tag);
+FIBITMAP *Load(FREE_IMAGE_FORMAT format, const char *fileName, int flags);
+unsigned GetBPP(FIBITMAP *dib);
+FIBITMAP *ConvertTo24Bits(FIBITMAP *dib);
+FIBITMAP *ColorQuantize(FIBITMAP *dib, FREE_IMAGE_QUANTIZE quantize);
+void Unload(FIBITMAP *dib);
+FIMULTIBITMAP *OpenMultiBitmap(FREE_IMAGE_FORMAT format, const char *fileName, BOOL create,
                                BOOL readOnly, BOOL keepCacheInMemory, int flags);
-void AppendPage(FIMULTIBITMAP* bitmap, FIBITMAP* data);
-BOOL CloseMultiBitmap(FIMULTIBITMAP* bitmap, int flags);
+void AppendPage(FIMULTIBITMAP *bitmap, FIBITMAP *data);
+BOOL CloseMultiBitmap(FIMULTIBITMAP *bitmap, int flags);
 
-}  // namespace platform::freeimage
+} // namespace platform::freeimage

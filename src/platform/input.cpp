@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -26,28 +26,31 @@ int g_nextHook = 1;
 QPoint g_cursor;
 
 class InputFilter : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* e) override {
+public:
+  bool eventFilter(QObject *watched, QEvent *e) override {
     switch (e->type()) {
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) g_escape = true;
-        break;
-      case QEvent::MouseMove:
-        if (!g_hooks.empty()) return true;
-        break;
-      default:
-        break;
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+        g_escape = true;
+      break;
+    case QEvent::MouseMove:
+      if (!g_hooks.empty())
+        return true;
+      break;
+    default:
+      break;
     }
     return QObject::eventFilter(watched, e);
   }
 };
 
-InputFilter* g_filter = nullptr;
+InputFilter *g_filter = nullptr;
 
-}  // namespace
+} // namespace
 
 void InstallInputFilter() {
-  if (g_filter || !QCoreApplication::instance()) return;
+  if (g_filter || !QCoreApplication::instance())
+    return;
   g_filter = new InputFilter;
   g_filter->setParent(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(g_filter);
@@ -75,7 +78,7 @@ void ForgetEarlierEscape() {
   g_escape = false;
 }
 
-void ScriptEscapePolls(const std::vector<bool>& polls) {
+void ScriptEscapePolls(const std::vector<bool> &polls) {
   g_escapePolls.assign(polls.begin(), polls.end());
 }
 
@@ -95,18 +98,18 @@ bool MouseMovesHooked() { return !g_hooks.empty(); }
 void SetCursorPos(int x, int y) { g_cursor = QPoint(x, y); }
 QPoint CursorPos() { return g_cursor; }
 
-QPoint ClientToScreen(const Control& control, QPoint client) {
+QPoint ClientToScreen(const Control &control, QPoint client) {
   int x = client.x(), y = client.y();
-  if (auto* pic = dynamic_cast<const PictureBox*>(&control)) {
+  if (auto *pic = dynamic_cast<const PictureBox *>(&control)) {
     const int border = pic->BorderStyle() ? 2 : 0;
     x += border;
     y += border;
   }
-  for (const Control* c = &control; c; c = c->Container()) {
+  for (const Control *c = &control; c; c = c->Container()) {
     x += TwipsToPixels(c->Left());
     y += TwipsToPixels(c->Top());
   }
-  if (const Form* f = control.Owner()) {
+  if (const Form *f = control.Owner()) {
     x += TwipsToPixels(f->Left()) + Form::kBorderPixels;
     y += TwipsToPixels(f->Top()) + Form::kBorderPixels + Form::kCaptionPixels +
          (f->HasMenus() ? Form::kMenuBarPixels : 0);
@@ -114,30 +117,31 @@ QPoint ClientToScreen(const Control& control, QPoint client) {
   return {x, y};
 }
 
-void PlacePointer(const Control& control, QPoint client) {
+void PlacePointer(const Control &control, QPoint client) {
   const QPoint p = ClientToScreen(control, client);
   SetCursorPos(p.x(), p.y());
-  QWidget* w = control.Widget();
-  if (!w || !w->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QWidget *w = control.Widget();
+  if (!w || !w->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
   QPoint inside = client;
-  if (auto* pic = dynamic_cast<const PictureBox*>(&control); pic && pic->BorderStyle())
+  if (auto *pic = dynamic_cast<const PictureBox *>(&control); pic && pic->BorderStyle())
     inside += QPoint(2, 2);
   QCursor::setPos(w->mapToGlobal(inside));
 }
 
-void SendLeftDown(PictureBox& target, int x, int y) {
+void SendLeftDown(PictureBox &target, int x, int y) {
   const QPoint p = ClientToScreen(target, {x, y});
   SetCursorPos(p.x(), p.y());
   target.DeliverMouse(0, kLeftButton, 0, float(x), float(y));
 }
 
-void SendLeftUp(PictureBox& target, int x, int y) {
+void SendLeftUp(PictureBox &target, int x, int y) {
   target.DeliverMouse(2, kLeftButton, 0, float(x), float(y));
 }
 
-void SendLeftClick(PictureBox& target, int x, int y) {
+void SendLeftClick(PictureBox &target, int x, int y) {
   SendLeftDown(target, x, y);
   SendLeftUp(target, x, y);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-bool SaveJpeg(const QImage& image, const QString& path, int quality, int width, int height) {
-  if (image.isNull() || path.isEmpty()) return false;
+bool SaveJpeg(const QImage &image, const QString &path, int quality, int width, int height) {
+  if (image.isNull() || path.isEmpty())
+    return false;
   QImage part = image;
   if (width > 0 && height > 0 && (width < image.width() || height < image.height()))
     part = image.copy(0, 0, std::min(width, image.width()), std::min(height, image.height()));
@@ -15,4 +16,4 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality, int width, 
                          std::clamp(quality, 0, 100));
 }
 
-}  // namespace platform
+} // namespace platform

@@ -11,6 +11,6 @@ namespace platform {
 // width or height is 0 or more than it has) as a JPEG of quality 0..100.
 // Written under a temporary name beside the target and renamed over it; false
 // when nothing was written.
-bool SaveJpeg(const QImage& image, const QString& path, int quality, int width = 0, int height = 0);
+bool SaveJpeg(const QImage &image, const QString &path, int quality, int width = 0, int height = 0);
 
-}  // namespace platform
+} // namespace platform

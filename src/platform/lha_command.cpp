@@ -18,7 +18,7 @@ struct Word {
   bool quoted = false;
 };
 
-bool Split(const QString& command, std::vector<Word>& words, QString& why) {
+bool Split(const QString &command, std::vector<Word> &words, QString &why) {
   for (const QChar c : command) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
       why = QStringLiteral("コマンドに制御文字があります");
@@ -44,7 +44,8 @@ bool Split(const QString& command, std::vector<Word>& words, QString& why) {
       i = close + 1;
     } else {
       int end = command.indexOf(QLatin1Char(' '), i);
-      if (end < 0) end = n;
+      if (end < 0)
+        end = n;
       w.text = command.mid(i, end - i);
       if (w.text.contains(QLatin1Char('"'))) {
         why = QStringLiteral("パスに \" があります");
@@ -60,21 +61,22 @@ bool Split(const QString& command, std::vector<Word>& words, QString& why) {
 // The switches of the program's commands. They do not change what the layer
 // does: names are always stored and extracted without folder parts, existing
 // files are replaced, and no message box is shown.
-bool KnownSwitch(const QString& s) {
-  static const char* const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
-  for (const char* k : known)
-    if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+bool KnownSwitch(const QString &s) {
+  static const char *const known[] = {"-x1", "-a1", "-r2", "-jp1", "-c0", "-m1", "-n1"};
+  for (const char *k : known)
+    if (s.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+      return true;
   return false;
 }
 
-bool HasWildcard(const QString& s) {
+bool HasWildcard(const QString &s) {
   return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
 }
 
-LhaStatus Pack(const QString& archive, const QStringList& sources) {
+LhaStatus Pack(const QString &archive, const QStringList &sources) {
   const QString self = QFileInfo(RealPath(archive)).absoluteFilePath();
   QStringList files;
-  for (const QString& src : sources) {
+  for (const QString &src : sources) {
     QString folder, pattern;
     if (HasWildcard(src)) {
       folder = QFileInfo(RealPath(src)).absolutePath();
@@ -88,17 +90,18 @@ LhaStatus Pack(const QString& archive, const QStringList& sources) {
     } else {
       return {kLhaBadPath, QStringLiteral("ファイルがありません: ") + src};
     }
-    for (const QString& name : ListFiles(pattern)) {
+    for (const QString &name : ListFiles(pattern)) {
       const QString path = folder + QLatin1Char('/') + name;
-      if (QFileInfo(path).absoluteFilePath() != self) files << path;
+      if (QFileInfo(path).absoluteFilePath() != self)
+        files << path;
     }
   }
   return LhaPack(archive, files);
 }
 
-QString Listing(const std::vector<LhaEntry>& entries) {
+QString Listing(const std::vector<LhaEntry> &entries) {
   QString text;
-  for (const LhaEntry& e : entries)
+  for (const LhaEntry &e : entries)
     text += QStringLiteral("%1 %2 %3 %4 %5\r\n")
                 .arg(e.name)
                 .arg(e.size)
@@ -108,16 +111,17 @@ QString Listing(const std::vector<LhaEntry>& entries) {
   return text;
 }
 
-LhaStatus Run(const QString& command) {
+LhaStatus Run(const QString &command) {
   std::vector<Word> words;
   QString why;
-  if (!Split(command, words, why)) return {kLhaBadPath, why};
+  if (!Split(command, words, why))
+    return {kLhaBadPath, why};
   if (words.empty() || words[0].quoted)
     return {kLhaBadCommand, QStringLiteral("コマンドがありません")};
   const QString verb = words[0].text.toLower();
   QStringList paths;
   for (size_t i = 1; i < words.size(); ++i) {
-    const Word& w = words[i];
+    const Word &w = words[i];
     if (paths.isEmpty() && !w.quoted && w.text.startsWith(QLatin1Char('-'))) {
       if (!KnownSwitch(w.text))
         return {kLhaBadCommand, QStringLiteral("知らないスイッチです: ") + w.text};
@@ -125,7 +129,8 @@ LhaStatus Run(const QString& command) {
     }
     paths << w.text;
   }
-  if (paths.isEmpty()) return {kLhaBadCommand, QStringLiteral("書庫の名前がありません")};
+  if (paths.isEmpty())
+    return {kLhaBadCommand, QStringLiteral("書庫の名前がありません")};
   const QString archive = paths.takeFirst();
   if (verb == QLatin1String("a")) {
     if (paths.isEmpty())
@@ -133,7 +138,8 @@ LhaStatus Run(const QString& command) {
     return Pack(archive, paths);
   }
   if (verb == QLatin1String("e") || verb == QLatin1String("x")) {
-    if (paths.size() > 1) return {kLhaBadCommand, QStringLiteral("展開先は一つだけです")};
+    if (paths.size() > 1)
+      return {kLhaBadCommand, QStringLiteral("展開先は一つだけです")};
     const QString dest = paths.isEmpty() ? WorkingFolder() : paths.first();
     // Extracting into the archive's own folder never replaces the archive
     // itself.
@@ -143,20 +149,23 @@ LhaStatus Run(const QString& command) {
       refused << self.fileName();
     return LhaExtract(archive, dest, refused);
   }
-  if (!paths.isEmpty()) return {kLhaBadCommand, QStringLiteral("余分なパスがあります")};
+  if (!paths.isEmpty())
+    return {kLhaBadCommand, QStringLiteral("余分なパスがあります")};
   if (verb == QLatin1String("l") || verb == QLatin1String("v")) {
     std::vector<LhaEntry> entries;
     LhaStatus s = LhaList(archive, entries);
-    if (s.ok()) s.message = Listing(entries);
+    if (s.ok())
+      s.message = Listing(entries);
     return s;
   }
-  if (verb == QLatin1String("t")) return LhaTest(archive);
+  if (verb == QLatin1String("t"))
+    return LhaTest(archive);
   return {kLhaBadCommand, QStringLiteral("知らないコマンドです: ") + words[0].text};
 }
 
-}  // namespace
+} // namespace
 
-int Unlha(const void* /*window*/, const QString& command, char* output, int size) {
+int Unlha(const void * /*window*/, const QString &command, char *output, int size) {
   const LhaStatus s = Run(command);
   if (output && size > 0) {
     QByteArray text = ToSjis(s.message);
@@ -164,7 +173,8 @@ int Unlha(const void* /*window*/, const QString& command, char* output, int size
     int keep = 0;
     for (int i = 0; i < text.size();) {
       const int w = IsSjisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-      if (i + w > size - 1) break;
+      if (i + w > size - 1)
+        break;
       i += w;
       keep = i;
     }
@@ -174,4 +184,4 @@ int Unlha(const void* /*window*/, const QString& command, char* output, int size
   return s.code;
 }
 
-}  // namespace platform
+} // namespace platform

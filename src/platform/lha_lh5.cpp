@@ -19,17 +19,17 @@ constexpr int kWindow = 8192;
 constexpr int kMaxDistance = kWindow - 1;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 256;
-constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1;  // 510 literal/length codes
-constexpr int kNP = 14;                               // offset bit counts 0..13
-constexpr int kNT = 19;                               // code-length codes
+constexpr int kNC = 256 + kMaxMatch - kMinMatch + 1; // 510 literal/length codes
+constexpr int kNP = 14;                              // offset bit counts 0..13
+constexpr int kNT = 19;                              // code-length codes
 constexpr int kCBit = 9, kPBit = 4, kTBit = 5;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockTokens = 32768;
-constexpr int kHashBits = 14;   // heads of the long key's chains
-constexpr int kShortBits = 14;  // slots of the three bytes' table
-constexpr int kMaxChain = 256;  // candidates tried on the long key's chain
-constexpr int kLongKey = 7;     // bytes of the long key
-constexpr int kLongLoad = 8;    // bytes read to take the long key
+constexpr int kHashBits = 14;  // heads of the long key's chains
+constexpr int kShortBits = 14; // slots of the three bytes' table
+constexpr int kMaxChain = 256; // candidates tried on the long key's chain
+constexpr int kLongKey = 7;    // bytes of the long key
+constexpr int kLongLoad = 8;   // bytes read to take the long key
 // The look one byte further for a longer match is left out for a match of kLazyLimit bytes or
 // more, and walks only an eighth of the chain (kLazyChain) after one of kGoodMatch bytes or
 // more: longer matches there are rare, and pictures with long runs spend most of their time
@@ -41,14 +41,16 @@ constexpr int kLazyChain = kMaxChain / 8;
 // Bits are gathered in a 64-bit word and written out four bytes at a time once 32 or more are
 // waiting (a call puts at most 28).
 class BitWriter {
- public:
+public:
   explicit BitWriter(size_t expected) : out_(std::max<size_t>(expected, 16)) {}
   void Put(int n, uint32_t v) {
     acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1));
     bits_ += n;
-    if (bits_ < 32) return;
+    if (bits_ < 32)
+      return;
     bits_ -= 32;
-    if (out_.size() - used_ < 4) out_.resize(out_.size() * 2);
+    if (out_.size() - used_ < 4)
+      out_.resize(out_.size() * 2);
     const uint32_t word = static_cast<uint32_t>(acc_ >> bits_);
     out_[used_] = static_cast<char>(word >> 24);
     out_[used_ + 1] = static_cast<char>(word >> 16);
@@ -57,7 +59,8 @@ class BitWriter {
     used_ += 4;
   }
   QByteArray Finish() {
-    if (bits_ % 8) Put(8 - bits_ % 8, 0);
+    if (bits_ % 8)
+      Put(8 - bits_ % 8, 0);
     QByteArray bytes(out_.data(), static_cast<qsizetype>(used_));
     while (bits_ > 0) {
       bits_ -= 8;
@@ -66,7 +69,7 @@ class BitWriter {
     return bytes;
   }
 
- private:
+private:
   std::vector<char> out_;
   size_t used_ = 0;
   uint64_t acc_ = 0;
@@ -74,19 +77,21 @@ class BitWriter {
 };
 
 struct Token {
-  uint16_t code;    // literal byte, or 256 + length - 3
-  uint16_t offset;  // distance - 1 for a match
+  uint16_t code;   // literal byte, or 256 + length - 3
+  uint16_t offset; // distance - 1 for a match
 };
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
   const int n = static_cast<int>(freq.size());
   std::vector<uint8_t> len(n, 0);
   std::vector<int> used;
   for (int i = 0; i < n; ++i)
-    if (freq[i]) used.push_back(i);
-  if (used.size() < 2) return len;  // a single symbol is written as a table of its own
+    if (freq[i])
+      used.push_back(i);
+  if (used.size() < 2)
+    return len; // a single symbol is written as a table of its own
 
   // Plain Huffman tree to get the depth of every symbol, joining the two lightest nodes (of
   // equal weights the lower numbered) each time. The symbols are taken in order of weight, and
@@ -96,7 +101,8 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
   std::sort(leaves.begin(), leaves.end(),
             [&](int a, int b) { return freq[a] != freq[b] ? freq[a] < freq[b] : a < b; });
   std::vector<uint64_t> weight(2 * n, 0);
-  for (int s : used) weight[s] = freq[s];
+  for (int s : used)
+    weight[s] = freq[s];
   std::vector<int> parent(2 * n, -1);
   size_t leaf = 0;
   int joined = n, next = n;
@@ -115,14 +121,18 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
   // from the root, every parent's depth is known before its children's.
   std::vector<int> depth(next, 0);
   for (int id = next - 2; id >= 0; --id)
-    if (parent[id] != -1) depth[id] = depth[parent[id]] + 1;
+    if (parent[id] != -1)
+      depth[id] = depth[parent[id]] + 1;
   std::array<int, 64> count{};
-  for (int s : used) ++count[std::min(depth[s], 63)];
+  for (int s : used)
+    ++count[std::min(depth[s], 63)];
   // Fold deeper codes into the longest allowed length and restore the Kraft
   // sum.
-  for (int d = kMaxCodeLength + 1; d < 64; ++d) count[kMaxCodeLength] += count[d], count[d] = 0;
+  for (int d = kMaxCodeLength + 1; d < 64; ++d)
+    count[kMaxCodeLength] += count[d], count[d] = 0;
   uint32_t kraft = 0;
-  for (int d = 1; d <= kMaxCodeLength; ++d) kraft += uint32_t(count[d]) << (kMaxCodeLength - d);
+  for (int d = 1; d <= kMaxCodeLength; ++d)
+    kraft += uint32_t(count[d]) << (kMaxCodeLength - d);
   while (kraft > (1u << kMaxCodeLength)) {
     --count[kMaxCodeLength];
     for (int d = kMaxCodeLength - 1; d > 0; --d) {
@@ -139,16 +149,18 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& freq) {
             [&](int a, int b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
   size_t k = 0;
   for (int d = 1; d <= kMaxCodeLength; ++d)
-    for (int c = 0; c < count[d]; ++c) len[used[k++]] = static_cast<uint8_t>(d);
+    for (int c = 0; c < count[d]; ++c)
+      len[used[k++]] = static_cast<uint8_t>(d);
   return len;
 }
 
 namespace {
 
 // Canonical codes: shorter codes first, equal lengths in symbol order.
-std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {
+std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
   std::array<int, kMaxCodeLength + 2> count{};
-  for (uint8_t l : len) ++count[l];
+  for (uint8_t l : len)
+    ++count[l];
   count[0] = 0;
   std::array<uint32_t, kMaxCodeLength + 2> next{};
   uint32_t code = 0;
@@ -158,15 +170,18 @@ std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t>& len) {
   }
   std::vector<uint16_t> codes(len.size(), 0);
   for (size_t s = 0; s < len.size(); ++s)
-    if (len[s]) codes[s] = static_cast<uint16_t>(next[len[s]]++);
+    if (len[s])
+      codes[s] = static_cast<uint16_t>(next[len[s]]++);
   return codes;
 }
 
-int SingleSymbol(const std::vector<uint32_t>& freq) {
+int SingleSymbol(const std::vector<uint32_t> &freq) {
   int found = -1;
   for (int i = 0; i < static_cast<int>(freq.size()); ++i) {
-    if (!freq[i]) continue;
-    if (found >= 0) return -2;
+    if (!freq[i])
+      continue;
+    if (found >= 0)
+      return -2;
     found = i;
   }
   return found;
@@ -176,9 +191,10 @@ int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
 
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
-void WriteSmallTable(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int special) {
+void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, int special) {
   int n = static_cast<int>(len.size());
-  while (n > 0 && len[n - 1] == 0) --n;
+  while (n > 0 && len[n - 1] == 0)
+    --n;
   bw.Put(nbit, n);
   int i = 0;
   while (i < n) {
@@ -186,20 +202,22 @@ void WriteSmallTable(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, i
     if (k <= 6)
       bw.Put(3, k);
     else
-      bw.Put(k - 3, (1u << (k - 3)) - 2);  // 111, then k-7 ones, then a zero
+      bw.Put(k - 3, (1u << (k - 3)) - 2); // 111, then k-7 ones, then a zero
     if (i == special) {
       int zeros = 0;
-      while (i < n && zeros < 3 && len[i] == 0) ++i, ++zeros;
+      while (i < n && zeros < 3 && len[i] == 0)
+        ++i, ++zeros;
       bw.Put(2, zeros);
     }
   }
 }
 
-void WriteBlock(BitWriter& bw, const Token* tok, int count) {
+void WriteBlock(BitWriter &bw, const Token *tok, int count) {
   std::vector<uint32_t> cFreq(kNC, 0), pFreq(kNP, 0);
   for (int i = 0; i < count; ++i) {
     ++cFreq[tok[i].code];
-    if (tok[i].code >= 256) ++pFreq[BitLength(tok[i].offset)];
+    if (tok[i].code >= 256)
+      ++pFreq[BitLength(tok[i].offset)];
   }
   bw.Put(16, count);
 
@@ -213,7 +231,8 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
     bw.Put(kCBit, cSingle);
   } else {
     int n = kNC;
-    while (n > 0 && cLen[n - 1] == 0) --n;
+    while (n > 0 && cLen[n - 1] == 0)
+      --n;
     // Code lengths are coded as k + 2, runs of zeros as the codes 0, 1 and 2.
     struct Item {
       int sym;
@@ -228,9 +247,11 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
         continue;
       }
       int run = 1;
-      while (i < n && cLen[i] == 0) ++i, ++run;
+      while (i < n && cLen[i] == 0)
+        ++i, ++run;
       if (run <= 2) {
-        for (int r = 0; r < run; ++r) items.push_back({0, 0, 0});
+        for (int r = 0; r < run; ++r)
+          items.push_back({0, 0, 0});
       } else if (run <= 18) {
         items.push_back({1, 4, run - 3});
       } else if (run == 19) {
@@ -241,7 +262,8 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
       }
     }
     std::vector<uint32_t> tFreq(kNT, 0);
-    for (const Item& it : items) ++tFreq[it.sym];
+    for (const Item &it : items)
+      ++tFreq[it.sym];
     std::vector<uint8_t> tLen = CodeLengths(tFreq);
     std::vector<uint16_t> tCode = CanonicalCodes(tLen);
     const int tSingle = SingleSymbol(tFreq);
@@ -252,9 +274,10 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
       WriteSmallTable(bw, tLen, kTBit, 3);
     }
     bw.Put(kCBit, n);
-    for (const Item& it : items) {
+    for (const Item &it : items) {
       bw.Put(tLen[it.sym], tCode[it.sym]);
-      if (it.extraBits) bw.Put(it.extraBits, it.extra);
+      if (it.extraBits)
+        bw.Put(it.extraBits, it.extra);
     }
   }
 
@@ -269,11 +292,12 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
   }
 
   for (int i = 0; i < count; ++i) {
-    const Token& t = tok[i];
+    const Token &t = tok[i];
     bw.Put(cLen[t.code], cCode[t.code]);
-    if (t.code < 256) continue;
+    if (t.code < 256)
+      continue;
     const int p = BitLength(t.offset);
-    const int extra = std::max(p - 1, 0);  // the offset's bits below its top one
+    const int extra = std::max(p - 1, 0); // the offset's bits below its top one
     bw.Put(pLen[p] + extra, uint32_t(pCode[p]) << extra | (t.offset & ((1u << extra) - 1)));
   }
 }
@@ -287,13 +311,10 @@ void WriteBlock(BitWriter& bw, const Token* tok, int count) {
 // the longer key leaves those out, so the same walk reaches further back and finds longer
 // matches, and a shorter match is nearly always found at the last place its bytes were seen.
 class MatchFinder {
- public:
-  explicit MatchFinder(const QByteArray& data)
-      : d_(reinterpret_cast<const uint8_t*>(data.constData())),
-        n_(static_cast<int>(data.size())),
-        longHead_(1 << kHashBits, -1),
-        longPrev_(kWindow, -1),
-        shortLast_(1 << kShortBits, -1) {}
+public:
+  explicit MatchFinder(const QByteArray &data)
+      : d_(reinterpret_cast<const uint8_t *>(data.constData())), n_(static_cast<int>(data.size())),
+        longHead_(1 << kHashBits, -1), longPrev_(kWindow, -1), shortLast_(1 << kShortBits, -1) {}
 
   void Insert(int pos) { InsertRange(pos, pos + 1); }
   // Puts the positions from `first` up to `last` (excluded) at the heads of their chains and in
@@ -304,7 +325,8 @@ class MatchFinder {
   void InsertRange(int first, int last, int dist = 0) {
     const int matchEnd = last;
     last = std::min(last, n_ - kMinMatch + 1);
-    if (first >= last) return;
+    if (first >= last)
+      return;
     const int longLast = std::min(last, n_ - kLongLoad + 1);
     for (int pos = first; pos < longLast; ++pos) {
       const uint32_t h = LongHash(pos);
@@ -317,9 +339,10 @@ class MatchFinder {
 
   // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
   // the nearest.
-  int Longest(int pos, int& distance, int chain = kMaxChain) const {
+  int Longest(int pos, int &distance, int chain = kMaxChain) const {
     distance = 0;
-    if (pos + kMinMatch > n_) return 0;
+    if (pos + kMinMatch > n_)
+      return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
     int best = 0;
     if (pos + kLongLoad <= n_)
@@ -327,29 +350,34 @@ class MatchFinder {
     if (best < kLongKey) {
       int shortBest = 0, shortDistance = 0;
       Walk(shortLast_[ShortHash(pos)], nullptr, pos, limit, 1, shortBest, shortDistance);
-      if (shortBest > best) best = shortBest, distance = shortDistance;
+      if (shortBest > best)
+        best = shortBest, distance = shortDistance;
     }
     return best >= kMinMatch ? best : 0;
   }
 
- private:
+private:
   // Walks one chain (links in prev) from cand for at most `chain` candidates, raising best (and
   // its distance) whenever a candidate matches further. A single candidate needs no links.
-  void Walk(int cand, const int* prev, int pos, int limit, int chain, int& best,
-            int& distance) const {
-    uint32_t tail = 0;  // once best >= 3: the four bytes up to one past the best match here
+  void Walk(int cand, const int *prev, int pos, int limit, int chain, int &best,
+            int &distance) const {
+    uint32_t tail = 0; // once best >= 3: the four bytes up to one past the best match here
     for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
       const int dist = pos - cand;
-      if (dist <= 0 || dist > kMaxDistance) break;
+      if (dist <= 0 || dist > kMaxDistance)
+        break;
       // A candidate can only win when it also agrees on the four bytes up to and including
       // the one just past the best match so far.
-      if (best >= 3 ? Load32(cand + best - 3) != tail : d_[cand + best] != d_[pos + best]) continue;
+      if (best >= 3 ? Load32(cand + best - 3) != tail : d_[cand + best] != d_[pos + best])
+        continue;
       const int len = MatchLength(cand, pos, limit);
       if (len > best) {
         best = len;
         distance = dist;
-        if (len == limit) return;
-        if (best >= 3) tail = Load32(pos + best - 3);
+        if (len == limit)
+          return;
+        if (best >= 3)
+          tail = Load32(pos + best - 3);
       }
     }
   }
@@ -369,7 +397,8 @@ class MatchFinder {
       }
       len += 8;
     }
-    while (len < limit && d_[a + len] == d_[b + len]) ++len;
+    while (len < limit && d_[a + len] == d_[b + len])
+      ++len;
     return len;
   }
   uint32_t Load32(int at) const {
@@ -393,19 +422,19 @@ class MatchFinder {
       v >>= 8 * (kLongLoad - kLongKey);
     return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
   }
-  const uint8_t* d_;
+  const uint8_t *d_;
   int n_;
   std::vector<int> longHead_, longPrev_, shortLast_;
 };
 
-}  // namespace
+} // namespace
 
-QByteArray CompressLh5(const QByteArray& data) {
+QByteArray CompressLh5(const QByteArray &data) {
   const int n = static_cast<int>(data.size());
-  const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
+  const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
   // Every token covers at least one byte: room for n of them, filled in place.
   std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
-  Token* const tokens = tokenStore.get();
+  Token *const tokens = tokenStore.get();
   int count = 0;
   MatchFinder mf(data);
   int pos = 0;
@@ -447,4 +476,4 @@ QByteArray CompressLh5(const QByteArray& data) {
   return bw.Finish();
 }
 
-}  // namespace platform::lha
+} // namespace platform::lha

@@ -24,73 +24,86 @@ namespace {
 
 // One open archive: the file, liblhasa's stream and reader, freed together.
 class Archive {
- public:
-  explicit Archive(const QString& path) {
+public:
+  explicit Archive(const QString &path) {
     file_ = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file_) return;
+    if (!file_)
+      return;
     std::fseek(file_, 0, SEEK_END);
     size_ = std::ftell(file_);
     std::fseek(file_, 0, SEEK_SET);
     stream_ = lha_input_stream_from_FILE(file_);
-    if (stream_) reader_ = lha_reader_new(stream_);
-    if (reader_) lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    if (stream_)
+      reader_ = lha_reader_new(stream_);
+    if (reader_)
+      lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
   }
   ~Archive() {
-    if (reader_) lha_reader_free(reader_);
-    if (stream_) lha_input_stream_free(stream_);
-    if (file_) std::fclose(file_);
+    if (reader_)
+      lha_reader_free(reader_);
+    if (stream_)
+      lha_input_stream_free(stream_);
+    if (file_)
+      std::fclose(file_);
   }
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
+  Archive(const Archive &) = delete;
+  Archive &operator=(const Archive &) = delete;
 
   bool open() const { return reader_ != nullptr; }
-  LHAReader* reader() const { return reader_; }
+  LHAReader *reader() const { return reader_; }
   long size() const { return size_; }
 
- private:
-  FILE* file_ = nullptr;
-  LHAInputStream* stream_ = nullptr;
-  LHAReader* reader_ = nullptr;
+private:
+  FILE *file_ = nullptr;
+  LHAInputStream *stream_ = nullptr;
+  LHAReader *reader_ = nullptr;
   long size_ = 0;
 };
 
-uint32_t Le16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uint8_t *p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 // Follows the chain of headers by their sizes alone and counts the entries up to the end mark
 // (or the end of the file). -1 when the chain runs into anything else: liblhasa stops quietly
 // at a header it cannot read, and the entries after it would be lost without a word.
-int CountHeaders(const QString& path) {
+int CountHeaders(const QString &path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
+  if (!f.open(QIODevice::ReadOnly))
+    return -1;
   const qint64 size = f.size();
   qint64 pos = 0;
   int count = 0;
   while (pos < size) {
     uint8_t h[28] = {};
-    if (!f.seek(pos)) return -1;
-    const qint64 got = f.read(reinterpret_cast<char*>(h), sizeof h);
-    if (got < 1) return -1;
-    if (h[0] == 0) return count;  // the end mark
-    if (got < 22) return -1;
+    if (!f.seek(pos))
+      return -1;
+    const qint64 got = f.read(reinterpret_cast<char *>(h), sizeof h);
+    if (got < 1)
+      return -1;
+    if (h[0] == 0)
+      return count; // the end mark
+    if (got < 22)
+      return -1;
     const qint64 packed = Le32(h + 7);
     qint64 next = 0;
     switch (h[20]) {
-      case 0:
-      case 1:  // the packed size of level 1 includes its extended headers
-        next = pos + 2 + h[0] + packed;
-        break;
-      case 2:
-        next = pos + Le16(h) + packed;
-        break;
-      case 3:
-        if (got < 28) return -1;
-        next = pos + Le32(h + 24) + packed;
-        break;
-      default:
+    case 0:
+    case 1: // the packed size of level 1 includes its extended headers
+      next = pos + 2 + h[0] + packed;
+      break;
+    case 2:
+      next = pos + Le16(h) + packed;
+      break;
+    case 3:
+      if (got < 28)
         return -1;
+      next = pos + Le32(h + 24) + packed;
+      break;
+    default:
+      return -1;
     }
-    if (next <= pos || next > size) return -1;
+    if (next <= pos || next > size)
+      return -1;
     pos = next;
     ++count;
   }
@@ -101,50 +114,60 @@ int CountHeaders(const QString& path) {
 // rewrites separators and ".." parts, which would hide what the archive really
 // asks for). Folder parts are joined with '/'. False when the header is of a
 // level this does not read.
-bool RawName(const LHAFileHeader* h, QByteArray& name) {
-  const uint8_t* raw = h->raw_data;
+bool RawName(const LHAFileHeader *h, QByteArray &name) {
+  const uint8_t *raw = h->raw_data;
   const size_t n = h->raw_data_len;
-  if (!raw) return false;
+  if (!raw)
+    return false;
   if (h->header_level == 0 || h->header_level == 1) {
-    if (n < 22 || 22 + size_t(raw[21]) > n) return false;
-    name = QByteArray(reinterpret_cast<const char*>(raw + 22), raw[21]);
+    if (n < 22 || 22 + size_t(raw[21]) > n)
+      return false;
+    name = QByteArray(reinterpret_cast<const char *>(raw + 22), raw[21]);
     // A level-1 folder part sits in an extended header; liblhasa's reading of it is used.
-    if (h->header_level == 1 && h->path) name.prepend(h->path);
+    if (h->header_level == 1 && h->path)
+      name.prepend(h->path);
     return true;
   }
-  if (h->header_level != 2 || n < 26) return false;
+  if (h->header_level != 2 || n < 26)
+    return false;
   QByteArray file, folder;
   size_t pos = 24;
   for (uint32_t size = Le16(raw + pos); size != 0;) {
     const size_t start = pos + 2;
-    if (size < 3 || start + size > n) return false;
+    if (size < 3 || start + size > n)
+      return false;
     const uint8_t type = raw[start];
-    const QByteArray data(reinterpret_cast<const char*>(raw + start + 1), int(size - 3));
-    if (type == 0x01) file = data;
-    if (type == 0x02) folder = data;
+    const QByteArray data(reinterpret_cast<const char *>(raw + start + 1), int(size - 3));
+    if (type == 0x01)
+      file = data;
+    if (type == 0x02)
+      folder = data;
     pos = start + size - 2;
     size = Le16(raw + pos);
   }
   folder.replace('\xff', '/');
-  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
+  if (!folder.isEmpty() && !folder.endsWith('/'))
+    folder += '/';
   name = folder + file;
   return true;
 }
 
-QString StoredName(const LHAFileHeader* h) {
+QString StoredName(const LHAFileHeader *h) {
   QByteArray raw;
   if (!RawName(h, raw)) {
-    if (h->path) raw += h->path;
-    if (h->filename) raw += h->filename;
+    if (h->path)
+      raw += h->path;
+    if (h->filename)
+      raw += h->filename;
   }
   return FromSjis(raw);
 }
 
-bool IsDirectory(const LHAFileHeader* h) {
+bool IsDirectory(const LHAFileHeader *h) {
   return qstrncmp(h->compress_method, LHA_COMPRESS_TYPE_DIR, 5) == 0;
 }
 
-LhaEntry ToEntry(const LHAFileHeader* h) {
+LhaEntry ToEntry(const LHAFileHeader *h) {
   LhaEntry e;
   e.name = StoredName(h);
   e.method = QString::fromLatin1(h->compress_method, 5);
@@ -158,7 +181,7 @@ LhaEntry ToEntry(const LHAFileHeader* h) {
 
 // Checks an entry's name and type. On success `leaf` is the name without folder
 // parts (empty for a folder entry, which extracts nothing).
-bool CheckEntry(const LHAFileHeader* h, QString& leaf, QString& why) {
+bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
   const QString name = StoredName(h);
   for (const QChar c : name) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter ||
@@ -185,35 +208,38 @@ bool CheckEntry(const LHAFileHeader* h, QString& leaf, QString& why) {
   }
   static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
   const QStringList parts = name.split(separators, Qt::SkipEmptyParts);
-  for (const QString& part : parts) {
+  for (const QString &part : parts) {
     if (part == QLatin1String("..")) {
       why = QStringLiteral("上のフォルダを指す名前は展開しません");
       return false;
     }
   }
   leaf = parts.isEmpty() ? QString() : parts.last();
-  if (leaf == QLatin1String(".")) leaf.clear();
+  if (leaf == QLatin1String("."))
+    leaf.clear();
   if (!IsDirectory(h) && leaf.isEmpty()) {
     why = QStringLiteral("名前のないファイルがあります");
     return false;
   }
-  if (IsDirectory(h)) leaf.clear();
+  if (IsDirectory(h))
+    leaf.clear();
   return true;
 }
 
-LhaStatus Fail(int code, const QString& name, const QString& why) {
+LhaStatus Fail(int code, const QString &name, const QString &why) {
   return {code, name.isEmpty() ? why : why + QStringLiteral(": ") + name};
 }
 
 // Decodes the current entry into `out` (may be null), checking size and CRC.
-LhaStatus ReadEntry(LHAReader* reader, const LHAFileHeader* h, QIODevice* out, qint64& total) {
+LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QIODevice *out, qint64 &total) {
   const QString name = StoredName(h);
   uint16_t crc = 0;
   qint64 got = 0;
   char buf[65536];
   for (;;) {
     const size_t n = lha_reader_read(reader, buf, sizeof buf);
-    if (n == 0) break;
+    if (n == 0)
+      break;
     crc = LhaCrc16(buf, n, crc);
     got += static_cast<qint64>(n);
     total += static_cast<qint64>(n);
@@ -224,30 +250,33 @@ LhaStatus ReadEntry(LHAReader* reader, const LHAFileHeader* h, QIODevice* out, q
   }
   if (got != static_cast<qint64>(h->length))
     return Fail(kLhaNotArchive, name, QStringLiteral("書庫が壊れています"));
-  if (crc != h->crc) return Fail(kLhaCrcError, name, QStringLiteral("CRC が合いません"));
+  if (crc != h->crc)
+    return Fail(kLhaCrcError, name, QStringLiteral("CRC が合いません"));
   return {};
 }
 
 // Walks every entry; `each` gets the header and returns a status (non-ok stops
 // the walk).
-template <typename F>
-LhaStatus Walk(const QString& archive, F each) {
+template <typename F> LhaStatus Walk(const QString &archive, F each) {
   const QString real = RealPath(archive);
   if (!QFileInfo(real).isFile())
     return Fail(kLhaBadPath, archive, QStringLiteral("書庫がありません"));
   Archive a(real);
-  if (!a.open()) return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
+  if (!a.open())
+    return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
   int count = 0;
   qint64 declared = 0;
-  while (LHAFileHeader* h = lha_reader_next_file(a.reader())) {
-    if (lha_reader_current_is_fake(a.reader())) continue;
+  while (LHAFileHeader *h = lha_reader_next_file(a.reader())) {
+    if (lha_reader_current_is_fake(a.reader()))
+      continue;
     if (++count > kLhaMaxEntries)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫のファイルが多すぎます"));
     declared += static_cast<qint64>(h->length);
     if (declared > kLhaMaxTotalBytes)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫の中身が大きすぎます"));
     LhaStatus s = each(a.reader(), h);
-    if (!s.ok()) return s;
+    if (!s.ok())
+      return s;
   }
   if (count == 0 && a.size() > 1)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
@@ -256,78 +285,86 @@ LhaStatus Walk(const QString& archive, F each) {
   return {};
 }
 
-}  // namespace
+} // namespace
 
-LhaStatus LhaList(const QString& archive, std::vector<LhaEntry>& entries) {
+LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries) {
   entries.clear();
-  return Walk(archive, [&](LHAReader*, const LHAFileHeader* h) {
+  return Walk(archive, [&](LHAReader *, const LHAFileHeader *h) {
     entries.push_back(ToEntry(h));
     return LhaStatus{};
   });
 }
 
-LhaStatus LhaTest(const QString& archive) {
+LhaStatus LhaTest(const QString &archive) {
   qint64 total = 0;
-  return Walk(archive, [&](LHAReader* r, const LHAFileHeader* h) {
-    if (IsDirectory(h)) return LhaStatus{};
+  return Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
+    if (IsDirectory(h))
+      return LhaStatus{};
     return ReadEntry(r, h, nullptr, total);
   });
 }
 
-LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
-                     const QStringList& refusedNames) {
+LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
+                     const QStringList &refusedNames) {
   const QString dest = RealPath(destFolder);
   if (!QFileInfo(dest).isDir())
     return Fail(kLhaBadPath, destFolder, QStringLiteral("展開先のフォルダがありません"));
   // The staging folder is a hidden folder inside the target, so that committing
   // is a rename on one file system and listings of the target never show it.
   // Staging folders left by an extraction that never finished go first.
-  for (const QString& stale : QDir(dest).entryList(
+  for (const QString &stale : QDir(dest).entryList(
            {QStringLiteral(".unpack-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
     QDir(dest + QLatin1Char('/') + stale).removeRecursively();
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
-  QHash<QString, QString> staged;  // case-folded name -> name as stored last
+  QHash<QString, QString> staged; // case-folded name -> name as stored last
   qint64 total = 0;
-  LhaStatus s = Walk(archive, [&](LHAReader* r, const LHAFileHeader* h) {
+  LhaStatus s = Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
     QString leaf, why;
-    if (!CheckEntry(h, leaf, why)) return Fail(kLhaUnsafeEntry, StoredName(h), why);
-    if (leaf.isEmpty()) return LhaStatus{};
-    for (const QString& refused : refusedNames)
+    if (!CheckEntry(h, leaf, why))
+      return Fail(kLhaUnsafeEntry, StoredName(h), why);
+    if (leaf.isEmpty())
+      return LhaStatus{};
+    for (const QString &refused : refusedNames)
       if (leaf.compare(refused, Qt::CaseInsensitive) == 0)
         return Fail(kLhaUnsafeEntry, leaf, QStringLiteral("この名前のファイルは展開しません"));
     const QString key = leaf.toCaseFolded();
-    if (staged.contains(key)) QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
+    if (staged.contains(key))
+      QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
     const QString path = staging.path() + QLatin1Char('/') + leaf;
-    WholeFile out(path, WholeFile::Naming::kRealPath);  // the staging folder is the program's
-    if (!out.isOpen()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    WholeFile out(path, WholeFile::Naming::kRealPath); // the staging folder is the program's
+    if (!out.isOpen())
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);
-    if (!rs.ok()) return rs;
-    if (!out.Commit()) return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    if (!rs.ok())
+      return rs;
+    if (!out.Commit())
+      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     if (h->timestamp) {
-      const struct timespec times[2] = {{0, UTIME_OMIT},
-                                        {static_cast<time_t>(h->timestamp), 0}};
+      const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(h->timestamp), 0}};
       ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
     }
     return LhaStatus{};
   });
-  if (!s.ok()) return s;
+  if (!s.ok())
+    return s;
   // Everything extracted with good CRCs: move the files into the target, replacing files of
   // the same name in any case. Conflicts with folders are found before anything is moved.
-  QHash<QString, QString> existing;  // case-folded name -> name in the target
-  for (const QString& name :
+  QHash<QString, QString> existing; // case-folded name -> name in the target
+  for (const QString &name :
        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     existing.insert(name.toCaseFolded(), name);
-  for (const QString& leaf : staged) {
+  for (const QString &leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
     if (!old.isEmpty() && QFileInfo(dest + QLatin1Char('/') + old).isDir())
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("同じ名前のフォルダがあります"));
   }
-  for (const QString& leaf : staged) {
+  for (const QString &leaf : staged) {
     const QString old = existing.value(leaf.toCaseFolded());
-    if (!old.isEmpty() && old != leaf) QFile::remove(dest + QLatin1Char('/') + old);
+    if (!old.isEmpty() && old != leaf)
+      QFile::remove(dest + QLatin1Char('/') + old);
     const QString from = staging.path() + QLatin1Char('/') + leaf;
     if (std::rename(QFile::encodeName(from).constData(),
                     QFile::encodeName(dest + QLatin1Char('/') + leaf).constData()) != 0)
@@ -336,4 +373,4 @@ LhaStatus LhaExtract(const QString& archive, const QString& destFolder,
   return {kLhaOk, QString::number(staged.size()) + QStringLiteral(" 個のファイルを展開しました")};
 }
 
-}  // namespace platform
+} // namespace platform

@@ -107,9 +107,10 @@ QByteArray HexTable(const std::vector<QRgb> &table, bool grey) {
 } // namespace
 
 bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices) {
-  const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                         ? image
-                         : image.convertToFormat(QImage::Format_RGB32);
+  const QImage rgb =
+      image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+          ? image
+          : image.convertToFormat(QImage::Format_RGB32);
   const int w = rgb.width(), h = rgb.height();
   std::vector<QRgb> colours;
   QByteArray out(static_cast<qsizetype>(w) * h, Qt::Uninitialized);
@@ -274,8 +275,10 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
   const int number = NewObject();
   BeginObject(number);
   Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-        QByteArray::number(h) + " /ImageMask true /BitsPerComponent 1 /Filter /FlateDecode "
-        "/Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
+        QByteArray::number(h) +
+        " /ImageMask true /BitsPerComponent 1 /Filter /FlateDecode "
+        "/Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
   Write(packed);
   Write("\nendstream\nendobj\n");
   sizePt = QSizeF(w * 72 / kTextDpi, h * 72 / kTextDpi);
@@ -300,9 +303,9 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
       const double kx = d.width() / s.width(), ky = d.height() / s.height();
       const double left = d.x() - s.x() * kx, top = d.y() - s.y() * ky;
       const double w = item.picture->width * kx, h = item.picture->height * ky;
-      content += "q " + Num(d.x()) + " " + Num(heightPt - d.bottom()) + " " + Num(d.width()) +
-                 " " + Num(d.height()) + " re W n " + Num(w) + " 0 0 " + Num(h) + " " +
-                 Num(left) + " " + Num(heightPt - top - h) + " cm " + name + " Do Q\n";
+      content += "q " + Num(d.x()) + " " + Num(heightPt - d.bottom()) + " " + Num(d.width()) + " " +
+                 Num(d.height()) + " re W n " + Num(w) + " 0 0 " + Num(h) + " " + Num(left) + " " +
+                 Num(heightPt - top - h) + " cm " + name + " Do Q\n";
     } else if (!item.text.isEmpty()) {
       QSizeF size;
       double ascent = 0;
@@ -310,8 +313,9 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
       const QByteArray name = "/Im" + QByteArray::number(mask);
       resources += name + " " + QByteArray::number(mask) + " 0 R ";
       content += "q 0 g " + Num(size.width()) + " 0 0 " + Num(size.height()) + " " +
-                 Num(item.dest.x()) + " " + Num(heightPt - (item.dest.y() - ascent) - size.height()) +
-                 " cm " + name + " Do Q\n";
+                 Num(item.dest.x()) + " " +
+                 Num(heightPt - (item.dest.y() - ascent) - size.height()) + " cm " + name +
+                 " Do Q\n";
     }
   }
   const int contents = NewObject();
@@ -343,13 +347,16 @@ bool PdfWriter::Finish() {
   BeginObject(kCatalogue);
   Write("<< /Type /Catalog /Pages " + QByteArray::number(kPageTree) + " 0 R >>\nendobj\n");
   const qint64 xref = written_;
-  QByteArray table = "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  QByteArray table =
+      "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
   for (qint64 offset : offsets_)
     table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
   Write(table);
   Write("trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root " +
-        QByteArray::number(kCatalogue) + " 0 R /Info << /Creator (KIREVO) /Producer (KIREVO) >> "
-        ">>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+        QByteArray::number(kCatalogue) +
+        " 0 R /Info << /Creator (KIREVO) /Producer (KIREVO) >> "
+        ">>\nstartxref\n" +
+        QByteArray::number(xref) + "\n%%EOF\n");
   const bool ok = !failed_ && file_->Commit();
   file_.reset();
   return ok;

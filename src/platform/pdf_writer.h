@@ -4,8 +4,9 @@
 // A page is what the printer's drawing steps make of it: pictures placed into rectangles (a part
 // of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
 // a colour table when it has at most 256 colours (the net pages have a few dozen), else as RGB,
-// both in run-length form and deflated; a picture shown on several pages (the tiles of an enlargement) is stored once.
-// A line of text is stored as a one-bit mask of its glyphs, so the file needs no fonts.
+// both in run-length form and deflated; a picture shown on several pages (the tiles of an
+// enlargement) is stored once. A line of text is stored as a one-bit mask of its glyphs, so the
+// file needs no fonts.
 #pragma once
 
 #include <QImage>
@@ -50,7 +51,7 @@ public:
   // One drawing step of a page, in points from the page's top-left corner.
   struct Item {
     std::shared_ptr<const PdfPicture> picture; // a picture step: the whole picture ...
-    QRectF source;     // ... the part of it shown, in its pixels
+    QRectF source;                             // ... the part of it shown, in its pixels
     QRectF dest;       // where that part goes; for text its left end on the base line
     QString text;      // a text step (a picture step when there is a picture)
     double fontPt = 0; // the text's size in points
@@ -75,8 +76,8 @@ private:
   std::unique_ptr<WholeFile> file_;
   qint64 written_ = 0;
   bool failed_ = false;
-  std::vector<qint64> offsets_; // of objects 1, 2, ...
-  std::vector<int> pages_;      // the page objects in order
+  std::vector<qint64> offsets_;              // of objects 1, 2, ...
+  std::vector<int> pages_;                   // the page objects in order
   std::unordered_map<qint64, int> pictures_; // picture cache key -> image object
 };
 

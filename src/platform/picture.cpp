@@ -19,39 +19,46 @@ int RoundPx(float v) { return static_cast<int>(std::nearbyint(v)); }
 unsigned Rop2(int mode, unsigned p, unsigned d) {
   const unsigned code = static_cast<unsigned>(mode - 1) & 15u;
   unsigned r = 0;
-  if (code & 1) r |= ~p & ~d;
-  if (code & 2) r |= ~p & d;
-  if (code & 4) r |= p & ~d;
-  if (code & 8) r |= p & d;
+  if (code & 1)
+    r |= ~p & ~d;
+  if (code & 2)
+    r |= ~p & d;
+  if (code & 4)
+    r |= p & ~d;
+  if (code & 8)
+    r |= p & d;
   return 0xFF000000u | (r & 0xFFFFFFu);
 }
 
 // The dash patterns of the one-pixel styled pens (on, off, on, off ...).
-const std::vector<int>& StylePattern(int style) {
+const std::vector<int> &StylePattern(int style) {
   static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
       dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
   switch (style) {
-    case kStyleDash:
-      return dash;
-    case kStyleDot:
-      return dot;
-    case kStyleDashDot:
-      return dashDot;
-    case kStyleDashDotDot:
-      return dashDotDot;
-    default:
-      return solid;
+  case kStyleDash:
+    return dash;
+  case kStyleDot:
+    return dot;
+  case kStyleDashDot:
+    return dashDot;
+  case kStyleDashDotDot:
+    return dashDotDot;
+  default:
+    return solid;
   }
 }
 
 bool StyleOn(int style, int phase) {
-  const auto& pat = StylePattern(style);
-  if (pat.empty()) return true;
+  const auto &pat = StylePattern(style);
+  if (pat.empty())
+    return true;
   int total = 0;
-  for (int n : pat) total += n;
+  for (int n : pat)
+    total += n;
   int p = phase % total;
   for (size_t i = 0; i < pat.size(); ++i) {
-    if (p < pat[i]) return i % 2 == 0;
+    if (p < pat[i])
+      return i % 2 == 0;
     p -= pat[i];
   }
   return true;
@@ -63,9 +70,9 @@ QImage MaskImage(int w, int h) {
   return m;
 }
 
-}  // namespace
+} // namespace
 
-QString FontFamilyFor(const QString& name) {
+QString FontFamilyFor(const QString &name) {
   const QString n = name.trimmed();
   if (n.contains(QStringLiteral("明朝")) ||
       n.contains(QLatin1String("Mincho"), Qt::CaseInsensitive))
@@ -91,7 +98,8 @@ Surface::Surface(int width, int height, int backColour) : back_(backColour) {
 void Surface::ResizeImage(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (width == image_.width() && height == image_.height()) return;
+  if (width == image_.width() && height == image_.height())
+    return;
   // A blank picture whose new area gets its own colour stays blank.
   if (image_.IsBlank() && image_.BlankColour() == ToQRgb(back_)) {
     image_.SetBlank(width, height, ToQRgb(back_));
@@ -105,8 +113,8 @@ void Surface::ResizeImage(int width, int height) {
   if (image_.format() == QImage::Format_RGB32) {
     const int keepW = std::min(width, image_.width()), keepH = std::min(height, image_.height());
     for (int y = 0; y < keepH; ++y)
-      std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), keepW,
-                  reinterpret_cast<QRgb*>(next.scanLine(y)));
+      std::copy_n(reinterpret_cast<const QRgb *>(image_.constScanLine(y)), keepW,
+                  reinterpret_cast<QRgb *>(next.scanLine(y)));
   } else {
     QPainter p(&next);
     p.drawImage(0, 0, image_.Pixels());
@@ -120,7 +128,7 @@ void Surface::Cls() {
   // filling a page picture again costs as much as drawing a net on it.
   // A painter open on the picture draws without a new key, so while one is open the key
   // proves nothing.
-  const LazyImage& image = image_;
+  const LazyImage &image = image_;
   const bool painting = !image.IsBlank() && image.Pixels().paintingActive();
   const bool clear = !image.IsBlank() && picture_.isNull() && !painting && clearedKey_ != 0 &&
                      image.Pixels().cacheKey() == clearedKey_ &&
@@ -137,7 +145,7 @@ void Surface::Cls() {
   MarkChanged();
 }
 
-void Surface::SetPicture(const QImage& picture) {
+void Surface::SetPicture(const QImage &picture) {
   picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
   if (!picture_.isNull()) {
     QPainter p(&image_.Pixels());
@@ -147,64 +155,73 @@ void Surface::SetPicture(const QImage& picture) {
 }
 
 void Surface::Plot(int x, int y, unsigned colour) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    return;
+  auto *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
   line[x] = drawMode_ == kCopyPen ? (0xFF000000u | colour) : Rop2(drawMode_, colour, line[x]);
 }
 
 // A row of pixels from x0 to x1 (both included), clipped once and written through one scan
 // line; the plain copy pen is a straight fill.
 void Surface::PlotSpan(int x0, int x1, int y, unsigned colour) {
-  if (y < 0 || y >= image_.height()) return;
+  if (y < 0 || y >= image_.height())
+    return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, image_.width() - 1);
-  if (x1 < x0) return;
-  auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+  if (x1 < x0)
+    return;
+  auto *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
   if (drawMode_ == kCopyPen) {
     std::fill_n(line + x0, x1 - x0 + 1, 0xFF000000u | colour);
   } else {
-    for (int x = x0; x <= x1; ++x) line[x] = Rop2(drawMode_, colour, line[x]);
+    for (int x = x0; x <= x1; ++x)
+      line[x] = Rop2(drawMode_, colour, line[x]);
   }
 }
 
 void Surface::FillRect(int x1, int y1, int x2, int y2, unsigned colour) {
   const int ya = std::max(std::min(y1, y2), 0),
             yb = std::min(std::max(y1, y2), image_.height() - 1);
-  for (int y = ya; y <= yb; ++y) PlotSpan(std::min(x1, x2), std::max(x1, x2), y, colour);
+  for (int y = ya; y <= yb; ++y)
+    PlotSpan(std::min(x1, x2), std::max(x1, x2), y, colour);
 }
 
-void Surface::ApplyMask(const QImage& mask, int ox, int oy, unsigned colour) {
+void Surface::ApplyMask(const QImage &mask, int ox, int oy, unsigned colour) {
   for (int y = 0; y < mask.height(); ++y) {
-    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    const auto *m = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
     for (int x = 0; x < mask.width(); ++x)
-      if (qAlpha(m[x]) >= 128) Plot(ox + x, oy + y, colour);
+      if (qAlpha(m[x]) >= 128)
+        Plot(ox + x, oy + y, colour);
   }
 }
 
 // A pen line. One pixel wide: the line's pixels from the start point, the end point left out
 // unless lastPoint, styled by DrawStyle. Wider: a round-ended stroke.
 void Surface::PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool lastPoint) {
-  if (drawStyle_ == kStyleTransparent) return;
+  if (drawStyle_ == kStyleTransparent)
+    return;
   if (drawWidth_ <= 1) {
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy, x = x1, y = y1;
     // The pixels are written straight into the image: its size and rows are looked up once.
     const int w = image_.width(), h = image_.height();
-    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    auto *bits = reinterpret_cast<QRgb *>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     const bool solid = drawStyle_ == kStyleSolid, copy = drawMode_ == kCopyPen;
     for (;;) {
       const bool end = x == x2 && y == y2;
-      if (end && !lastPoint) break;
+      if (end && !lastPoint)
+        break;
       if (solid || StyleOn(drawStyle_, stylePhase_)) {
         if (x >= 0 && y >= 0 && x < w && y < h) {
-          QRgb& px = bits[y * stride + x];
+          QRgb &px = bits[y * stride + x];
           px = copy ? (0xFF000000u | colour) : Rop2(drawMode_, colour, px);
         }
       }
       ++stylePhase_;
-      if (end) break;
+      if (end)
+        break;
       const int e2 = 2 * err;
       if (e2 >= dy) {
         err += dy;
@@ -250,10 +267,12 @@ void Surface::Line(float fx1, float fy1, float fx2, float fy2, int colour, LineK
     } else if (drawWidth_ <= 1 && drawStyle_ == kStyleSolid) {
       // Every pixel of the frame once, so that an inverting draw mode toggles it once.
       PlotSpan(xa, xb, ya, c);
-      if (yb > ya) PlotSpan(xa, xb, yb, c);
+      if (yb > ya)
+        PlotSpan(xa, xb, yb, c);
       for (int y = ya + 1; y < yb; ++y) {
         Plot(xa, y, c);
-        if (xb > xa) Plot(xb, y, c);
+        if (xb > xa)
+          Plot(xb, y, c);
       }
     } else {
       PenLine(xa, ya, xb, ya, c, false);
@@ -293,14 +312,16 @@ void Surface::PSet(float x, float y, int colour) {
 int Surface::Point(float x, float y) const { return GetPixel(RoundPx(x), RoundPx(y)); }
 
 void Surface::SetPixel(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(colour);
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    return;
+  reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = ToQRgb(colour);
   MarkChanged();
 }
 
 int Surface::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return kNoColour;
-  return FromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    return kNoColour;
+  return FromQRgb(reinterpret_cast<const QRgb *>(image_.constScanLine(y))[x]);
 }
 
 void Surface::Circle(float x, float y, float radius, int colour) {
@@ -332,12 +353,13 @@ void Surface::Circle(float x, float y, float radius, int colour) {
   MarkChanged();
 }
 
-void Surface::Polygon(const std::vector<QPoint>& points, bool winding) {
+void Surface::Polygon(const std::vector<QPoint> &points, bool winding) {
   Polygon(points.data(), static_cast<int>(points.size()), winding);
 }
 
-void Surface::Polygon(const QPoint* pts, int n, bool winding) {
-  if (n < 2) return;
+void Surface::Polygon(const QPoint *pts, int n, bool winding) {
+  if (n < 2)
+    return;
   {
     // A polygon wholly outside the picture changes nothing (its pen starts afresh with the
     // next shape), so it is left out at once.
@@ -348,7 +370,7 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
       ymin = std::min(ymin, pts[i].y());
       ymax = std::max(ymax, pts[i].y());
     }
-    const int reach = drawWidth_ + 1;  // a wide pen reaches past the corners
+    const int reach = drawWidth_ + 1; // a wide pen reaches past the corners
     if (xmax + reach < 0 || ymax + reach < 0 || xmin - reach >= image_.width() ||
         ymin - reach >= image_.height()) {
       stylePhase_ = 0;
@@ -379,13 +401,13 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
       double x;
       int dir;
     };
-    constexpr int kHeld = 64;  // corners a polygon's scratch rows hold without allocating
+    constexpr int kHeld = 64; // corners a polygon's scratch rows hold without allocating
     Edge heldEdges[kHeld];
     Cross heldCrosses[kHeld];
     std::vector<Edge> manyEdges;
     std::vector<Cross> manyCrosses;
-    Edge* edges = heldEdges;
-    Cross* xs = heldCrosses;
+    Edge *edges = heldEdges;
+    Cross *xs = heldCrosses;
     if (n > kHeld) {
       manyEdges.resize(n);
       manyCrosses.resize(n);
@@ -395,30 +417,34 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
     int edgeCount = 0;
     for (int i = 0; i < n; ++i) {
       const QPoint a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
-      if (a.y() == b.y()) continue;
+      if (a.y() == b.y())
+        continue;
       const bool down = a.y() < b.y();
       const QPoint lo = down ? a : b, hi = down ? b : a;
-      edges[edgeCount++] = {lo.y(), hi.y(), double(lo.x()), double(hi.x() - lo.x()),
-                            double(hi.y() - lo.y()), down ? 1 : -1};
+      edges[edgeCount++] = {
+          lo.y(),       hi.y(), double(lo.x()), double(hi.x() - lo.x()), double(hi.y() - lo.y()),
+          down ? 1 : -1};
     }
     for (int y = ymin; y < ymax; ++y) {
       const double sy = y + 0.5;
       int count = 0;
       for (int i = 0; i < edgeCount; ++i) {
-        const Edge& e = edges[i];
-        if (y < e.top || y >= e.bottom) continue;
+        const Edge &e = edges[i];
+        if (y < e.top || y >= e.bottom)
+          continue;
         const double t = (sy - e.top) / e.dy;
         xs[count++] = {e.x + t * e.dx, e.dir};
       }
       // Crossings in x order; which of two equal ones comes first changes no pixel, as the
       // span between them is empty.
       if (count > 16) {
-        std::sort(xs, xs + count, [](const Cross& l, const Cross& r) { return l.x < r.x; });
+        std::sort(xs, xs + count, [](const Cross &l, const Cross &r) { return l.x < r.x; });
       } else {
         for (int k = 1; k < count; ++k) {
           const Cross c = xs[k];
           int j = k;
-          for (; j > 0 && c.x < xs[j - 1].x; --j) xs[j] = xs[j - 1];
+          for (; j > 0 && c.x < xs[j - 1].x; --j)
+            xs[j] = xs[j - 1];
           xs[j] = c;
         }
       }
@@ -431,10 +457,12 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
         } else {
           inside = k % 2 == 0;
         }
-        if (!inside) continue;
+        if (!inside)
+          continue;
         const int xa = static_cast<int>(std::ceil(xs[k].x - 0.5));
         const int xb = static_cast<int>(std::ceil(xs[k + 1].x - 0.5)) - 1;
-        if (xb >= xa) PlotSpan(xa, xb, y, fc);
+        if (xb >= xa)
+          PlotSpan(xa, xb, y, fc);
       }
     }
   }
@@ -447,7 +475,7 @@ void Surface::Polygon(const QPoint* pts, int n, bool winding) {
   MarkChanged();
 }
 
-void Surface::Polyline(const std::vector<QPoint>& pts) {
+void Surface::Polyline(const std::vector<QPoint> &pts) {
   const unsigned c = ToQRgb(fore_) & 0xFFFFFFu;
   stylePhase_ = 0;
   for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -457,16 +485,19 @@ void Surface::Polyline(const std::vector<QPoint>& pts) {
 
 bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
   const int w = image_.width(), h = image_.height();
-  if (x < 0 || y < 0 || x >= w || y >= h) return false;
-  if (fillStyle_ != kFillSolid) return false;
+  if (x < 0 || y < 0 || x >= w || y >= h)
+    return false;
+  if (fillStyle_ != kFillSolid)
+    return false;
   const QRgb key = ToQRgb(colour);
   auto px = [&](int xx, int yy) {
-    return reinterpret_cast<const QRgb*>(image_.constScanLine(yy))[xx];
+    return reinterpret_cast<const QRgb *>(image_.constScanLine(yy))[xx];
   };
   auto inRegion = [&](int xx, int yy) {
     return mode == FloodMode::Border ? px(xx, yy) != key : px(xx, yy) == key;
   };
-  if (!inRegion(x, y)) return false;
+  if (!inRegion(x, y))
+    return false;
   // Collect the region first (4-connected), then paint it, so the draw mode meets every pixel
   // once and the painted colour cannot leak the region.
   std::vector<uint8_t> seen(size_t(w) * h, 0);
@@ -477,10 +508,12 @@ bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
     stack.pop_back();
     const QPoint next[4] = {
         {p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
-    for (const QPoint& q : next) {
-      if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h) continue;
-      uint8_t& s = seen[size_t(q.y()) * w + q.x()];
-      if (s || !inRegion(q.x(), q.y())) continue;
+    for (const QPoint &q : next) {
+      if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
+        continue;
+      uint8_t &s = seen[size_t(q.y()) * w + q.x()];
+      if (s || !inRegion(q.x(), q.y()))
+        continue;
       s = 1;
       stack.push_back(q);
     }
@@ -488,7 +521,8 @@ bool Surface::FloodFill(int x, int y, int colour, FloodMode mode) {
   const unsigned fc = ToQRgb(fillColour_) & 0xFFFFFFu;
   for (int yy = 0; yy < h; ++yy)
     for (int xx = 0; xx < w; ++xx)
-      if (seen[size_t(yy) * w + xx]) Plot(xx, yy, fc);
+      if (seen[size_t(yy) * w + xx])
+        Plot(xx, yy, fc);
   MarkChanged();
   return true;
 }
@@ -502,16 +536,16 @@ QFont Surface::MakeFont() const {
   return f;
 }
 
-int Surface::TextWidth(const QString& text) const {
+int Surface::TextWidth(const QString &text) const {
   return QFontMetrics(MakeFont()).horizontalAdvance(text);
 }
 
-int Surface::TextHeight(const QString& text) const {
+int Surface::TextHeight(const QString &text) const {
   const QFontMetrics m(MakeFont());
   return m.height() * std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
 }
 
-void Surface::PrintOn(const QString& text) {
+void Surface::PrintOn(const QString &text) {
   const QFont f = MakeFont();
   const QFontMetrics m(f);
   const int w = m.horizontalAdvance(text) + m.maxWidth(), h = m.height();
@@ -528,7 +562,7 @@ void Surface::PrintOn(const QString& text) {
   MarkChanged();
 }
 
-void Surface::Print(const QString& text) {
+void Surface::Print(const QString &text) {
   PrintOn(text);
   curX_ = 0;
   curY_ += TextHeight(QStringLiteral("Ag"));
@@ -537,14 +571,15 @@ void Surface::Print(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Bitmap
 
-Bitmap::Bitmap(const QImage& image) : Surface(image.width(), image.height()) {
-  if (!image.isNull()) image_ = image.convertToFormat(QImage::Format_RGB32);
+Bitmap::Bitmap(const QImage &image) : Surface(image.width(), image.height()) {
+  if (!image.isNull())
+    image_ = image.convertToFormat(QImage::Format_RGB32);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Block transfers
 
-void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+void BitBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy,
             unsigned rop) {
   // Clip to the source and to the target.
   if (sx < 0) {
@@ -569,17 +604,18 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
   }
   w = std::min({w, src.ScaleWidth() - sx, dst.ScaleWidth() - x});
   h = std::min({h, src.ScaleHeight() - sy, dst.ScaleHeight() - y});
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0)
+    return;
   const unsigned code = (rop >> 16) & 0xFF;
   // The brush of the operation counts as white: the operations the program uses take none.
   const unsigned b4 = code & 0x10 ? ~0u : 0, b5 = code & 0x20 ? ~0u : 0;
   const unsigned b6 = code & 0x40 ? ~0u : 0, b7 = code & 0x80 ? ~0u : 0;
   const QImage source = &dst == &src ? src.Image().copy() : QImage();
-  const QImage& s = &dst == &src ? source : src.Image();
-  QImage& d = dst.Image();
+  const QImage &s = &dst == &src ? source : src.Image();
+  QImage &d = dst.Image();
   for (int row = 0; row < h; ++row) {
-    const auto* sl = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-    auto* dl = reinterpret_cast<QRgb*>(d.scanLine(y + row)) + x;
+    const auto *sl = reinterpret_cast<const QRgb *>(s.constScanLine(sy + row)) + sx;
+    auto *dl = reinterpret_cast<QRgb *>(d.scanLine(y + row)) + x;
     for (int col = 0; col < w; ++col) {
       const unsigned S = sl[col], D = dl[col];
       unsigned r;
@@ -593,26 +629,31 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
   dst.MarkChanged();
 }
 
-void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+void StretchBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy,
                 int sw, int sh, unsigned rop, StretchMode mode) {
-  if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
+  if (w == 0 || h == 0 || sw == 0 || sh == 0)
+    return;
   const QRect from = QRect(sx, sy, sw, sh).normalized();
   QImage part = src.Image().copy(from);
   const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
   const int tw = std::abs(w), th = std::abs(h);
-  part = part.scaled(
-      tw, th, Qt::IgnoreAspectRatio,
-      mode == StretchMode::Halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
-  if (flipX || flipY) part = part.mirrored(flipX, flipY);
+  part = part.scaled(tw, th, Qt::IgnoreAspectRatio,
+                     mode == StretchMode::Halftone ? Qt::SmoothTransformation
+                                                   : Qt::FastTransformation);
+  if (flipX || flipY)
+    part = part.mirrored(flipX, flipY);
   const Bitmap scaled(part.convertToFormat(QImage::Format_RGB32));
   BitBlt(dst, w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, tw, th, scaled, 0, 0, rop);
 }
 
-void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w, int h, unsigned rop) {
-  if (picture.isNull()) return;
+void PaintPicture(Surface &dst, const QImage &picture, int x, int y, int w, int h, unsigned rop) {
+  if (picture.isNull())
+    return;
   const Bitmap src(picture);
-  if (w == 0) w = picture.width();
-  if (h == 0) h = picture.height();
+  if (w == 0)
+    w = picture.width();
+  if (h == 0)
+    h = picture.height();
   if (w == picture.width() && h == picture.height())
     BitBlt(dst, x, y, w, h, src, 0, 0, rop);
   else
@@ -620,4 +661,4 @@ void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w, int 
                StretchMode::ColorOnColor);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-constexpr int kNoColour = -1;  // what a pixel read outside the picture returns
+constexpr int kNoColour = -1; // what a pixel read outside the picture returns
 
 // How lines and fills combine with the picture (the toolkit's DrawMode values).
 enum DrawModeValue : int {
@@ -69,7 +69,7 @@ enum class StretchMode { ColorOnColor, Halftone };
 // stay hidden or blank for a long time, and the pixels of a large picture cost time to make
 // and fill. It is used like the QImage it holds; width() and height() never make the pixels.
 class LazyImage {
- public:
+public:
   // Forgets the pixels: the picture is width x height of `colour` (an RGB32 value).
   void SetBlank(int width, int height, QRgb colour) {
     image_ = QImage();
@@ -86,17 +86,19 @@ class LazyImage {
   int height() const { return blank_ ? height_ : image_.height(); }
   QImage::Format format() const { return blank_ ? QImage::Format_RGB32 : image_.format(); }
   // The pixels, made first when the picture is still blank.
-  QImage& Pixels() {
-    if (blank_) Make();
+  QImage &Pixels() {
+    if (blank_)
+      Make();
     return image_;
   }
-  const QImage& Pixels() const {
-    if (blank_) Make();
+  const QImage &Pixels() const {
+    if (blank_)
+      Make();
     return image_;
   }
-  uchar* scanLine(int y) { return Pixels().scanLine(y); }
-  const uchar* constScanLine(int y) const { return Pixels().constScanLine(y); }
-  uchar* bits() { return Pixels().bits(); }
+  uchar *scanLine(int y) { return Pixels().scanLine(y); }
+  const uchar *constScanLine(int y) const { return Pixels().constScanLine(y); }
+  uchar *bits() { return Pixels().bits(); }
   qsizetype bytesPerLine() const { return Pixels().bytesPerLine(); }
   QImage copy() const { return Pixels().copy(); }
   // Fills the whole picture: a blank one only changes its colour. Pixels shared with a copy
@@ -116,13 +118,13 @@ class LazyImage {
     }
     image_.fill(colour);
   }
-  LazyImage& operator=(const QImage& image) {
+  LazyImage &operator=(const QImage &image) {
     image_ = image;
     blank_ = false;
     return *this;
   }
 
- private:
+private:
   void Make() const {
     image_ = QImage(width_, height_, QImage::Format_RGB32);
     image_.fill(colour_);
@@ -136,14 +138,14 @@ class LazyImage {
 
 // A drawing surface with the toolkit's drawing state and methods.
 class Surface {
- public:
+public:
   Surface(int width, int height, int backColour = 0xFFFFFF);
   virtual ~Surface() = default;
 
   // The persistent image (RGB32). Drawing through Image() directly skips the repaint; call
   // Refresh afterwards.
-  QImage& Image() { return image_.Pixels(); }
-  const QImage& Image() const { return image_.Pixels(); }
+  QImage &Image() { return image_.Pixels(); }
+  const QImage &Image() const { return image_.Pixels(); }
   // Whether the picture is still all one colour, never drawn on (its pixels not yet made).
   bool IsBlank() const { return image_.IsBlank(); }
   QRgb BlankColour() const { return image_.BlankColour(); }
@@ -167,7 +169,7 @@ class Surface {
   int DrawMode() const { return drawMode_; }
   void SetDrawMode(int m) { drawMode_ = m; }
   QString FontName() const { return fontName_; }
-  void SetFontName(const QString& name) { fontName_ = name; }
+  void SetFontName(const QString &name) { fontName_ = name; }
   double FontSize() const { return fontSize_; }
   void SetFontSize(double points) { fontSize_ = points; }
   bool FontBold() const { return fontBold_; }
@@ -193,9 +195,9 @@ class Surface {
   // A closed polygon: filled with FillColor when FillStyle is solid (alternate rule: a point is
   // inside when a ray crosses the outline an odd number of times; or winding), then outlined
   // with the pen (ForeColor, DrawWidth, DrawStyle; none with the transparent style).
-  void Polygon(const std::vector<QPoint>& points, bool winding = false);
-  void Polygon(const QPoint* points, int count, bool winding = false);
-  void Polyline(const std::vector<QPoint>& points);
+  void Polygon(const std::vector<QPoint> &points, bool winding = false);
+  void Polygon(const QPoint *points, int count, bool winding = false);
+  void Polyline(const std::vector<QPoint> &points);
   // Single pixels, unaffected by DrawMode. GetPixel outside returns kNoColour.
   void SetPixel(int x, int y, int colour);
   int GetPixel(int x, int y) const;
@@ -205,14 +207,14 @@ class Surface {
   bool FloodFill(int x, int y, int colour, FloodMode mode = FloodMode::Border);
   // Text at CurrentX/Y in the current font and ForeColor, transparent background. Print moves
   // to the start of the next line (CurrentX := 0); PrintOn leaves CurrentX after the text.
-  void Print(const QString& text);
-  void PrintOn(const QString& text);
-  int TextWidth(const QString& text) const;
-  int TextHeight(const QString& text = QStringLiteral("Ag")) const;
+  void Print(const QString &text);
+  void PrintOn(const QString &text);
+  int TextWidth(const QString &text) const;
+  int TextHeight(const QString &text = QStringLiteral("Ag")) const;
 
   // The background picture: drawn at (0, 0) now and by every Cls; a null image removes it.
-  void SetPicture(const QImage& picture);
-  const QImage& Picture() const { return picture_; }
+  void SetPicture(const QImage &picture);
+  const QImage &Picture() const { return picture_; }
 
   // Called after every change of the image (a picture box repaints its widget).
   virtual void Changed() {}
@@ -234,12 +236,12 @@ class Surface {
     }
   }
 
- protected:
-  void Plot(int x, int y, unsigned colour);  // with DrawMode
+protected:
+  void Plot(int x, int y, unsigned colour); // with DrawMode
   void PlotSpan(int x0, int x1, int y, unsigned colour);
   void PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool lastPoint);
   void FillRect(int x1, int y1, int x2, int y2, unsigned colour);
-  void ApplyMask(const QImage& mask, int ox, int oy, unsigned colour);
+  void ApplyMask(const QImage &mask, int ox, int oy, unsigned colour);
   QFont MakeFont() const;
 
   LazyImage image_;
@@ -260,17 +262,17 @@ class Surface {
 
 // An off-screen bitmap (a memory device context with its bitmap).
 class Bitmap : public Surface {
- public:
+public:
   Bitmap(int width, int height, int backColour = 0xFFFFFF) : Surface(width, height, backColour) {}
-  explicit Bitmap(const QImage& image);
+  explicit Bitmap(const QImage &image);
 };
 
 // A picture box: a control whose persistent image is shown by its widget. Its size in twips
 // sets the image size: the inside is Width/15 less 2 pixels of border on each side when
 // BorderStyle is 1 (the default), Width/15 with BorderStyle 0.
 class PictureBox : public Control, public Surface {
- public:
-  explicit PictureBox(Form* owner = nullptr);
+public:
+  explicit PictureBox(Form *owner = nullptr);
 
   int BackColor() const { return SurfaceBackColor(); }
   // Sets the back colour and clears the picture to it, as the toolkit does.
@@ -296,7 +298,7 @@ class PictureBox : public Control, public Surface {
   // Runs when the widget paints and AutoRedraw is off (draw into the image there).
   std::function<void()> Paint;
   // Files dropped on the picture from the desktop (OLEDropMode on): the paths, button, shift, x, y.
-  std::function<void(const QStringList& files, int button, int shift, float x, float y)>
+  std::function<void(const QStringList &files, int button, int shift, float x, float y)>
       OLEDragDrop;
   bool OLEDropEnabled() const { return oleDrop_; }
   void SetOLEDropEnabled(bool on);
@@ -309,16 +311,16 @@ class PictureBox : public Control, public Surface {
   // down's handler opened a message box, dialog or modal window, the release that follows is
   // dropped (no MouseUp, no Click).
   void DeliverMouse(int kind, int button, int shift, float x, float y);
-  void DeliverDrop(const QStringList& files, int button, int shift, float x, float y);
+  void DeliverDrop(const QStringList &files, int button, int shift, float x, float y);
 
- protected:
-  QWidget* MakeWidget(QWidget* parent) override;
+protected:
+  QWidget *MakeWidget(QWidget *parent) override;
   void ApplyColours() override {}
   void Sync() override;
   void Moved() override;
   void OnResize();
 
- private:
+private:
   friend class PictureWidget;
   int BorderPixels() const { return borderStyle_ ? 2 : 0; }
   int borderStyle_ = 1;
@@ -329,26 +331,26 @@ class PictureBox : public Control, public Surface {
 
 // Block transfers between surfaces: the rectangle (sx, sy, w, h) of src onto (x, y) of dst,
 // combined by the raster operation on red, green and blue; clipped to both surfaces.
-void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+void BitBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy,
             unsigned rop = kSrcCopy);
 // Stretching: (sx, sy, sw, sh) of src onto (x, y, w, h) of dst. Halftone averages the source
 // pixels each target pixel covers; ColorOnColor picks the nearest. Negative sizes mirror.
-void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+void StretchBlt(Surface &dst, int x, int y, int w, int h, const Surface &src, int sx, int sy,
                 int sw, int sh, unsigned rop = kSrcCopy, StretchMode mode = StretchMode::Halftone);
 // Draws an image onto a surface, stretched to (x, y, w, h) (w or h 0 = the image's own size).
-void PaintPicture(Surface& dst, const QImage& picture, int x, int y, int w = 0, int h = 0,
+void PaintPicture(Surface &dst, const QImage &picture, int x, int y, int w = 0, int h = 0,
                   unsigned rop = kSrcCopy);
 
 // Loading and saving pictures. LoadPicture returns a null image when the file is missing or
 // not a picture. The writers write beside the target and rename, and return false on failure.
 // SavePictureBmp writes the screen's depth, kPictureBitsPerPixel.
 inline constexpr int kPictureBitsPerPixel = 32;
-QImage LoadPicture(const QString& path);
-bool SavePictureBmp(const QImage& image, const QString& path);
-bool SavePictureJpeg(const QImage& image, const QString& path, int quality);
+QImage LoadPicture(const QString &path);
+bool SavePictureBmp(const QImage &image, const QString &path);
+bool SavePictureJpeg(const QImage &image, const QString &path, int quality);
 
 // The font family used for a font name of the program (the Windows Japanese font names map to
 // the IPA fonts).
-QString FontFamilyFor(const QString& name);
+QString FontFamilyFor(const QString &name);
 
-}  // namespace platform
+} // namespace platform

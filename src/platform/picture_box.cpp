@@ -20,15 +20,16 @@
 namespace platform {
 
 class PictureWidget : public QWidget {
- public:
-  PictureWidget(PictureBox* box, QWidget* parent) : QWidget(parent), box_(box) {
+public:
+  PictureWidget(PictureBox *box, QWidget *parent) : QWidget(parent), box_(box) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!box_->autoRedraw_ && box_->Paint) box_->Paint();
+protected:
+  void paintEvent(QPaintEvent *) override {
+    if (!box_->autoRedraw_ && box_->Paint)
+      box_->Paint();
     QPainter p(this);
     const int b = box_->BorderPixels();
     if (b) {
@@ -41,36 +42,39 @@ class PictureWidget : public QWidget {
     else
       p.drawImage(b, b, box_->Image());
   }
-  void mousePressEvent(QMouseEvent* e) override { Send(0, e, detail::ButtonOf(e->button())); }
-  void mouseMoveEvent(QMouseEvent* e) override { Send(1, e, detail::ButtonOf(e->buttons())); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Send(2, e, detail::ButtonOf(e->button())); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    if (box_->Enabled() && box_->DblClick) box_->DblClick();
+  void mousePressEvent(QMouseEvent *e) override { Send(0, e, detail::ButtonOf(e->button())); }
+  void mouseMoveEvent(QMouseEvent *e) override { Send(1, e, detail::ButtonOf(e->buttons())); }
+  void mouseReleaseEvent(QMouseEvent *e) override { Send(2, e, detail::ButtonOf(e->button())); }
+  void mouseDoubleClickEvent(QMouseEvent *e) override {
+    if (box_->Enabled() && box_->DblClick)
+      box_->DblClick();
     Send(0, e, detail::ButtonOf(e->button()));
   }
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (box_->oleDrop_ && e->mimeData()->hasUrls()) e->acceptProposedAction();
+  void dragEnterEvent(QDragEnterEvent *e) override {
+    if (box_->oleDrop_ && e->mimeData()->hasUrls())
+      e->acceptProposedAction();
   }
-  void dropEvent(QDropEvent* e) override {
+  void dropEvent(QDropEvent *e) override {
     QStringList files;
-    for (const QUrl& u : e->mimeData()->urls())
-      if (u.isLocalFile()) files << u.toLocalFile();
+    for (const QUrl &u : e->mimeData()->urls())
+      if (u.isLocalFile())
+        files << u.toLocalFile();
     const int b = box_->BorderPixels();
     box_->DeliverDrop(files, detail::ButtonOf(e->buttons()), detail::ShiftOf(e->modifiers()),
                       float(e->position().x() - b), float(e->position().y() - b));
     e->acceptProposedAction();
   }
 
- private:
-  void Send(int kind, QMouseEvent* e, int button) {
+private:
+  void Send(int kind, QMouseEvent *e, int button) {
     const int b = box_->BorderPixels();
     box_->DeliverMouse(kind, button, detail::ShiftOf(e->modifiers()), float(e->position().x() - b),
                        float(e->position().y() - b));
   }
-  PictureBox* box_;
+  PictureBox *box_;
 };
 
-PictureBox::PictureBox(Form* owner) : Control(owner), Surface(77, 29, 0xF0F0F0) { OnResize(); }
+PictureBox::PictureBox(Form *owner) : Control(owner), Surface(77, 29, 0xF0F0F0) { OnResize(); }
 
 void PictureBox::SetBackColor(int colour) {
   SetSurfaceBackColor(colour);
@@ -92,24 +96,29 @@ void PictureBox::Moved() { OnResize(); }
 
 void PictureBox::SetOLEDropEnabled(bool on) {
   oleDrop_ = on;
-  if (widget_) widget_->setAcceptDrops(on);
+  if (widget_)
+    widget_->setAcceptDrops(on);
 }
 
 void PictureBox::Changed() {
-  if (widget_) widget_->update();
+  if (widget_)
+    widget_->update();
 }
 
 void PictureBox::Refresh() {
-  if (widget_) widget_->repaint();
+  if (widget_)
+    widget_->repaint();
 }
 
 void PictureBox::DeliverMouse(int kind, int button, int shift, float x, float y) {
-  if (!Enabled()) return;
+  if (!Enabled())
+    return;
   if (kind == 0) {
     pressed_ = true;
     dropRelease_ = false;
     const int openings = ModalOpenings();
-    if (MouseDown) MouseDown(button, shift, x, y);
+    if (MouseDown)
+      MouseDown(button, shift, x, y);
     // A press that opened a message box or a modal window was answered there: its release
     // belongs to that window, not to this picture, and makes no click here.
     if (ModalOpenings() != openings) {
@@ -117,7 +126,8 @@ void PictureBox::DeliverMouse(int kind, int button, int shift, float x, float y)
       dropRelease_ = true;
     }
   } else if (kind == 1) {
-    if (MouseMove) MouseMove(button, shift, x, y);
+    if (MouseMove)
+      MouseMove(button, shift, x, y);
   } else {
     if (dropRelease_) {
       dropRelease_ = false;
@@ -125,18 +135,22 @@ void PictureBox::DeliverMouse(int kind, int button, int shift, float x, float y)
     }
     const bool click = pressed_;
     pressed_ = false;
-    if (MouseUp) MouseUp(button, shift, x, y);
-    if (click && Click) Click();
+    if (MouseUp)
+      MouseUp(button, shift, x, y);
+    if (click && Click)
+      Click();
   }
 }
 
-void PictureBox::DeliverDrop(const QStringList& files, int button, int shift, float x, float y) {
-  if (!Enabled() || !oleDrop_ || files.isEmpty()) return;
-  if (OLEDragDrop) OLEDragDrop(files, button, shift, x, y);
+void PictureBox::DeliverDrop(const QStringList &files, int button, int shift, float x, float y) {
+  if (!Enabled() || !oleDrop_ || files.isEmpty())
+    return;
+  if (OLEDragDrop)
+    OLEDragDrop(files, button, shift, x, y);
 }
 
-QWidget* PictureBox::MakeWidget(QWidget* parent) {
-  auto* w = new PictureWidget(this, parent);
+QWidget *PictureBox::MakeWidget(QWidget *parent) {
+  auto *w = new PictureWidget(this, parent);
   w->setAcceptDrops(oleDrop_);
   w->setFocusPolicy(tabStop_ ? Qt::ClickFocus : Qt::NoFocus);
   return w;
@@ -144,20 +158,24 @@ QWidget* PictureBox::MakeWidget(QWidget* parent) {
 
 void PictureBox::SetTabStop(bool on) {
   tabStop_ = on;
-  if (widget_) widget_->setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+  if (widget_)
+    widget_->setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void PictureBox::Sync() {
-  if (widget_) widget_->update();
+  if (widget_)
+    widget_->update();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Files
 
-QImage LoadPicture(const QString& path) {
-  if (path.isEmpty()) return {};
+QImage LoadPicture(const QString &path) {
+  if (path.isEmpty())
+    return {};
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
   // A bitmap, as most of the program's pictures are, goes straight to the toolkit's own reader;
   // any other file is recognised by its content (which loads every picture plugin).
   QImageReader reader(&file);
@@ -166,19 +184,22 @@ QImage LoadPicture(const QString& path) {
   else
     reader.setDecideFormatFromContent(true);
   const QImage img = reader.read();
-  if (img.isNull()) return {};
+  if (img.isNull())
+    return {};
   return img.convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {
-bool SaveAs(const QImage& image, const QString& path, const char* format, int quality) {
-  if (image.isNull() || path.isEmpty()) return false;
+bool SaveAs(const QImage &image, const QString &path, const char *format, int quality) {
+  if (image.isNull() || path.isEmpty())
+    return false;
   return WriteImageWhole(path, image.convertToFormat(QImage::Format_RGB888), format, quality);
 }
-}  // namespace
+} // namespace
 
-bool SavePictureBmp(const QImage& image, const QString& path) {
-  if (image.isNull() || path.isEmpty()) return false;
+bool SavePictureBmp(const QImage &image, const QString &path) {
+  if (image.isNull() || path.isEmpty())
+    return false;
   // A BMP of the screen's depth: 32 bits a pixel, rows bottom-up, blue, green, red and a zero.
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const quint32 rowBytes = static_cast<quint32>(rgb.width()) * 4;
@@ -186,7 +207,8 @@ bool SavePictureBmp(const QImage& image, const QString& path) {
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(54 + dataBytes));
   auto put = [&bytes](quint32 v, int n) {
-    for (int i = 0; i < n; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < n; ++i)
+      bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
   bytes.append("BM", 2);
   put(54 + dataBytes, 4);
@@ -197,22 +219,23 @@ bool SavePictureBmp(const QImage& image, const QString& path) {
   put(static_cast<quint32>(rgb.height()), 4);
   put(1, 2);
   put(kPictureBitsPerPixel, 2);
-  put(0, 4);  // no compression
+  put(0, 4); // no compression
   put(dataBytes, 4);
-  put(3780, 4);  // 96 pixels an inch
+  put(3780, 4); // 96 pixels an inch
   put(3780, 4);
   put(0, 4);
   put(0, 4);
   for (int y = rgb.height() - 1; y >= 0; --y) {
-    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) put(line[x] & 0xFFFFFF, 4);
+    const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      put(line[x] & 0xFFFFFF, 4);
   }
   // Resolved against the working folder, as every program path is (WriteFileWhole does).
   return WriteFileWhole(path, bytes);
 }
 
-bool SavePictureJpeg(const QImage& image, const QString& path, int quality) {
+bool SavePictureJpeg(const QImage &image, const QString &path, int quality) {
   return SaveAs(image, path, "JPEG", std::clamp(quality, 0, 100));
 }
 
-}  // namespace platform
+} // namespace platform

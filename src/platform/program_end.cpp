@@ -8,8 +8,8 @@
 namespace platform {
 
 namespace {
-std::optional<int> g_endCode;  // set by the application's own handler
-}  // namespace
+std::optional<int> g_endCode; // set by the application's own handler
+} // namespace
 
 std::function<void(int)> &ProgramEndHandler() {
   static std::function<void(int)> handler = [](int code) {
@@ -20,7 +20,8 @@ std::function<void(int)> &ProgramEndHandler() {
 }
 
 void EndNowIfProgramEnded() {
-  if (!g_endCode) return;
+  if (!g_endCode)
+    return;
   // Nothing is left to write: the program's files are written whole when they are saved.
   std::fflush(nullptr);
   std::_Exit(*g_endCode);

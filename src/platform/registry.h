@@ -23,22 +23,22 @@ inline constexpr char kHKeyCurrentUser[] = "HKEY_CURRENT_USER";
 
 // The record file in use; a test points it at a scratch file.
 QString RegistryFile();
-void SetRegistryFile(const QString& path);
+void SetRegistryFile(const QString &path);
 
 // Writes a string value, creating the key; false when the file cannot be
 // written.
-bool RegSetString(const QString& hive, const QString& key, const QString& name,
-                  const QString& value);
-bool RegSetDword(const QString& hive, const QString& key, const QString& name, uint32_t value);
+bool RegSetString(const QString &hive, const QString &key, const QString &name,
+                  const QString &value);
+bool RegSetDword(const QString &hive, const QString &key, const QString &name, uint32_t value);
 // Reads a value; nullopt when the key or value is missing or the file cannot be
 // read. A DWORD read as a string gives its decimal text.
-std::optional<QString> RegGetString(const QString& hive, const QString& key, const QString& name);
-std::optional<uint32_t> RegGetDword(const QString& hive, const QString& key, const QString& name);
-bool RegKeyExists(const QString& hive, const QString& key);
+std::optional<QString> RegGetString(const QString &hive, const QString &key, const QString &name);
+std::optional<uint32_t> RegGetDword(const QString &hive, const QString &key, const QString &name);
+bool RegKeyExists(const QString &hive, const QString &key);
 
 // The installation record: the key and its two values as the updater reads
 // them.
 inline constexpr char kInstallKey[] = "SoftWare\\korvell\\vendra";
-bool WriteInstallationRecord(const QString& installFolder, const QString& version);
+bool WriteInstallationRecord(const QString &installFolder, const QString &version);
 
-}  // namespace platform
+} // namespace platform

@@ -10,25 +10,27 @@
 namespace platform {
 
 namespace {
-std::function<bool(const QUrl&)>& Recorder() {
-  static std::function<bool(const QUrl&)> r;
+std::function<bool(const QUrl &)> &Recorder() {
+  static std::function<bool(const QUrl &)> r;
   return r;
 }
-std::vector<QUrl>& RequestLog() {
+std::vector<QUrl> &RequestLog() {
   static std::vector<QUrl> log;
   return log;
 }
 
-QUrl ToUrl(const QString& target) {
+QUrl ToUrl(const QString &target) {
   const QUrl url(target, QUrl::StrictMode);
   // A scheme of one letter is a drive, not a scheme; anything without a scheme
   // is a path.
-  if (url.isValid() && url.scheme().size() > 1) return url;
+  if (url.isValid() && url.scheme().size() > 1)
+    return url;
   return QUrl::fromLocalFile(RealPath(target));
 }
 
-bool OpenUrl(const QUrl& url) {
-  if (Recorder()) return Recorder()(url);
+bool OpenUrl(const QUrl &url) {
+  if (Recorder())
+    return Recorder()(url);
   // A headless run (the tests) never starts a desktop program: the request is only recorded.
   if (DialogSeam::Headless()) {
     RequestLog().push_back(url);
@@ -36,14 +38,15 @@ bool OpenUrl(const QUrl& url) {
   }
   return QDesktopServices::openUrl(url);
 }
-}  // namespace
+} // namespace
 
-bool ShellOpen(const QString& target) {
-  if (target.trimmed().isEmpty()) return false;
+bool ShellOpen(const QString &target) {
+  if (target.trimmed().isEmpty())
+    return false;
   return OpenUrl(ToUrl(target.trimmed()));
 }
 
-bool OpenWebAddress(const QString& address) {
+bool OpenWebAddress(const QString &address) {
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() ||
@@ -57,12 +60,12 @@ QString DesktopFolder() {
   return d.isEmpty() ? QDir::homePath() : d;
 }
 
-void ShellSeam::SetRecorder(std::function<bool(const QUrl&)> recorder) {
+void ShellSeam::SetRecorder(std::function<bool(const QUrl &)> recorder) {
   Recorder() = std::move(recorder);
 }
 void ShellSeam::Record() {
   RequestLog().clear();
-  Recorder() = [](const QUrl& u) {
+  Recorder() = [](const QUrl &u) {
     RequestLog().push_back(u);
     return true;
   };
@@ -71,6 +74,6 @@ void ShellSeam::Clear() {
   Recorder() = nullptr;
   RequestLog().clear();
 }
-const std::vector<QUrl>& ShellSeam::Requests() { return RequestLog(); }
+const std::vector<QUrl> &ShellSeam::Requests() { return RequestLog(); }
 
-}  // namespace platform
+} // namespace platform

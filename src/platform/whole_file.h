@@ -28,7 +28,7 @@ public:
   enum class Naming { kProgramPath, kRealPath };
   // Opens a temporary file in the target's folder. isOpen() is false when the folder does not
   // exist or cannot be written.
-  explicit WholeFile(const QString& target, Naming naming = Naming::kProgramPath);
+  explicit WholeFile(const QString &target, Naming naming = Naming::kProgramPath);
   ~WholeFile() override;
   WholeFile(const WholeFile &) = delete;
   WholeFile &operator=(const WholeFile &) = delete;

@@ -5,33 +5,37 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/messages.h"
 
 QString LastBaseName;
 
-int CheckFileExists(const QString& path) {
-  if (path.isEmpty()) return -2;
+int CheckFileExists(const QString &path) {
+  if (path.isEmpty())
+    return -2;
   // A name the file system cannot hold, or a folder that cannot be read, makes the search
   // itself fail.
-  if (path.contains(QChar(0))) return -99;
+  if (path.contains(QChar(0)))
+    return -99;
   try {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
-    if (cut + 1 >= p.size()) return -1;  // a folder, not a file name
+    if (cut + 1 >= p.size())
+      return -1; // a folder, not a file name
     const QFileInfo folder(platform::RealPath(cut < 0    ? QStringLiteral(".")
                                               : cut == 0 ? QStringLiteral("/")
                                                          : p.left(cut)));
-    if (folder.isDir() && !folder.isReadable()) return -99;
+    if (folder.isDir() && !folder.isReadable())
+      return -99;
     return platform::ListFiles(path).isEmpty() ? -1 : 0;
   } catch (...) {
     return -99;
   }
 }
 
-QString GetBaseName(const QString& path) {
+QString GetBaseName(const QString &path) {
   QString result;
   qsizetype sep = -1;
   for (qsizetype i = path.size() - 1; i >= 0; --i) {
@@ -42,7 +46,8 @@ QString GetBaseName(const QString& path) {
   }
   if (sep >= 0) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot > sep) result = path.mid(sep + 1, dot - sep - 1);
+    if (dot > sep)
+      result = path.mid(sep + 1, dot - sep - 1);
   } else {
     // A bare name: the text before its first "."; a name without one is kept whole.
     const qsizetype dot = path.indexOf(QLatin1Char('.'));

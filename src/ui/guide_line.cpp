@@ -2,14 +2,14 @@
 
 #include "core/guide_texts.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 
 int16_t GuideEnabled = 0;
 int16_t StatusCode = 0;
@@ -20,7 +20,7 @@ int16_t PatternOffsetX = 0, PatternOffsetY = 0;
 int16_t DebugDisplay = 0;
 int16_t BusyPointer = 0;
 
-const char* const kMakerSiteAddress = "https://www.korvell.example/kaminagi/";
+const char *const kMakerSiteAddress = "https://www.korvell.example/kaminagi/";
 
 namespace {
 QString g_label;
@@ -30,12 +30,18 @@ const QString kLfCr = QStringLiteral("\n\r");
 const QString kIdeographicSpace = QStringLiteral("　");
 
 QString HourGreeting(int h) {
-  if (h == 23 || h <= 1) return QStringLiteral("夜ですね");
-  if (h <= 3) return QStringLiteral("うしみつどき");
-  if (h == 4) return QStringLiteral("徹夜ですか？");
-  if (h <= 9) return QStringLiteral("朝ですね");
-  if (h <= 16) return QStringLiteral("こんにちは");
-  if (h <= 18) return QStringLiteral("夕方ですね");
+  if (h == 23 || h <= 1)
+    return QStringLiteral("夜ですね");
+  if (h <= 3)
+    return QStringLiteral("うしみつどき");
+  if (h == 4)
+    return QStringLiteral("徹夜ですか？");
+  if (h <= 9)
+    return QStringLiteral("朝ですね");
+  if (h <= 16)
+    return QStringLiteral("こんにちは");
+  if (h <= 18)
+    return QStringLiteral("夕方ですね");
   return QStringLiteral("こんばんは");
 }
 
@@ -59,16 +65,16 @@ QString WaitingText() {
   }
   return t;
 }
-}  // namespace
+} // namespace
 
-void SetGuideLabel(const QString& text) {
+void SetGuideLabel(const QString &text) {
   g_label = text;
   ShowGuideLabelText(text);
 }
 
 QString GuideLabel() { return g_label; }
 
-QString GreetingText(const QDateTime& now) {
+QString GreetingText(const QDateTime &now) {
   const QDate d = now.date();
   // The date written as month and day without leading zeros reads "11" only on 1 January.
   if (QString::number(d.month()) + QString::number(d.day()) == QStringLiteral("11"))
@@ -78,55 +84,57 @@ QString GreetingText(const QDateTime& now) {
          QStringLiteral("「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
 }
 
-QString ComposeGuide(int code, const QDateTime& now) {
+QString ComposeGuide(int code, const QDateTime &now) {
   QString line1, line2;
   switch (code) {
-    case 0:
-      line1 = GreetingText(now);
-      break;
-    case 5:
-      line1 = QStringLiteral("線を引きました。つづけてどうぞ") + kCrLf + QStringLiteral("残り") +
-              platform::NumText(12.0 - DrawnOutlineLength / 2.0) + QStringLiteral("点");
-      break;
-    case 42:
-      line1 = WaitingText();
-      break;
-    case 44:
-      line1 = SaveNetsToFile == 1 ? QStringLiteral("ファイル名を入力してください。")
-                                  : QStringLiteral(
-                                        "印刷中です。マウスやキーに触れずお待ちください。"
-                                        "画面がみだれても大丈夫です。");
-      break;
-    case 2525:
-      line1 = QStringLiteral("もようの位置調整 (") + platform::NumText(PatternOffsetX) +
-              QStringLiteral(",") + platform::NumText(PatternOffsetY) + QStringLiteral(") ") +
-              kCrLf +
-              QStringLiteral(
-                  "「右」クリックで形(画像)をクリップボードへコピー。"
-                  "矢印キーで位置調整もできます。");
-      break;
-    case 7742:
-      line1 = QStringLiteral("公式サイトは") + kCrLf + QString::fromUtf8(kMakerSiteAddress) +
-              kCrLf + QStringLiteral("です。最新情報はこちらへ");
-      break;
-    default:
-      if (const GuideRow* row = FindGuideRow(code)) {
-        line1 = QString::fromUtf8(row->line1);
-        line2 = QString::fromUtf8(row->line2);
-      }
-      break;
+  case 0:
+    line1 = GreetingText(now);
+    break;
+  case 5:
+    line1 = QStringLiteral("線を引きました。つづけてどうぞ") + kCrLf + QStringLiteral("残り") +
+            platform::NumText(12.0 - DrawnOutlineLength / 2.0) + QStringLiteral("点");
+    break;
+  case 42:
+    line1 = WaitingText();
+    break;
+  case 44:
+    line1 = SaveNetsToFile == 1 ? QStringLiteral("ファイル名を入力してください。")
+                                : QStringLiteral("印刷中です。マウスやキーに触れずお待ちください。"
+                                                 "画面がみだれても大丈夫です。");
+    break;
+  case 2525:
+    line1 = QStringLiteral("もようの位置調整 (") + platform::NumText(PatternOffsetX) +
+            QStringLiteral(",") + platform::NumText(PatternOffsetY) + QStringLiteral(") ") + kCrLf +
+            QStringLiteral("「右」クリックで形(画像)をクリップボードへコピー。"
+                           "矢印キーで位置調整もできます。");
+    break;
+  case 7742:
+    line1 = QStringLiteral("公式サイトは") + kCrLf + QString::fromUtf8(kMakerSiteAddress) + kCrLf +
+            QStringLiteral("です。最新情報はこちらへ");
+    break;
+  default:
+    if (const GuideRow *row = FindGuideRow(code)) {
+      line1 = QString::fromUtf8(row->line1);
+      line2 = QString::fromUtf8(row->line2);
+    }
+    break;
   }
   return kIdeographicSpace + line1 + line2;
 }
 
 void ShowGuide(int code) {
-  if (GuideEnabled == 0) return;
+  if (GuideEnabled == 0)
+    return;
   QString text;
-  if (code >= 0) text = ComposeGuide(code, QDateTime::currentDateTime());
-  if (code == -1) SetGuideLabel(QString());
-  if (StatusCode == 99) FocusMainWindow();
+  if (code >= 0)
+    text = ComposeGuide(code, QDateTime::currentDateTime());
+  if (code == -1)
+    SetGuideLabel(QString());
+  if (StatusCode == 99)
+    FocusMainWindow();
   StatusCode = 0;
-  if (code >= 0) SetGuideLabel(text);
+  if (code >= 0)
+    SetGuideLabel(text);
 }
 
 void SetBusyState(int p) {
@@ -154,9 +162,11 @@ void ShowModelInfo() {
   }
   int parts = 0;
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) ++parts;
+    if (PartsTable(p, kPartSolid) > 0)
+      ++parts;
   QString t;
-  if (DebugDisplay == 1) t += QStringLiteral("★デバッグMODE") + kLfCr;
+  if (DebugDisplay == 1)
+    t += QStringLiteral("★デバッグMODE") + kLfCr;
   t += QStringLiteral("  ○モデル情報○") + kLfCr;
   t += QStringLiteral("   部品の数：") + platform::NumText(parts) + QStringLiteral("個") + kLfCr;
   SetGuideLabel(t);

@@ -1,18 +1,18 @@
 #include "ui/messages.h"
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
 
 namespace {
-QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString Text(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
-}  // namespace
+} // namespace
 
-QString MessageGuideText(const QString& line1, const QString& line2) {
+QString MessageGuideText(const QString &line1, const QString &line2) {
   // The heading keeps its old line feed + carriage return order.
   return QStringLiteral("　　　★メッセージ★\n\r　") + line1 + line2;
 }
@@ -28,8 +28,9 @@ CatalogueMessage LookUpMessage(int code) {
                 QStringLiteral("エラー発生。ごめんなさい");
     return m;
   }
-  const CatalogueRow* row = FindCatalogueRow(code);
-  if (!row) return m;
+  const CatalogueRow *row = FindCatalogueRow(code);
+  if (!row)
+    return m;
   m.known = true;
   m.line1 = Text(row->line1);
   m.line2 = Text(row->line2);
@@ -52,17 +53,21 @@ void ShowMessage(int code) {
     SetGuideLabel(QString());
     return;
   }
-  if (!m.line1.isEmpty() || !m.line2.isEmpty()) SetGuideLabel(MessageGuideText(m.line1, m.line2));
+  if (!m.line1.isEmpty() || !m.line2.isEmpty())
+    SetGuideLabel(MessageGuideText(m.line1, m.line2));
   if (!m.boxText.isEmpty()) {
     const int reply = platform::MsgBox(m.boxText, m.boxStyle, m.boxTitle);
-    if (code == kMsgQuitQuestion) ProcResult = reply;
+    if (code == kMsgQuitQuestion)
+      ProcResult = reply;
   }
-  if (!m.keepsGuideLines) SetGuideLabel(QString());
+  if (!m.keepsGuideLines)
+    SetGuideLabel(QString());
 }
 
 int RequireModel() {
   for (int p = 0; p < kModelParts; ++p)
-    if (PartsTable(p, kPartSolid) > 0) return 0;
+    if (PartsTable(p, kPartSolid) > 0)
+      return 0;
   ShowMessage(kMsgOpenAModelFirst);
   SuppressRedraw = 0;
   return -1;

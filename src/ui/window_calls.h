@@ -18,7 +18,7 @@ void EndFineDeform();
 // Ends every editor activity on the canvas (a half-drawn outline is dropped).
 void ResetDrawState();
 void CanvasSetBackColour(int32_t colour);
-bool CanvasBusy();  // the canvas shows the hourglass
+bool CanvasBusy(); // the canvas shows the hourglass
 
 // The model window's view (view/model_view.cpp).
 // Redraws Model.medit and reports OutOfFrame. A call that does not draw (the canvas is busy, the

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "view/anime.h"
 #include "view/model_view.h"
 #include "view/model_window_controls.h"

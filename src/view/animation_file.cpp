@@ -3,13 +3,13 @@
 #include <QFile>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 #include "view/anime.h"
 #include "view/model_view.h"
 #include "view/model_window_controls.h"

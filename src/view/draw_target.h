@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/forms.h"
 #include "platform/colour.h"
+#include "platform/forms.h"
 
 using platform::ToQColor;
 

@@ -12,7 +12,6 @@
 #include "platform/input.h"
 #include "view/draw_target.h"
 
-
 namespace {
 // Adds a polygon-start mark to a projected x in the marked form.
 int32_t Marked(int32_t x) {

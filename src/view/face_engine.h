@@ -68,5 +68,3 @@ struct TurnFactors {
 };
 TurnFactors CurrentTurnFactors();
 void TurnByFactors(const TurnFactors &f, int &x, int &y, int &z);
-
-

@@ -7,8 +7,7 @@
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 void CutSection(const FaceList &list, DrawTarget *ct) {
   // The cut by the horizontal plane y = 0 of view space, at half scale about the window's centre, x
@@ -122,7 +121,8 @@ void WriteDxfFace(DxfWriter &out, int counter, const std::vector<DxfCorner> &p) 
     sz += c.z;
   }
   const double n = static_cast<double>(outline.size());
-  const DxfCorner mean{platform::RoundToInt(sx / n), platform::RoundToInt(sy / n), platform::RoundToInt(sz / n)};
+  const DxfCorner mean{platform::RoundToInt(sx / n), platform::RoundToInt(sy / n),
+                       platform::RoundToInt(sz / n)};
   const DxfCorner m = Inside(outline, mean.x, mean.y) ? mean : FanCentre(outline);
   for (size_t k = 0; k < p.size() && k < 31; ++k) {
     const DxfCorner c[4] = {p[k], k + 1 < p.size() ? p[k + 1] : p[0], m, m};

@@ -7,12 +7,12 @@
 #include "core/shared_state.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "platform/input.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
 #include "view/face_picking.h"
 #include "view/face_style.h"
 #include "view/pattern_fill.h"
-#include "platform/input.h"
 
 bool PaintFrameLines = false;
 
@@ -107,9 +107,9 @@ void PaintFaces(int target) {
       }
       // With the depth buffer the pattern mapper paints every front face itself.
       const int count = static_cast<int>(corners.size());
-      const PatternPathFace patterned{style.slot,     style.face,     style.modelFace,
-                                      style.withoutPattern, corners.data(), depths.data(),
-                                      count};
+      const PatternPathFace patterned{
+          style.slot,    style.face, style.modelFace, style.withoutPattern, corners.data(),
+          depths.data(), count};
       if (style.pattern)
         PrepareFacePattern(patterned);
       if (surface && !mapperDraws)

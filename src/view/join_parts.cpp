@@ -1,10 +1,10 @@
 #include "view/join_parts.h"
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
+#include "ui/messages.h"
 #include "view/model_view.h"
 #include "view/part_alignment.h"
 #include "view/view_state.h"

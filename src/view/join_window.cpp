@@ -31,11 +31,11 @@ struct Piece {
 };
 // The larger set fills its cell: the three big pieces in a row, the two small discs below.
 constexpr Piece kSet[] = {
-    {1, 66, 86, 56, 0, kYellow},   // large disc
-    {2, 184, 86, 56, 48, kAqua},   // thin ring
-    {3, 302, 86, 56, 30, kLime},   // thick ring
+    {1, 66, 86, 56, 0, kYellow},    // large disc
+    {2, 184, 86, 56, 48, kAqua},    // thin ring
+    {3, 302, 86, 56, 30, kLime},    // thick ring
     {4, 110, 222, 24, 0, kFuchsia}, // small disc
-    {5, 236, 222, 40, 0, kRed},    // medium disc
+    {5, 236, 222, 40, 0, kRed},     // medium disc
 };
 // The smaller set is the larger one drawn at this size about the cell's centre.
 constexpr double kSmallerSet = 0.7;
@@ -44,7 +44,8 @@ void DrawDisc(platform::Surface &sheet, int x, int y, int radius, int colour) {
   sheet.SetFillStyle(platform::kFillSolid);
   sheet.SetFillColor(colour);
   sheet.SetDrawWidth(2);
-  sheet.Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), platform::kBlack);
+  sheet.Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius),
+               platform::kBlack);
 }
 
 void DrawNumber(platform::Surface &sheet, int x, int y, int number, double size) {

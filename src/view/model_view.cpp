@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "geometry/geometry_state.h"
 #include "geometry/point_lists.h"
 #include "platform/basic.h"
 #include "platform/input.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/depth_order.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
@@ -85,8 +85,9 @@ bool DrawSkyAndGround(DrawTarget &pic) {
   pic.SetDrawWidth(1);
   pic.FilledBox(0, row, w, h, ground);
   if (row > 0) {
-    pic.SetForeColor(platform::RGB(platform::RoundToInt((ground & 255) / 1.5), platform::RoundToInt(((ground >> 8) & 255) / 1.5),
-                               platform::RoundToInt(((ground >> 16) & 255) / 1.5)));
+    pic.SetForeColor(platform::RGB(platform::RoundToInt((ground & 255) / 1.5),
+                                   platform::RoundToInt(((ground >> 8) & 255) / 1.5),
+                                   platform::RoundToInt(((ground >> 16) & 255) / 1.5)));
     const int keepStyle = pic.DrawStyle();
     pic.SetDrawStyle(kDrawSolid);
     pic.Line(0, row, w, row);

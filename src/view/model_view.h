@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/window_calls.h"  // DrawModelView
+#include "ui/window_calls.h" // DrawModelView
 #include "view/view_state.h"
 
 class DrawTarget;
-
 
 // 1 disables the model window and its four angle buttons, 0 enables them; any other value does
 // nothing.

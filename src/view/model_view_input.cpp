@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/package_open.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
-#include "app/package_open.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/animation.h"
 #include "view/face_picking.h"
 #include "view/join_parts.h"

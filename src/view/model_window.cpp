@@ -2,24 +2,23 @@
 
 #include <cstdlib>
 
+#include "app/startup.h"
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_file_image.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "view/small_buttons.h"
-#include "app/startup.h"
-#include "ui/window_calls.h"
 #include "editor/form1.h"
 #include "editor/tool_windows.h"
 #include "nets/confwin.h"
 #include "nets/part_net.h"
-#include "nets/tmenu.h"
 #include "nets/settings_defaults.h"
 #include "nets/ten1.h"
+#include "nets/tmenu.h"
 #include "patterns/model_pattern_commands.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/animation.h"
 #include "view/anime.h"
 #include "view/join_parts.h"
@@ -30,6 +29,7 @@
 #include "view/part_moving.h"
 #include "view/preview_window.h"
 #include "view/section_window.h"
+#include "view/small_buttons.h"
 #include "view/view_state.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "platform/basic.h"
+#include "ui/messages.h"
 #include "view/model_view.h"
 #include "view/part_alignment.h"
 #include "view/view_state.h"

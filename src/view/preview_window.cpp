@@ -41,5 +41,6 @@ void ClearPreview() {
   DisplayMode = mode;
   FrameLinesOff = frameLines;
   ApplyEditModePen();
-  if (ShowHorizon != 0) FrameLinesOff = 1;
+  if (ShowHorizon != 0)
+    FrameLinesOff = 1;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/forms.h"
 #include "platform/picture.h"
-#include "ui/window_calls.h"  // ClearPreview
+#include "ui/window_calls.h" // ClearPreview
 
 class Preview : public platform::Form {
 public:

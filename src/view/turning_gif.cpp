@@ -7,10 +7,10 @@
 
 #include "core/app_state.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "platform/files.h"
 #include "platform/free_image.h"
 #include "platform/picture.h"
+#include "ui/window_calls.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 
@@ -36,9 +36,8 @@ bool SetAnimationTag(FIBITMAP *dib, const char *key, FREE_IMAGE_MDTYPE type, con
   FITAG *tag = fi::CreateTag();
   if (!tag)
     return false;
-  const bool ok = fi::SetTagKey(tag, key) && fi::SetTagType(tag, type) &&
-                  fi::SetTagCount(tag, 1) && fi::SetTagLength(tag, length) &&
-                  fi::SetTagValue(tag, value) &&
+  const bool ok = fi::SetTagKey(tag, key) && fi::SetTagType(tag, type) && fi::SetTagCount(tag, 1) &&
+                  fi::SetTagLength(tag, length) && fi::SetTagValue(tag, value) &&
                   fi::SetMetadata(FIMD_ANIMATION, dib, key, tag);
   fi::DeleteTag(tag);
   return ok;
@@ -112,8 +111,8 @@ bool SaveTurningModelGif(const QString &path) {
   bool ok = false;
   if (fi::Load()) {
     FreeImageSession session;
-    FIMULTIBITMAP *gif = fi::OpenMultiBitmap(FIF_GIF, QFile::encodeName(partial.fileName()),
-                                                   TRUE, FALSE, FALSE, 0);
+    FIMULTIBITMAP *gif =
+        fi::OpenMultiBitmap(FIF_GIF, QFile::encodeName(partial.fileName()), TRUE, FALSE, FALSE, 0);
     if (gif) {
       ok = true;
       for (int i = 0; i < kGifFrames && ok; ++i) {

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "nets/part_net.h"
@@ -16,6 +14,8 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
 #include "view/join_window.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
@@ -119,8 +119,7 @@ void PrintModelView(Model &m) {
   SuppressRedraw = 0;
   if (chosen) {
     ShowGuide(kGuidePrinting);
-    PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(),
-                     kViewPageFactor);
+    PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(), kViewPageFactor);
     SuppressRedraw = kSkipAllRedraws;
   }
 
@@ -217,8 +216,8 @@ bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double f
     const double fit = std::min(printer.ScaleWidth() / w, printer.ScaleHeight() / h);
     const double s = fit * factor * CommonNetScale;
     // The source is the whole picture, in its own twips.
-    printer.PaintPicture(picture, 0, 0, w * s, h * s, 0, 0,
-                         platform::PixelsToTwips(widthPx), platform::PixelsToTwips(heightPx));
+    printer.PaintPicture(picture, 0, 0, w * s, h * s, 0, 0, platform::PixelsToTwips(widthPx),
+                         platform::PixelsToTwips(heightPx));
     ok = printer.EndDoc() && platform::EndPrintOutput();
   }
   if (!ok) {

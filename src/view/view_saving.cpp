@@ -4,15 +4,15 @@
 #include <QFileInfo>
 
 #include "core/app_state.h"
-#include "ui/file_names.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
-#include "ui/window_calls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/window_calls.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/turning_gif.h"

@@ -24,7 +24,6 @@ int16_t ShadowPassActive = 0;
 int16_t JoinTargetSolid = 0;
 int16_t PartMoving = 0;
 
-
 FaceList ViewFaces;
 FaceList ViewFacesCopy;
 std::vector<int16_t> PartSolidOrder;

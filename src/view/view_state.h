@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/model_store.h"
-#include "core/settings.h"      // ShowShadow
-#include "core/shared_state.h"  // PickedFace, JoinFace, JoinState, BatchAbortCount, FaceFillColour
+#include "core/settings.h"     // ShowShadow
+#include "core/shared_state.h" // PickedFace, JoinFace, JoinState, BatchAbortCount, FaceFillColour
 #include "geometry/view_lists.h"
 
 class DrawTarget;

@@ -11,28 +11,29 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
 #include "app/quit.h"
-#include "platform/program_end.h"
-#include "core/shared_state.h"
 #include "app/startup.h"
+#include "core/shared_state.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/program_end.h"
 #include "platform/registry.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 
 namespace apptest {
 
 class ScratchInstallation {
- public:
+public:
   // Makes the installation folder `name` with `folders` and takes the program into it.
-  void Make(const QString& name, std::initializer_list<const char*> folders, int screenW,
+  void Make(const QString &name, std::initializer_list<const char *> folders, int screenW,
             int screenH) {
     app = testsupport::ScratchDir(name);
-    for (const char* folder : folders) QDir(app).mkpath(QLatin1String(folder));
+    for (const char *folder : folders)
+      QDir(app).mkpath(QLatin1String(folder));
     QFile list(app + QStringLiteral("/moyou/system.ttx"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("0,tile.bmp\r\n");
@@ -55,13 +56,15 @@ class ScratchInstallation {
     platform::ProgramEndHandler() = nullptr;
     ProgramEnded = false;
     GuideEnabled = 0;
-    if (platform::IsLoaded<Form1>()) TheForm1().Hide();
+    if (platform::IsLoaded<Form1>())
+      TheForm1().Hide();
   }
 
   // Unloads the main window as the quit does it (Yes, nothing to save, the end caught), so the
   // next start-up loads it afresh as a new program does.
   static void UnloadMainWindow() {
-    if (!platform::IsLoaded<Form1>()) return;
+    if (!platform::IsLoaded<Form1>())
+      return;
     auto end = std::exchange(platform::ProgramEndHandler(), [](int) {});
     ModelChanged = 0;
     platform::DialogSeam::ScriptReply(platform::kYes);
@@ -72,8 +75,8 @@ class ScratchInstallation {
 
   QString app;
 
- private:
+private:
   QString savedRegistry_;
 };
 
-}  // namespace apptest
+} // namespace apptest

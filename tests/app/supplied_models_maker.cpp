@@ -15,12 +15,12 @@
 #include <functional>
 #include <vector>
 
-#include "core/app_state.h"
 #include "app/model_file.h"
-#include "core/model_store.h"
 #include "app/package_save.h"
-#include "core/shared_state.h"
 #include "app/startup.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/atsusa.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
@@ -549,8 +549,7 @@ protected:
     ModelText1 = recipe.title;
     ViewAzimuth = static_cast<int16_t>(recipe.azimuth);
     ViewElevation = static_cast<int16_t>(recipe.elevation);
-    TheModel().Check1.SetValue(
-        1); // the nearer view, so that the thumbnail shows the model large
+    TheModel().Check1.SetValue(1); // the nearer view, so that the thumbnail shows the model large
     DrawModelView();
 
     DialogSeam::Reset();

@@ -16,7 +16,7 @@ TEST_F(FailedSaveTest, TheOldFileStaysAndTheFailureIsShown) {
   AddPart(0, 1, 160, 40);
   SolidList().SetListIndex(0);
   ModelText1 = QStringLiteral("title");
-  const QString solid = Path("out/cube.tob");  // 329 bytes when whole
+  const QString solid = Path("out/cube.tob"); // 329 bytes when whole
   const QString model = Path("out/cube.tmo");
   FileStatus status;
   const testsupport::FailingWriter writers[] = {
@@ -25,7 +25,7 @@ TEST_F(FailedSaveTest, TheOldFileStaysAndTheFailureIsShown) {
          platform::DialogSeam::Reset();
          SetGuideLabel(QString());
          platform::DialogSeam::ScriptText(solid);
-         platform::DialogSeam::ScriptReply(platform::kYes);  // replace the old file
+         platform::DialogSeam::ScriptReply(platform::kYes); // replace the old file
          status = SaveSolidCommand();
        },
        [&] {
@@ -39,8 +39,8 @@ TEST_F(FailedSaveTest, TheOldFileStaysAndTheFailureIsShown) {
          EXPECT_EQ(status.guide, kGuideCancelled);
        }},
   };
-  for (const testsupport::FailingWriter& w : writers)
+  for (const testsupport::FailingWriter &w : writers)
     testsupport::ExpectFailedWritesKeepTheOldFile(w);
 }
 
-}  // namespace
+} // namespace

@@ -8,14 +8,16 @@ using namespace mftest;
 namespace {
 
 class ImportTest : public FileTest {
- protected:
+protected:
   // Writes a model file of solids in `solidSlots` and parts (part, slot, parent slot), then
   // clears the store again.
   void WriteModel(const QString &name, const std::vector<int> &solidSlots,
                   const std::vector<std::array<int, 3>> &parts, const QString &text1 = {}) {
     ResetModelStore();
-    for (int s : solidSlots) AddSolid(s, QStringLiteral("F%1").arg(s), SquarePrismRows());
-    for (const auto &p : parts) AddPart(p[0], p[1], 10 * p[0], 5, p[2]);
+    for (int s : solidSlots)
+      AddSolid(s, QStringLiteral("F%1").arg(s), SquarePrismRows());
+    for (const auto &p : parts)
+      AddPart(p[0], p[1], 10 * p[0], 5, p[2]);
     ModelText1 = text1;
     ModelText2.clear();
     ASSERT_TRUE(WriteModelFile(Path(name)).ok());
@@ -26,9 +28,11 @@ class ImportTest : public FileTest {
 
 TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
   WriteModel("in.tmo", {1, 2}, {{0, 1, 2}, {1, 2, 0}}, QStringLiteral("取り込み"));
-  for (int s = 1; s <= 3; ++s) AddSolid(s, QStringLiteral("C%1").arg(s), SquarePrismRows());
-  for (int p = 0; p <= 2; ++p) AddPart(p, p + 1, 1, 1);
-  SolidTable(0, 60) = 5;  // the editor's work slot holds data too
+  for (int s = 1; s <= 3; ++s)
+    AddSolid(s, QStringLiteral("C%1").arg(s), SquarePrismRows());
+  for (int p = 0; p <= 2; ++p)
+    AddPart(p, p + 1, 1, 1);
+  SolidTable(0, 60) = 5; // the editor's work slot holds data too
   ModelName = QStringLiteral("mine");
   const ImportOffsets off = ComputeImportOffsets();
   EXPECT_EQ(off.slotOffset, 3);
@@ -43,7 +47,8 @@ TEST_F(ImportTest, ShiftsPartsAndSlotsPastTheCurrentModel) {
   EXPECT_EQ(PartsTable(4, kPartSolid), 5);
   EXPECT_EQ(PartsTable(4, kPartParent), 0);
   EXPECT_EQ(PartsTable(4, kPartX), 10);
-  for (int p = 0; p <= 2; ++p) EXPECT_EQ(PartsTable(p, kPartSolid), p + 1);
+  for (int p = 0; p <= 2; ++p)
+    EXPECT_EQ(PartsTable(p, kPartSolid), p + 1);
   ASSERT_EQ(SolidList().ListCount(), 5);
   EXPECT_EQ(SolidList().List(3), QStringLiteral("F1"));
   EXPECT_EQ(SolidList().ItemData(3), 4);
@@ -71,7 +76,8 @@ TEST_F(ImportTest, PartsLandAfterTheHighestUsedPartWhenNumbersHaveGaps) {
   ASSERT_TRUE(ImportModelFrom(Path("in.tmo")).ok());
   EXPECT_EQ(PartsTable(5, kPartSolid), 2);
   EXPECT_EQ(PartsTable(5, kPartX), 55);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(PartsTable(6 + p, kPartSolid), 3 + p) << p;
+  for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(PartsTable(6 + p, kPartSolid), 3 + p) << p;
   EXPECT_EQ(PartsTable(7, kPartParent), 3);
 }
 
@@ -109,7 +115,7 @@ TEST_F(ImportTest, ImportThatWouldLeaveTheTablesIsRefusedBeforeWriting) {
     StoreCopy before = StoreCopy::Take();
     const FileStatus status = ImportModelFrom(Path(c.file));
     EXPECT_EQ(status.code, FileCode::kImportOutOfRange) << c.what;
-    EXPECT_TRUE(GuideShows(12)) << c.what;  // after guide 10, "aborted"
+    EXPECT_TRUE(GuideShows(12)) << c.what; // after guide 10, "aborted"
     EXPECT_FALSE(HasUndoSnapshot()) << c.what;
     // The file's name and texts are taken all the same; nothing else changes.
     EXPECT_EQ(ModelName, QString::fromLatin1(c.file).chopped(4)) << c.what;
@@ -187,4 +193,4 @@ TEST_F(ImportTest, CommandTakesTheSnapshotEvenWhenCancelled) {
   EXPECT_EQ(SolidList().ListCount(), 1);
 }
 
-}  // namespace
+} // namespace

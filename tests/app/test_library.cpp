@@ -10,7 +10,7 @@
 namespace {
 
 class LibraryTest : public pkgtest::PackageTest {
- protected:
+protected:
   void SetUp() override {
     PackageTest::SetUp();
     LibraryFolderKey.clear();
@@ -20,13 +20,15 @@ class LibraryTest : public pkgtest::PackageTest {
     jpeg = pkgtest::PictureBytes("JPEG");
   }
   void TearDown() override {
-    if (platform::IsLoaded<VIEW>()) TheVIEW().Unload();
+    if (platform::IsLoaded<VIEW>())
+      TheVIEW().Unload();
     // Opening from the library hides the model window, which stays loaded: later tests start
     // without it, as a fresh program does.
-    if (LoadedModelWindow()) UnloadModelWindow();
+    if (LoadedModelWindow())
+      UnloadModelWindow();
     PackageTest::TearDown();
   }
-  void Thumbnails(const QString& folder, int n, const char* genre = "3") {
+  void Thumbnails(const QString &folder, int n, const char *genre = "3") {
     for (int i = 0; i < n; ++i)
       Write(QStringLiteral("inst/%1/m%2+%3.jpg")
                 .arg(folder)
@@ -37,12 +39,13 @@ class LibraryTest : public pkgtest::PackageTest {
   // Thumbnail boxes showing a picture (a cleared box shows its back colour).
   int BoxesDrawn() {
     int n = 0;
-    for (auto& box : TheVIEW().pr)
-      if (box->GetPixel(10, 10) != box->BackColor()) ++n;
+    for (auto &box : TheVIEW().pr)
+      if (box->GetPixel(10, 10) != box->BackColor())
+        ++n;
     return n;
   }
   // A model and its package in the supplied folder, as the save side writes them.
-  void SupplyPackage(const QString& stem) {
+  void SupplyPackage(const QString &stem) {
     MakeModel(QStringLiteral("Lib"));
     QByteArray image;
     BuildModelImage(true, image);
@@ -64,8 +67,8 @@ TEST_F(LibraryTest, PagesOfEighteen) {
     bool paging;
     int page;
     int drawn;
-    const char* label1;
-    const char* label4;
+    const char *label1;
+    const char *label4;
   } cases[] = {
       {0, -1, 0, false, 0, 0, "モデルはありません", ""},
       {18, 0, 0, false, 0, 18, "現在1ページ目を表示", "全部で1ページあります"},
@@ -74,12 +77,12 @@ TEST_F(LibraryTest, PagesOfEighteen) {
       {1100, 0, 61, true, 61, 2, "現在62ページ目を表示", "全部で62ページあります"},
       {1100, 0, 61, true, 62, 0, "モデルはありません", ""},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.thumbnails << " thumbnails, page " << c.page);
     QDir(Inst(QStringLiteral("model"))).removeRecursively();
     QDir().mkpath(Inst(QStringLiteral("model")));
     Thumbnails(QStringLiteral("model"), c.thumbnails);
-    VIEW& v = TheVIEW();
+    VIEW &v = TheVIEW();
     EXPECT_EQ(ScanModelLibrary(QString(), QString()), c.scan);
     EXPECT_EQ(LibraryLastPage, c.lastPage);
     EXPECT_EQ(v.Command1.Visible(), c.paging);
@@ -96,12 +99,12 @@ TEST_F(LibraryTest, PagesOfEighteen) {
 
 TEST_F(LibraryTest, PagingButtonsAndScrollBarMoveTheSamePage) {
   Thumbnails(QStringLiteral("model"), 40);
-  VIEW& v = TheVIEW();
+  VIEW &v = TheVIEW();
   ScanModelLibrary(QString(), QString());
   ShowLibraryPage(0);
   v.Command2.PerformClick();
   v.Command2.PerformClick();
-  v.Command2.PerformClick();  // not beyond the last page
+  v.Command2.PerformClick(); // not beyond the last page
   EXPECT_EQ(LibraryPage, 2);
   EXPECT_EQ(v.Label1.Caption(), QStringLiteral("現在3ページ目を表示"));
   EXPECT_EQ(BoxesDrawn(), 4);
@@ -116,11 +119,11 @@ TEST_F(LibraryTest, GenresAndFolders) {
   Thumbnails(QStringLiteral("model"), 2, "8");
   Thumbnails(QStringLiteral("model"), 3, "3");
   Write(QStringLiteral("inst/model/other+8.jpg.bak"), jpeg);
-  VIEW& v = TheVIEW();
-  v.Combo3.SetListIndex(7);  // 建物
+  VIEW &v = TheVIEW();
+  v.Combo3.SetListIndex(7); // 建物
   EXPECT_EQ(v.Combo3.ItemData(7), 8);
   EXPECT_EQ(ModelLibraryFiles, (QStringList{"m0000+8.jpg", "m0001+8.jpg"}));
-  v.Combo3.SetListIndex(0);  // すべて表示
+  v.Combo3.SetListIndex(0); // すべて表示
   EXPECT_EQ(ModelLibraryFiles.size(), 5);
   EXPECT_TRUE(v.Command4.Visible());
 
@@ -132,7 +135,7 @@ TEST_F(LibraryTest, GenresAndFolders) {
   EXPECT_TRUE(v.Command7.Visible());
   EXPECT_EQ(ModelLibraryFiles.size(), 1);
   Thumbnails(QStringLiteral("newmodel"), 20);
-  v.Combo1.SetListIndex(3);  // 2005
+  v.Combo1.SetListIndex(3); // 2005
   EXPECT_EQ(LibraryFolder, Inst(QStringLiteral("newmodel")));
   EXPECT_EQ(ModelLibraryFiles.size(), 20);
   QDir(Inst(QStringLiteral("newmodel"))).removeRecursively();
@@ -143,7 +146,7 @@ TEST_F(LibraryTest, GenresAndFolders) {
 }
 
 TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
-  for (const char* ext : {".jpg", ".lzh", ".tmo"})
+  for (const char *ext : {".jpg", ".lzh", ".tmo"})
     Write(QStringLiteral("inst/original/my.robo+3") + ext, "x");
   Write(QStringLiteral("inst/original/my+3.jpg"), jpeg);
   Write(QStringLiteral("inst/original/my.robo+3.jpg"), jpeg);
@@ -151,7 +154,7 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
   ModelName = QStringLiteral("loaded");
   ModelText1 = QStringLiteral("title");
   LibraryFolderKey = QStringLiteral("original");
-  VIEW& v = TheVIEW();
+  VIEW &v = TheVIEW();
   ScanModelLibrary(LibraryFolderKey, QString());
   ASSERT_EQ(ModelLibraryFiles, (QStringList{"my+3.jpg", "my.robo+3.jpg"}));
 
@@ -163,14 +166,15 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
     platform::DialogSeam::ScriptReply(reply);
     v.pr_Click(1);
     EXPECT_EQ(LibraryDeleteMode, 0);
-    if (reply == platform::kNo) EXPECT_TRUE(GuideShows(12));
+    if (reply == platform::kNo)
+      EXPECT_TRUE(GuideShows(12));
   }
   EXPECT_EQ(QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files), QStringList{"my+3.jpg"});
   EXPECT_EQ(platform::DialogSeam::Shown().back().prompt,
             QStringLiteral("モデルを完全に消していいですか？"));
   EXPECT_TRUE(ModelName.isEmpty());
   EXPECT_TRUE(ModelText1.isEmpty());
-  EXPECT_EQ(PartsTable(0, kPartSolid), 1);  // the loaded model keeps its parts
+  EXPECT_EQ(PartsTable(0, kPartSolid), 1); // the loaded model keeps its parts
 }
 
 TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
@@ -186,15 +190,15 @@ TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
 
   const struct {
     int box;
-    const char* name;
-    const char* solid;
+    const char *name;
+    const char *solid;
   } cases[] = {{0, "robo", "Lib"}, {1, "zplain+3", "Plain"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     ModelName.clear();
     HideModelWindow();
-    platform::DialogSeam::ScriptModal([&](platform::Form&) {
+    platform::DialogSeam::ScriptModal([&](platform::Form &) {
       platform::SetWorkingFolder(Path(QString()));
       TheVIEW().pr_Click(c.box);
       shownModallyDuringLoad = shownModallyDuringLoad || ModelWindowShown();
@@ -214,7 +218,7 @@ TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {
   MakeModel();
   DisplayMode = 2;
   const mftest::StoreCopy before = mftest::StoreCopy::Take();
-  platform::DialogSeam::ScriptModal([](platform::Form&) { TheVIEW().Command3.PerformClick(); });
+  platform::DialogSeam::ScriptModal([](platform::Form &) { TheVIEW().Command3.PerformClick(); });
   ShowModelLibrary();
   EXPECT_TRUE(GuideShows(12));
   EXPECT_EQ(LibraryCancelled, 0);
@@ -262,4 +266,4 @@ TEST_F(LibraryTest, OpensOverTheMainWindowWithItsListsAndLabelsBelowTheGrid) {
   }
 }
 
-}  // namespace
+} // namespace

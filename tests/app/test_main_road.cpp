@@ -11,18 +11,16 @@
 #include <set>
 #include <vector>
 
-#include "core/app_state.h"
-#include "app/genre_dialog.h"
-#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
-#include "core/model_store.h"
+#include "app/genre_dialog.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "app/quit.h"
-#include "platform/program_end.h"
-#include "core/shared_state.h"
 #include "app/startup.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
+#include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/name_dialog.h"
@@ -30,9 +28,11 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/program_end.h"
 #include "platform/registry.h"
 #include "scratch_installation.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
@@ -55,7 +55,8 @@ protected:
   void TearDown() override {
     if (platform::IsLoaded<MOJIIN>())
       TheMOJIIN().Unload();
-    if (platform::IsLoaded<Genre>()) TheGenre().Unload();
+    if (platform::IsLoaded<Genre>())
+      TheGenre().Unload();
     if (LoadedModelWindow())
       UnloadModelWindow();
     if (platform::IsLoaded<ten1>())
@@ -67,9 +68,7 @@ protected:
     TheForm1().Picture4.DeliverMouse(0, platform::kLeftButton, 0, x, y);
     TheForm1().Picture4.DeliverMouse(2, platform::kLeftButton, 0, x, y);
   }
-  static void MoveOnCanvas(int x, int y) {
-    TheForm1().Picture4.DeliverMouse(1, 0, 0, x, y);
-  }
+  static void MoveOnCanvas(int x, int y) { TheForm1().Picture4.DeliverMouse(1, 0, 0, x, y); }
 
   // Number of distinct colours in a picture (a blank one has one or two).
   static int Colours(const QImage &image) {
@@ -95,8 +94,7 @@ protected:
 };
 
 // The square's corners on the canvas (the grid's points lie at 16 k + 2).
-const std::vector<std::pair<int, int>> kSquare = {
-    {50, 50}, {50, 178}, {178, 178}, {178, 50}};
+const std::vector<std::pair<int, int>> kSquare = {{50, 50}, {50, 178}, {178, 178}, {178, 50}};
 
 TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   // Touching the solid list before the main window exists, then ending the program with the
@@ -120,8 +118,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   }
   MoveOnCanvas(180, 60); // the first move only anchors the rubber band
   MoveOnCanvas(100, 60);
-  EXPECT_EQ(m.Picture4.GetPixel(130, 50), CanvasAxisColour)
-      << "rubber band to the pointer";
+  EXPECT_EQ(m.Picture4.GetPixel(130, 50), CanvasAxisColour) << "rubber band to the pointer";
   EXPECT_EQ(m.Picture4.GetPixel(50, 114), OutlinePenColour); // first edge drawn
   EXPECT_EQ(m.Picture4.GetPixel(114, 178), OutlinePenColour);
   testsupport::GrabToPng(m.Window(), QStringLiteral("road_1_drawing"));
@@ -143,8 +140,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   EXPECT_EQ(EditState, 0);
   testsupport::GrabToPng(m.Window(), QStringLiteral("road_2_named"));
   const QImage preview = m.Picture4.ImageCopy();
-  EXPECT_NE(m.Picture4.GetPixel(114, 114), BackColour)
-      << "the preview shows the solid";
+  EXPECT_NE(m.Picture4.GetPixel(114, 114), BackColour) << "the preview shows the solid";
   EXPECT_GE(Colours(preview), 3);
 
   // The model window shows the solid.
@@ -154,8 +150,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   QCoreApplication::processEvents();
   testsupport::GrabToPng(model->Window(), QStringLiteral("road_3_model"));
   const QImage view = model->medit.ImageCopy();
-  EXPECT_GT(Inked(view), view.width() * view.height() / 100)
-      << "the model is drawn";
+  EXPECT_GT(Inked(view), view.width() * view.height() / 100) << "the model is drawn";
   EXPECT_GT(Colours(view), 3);
 
   // The net of the selected solid.
@@ -190,7 +185,8 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
 
   // A fresh model, then the package again.
   ResetModelStore();
-  while (m.olist.ListCount() > 0) m.olist.RemoveItem(0);
+  while (m.olist.ListCount() > 0)
+    m.olist.RemoveItem(0);
   ASSERT_EQ(m.olist.ListCount(), 0);
   DialogSeam::Reset();
   OpenModelPackage(archive);
@@ -207,8 +203,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   Model *reopened = LoadedModelWindow();
   ASSERT_NE(reopened, nullptr);
   EXPECT_TRUE(reopened->Visible());
-  EXPECT_EQ(Inked(reopened->medit.ImageCopy()), Inked(view))
-      << "the same model, drawn again";
+  EXPECT_EQ(Inked(reopened->medit.ImageCopy()), Inked(view)) << "the same model, drawn again";
 }
 
 } // namespace

@@ -6,29 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "app/choose_and_read.h"
-#include "ui/guide_line.h"
-#include "ui/messages.h"
 #include "app/model_file.h"
+#include "app/undo.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
 #include "editor/editor_state.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "support/store_fixtures.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "view/model_window.h"
 
 namespace mftest {
 
 // Big-endian bytes from a list of 16-bit values.
-inline QByteArray Be(const std::vector<int>& values) {
+inline QByteArray Be(const std::vector<int> &values) {
   QByteArray out;
   for (int v : values) {
     const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
@@ -37,7 +37,7 @@ inline QByteArray Be(const std::vector<int>& values) {
   }
   return out;
 }
-inline QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+inline QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
 inline QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 // Rows 0..800 of the largest solid a slot holds: 8 quads and 51 triangles after the square
@@ -48,23 +48,25 @@ inline std::vector<int> FullSlotRows() {
   int p = 83;
   for (int f = 0; f < 59; ++f) {
     const int c = f < 8 ? 4 : 3;
-    for (int i = 0; i < 9 + c; ++i) r[p + i] = 0;
+    for (int i = 0; i < 9 + c; ++i)
+      r[p + i] = 0;
     r[p] = c;
-    for (int i = 1; i <= c; ++i) r[p + i] = i;
+    for (int i = 1; i <= c; ++i)
+      r[p + i] = i;
     p += c + 9;
   }
-  r[p] = 255;  // p == 799
+  r[p] = 255; // p == 799
   return r;
 }
 
-inline void PutSolid(int slot, const std::vector<int>& rows) {
+inline void PutSolid(int slot, const std::vector<int> &rows) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     SolidTable(slot, r) = static_cast<int16_t>(rows[r]);
 }
 // Registers a solid in `slot` under `name` at the end of the solid list.
-inline void AddSolid(int slot, const QString& name, const std::vector<int>& rows) {
+inline void AddSolid(int slot, const QString &name, const std::vector<int> &rows) {
   PutSolid(slot, rows);
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   list.AddItem(name);
   list.SetItemData(list.NewIndex(), slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.NewIndex() + 1);
@@ -77,11 +79,12 @@ inline void AddPart(int part, int slot, int x, int y, int parent = 0) {
 }
 
 class FileTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     platform::DialogSeam::Reset();
-    if (Model* m = LoadedModelWindow()) m->Hide();
+    if (Model *m = LoadedModelWindow())
+      m->Hide();
     PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
     GuideEnabled = 1;
     StatusCode = 0;
@@ -107,7 +110,8 @@ class FileTest : public testing::Test {
   int MessageCount(int code) const {
     const QString text = LookUpMessage(code).boxText;
     int n = 0;
-    for (const platform::ShownBox* b : BoxesSinceMark()) n += b->prompt == text;
+    for (const platform::ShownBox *b : BoxesSinceMark())
+      n += b->prompt == text;
     return n;
   }
   int BoxCount() const { return static_cast<int>(BoxesSinceMark().size()); }
@@ -120,31 +124,32 @@ class FileTest : public testing::Test {
     return {PreviewAngleX, PreviewAngleY, PreviewAngleZ};
   }
 
-  QString Path(const QString& name) const { return dir.filePath(name); }
-  void WriteFile(const QString& name, const QByteArray& bytes) const {
+  QString Path(const QString &name) const { return dir.filePath(name); }
+  void WriteFile(const QString &name, const QByteArray &bytes) const {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  QByteArray ReadFile(const QString& name) const {
+  QByteArray ReadFile(const QString &name) const {
     QFile f(Path(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  int Count(const std::vector<int>& v, int code) const {
+  int Count(const std::vector<int> &v, int code) const {
     return static_cast<int>(std::count(v.begin(), v.end(), code));
   }
 
   QTemporaryDir dir;
 
- private:
-  std::vector<const platform::ShownBox*> BoxesSinceMark() const {
-    std::vector<const platform::ShownBox*> boxes;
-    const auto& shown = platform::DialogSeam::Shown();
+private:
+  std::vector<const platform::ShownBox *> BoxesSinceMark() const {
+    std::vector<const platform::ShownBox *> boxes;
+    const auto &shown = platform::DialogSeam::Shown();
     for (size_t i = std::min(messagesFrom_, shown.size()); i < shown.size(); ++i)
-      if (shown[i].kind == QLatin1String("msgbox")) boxes.push_back(&shown[i]);
+      if (shown[i].kind == QLatin1String("msgbox"))
+        boxes.push_back(&shown[i]);
     return boxes;
   }
   size_t messagesFrom_ = 0;
 };
 
-}  // namespace mftest
+} // namespace mftest

@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include "support/lha_tool.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
 #include "nets/ten1.h"
@@ -13,6 +12,7 @@
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "support/disk_limit.h"
+#include "support/lha_tool.h"
 #include "test_package_support.h"
 #include "view/model_window.h"
 #include "view/view_state.h"
@@ -23,37 +23,39 @@ using testsupport::RunLha;
 
 namespace {
 
-QStringList EntryNames(const QString& archive) {
+QStringList EntryNames(const QString &archive) {
   std::vector<platform::LhaEntry> entries;
   platform::LhaList(archive, entries);
   QStringList names;
-  for (const auto& e : entries) names << e.name;
+  for (const auto &e : entries)
+    names << e.name;
   return names;
 }
 
-int BoxesWith(const QString& prefix) {
+int BoxesWith(const QString &prefix) {
   int n = 0;
-  for (const auto& b : platform::DialogSeam::Shown())
-    if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix)) ++n;
+  for (const auto &b : platform::DialogSeam::Shown())
+    if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix))
+      ++n;
   return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PackageNames, StemAndFileNames) {
   const struct {
-    const char* chosen;
-    const char* stem;
+    const char *chosen;
+    const char *stem;
   } cases[] = {
       {"/lib/new.jpg", "/lib/new"},
-      {"/lib/a+b.jpg", "/lib/a"},  // sixth from the end is "+": genre digit dropped
+      {"/lib/a+b.jpg", "/lib/a"}, // sixth from the end is "+": genre digit dropped
       {"/lib/robo+3.jpg", "/lib/robo"},
-      {"/lib/my.model+8.JPG", "/lib/my.model"},  // a dot inside the name stays
-      {"/lib/typed", "/lib/typed"},              // typed without ".jpg"
+      {"/lib/my.model+8.JPG", "/lib/my.model"}, // a dot inside the name stays
+      {"/lib/typed", "/lib/typed"},             // typed without ".jpg"
       {"/lib/typed+5", "/lib/typed"},
       {"/lib/ab+.jpg", "/lib/ab+"},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(PackageStem(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stem)) << c.chosen;
 
   EXPECT_EQ(PackageFileName(QStringLiteral("/lib/robo"), 3, QStringLiteral(".lzh")),
@@ -64,28 +66,28 @@ TEST(PackageNames, StemAndFileNames) {
 
 TEST(PackageNames, PicturePathsOfPatternEntries) {
   const struct {
-    const char* entry;
-    const char* picture;
+    const char *entry;
+    const char *picture;
   } cases[] = {
       {"3,C:\\pics\\wood.bmp,1,0", "C:\\pics\\wood.bmp"},
       {"12,/home/u/stone.jpg,0", "/home/u/stone.jpg"},
       {"4,/tmp/last.bmp", "/tmp/last.bmp"},
-      {"5,moyou2.bmp,1", ""},          // relative to the pattern folder: no copy
-      {"123456789,C:\\late.bmp", "C:\\late.bmp"},  // the field decides, not where it starts
+      {"5,moyou2.bmp,1", ""},                     // relative to the pattern folder: no copy
+      {"123456789,C:\\late.bmp", "C:\\late.bmp"}, // the field decides, not where it starts
       {"6,\\pics\\a.bmp,n", "\\pics\\a.bmp"},
       {"7,/pics/a.bmp,name//note", "/pics/a.bmp"},
-      {"8,/pics/a.bmp//note", ""},  // the note ends the entry inside its picture field
+      {"8,/pics/a.bmp//note", ""}, // the note ends the entry inside its picture field
       {"9,C:\\表\\x.bmp", "C:\\表\\x.bmp"},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(PatternEntryPicturePath(QString::fromUtf8(c.entry)), QString::fromUtf8(c.picture))
         << c.entry;
 }
 
 class PackageSaveTest : public PackageTest {
- protected:
-  QString Original(const QString& name) const { return Inst(QStringLiteral("original/") + name); }
-  bool Save(const QString& chosen) {
+protected:
+  QString Original(const QString &name) const { return Inst(QStringLiteral("original/") + name); }
+  bool Save(const QString &chosen) {
     AnswerGenre();
     platform::DialogSeam::ScriptText(chosen);
     return SaveModelPackage();
@@ -121,7 +123,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
   EXPECT_EQ(ModelChanged, 0);
   EXPECT_EQ(ModelGenre, 3);
-  EXPECT_EQ(MessageCount(304), 1);  // the text file named as a picture
+  EXPECT_EQ(MessageCount(304), 1); // the text file named as a picture
   EXPECT_TRUE(GuideShows(45));
   EXPECT_FALSE(QImage(Original(QStringLiteral("robo+3.jpg"))).isNull());
 
@@ -129,7 +131,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   std::vector<platform::LhaEntry> entries;
   ASSERT_TRUE(platform::LhaList(archive, entries).ok());
   QStringList names;
-  for (const auto& e : entries) {
+  for (const auto &e : entries) {
     names << e.name;
     QFile f(Temp(e.name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.name.toStdString();
@@ -152,11 +154,12 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   QByteArray out;
   EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, Path(QString()), &out), 0) << out.toStdString();
   EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, Path(QString()), &out), 0) << out.toStdString();
-  for (const QString& name : names) EXPECT_TRUE(out.contains(name.toUtf8())) << name.toStdString();
+  for (const QString &name : names)
+    EXPECT_TRUE(out.contains(name.toUtf8())) << name.toStdString();
   QDir().mkpath(Path(QStringLiteral("byTool")));
   EXPECT_EQ(RunLha({QStringLiteral("xq"), archive}, Path(QStringLiteral("byTool")), &out), 0)
       << out.toStdString();
-  for (const QString& name : names)
+  for (const QString &name : names)
     EXPECT_EQ(ReadFile(QStringLiteral("byTool/") + name),
               ReadFile(QStringLiteral("inst/temp/") + name))
         << name.toStdString();
@@ -171,7 +174,7 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   EXPECT_EQ(opened.parts, saved.parts);
   EXPECT_EQ(opened.names, saved.names);
   EXPECT_EQ(ModelName, QStringLiteral("robo"));
-  EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("robo.ttx"))));  // the package's pattern list
+  EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("robo.ttx")))); // the package's pattern list
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/kaitou.lzh")),
             ReadFile(QStringLiteral("inst/original/robo+3.lzh")));
   EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("painted.jpg"))));
@@ -238,7 +241,7 @@ TEST_F(PackageSaveTest, AsksBeforeReplacingAndKeepsOtherGenres) {
   EXPECT_TRUE(Save(Original(QStringLiteral("robo+3.jpg"))));
   EXPECT_EQ(BoxesWith(QStringLiteral("上書き")), 2);
   EXPECT_EQ(platform::DialogSeam::Shown().size(),
-            shown + 1);  // only the save dialog
+            shown + 1); // only the save dialog
   EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh", "robo+5.jpg", "robo+5.lzh"}));
 
   // Only the archive left from before still asks.
@@ -285,16 +288,16 @@ TEST_F(PackageSaveTest, ModelWithoutPartsGetsMessage307AndAPackageWithoutThumbna
 
 TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
   const struct {
-    const char* what;
-    const char* blocker;  // a file or folder put in the installation folder first
-    const char* boxText;
+    const char *what;
+    const char *blocker; // a file or folder put in the installation folder first
+    const char *boxText;
   } cases[] = {
       {"thumbnail not written", "original/.robo+3.jpg.part/", "サムネイル"},
       {"model file not written", "temp/robo.tmo/", "モデルのファイルを書けません"},
       {"pattern list not written", "temp/robo.ttx/", "もようリストを書けません"},
       {"archive not written", "temp/😀.bmp", "このファイル名は書庫に入れられません"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     ResetModelStore();
     MakeModel();
@@ -311,8 +314,8 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     ModelName = QStringLiteral("before");
     SetGuideLabel(QString());
     platform::DialogSeam::Reset();
-    platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
-    platform::DialogSeam::ScriptReply(platform::kOk);   // the error box
+    platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+    platform::DialogSeam::ScriptReply(platform::kOk);  // the error box
     EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
     EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)));
@@ -324,7 +327,8 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
     EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
     EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.jpg")), "old thumbnail");
-    if (blocker.startsWith(QStringLiteral("original/"))) QDir(Inst(blocker)).removeRecursively();
+    if (blocker.startsWith(QStringLiteral("original/")))
+      QDir(Inst(blocker)).removeRecursively();
   }
 }
 
@@ -336,7 +340,8 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
   const auto makeModel = [this](bool parts) {
     ResetModelStore();
     MakeModel();
-    if (!parts) PartsTable(0, kPartSolid) = 0;  // no thumbnail then (message 307)
+    if (!parts)
+      PartsTable(0, kPartSolid) = 0; // no thumbnail then (message 307)
   };
   // Something in the temporary folder that does not pack small, so the archive is the largest
   // file the save writes.
@@ -351,22 +356,23 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
     platform::DialogSeam::Reset();
     platform::DialogSeam::ScriptReply(platform::kYes);
     ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
-    if (parts) thumbnailSize = QFileInfo(Original(QStringLiteral("robo+3.jpg"))).size();
+    if (parts)
+      thumbnailSize = QFileInfo(Original(QStringLiteral("robo+3.jpg"))).size();
     modelSize = QFileInfo(Temp(QStringLiteral("robo.tmo"))).size();
     archiveSize = QFileInfo(Original(QStringLiteral("robo+3.lzh"))).size();
   }
   ASSERT_GT(archiveSize, modelSize);
   const struct {
-    const char* what;
+    const char *what;
     bool parts;
     qint64 limit;
-    const char* boxText;
+    const char *boxText;
   } cases[] = {
       {"thumbnail", true, thumbnailSize - 1, "サムネイルを書けません"},
       {"model file", false, modelSize - 1, "モデルのファイルを書けません"},
       {"archive", false, archiveSize - 1, "書庫を書けません"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     makeModel(c.parts);
     QDir(Inst(QStringLiteral("original"))).removeRecursively();
@@ -375,7 +381,7 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
     ModelChanged = 1;
     SetGuideLabel(QString());
     platform::DialogSeam::Reset();
-    platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+    platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
     bool saved = true;
     {
       testsupport::DiskLimit limit(static_cast<rlim_t>(c.limit));
@@ -400,7 +406,7 @@ TEST_F(PackageSaveTest, AThumbnailThatCannotBePutInPlaceKeepsTheOldArchive) {
   MakeModel();
   Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
   QDir().mkpath(Original(QStringLiteral("robo+3.jpg")));
-  platform::DialogSeam::ScriptReply(platform::kYes);  // overwrite
+  platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
   EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
   EXPECT_TRUE(GuideShows(kGuideCancelled));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
@@ -411,7 +417,7 @@ class PackageOpenTest : public PackageTest {};
 
 TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   using platform::lha::RawEntry;
-  const auto entry = [](const QByteArray& name, const QByteArray& data) {
+  const auto entry = [](const QByteArray &name, const QByteArray &data) {
     RawEntry e;
     e.name = name;
     e.data = data;
@@ -419,7 +425,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   };
   RawEntry link = entry("x.bmp", "");
   link.os = 'U';
-  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // a symbolic link
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}}; // a symbolic link
   RawEntry climbFolder = entry("x.bmp", "x");
   climbFolder.dirName = QByteArray("..\xff..\xff", 6);
   RawEntry badCrc = entry("bad.ttx", QByteArray(3000, 'w'));
@@ -429,9 +435,9 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     many.push_back(entry("f" + QByteArray::number(i) + ".bmp", ""));
 
   const struct {
-    const char* what;
+    const char *what;
     std::vector<RawEntry> entries;
-    QByteArray raw;  // used instead of the entries when not empty
+    QByteArray raw; // used instead of the entries when not empty
   } cases[] = {
       {"parent climb", {entry("../../evil.tmo", "TMOD")}, {}},
       {"absolute name", {entry("/tmp/evil_abs.tmo", "TMOD")}, {}},
@@ -450,14 +456,15 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
   Write(QStringLiteral("inst/temp/current.ttx"), "0,C:\\x\\wood.bmp,0");
   Write(QStringLiteral("inst/temp/wood.bmp"), pkgtest::PictureBytes("BMP"));
   const mftest::StoreCopy model = mftest::StoreCopy::Take();
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     QByteArray bytes = c.raw;
     if (bytes.isEmpty()) {
       // A good model file first, so the damage comes after something was extracted.
       std::vector<RawEntry> entries = {entry("good.tmo", "TMOD\xff\x77\x77\x77\x77")};
       entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-      for (const auto& e : entries) bytes += platform::lha::EncodeEntry(e);
+      for (const auto &e : entries)
+        bytes += platform::lha::EncodeEntry(e);
       bytes.append(platform::lha::kEndOfArchive);
     }
     Write(QStringLiteral("pkg/h.lzh"), bytes);
@@ -468,7 +475,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
 
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
     EXPECT_GT(platform::DialogSeam::Shown().back().prompt.size(),
-              12);  // the archiver's own text
+              12); // the archiver's own text
     EXPECT_EQ(pkgtest::Tree(Path(QString())), before);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil_abs.tmo")));
     EXPECT_TRUE(mftest::StoreCopy::Take() == model);
@@ -483,7 +490,7 @@ TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
   Write(QStringLiteral("inst/temp/painted.jpg"), "kept");
   Write(QStringLiteral("inst/temp/Wood.BMP"), "old bitmap");
   QStringList files;
-  for (const char* name : {"a.tmo", "a.ttx", "wood.bmp"}) {
+  for (const char *name : {"a.tmo", "a.ttx", "wood.bmp"}) {
     Write(QStringLiteral("src/") + QLatin1String(name), QByteArray("new ") + name);
     files << Path(QStringLiteral("src/") + QLatin1String(name));
   }

@@ -18,7 +18,7 @@
 namespace pkgtest {
 
 // Every file below `root` (relative path -> bytes), hidden ones included.
-inline QMap<QString, QByteArray> Tree(const QString& root) {
+inline QMap<QString, QByteArray> Tree(const QString &root) {
   QMap<QString, QByteArray> files;
   QDirIterator it(root,
                   QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
@@ -36,7 +36,7 @@ inline QMap<QString, QByteArray> Tree(const QString& root) {
   return files;
 }
 
-inline QByteArray PictureBytes(const char* format, QColor colour = Qt::red) {
+inline QByteArray PictureBytes(const char *format, QColor colour = Qt::red) {
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(colour);
   QByteArray bytes;
@@ -47,16 +47,17 @@ inline QByteArray PictureBytes(const char* format, QColor colour = Qt::red) {
 }
 
 class PackageTest : public mftest::FileTest {
- protected:
+protected:
   void SetUp() override {
     mftest::FileTest::SetUp();
-    for (int e = 0; e < kPatternEntries; ++e) PatternList[e].clear();
+    for (int e = 0; e < kPatternEntries; ++e)
+      PatternList[e].clear();
     PatternEntryCheck = 0;
     AnimationFlags.Present = 0;
     GifFrameFile = QStringLiteral("_tmp_frame_.bmp");
     AppPath = Path(QStringLiteral("inst"));
     TempFolder = AppPath + QStringLiteral("/temp/");
-    for (const char* folder : {"temp", "original", "model", "newmodel", "moyou"})
+    for (const char *folder : {"temp", "original", "model", "newmodel", "moyou"})
       QDir().mkpath(AppPath + QLatin1Char('/') + QLatin1String(folder));
     Write(QStringLiteral("inst/moyou/system.ttx"), "0,moyou1.bmp,0\r\n");
     // The pictures the lists of these tests name, so no list reports a missing one.
@@ -68,25 +69,25 @@ class PackageTest : public mftest::FileTest {
   // The genre dialog of the save that follows answers with `genre`.
   void AnswerGenre() const { apptest::ScriptGenre(genre); }
 
-  static QString Leaf(const QString& path) {
+  static QString Leaf(const QString &path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
   }
-  void Write(const QString& rel, const QByteArray& bytes) {
+  void Write(const QString &rel, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(Path(rel)).absolutePath());
     WriteFile(rel, bytes);
   }
   // One square prism in slot 1, placed as part 0.
-  void MakeModel(const QString& name = QStringLiteral("Obj1")) {
+  void MakeModel(const QString &name = QStringLiteral("Obj1")) {
     mftest::AddSolid(1, name, mftest::SquarePrismRows());
     SolidList().SetListIndex(SolidList().NewIndex());
     mftest::AddPart(0, 1, 160, 40);
   }
-  QString Temp(const QString& name) const { return TempFolder + name; }
-  QString Inst(const QString& rel) const { return AppPath + QLatin1Char('/') + rel; }
+  QString Temp(const QString &name) const { return TempFolder + name; }
+  QString Inst(const QString &rel) const { return AppPath + QLatin1Char('/') + rel; }
 
   int genre = 3;
 };
 
-}  // namespace pkgtest
+} // namespace pkgtest

@@ -1,19 +1,19 @@
 // Quitting: the quit question, the save question and what a save's outcome does.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "ui/guide_line.h"
-#include "app/model_file.h"
 #include "app/choose_and_read.h"
-#include "core/model_store.h"
+#include "app/model_file.h"
 #include "app/quit.h"
-#include "platform/program_end.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "core/shared_state.h"
+#include "genre_answer.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "genre_answer.h"
+#include "platform/program_end.h"
 #include "support/grab.h"
 #include "test_model_file_support.h"
+#include "ui/guide_line.h"
 
 using platform::DialogSeam;
 
@@ -22,7 +22,7 @@ using testsupport::TestScratch;
 namespace {
 
 class QuitTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ProgramEnded = false;
@@ -30,7 +30,8 @@ class QuitTest : public ::testing::Test {
     platform::ProgramEndHandler() = [this](int) { ++ends; };
     AppPath = TestScratch();
     TempFolder = AppPath + QStringLiteral("/temp/");
-    for (const char* folder : {"temp", "original"}) QDir(AppPath).mkpath(QLatin1String(folder));
+    for (const char *folder : {"temp", "original"})
+      QDir(AppPath).mkpath(QLatin1String(folder));
     GuideEnabled = 1;
   }
   void TearDown() override {
@@ -48,19 +49,21 @@ class QuitTest : public ::testing::Test {
   // folder, or Cancel in the save dialog.
   void ScriptSave(bool succeeds) {
     apptest::ScriptGenre(1);
-    for (const char* made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
+    for (const char *made : {"/original/quit+1.lzh", "/original/quit+1.jpg"})
       QFile::remove(AppPath + QLatin1String(made));
     DialogSeam::ScriptText(succeeds ? AppPath + QStringLiteral("/original/quit.jpg") : QString());
   }
   static int SaveDialogs() {
     int n = 0;
-    for (const auto& b : DialogSeam::Shown()) n += b.kind == QLatin1String("save");
+    for (const auto &b : DialogSeam::Shown())
+      n += b.kind == QLatin1String("save");
     return n;
   }
   static std::vector<platform::ShownBox> Boxes() {
     std::vector<platform::ShownBox> boxes;
-    for (const auto& b : DialogSeam::Shown())
-      if (b.kind == QLatin1String("msgbox")) boxes.push_back(b);
+    for (const auto &b : DialogSeam::Shown())
+      if (b.kind == QLatin1String("msgbox"))
+        boxes.push_back(b);
     return boxes;
   }
   int ends = 0;
@@ -76,7 +79,7 @@ TEST(QuitDecisionTest, Table) {
       {QuitSave::Yes, true, true, true},        {QuitSave::Yes, false, true, false},
       {QuitSave::Cancel, true, true, true},     {QuitSave::Cancel, false, true, false},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const QuitDecision d = DecideQuit(c.answer, c.saved);
     EXPECT_EQ(d.runSave, c.runSave) << static_cast<int>(c.answer) << c.saved;
     EXPECT_EQ(d.ends, c.ends) << static_cast<int>(c.answer) << c.saved;
@@ -87,29 +90,31 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
   const struct {
     bool solids;
     int changed;
-    int saveReply;  // 0: no save question expected
+    int saveReply; // 0: no save question expected
     bool saveOk;
     int saves;
     bool ends;
   } cases[] = {
-      {true, 0, 0, true, 0, true},   // unchanged: no save question
-      {false, 1, 0, true, 0, true},  // empty solid list: no question either
+      {true, 0, 0, true, 0, true},  // unchanged: no save question
+      {false, 1, 0, true, 0, true}, // empty solid list: no question either
       {true, 1, platform::kNo, true, 0, true},
       {true, 1, platform::kYes, true, 1, true},
-      {true, 1, platform::kYes, false, 1, false},   // the save was cancelled or failed
-      {true, 1, platform::kCancel, true, 1, true},  // Cancel still runs the save
+      {true, 1, platform::kYes, false, 1, false},  // the save was cancelled or failed
+      {true, 1, platform::kCancel, true, 1, true}, // Cancel still runs the save
       {true, 1, platform::kCancel, false, 1, false},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.solids << c.changed << c.saveReply << c.saveOk);
     DialogSeam::Reset();
     SolidList().Clear();
-    if (c.solids) AddSolid();
+    if (c.solids)
+      AddSolid();
     ModelChanged = static_cast<int16_t>(c.changed);
     DisplayMode = 2;
     ends = 0;
     DialogSeam::ScriptReply(platform::kYes);
-    if (c.saveReply) DialogSeam::ScriptReply(c.saveReply);
+    if (c.saveReply)
+      DialogSeam::ScriptReply(c.saveReply);
     ScriptSave(c.saveOk);
 
     QuitProgram();
@@ -123,11 +128,13 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
       EXPECT_EQ(shown[1].title, QStringLiteral("紙凪"));
     }
     EXPECT_EQ(SaveDialogs(), c.saves);
-    if (c.saves) EXPECT_EQ(QFile::exists(AppPath + QStringLiteral("/original/quit+1.lzh")), c.saveOk);
+    if (c.saves)
+      EXPECT_EQ(QFile::exists(AppPath + QStringLiteral("/original/quit+1.lzh")), c.saveOk);
     EXPECT_EQ(ends, c.ends ? 1 : 0);
     EXPECT_EQ(QuitCancelled, c.ends ? 0 : 1);
     EXPECT_EQ(SuppressRedraw, 0);
-    if (c.ends) EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
+    if (c.ends)
+      EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
   }
 }
 
@@ -155,4 +162,4 @@ TEST_F(QuitTest, MainWindowCloseBoxIsCancelledWhenTheProgramStays) {
   EXPECT_EQ(NetViewCommand, 255);
 }
 
-}  // namespace
+} // namespace

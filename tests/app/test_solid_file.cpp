@@ -20,12 +20,13 @@ TEST_F(SolidFileTest, ReadsIntoTheFirstFreeSlotAndPlacesANewPart) {
   AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
   AddSolid(3, QStringLiteral("Obj3"), SquarePrismRows());
   AddPart(0, 1, 160, 160);
-  SolidTable(2, 200) = 99;  // left over from a deleted solid: rows past the file keep theirs
+  SolidTable(2, 200) = 99; // left over from a deleted solid: rows past the file keep theirs
   WriteFile("box.tob", Be(SquarePrismRows()) + Hex("00"));
   const FileStatus status = ReadSolidFile(Path("box.tob"));
   ASSERT_TRUE(status.ok());
   const std::vector<int> rows = SquarePrismRows();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ASSERT_EQ(SolidTable(2, r), rows[r]);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    ASSERT_EQ(SolidTable(2, r), rows[r]);
   EXPECT_EQ(SolidTable(2, 164), 0);
   EXPECT_EQ(SolidTable(2, 200), 99);
   EXPECT_EQ(SolidList().List(2), QStringLiteral("box"));
@@ -46,9 +47,10 @@ TEST_F(SolidFileTest, NewPartsFallTwelveUnitsPerPartNumber) {
     int y;
   } cases[] = {{0, 160}, {10, 40}, {20, -80}};
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
-    for (int p = 0; p < c.part; ++p) AddPart(p, 100 + p, 0, 0);
+    for (int p = 0; p < c.part; ++p)
+      AddPart(p, 100 + p, 0, 0);
     ASSERT_TRUE(ReadSolidFile(Path("s.tob")).ok());
     EXPECT_EQ(PartsTable(c.part, kPartSolid), 1);
     EXPECT_EQ(PartsTable(c.part, kPartY), c.y);
@@ -81,7 +83,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
   noEnd[74] = 1;
   const QByteArray full = Be(FullSlotRows()) + Hex("00");
   const struct {
-    const char* what;
+    const char *what;
     QByteArray bytes;
     FileCode code;
   } cases[] = {
@@ -92,7 +94,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
       {"no vertex end mark", Be(noEnd) + Hex("00"), FileCode::kBadVertexList},
       {"cut before the 255", Be(SquarePrismRows()).left(2 * 161), FileCode::kBadFace},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
     AddSolid(1, QStringLiteral("Mine"), SquarePrismRows());
     const StoreCopy before = StoreCopy::Take();
@@ -107,7 +109,7 @@ TEST_F(SolidFileTest, RefusedFilesLeaveTheSlotFree) {
 TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
   WriteFile("s.tob", Be(SquarePrismRows()) + Hex("00"));
   const struct {
-    const char* what;
+    const char *what;
     int16_t mode;
     std::optional<QString> dialog;
     QString path;
@@ -120,12 +122,14 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
       {"dialog cancelled", 0, std::nullopt, QString(), false, FileCode::kCancelled, 0},
       {"chosen in the dialog", 0, Path("s.tob"), QString(), false, FileCode::kOk, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
     platform::DialogSeam::Reset();
     if (c.full)
-      for (int s = 1; s <= 127; ++s) SlotListIndex[s] = 1;
-    if (c.mode == 0) platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
+      for (int s = 1; s <= 127; ++s)
+        SlotListIndex[s] = 1;
+    if (c.mode == 0)
+      platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
     int16_t mode = c.mode;
     QString path = c.path;
     const FileStatus status = LoadSolidFile(mode, path);
@@ -135,7 +139,8 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
       ASSERT_FALSE(platform::DialogSeam::Shown().empty()) << c.what;
       EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体の読み込み"));
     }
-    if (c.code == FileCode::kCancelled) EXPECT_TRUE(GuideShows(12));
+    if (c.code == FileCode::kCancelled)
+      EXPECT_TRUE(GuideShows(12));
   }
   EXPECT_EQ(SolidList().List(0), QStringLiteral("s"));
 }
@@ -149,7 +154,7 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
 
   SolidList().SetListIndex(0);
   ASSERT_TRUE(SaveSolidCommand().ok());
-  const platform::ShownBox& dialog = DialogSeam::Shown().back();
+  const platform::ShownBox &dialog = DialogSeam::Shown().back();
   EXPECT_EQ(dialog.kind, QStringLiteral("save"));
   EXPECT_EQ(dialog.fileName, QStringLiteral("Cube"));
   EXPECT_TRUE(GuideShows(46));
@@ -177,4 +182,4 @@ TEST_F(SolidFileTest, SaveCommandProposesTheNameAndAsksBeforeReplacing) {
   EXPECT_EQ(failed.guide, 12);
 }
 
-}  // namespace
+} // namespace

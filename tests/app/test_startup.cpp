@@ -11,13 +11,13 @@
 #include "support/file_bytes.h"
 #include "support/grab.h"
 
+using testsupport::ReadBytes;
 using testsupport::TestScratch;
 using testsupport::WriteBytes;
-using testsupport::ReadBytes;
 
 namespace {
 
-QStringList Entries(const QString& dir) {
+QStringList Entries(const QString &dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);
 }
@@ -32,7 +32,7 @@ TEST(StartupScreenTest, NormalisingTheScreen) {
       {{12, 12, 15360, -1}, {12, 12, 10000, 10000}},
       {{12, 12, 15360, 11520}, {12, 12, 15360, 11520}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const ScreenMetrics s = NormaliseScreen(c.in);
     EXPECT_EQ(s.twipsPerPixelX, c.out.twipsPerPixelX);
     EXPECT_EQ(s.twipsPerPixelY, c.out.twipsPerPixelY);
@@ -54,11 +54,11 @@ TEST(StartupScreenTest, MainWindowPlaceAndModelWindowWidth) {
       {{15, 15, 28800, 16200}, 4100, 1280, false},
       // 800 x 600: t = 6000 - 6200 = -200 -> left -200 + 100 = -100 -> 150 (10 pixels).
       {{15, 15, 12000, 9000}, 150, 15, true},
-      {{15, 15, 12465, 11520}, 150, 15, false},  // 831 pixels wide; t = round(32.5) = 32
-      {{15, 15, 12480, 7800}, 150, 15, true},    // 832 x 520 pixels: too low
-      {{12, 12, 15360, 11520}, 740, 12, true},   // fewer than 15 twips per pixel
+      {{15, 15, 12465, 11520}, 150, 15, false}, // 831 pixels wide; t = round(32.5) = 32
+      {{15, 15, 12480, 7800}, 150, 15, true},   // 832 x 520 pixels: too low
+      {{12, 12, 15360, 11520}, 740, 12, true},  // fewer than 15 twips per pixel
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const WindowSpot spot = PlaceMainWindow(c.screen, 6200, 7720);
     EXPECT_EQ(spot.left, c.left) << c.screen.widthTwips;
     EXPECT_EQ(spot.top, c.top) << c.screen.widthTwips;
@@ -92,7 +92,7 @@ TEST(StartupInstanceTest, TheLockIsNeverTakenThroughALink) {
 }
 
 class TempFolderTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
@@ -120,12 +120,14 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   WriteBytes(temp + QStringLiteral("marked.sys"), "s");
   const bool marked =
       platform::SetAttributes(temp + QStringLiteral("marked.sys"), platform::kAttrSystem);
-  if (!marked) QFile::remove(temp + QStringLiteral("marked.sys"));
+  if (!marked)
+    QFile::remove(temp + QStringLiteral("marked.sys"));
 
-  EXPECT_EQ(ResetTempFolder(app), 5);  // the four files and the system list copied in first
+  EXPECT_EQ(ResetTempFolder(app), 5); // the four files and the system list copied in first
   QStringList left{QStringLiteral(".hidden"), QStringLiteral("dontdel.bmp"),
                    QStringLiteral("link.bmp")};
-  if (marked) left << QStringLiteral("marked.sys");
+  if (marked)
+    left << QStringLiteral("marked.sys");
   left << QStringLiteral("sub");
   EXPECT_EQ(Entries(temp), left);
   EXPECT_EQ(ReadBytes(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
@@ -152,4 +154,4 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
   EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("precious.doc")});
 }
 
-}  // namespace
+} // namespace

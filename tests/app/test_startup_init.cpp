@@ -7,15 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "app/choose_and_read.h"
-#include "core/model_store.h"
 #include "app/quit.h"
-#include "platform/program_end.h"
+#include "app/startup.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "app/startup.h"
 #include "core/temp_folder.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
@@ -27,15 +25,17 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/program_end.h"
 #include "platform/registry.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "test_model_file_support.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
 #include "view/anime.h"
 #include "view/model_window.h"
 #include "view/part_vertex_table.h"
 #include "view/view_state.h"
-#include "ui/file_names.h"
-#include "test_model_file_support.h"
 
 using platform::DialogSeam;
 
@@ -45,14 +45,14 @@ using testsupport::WriteBytes;
 namespace {
 
 class StartupInitTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     savedRegistry_ = platform::RegistryFile();
     app = TestScratch();
     QDir(app).mkpath(QStringLiteral("moyou"));
     QDir(app).mkpath(QStringLiteral("temp"));
     WriteBytes(app + QStringLiteral("/moyou/system.ttx"), "0,tile.bmp\r\n");
-    WriteBytes(app + QStringLiteral("/moyou/tile.bmp"), "BM");  // the picture the list names
+    WriteBytes(app + QStringLiteral("/moyou/tile.bmp"), "BM"); // the picture the list names
     store = app + QStringLiteral("/record.ini");
     QFile::remove(store);
     platform::SetInstallFolder(app);
@@ -69,7 +69,7 @@ class StartupInitTest : public ::testing::Test {
     GuideEnabled = 0;
     ResetModelStore();
   }
-  QString RecordValue(const QString& name) {
+  QString RecordValue(const QString &name) {
     return platform::RegGetString(QString::fromLatin1(platform::kHKeyLocalMachine),
                                   QString::fromLatin1(platform::kInstallKey), name)
         .value_or(QString());
@@ -77,27 +77,28 @@ class StartupInitTest : public ::testing::Test {
   QString app, store;
   int ends = 0;
 
- private:
+private:
   QString savedRegistry_;
 };
 
 TEST_F(StartupInitTest, SystemListPresentOrNot) {
   const struct {
-    const char* name;  // the system list's file in moyou, nullptr: none
+    const char *name; // the system list's file in moyou, nullptr: none
     QByteArray content;
     bool ends;
   } cases[] = {
       {"system.ttx", "0,a.bmp\r\n", false},
       {"SYSTEM.TTX", "0,a.bmp\r\n", false},
-      {"system.ttx", "", false},  // an empty list still is the installation's list
+      {"system.ttx", "", false}, // an empty list still is the installation's list
       {nullptr, "", true},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name ? c.name : "none");
     DialogSeam::Reset();
     QDir(app + QStringLiteral("/moyou")).removeRecursively();
     QDir(app).mkpath(QStringLiteral("moyou"));
-    if (c.name) WriteBytes(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
+    if (c.name)
+      WriteBytes(app + QStringLiteral("/moyou/") + QString::fromUtf8(c.name), c.content);
     ProgramEnded = false;
     ends = 0;
     PatternListPath = QStringLiteral("left over");
@@ -158,12 +159,13 @@ TEST_F(StartupInitTest, StartValues) {
   EXPECT_EQ(GridColour, platform::RGB(180, 240, 255));
   // Scheme s takes element s of every preset.
   const int16_t scheme4[6] = {10, 20, 60, 108, 118, 128};
-  const CheckedArray<int16_t, 8>* presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
+  const CheckedArray<int16_t, 8> *presets[6] = {&ColourPreset1, &ColourPreset2, &ColourPreset3,
                                                 &ColourPreset4, &ColourPreset5, &ColourPreset6};
-  for (int p = 0; p < 6; ++p) EXPECT_EQ((*presets[p])[4], scheme4[p]) << p;
+  for (int p = 0; p < 6; ++p)
+    EXPECT_EQ((*presets[p])[4], scheme4[p]) << p;
   EXPECT_EQ(ColourPreset3[2], 230);
   EXPECT_EQ(ColourPreset6[5], 118);
-  EXPECT_EQ(DarkTheme, 0);  // the scratch record holds no theme value: light
+  EXPECT_EQ(DarkTheme, 0); // the scratch record holds no theme value: light
   EXPECT_EQ(BackColour, platform::RGB(242, 255, 255));
   EXPECT_EQ(ColourScheme, 0);
   EXPECT_EQ(CanvasGrey, platform::RGB(255, 255, 255));
@@ -173,7 +175,7 @@ TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
   const QString key =
       QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
   const QString hkcu = QString::fromLatin1(platform::kHKeyCurrentUser);
-  EXPECT_FALSE(IsDarkTheme());  // no value: the light theme
+  EXPECT_FALSE(IsDarkTheme()); // no value: the light theme
   platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 1);
   EXPECT_FALSE(IsDarkTheme());
   platform::RegSetDword(hkcu, key, QStringLiteral("AppsUseLightTheme"), 0);
@@ -195,7 +197,7 @@ TEST_F(StartupInitTest, EveryStartWritesTheInstallationRecord) {
   QDir().mkpath(moved);
   platform::SetInstallFolder(moved);
   InitApplication();
-  EXPECT_EQ(ends, 1);  // no system list there
+  EXPECT_EQ(ends, 1); // no system list there
   EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app) << "an ended start writes nothing";
   DialogSeam::Reset();
 }
@@ -228,7 +230,7 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
   EXPECT_EQ(PartsTable(0, kPartSolid), 1);
-  EXPECT_EQ(LastBaseName, QStringLiteral("my model"));  // the name helper the program uses
+  EXPECT_EQ(LastBaseName, QStringLiteral("my model")); // the name helper the program uses
   EXPECT_EQ(GuideEnabled, 1);
   EXPECT_EQ(PrintQualityWidth, 13100);
   EXPECT_EQ(FullMemoryMode, 1);
@@ -278,4 +280,4 @@ TEST_F(StartupInitTest, MainRunsTheWholeStart) {
   SetInstanceLockForTests(QString());
 }
 
-}  // namespace
+} // namespace

@@ -4,35 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
-#include "core/app_state.h"
-#include "ui/guide_line.h"
-#include "ui/messages.h"
 #include "app/choose_and_read.h"
-#include "core/model_store.h"
 #include "app/quit.h"
-#include "platform/program_end.h"
 #include "app/startup.h"
 #include "app/touroku.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "editor/form1.h"
 #include "nets/confwin.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
+#include "patterns/tablet.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/program_end.h"
 #include "platform/registry.h"
-#include "patterns/tablet.h"
-#include "view/anime.h"
-#include "view/model_window.h"
 #include "scratch_installation.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
+#include "view/anime.h"
+#include "view/model_window.h"
 
 using platform::DialogSeam;
 
@@ -161,7 +161,7 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
     std::function<void()> before;
     std::function<void()> after;
   } cases[] = {
-      {"net window in browse mode", [] () -> platform::Form & { return Theten1(); },
+      {"net window in browse mode", []() -> platform::Form & { return Theten1(); },
        [] { return platform::IsLoaded<ten1>(); },
        [] {
          Theten1().Command1.SetEnabled(true);
@@ -174,14 +174,14 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
          EXPECT_EQ(Theten1().Left(), 1500) << "loaded again where it was closed";
          EXPECT_EQ(Theten1().Top(), 1200);
        }},
-      {"settings window", [] () -> platform::Form & { return TheCONFWIN(); },
+      {"settings window", []() -> platform::Form & { return TheCONFWIN(); },
        [] { return platform::IsLoaded<CONFWIN>(); },
        [] {
          TheCONFWIN().Show();
          ViewRedrawPending = 1;
        },
        [] { EXPECT_EQ(ViewRedrawPending, 0); }},
-      {"print menu", [] () -> platform::Form & { return TheTMENU(); },
+      {"print menu", []() -> platform::Form & { return TheTMENU(); },
        [] { return platform::IsLoaded<TMENU>(); },
        [] {
          TheTMENU().Show();
@@ -192,7 +192,7 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
          EXPECT_EQ(TheTMENU().Top(), 600);
          TheTMENU().Unload();
        }},
-      {"print-size dialog asked for a scale", [] () -> platform::Form & { return ThePr_Size(); },
+      {"print-size dialog asked for a scale", []() -> platform::Form & { return ThePr_Size(); },
        [] { return platform::IsLoaded<Pr_Size>(); },
        [] {
          JobRunning = 1;
@@ -205,7 +205,7 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
          EXPECT_EQ(PrSizeResult, 99) << "the close box cancels";
          EXPECT_EQ(PrintSizeCancelled, 1);
        }},
-      {"animation window", [] () -> platform::Form & { return TheANIME(); },
+      {"animation window", []() -> platform::Form & { return TheANIME(); },
        [] { return platform::IsLoaded<ANIME>(); },
        [] {
          TheANIME().Show();
@@ -215,11 +215,11 @@ TEST_F(StartupWindowsTest, EachToolWindowsCloseBoxUnloadsItAndDoesWhatItsClosing
          EXPECT_EQ(SavedPlaybackSteps, 7);
          EXPECT_EQ(TheANIME().Text1.Text(), QStringLiteral("7")) << "shown again when loaded";
        }},
-      {"model window", [] () -> platform::Form & { return TheModel(); },
+      {"model window", []() -> platform::Form & { return TheModel(); },
        [] { return platform::IsLoaded<Model>(); }, [] { TheModel().Show(); }, [] {}},
-      {"painting tool", [] () -> platform::Form & { return TheTablet(); },
+      {"painting tool", []() -> platform::Form & { return TheTablet(); },
        [] { return platform::IsLoaded<Tablet>(); }, [] { TheTablet().Show(); }, [] {}},
-      {"About window", [] () -> platform::Form & { return Thetouroku(); },
+      {"About window", []() -> platform::Form & { return Thetouroku(); },
        [] { return platform::IsLoaded<touroku>(); }, [] { Thetouroku().Show(); }, [] {}},
   };
   for (const Case &c : cases) {

@@ -10,14 +10,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/app_state.h"
 #include "app/library.h"
 #include "app/model_file.h"
-#include "core/model_store.h"
 #include "app/package_save.h"
+#include "app/startup.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
-#include "app/startup.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"

@@ -7,7 +7,7 @@ using namespace mftest;
 namespace {
 
 class UndoTest : public FileTest {
- protected:
+protected:
   void MakeModel() {
     AddSolid(1, QStringLiteral("Base"), SquarePrismRows());
     AddSolid(2, QStringLiteral("Top"), SquarePrismRows());
@@ -47,7 +47,7 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   EXPECT_EQ(PartsTable(1, kPartParent), 1);
   ASSERT_EQ(SolidList().ListCount(), 2);
   EXPECT_EQ(SolidList().List(1), QStringLiteral("Top"));
-  EXPECT_EQ(SolidList().ListIndex(), 1);  // the last entry is selected
+  EXPECT_EQ(SolidList().ListIndex(), 1); // the last entry is selected
   EXPECT_EQ(SlotListIndex[2], 2);
   EXPECT_EQ(ViewAzimuth, 30);
   EXPECT_EQ(ViewElevation, 15);
@@ -61,7 +61,8 @@ TEST_F(UndoTest, UndoRestoresModelAndViewOnceThenNothing) {
   after.listIndex = before.listIndex;
   after.changed = before.changed;
   // Slot 0 is the work slot that the canvas's redraw of the selected solid fills.
-  for (int r = 0; r < kSolidRows; ++r) after.solids[kSolidSlots * r] = before.solids[kSolidSlots * r];
+  for (int r = 0; r < kSolidRows; ++r)
+    after.solids[kSolidSlots * r] = before.solids[kSolidSlots * r];
   EXPECT_TRUE(after == before);
 
   SolidTable(1, kRowSize) = 40;
@@ -99,7 +100,8 @@ TEST_F(UndoTest, ImageTooLargeLeavesNoSnapshotAtAll) {
   SaveUndoSnapshot();
   ASSERT_TRUE(HasUndoSnapshot());
   // 40 full slots make an image of about 65,600 bytes.
-  for (int s = 10; s < 50; ++s) AddSolid(s, QStringLiteral("Big"), FullSlotRows());
+  for (int s = 10; s < 50; ++s)
+    AddSolid(s, QStringLiteral("Big"), FullSlotRows());
   SaveUndoSnapshot();
   EXPECT_FALSE(HasUndoSnapshot());
   const StoreCopy before = StoreCopy::Take();
@@ -145,7 +147,7 @@ TEST_F(UndoTest, UndoEndsAJoinThatWaitsForItsPartner) {
 
 TEST_F(UndoTest, EmptyModelSnapshotReadsBackAsAnEmptyModel) {
   SaveUndoSnapshot();
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(UndoBuffer.data()), 10).toHex(),
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(UndoBuffer.data()), 10).toHex(),
             QByteArray("544d4f44ff7777777700"));
   AddSolid(3, QStringLiteral("New"), SquarePrismRows());
   AddPart(0, 3, 1, 1);
@@ -155,4 +157,4 @@ TEST_F(UndoTest, EmptyModelSnapshotReadsBackAsAnEmptyModel) {
   EXPECT_EQ(SolidTable(3, kRowVertexCapacity), 0);
 }
 
-}  // namespace
+} // namespace

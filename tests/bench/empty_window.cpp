@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QWidget>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   QWidget window;

@@ -1,17 +1,17 @@
 // The model file: its exact bytes, reading it back, and refusing or mending bad files.
 #include <random>
 
+#include "app/test_model_file_support.h"
 #include "core/model_file_image.h"
 #include "platform/sjis.h"
-#include "app/test_model_file_support.h"
 
 using namespace mftest;
 
 namespace {
 
 // The model file of one square prism "Obj1" in slot 1, placed as part 0 at (160, 40, 0).
-QByteArray SquarePrismModelFile(const QByteArray& text1, const QByteArray& text2,
-                                const QByteArray& genre) {
+QByteArray SquarePrismModelFile(const QByteArray &text1, const QByteArray &text2,
+                                const QByteArray &genre) {
   // clang-format off
   return Hex("544D4F44")                                     // TMOD
          + Hex("0000" "0001" "00A0" "0028") + Zeros(34)      // part 0: slot 1, x 160, y 40
@@ -27,7 +27,7 @@ QByteArray SquarePrismModelFile(const QByteArray& text1, const QByteArray& text2
 }
 
 class ModelFileTest : public FileTest {
- protected:
+protected:
   void MakeSquarePrismModel() {
     AddSolid(1, QStringLiteral("Obj1"), SquarePrismRows());
     AddPart(0, 1, 160, 40);
@@ -35,19 +35,20 @@ class ModelFileTest : public FileTest {
   // A model with two solids, colours and a pattern, a joined part and Japanese texts.
   void MakeRichModel() {
     std::vector<int> rows = SquarePrismRows();
-    rows[83 + 4 + 1] = -1;  // face 0: blue 255, green 255
-    rows[83 + 4 + 2] = 8;   // red 8 (pure black is stored so)
-    rows[96 + 4 + 3] = 3;   // face 1: pattern entry 2
-    rows[96 + 4 + 4] = -5;  // picture offset
-    rows[96 + 4 + 6] = 1;   // placed once
+    rows[83 + 4 + 1] = -1; // face 0: blue 255, green 255
+    rows[83 + 4 + 2] = 8;  // red 8 (pure black is stored so)
+    rows[96 + 4 + 3] = 3;  // face 1: pattern entry 2
+    rows[96 + 4 + 4] = -5; // picture offset
+    rows[96 + 4 + 6] = 1;  // placed once
     rows[7] = -30;
     rows[10] = 25;
     AddSolid(2, QStringLiteral("箱あ"), rows);
     AddSolid(5, QStringLiteral("Lid"), SquarePrismRows());
     AddPart(0, 2, 160, 160);
     AddPart(1, 5, -12, 148, 2);
-    for (int r = 11; r < kPartStoredRows; ++r) PartsTable(1, r) = static_cast<int16_t>(r * 7 - 90);
-    PartsTable(1, 20) = 77;  // not stored
+    for (int r = 11; r < kPartStoredRows; ++r)
+      PartsTable(1, r) = static_cast<int16_t>(r * 7 - 90);
+    PartsTable(1, 20) = 77; // not stored
     ModelText1 = QStringLiteral("ロボット");
     ModelText2 = QStringLiteral("説明です。\r\nline two");
     ModelGenre = 3;
@@ -76,7 +77,8 @@ TEST_F(ModelFileTest, ReadsTheHandWorkedBytesBack) {
   EXPECT_EQ(SolidList().ListIndex(), 0);
   EXPECT_EQ(SlotListIndex[1], 1);
   const std::vector<int> rows = SquarePrismRows();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) ASSERT_EQ(SolidTable(1, r), rows[r]) << r;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    ASSERT_EQ(SolidTable(1, r), rows[r]) << r;
   EXPECT_EQ(PartsTable(0, kPartSolid), 1);
   EXPECT_EQ(PartsTable(0, kPartX), 160);
   EXPECT_EQ(PartsTable(0, kPartY), 40);
@@ -87,22 +89,22 @@ TEST_F(ModelFileTest, ReadsTheHandWorkedBytesBack) {
 TEST_F(ModelFileTest, ValuesAreStoredHighByteFirst) {
   const struct {
     int value;
-    const char* hex;
+    const char *hex;
   } cases[] = {{-12, "fff4"}, {255, "00ff"}, {30583, "7777"}, {-32768, "8000"}, {32767, "7fff"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     QByteArray out;
     PutValue(out, static_cast<int16_t>(c.value));
     EXPECT_EQ(out.toHex(), QByteArray(c.hex)) << c.value;
-    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t*>(out.constData())), c.value);
+    EXPECT_EQ(GetValue(reinterpret_cast<const uint8_t *>(out.constData())), c.value);
   }
 }
 
 TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
   const QString a30(30, u'a');
-  const QString ka10 = QString(10, QChar(0x3042));  // あ x 10
+  const QString ka10 = QString(10, QChar(0x3042)); // あ x 10
   const struct {
     QString name;
-    QByteArray stored;  // field bytes before the zero fill
+    QByteArray stored; // field bytes before the zero fill
     QString readBack;
   } cases[] = {
       {QStringLiteral("Obj1"), Hex("4F626A31"), QStringLiteral("Obj1")},
@@ -110,7 +112,7 @@ TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
       {QStringLiteral("ab cd"), "ab", QStringLiteral("ab")},
       {QStringLiteral("ｱｲ"), Hex("B1B2"), QStringLiteral("ｱｲ")},
       {a30, a30.toLatin1(), a30},
-      {a30 + u'b', a30.toLatin1(), a30},  // 30 characters at most
+      {a30 + u'b', a30.toLatin1(), a30}, // 30 characters at most
       {ka10, QByteArray().append(Hex("8200A0").repeated(10)), ka10},
       {ka10 + u'x', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
       {ka10 + u'x' + u'y', QByteArray().append(Hex("8200A0").repeated(10)) + "x", ka10 + u'x'},
@@ -120,9 +122,9 @@ TEST_F(ModelFileTest, NameFieldStopsBeforeACharacterThatWouldNotFit) {
       {QStringLiteral("ab") + ka10, "ab" + Hex("8200A0").repeated(9),
        QStringLiteral("ab") + ka10.left(9)},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const auto field = EncodeNameField(c.name);
-    const QByteArray bytes(reinterpret_cast<const char*>(field.data()), kNameFieldBytes);
+    const QByteArray bytes(reinterpret_cast<const char *>(field.data()), kNameFieldBytes);
     EXPECT_EQ(bytes.toHex(), (c.stored + Zeros(kNameFieldBytes - c.stored.size())).toHex())
         << c.name.toStdString();
     EXPECT_EQ(field[kNameFieldBytes - 1], 0);
@@ -144,12 +146,14 @@ TEST_F(ModelFileTest, RoundTripKeepsEveryStoredValue) {
   EXPECT_EQ(ModelText2, QStringLiteral("説明です。\r\nline two"));
   EXPECT_EQ(SolidList().List(0), QStringLiteral("箱あ"));
   EXPECT_EQ(SolidList().List(1), QStringLiteral("Lid"));
-  EXPECT_EQ(SolidList().ListIndex(), 1);  // the last solid read is selected
+  EXPECT_EQ(SolidList().ListIndex(), 1); // the last solid read is selected
   EXPECT_EQ(SlotListIndex[2], 1);
   EXPECT_EQ(SlotListIndex[5], 2);
-  for (int r = 0; r < kPartStoredRows; ++r) EXPECT_EQ(PartsTable(1, r), before.parts[1 + 257 * r]);
+  for (int r = 0; r < kPartStoredRows; ++r)
+    EXPECT_EQ(PartsTable(1, r), before.parts[1 + 257 * r]);
   EXPECT_EQ(PartsTable(1, 20), 0);
-  for (int r = 0; r < 164; ++r) ASSERT_EQ(SolidTable(2, r), before.solids[2 + 199 * r]) << r;
+  for (int r = 0; r < 164; ++r)
+    ASSERT_EQ(SolidTable(2, r), before.solids[2 + 199 * r]) << r;
 
   ModelGenre = 3;
   ASSERT_TRUE(WriteModelFile(Path("again.tmo")).ok());
@@ -161,14 +165,14 @@ TEST_F(ModelFileTest, UndoImageOfAnEmptyModelIsNineBytes) {
   BuildModelImage(false, image);
   EXPECT_EQ(image.toHex(), QByteArray("544d4f44ff77777777"));
   ParsedModel model;
-  EXPECT_TRUE(ParseModelImage(reinterpret_cast<const uint8_t*>(image.constData()), 9, model).ok());
+  EXPECT_TRUE(ParseModelImage(reinterpret_cast<const uint8_t *>(image.constData()), 9, model).ok());
   EXPECT_TRUE(model.parts.empty());
   EXPECT_TRUE(model.solids.empty());
 }
 
 TEST_F(ModelFileTest, SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOnReading) {
   MakeSquarePrismModel();
-  AddSolid(3, QStringLiteral("Ghost"), {});  // row 6 = 0
+  AddSolid(3, QStringLiteral("Ghost"), {}); // row 6 = 0
   AddPart(1, 3, 0, 0);
   ASSERT_TRUE(WriteModelFile(Path("m.tmo")).ok());
   const QByteArray bytes = ReadFile("m.tmo");
@@ -185,15 +189,15 @@ TEST_F(ModelFileTest, SolidWithoutVertexCapacityLeavesNoTraceButItsPartIsFreedOn
 
 // A file with the square prism model, changed by `edit`.
 struct BadCase {
-  const char* what;
+  const char *what;
   std::function<QByteArray(QByteArray)> edit;
   FileCode code;
 };
 
 TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
   const QByteArray good = SquarePrismModelFile("T1", "T2", Hex("0000"));
-  const int solidRec = 4 + 42 + 1 + 4;  // first byte of the solid record
-  const int rows = solidRec + 34;       // row 0 of the solid
+  const int solidRec = 4 + 42 + 1 + 4; // first byte of the solid record
+  const int rows = solidRec + 34;      // row 0 of the solid
   auto row = [rows](int r) { return rows + 2 * r; };
   auto setRow = [row](QByteArray b, int r, int v) {
     b.replace(row(r), 2, Be({v}));
@@ -263,7 +267,7 @@ TEST_F(ModelFileTest, RefusedFilesLeaveTheModelItsNameAndItsTextsAsTheyWere) {
       {"corner count reaching past row 799", [setRow](QByteArray b) { return setRow(b, 148, 700); },
        FileCode::kFaceListUnended},
   };
-  for (const BadCase& c : cases) {
+  for (const BadCase &c : cases) {
     ResetModelStore();
     AddSolid(7, QStringLiteral("Mine"), SquarePrismRows());
     AddPart(3, 7, 1, 2);
@@ -287,9 +291,10 @@ TEST_F(ModelFileTest, FaceListMustEndWithinTheSlot) {
   rows.resize(801, 0);
   for (int p = 83; p + 13 <= 801; p += 13) {
     rows[p] = 4;
-    for (int i = 1; i <= 4; ++i) rows[p + i] = i;
+    for (int i = 1; i <= 4; ++i)
+      rows[p + i] = i;
   }
-  rows[798] = 4;  // one more quad that would reach past row 799
+  rows[798] = 4; // one more quad that would reach past row 799
   const QByteArray file =
       Hex("544D4F44FF99999999") + Hex("0100") + Zeros(32) + Be(rows) + Hex("77777777");
   WriteFile("long.tmo", file);
@@ -326,11 +331,11 @@ TEST_F(ModelFileTest, FileSizeLimitIs65535Bytes) {
 
 TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
   const struct {
-    const char* what;
-    std::vector<std::array<int, 3>> parts;  // part, slot, parent slot
+    const char *what;
+    std::vector<std::array<int, 3>> parts; // part, slot, parent slot
     int repairs;
     int freed;
-    std::vector<int> parentsAfter;  // row 10 of parts 0.. after loading
+    std::vector<int> parentsAfter; // row 10 of parts 0.. after loading
   } cases[] = {
       {"joined to its own solid", {{0, 1, 1}, {1, 2, 1}}, 1, 0, {0, 1}},
       {"parent ring of two", {{0, 1, 2}, {1, 2, 1}}, 1, 0, {0, 1}},
@@ -339,11 +344,13 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
       {"part without its solid", {{0, 1, 0}, {1, 9, 1}}, 0, 1, {0, 0}},
       {"sound joins", {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}}, 0, 0, {0, 1, 2}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ResetModelStore();
     ForgetMessages();
-    for (int s = 1; s <= 3; ++s) AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
-    for (const auto& p : c.parts) AddPart(p[0], p[1], 10, 10, p[2]);
+    for (int s = 1; s <= 3; ++s)
+      AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
+    for (const auto &p : c.parts)
+      AddPart(p[0], p[1], 10, 10, p[2]);
     ASSERT_TRUE(WriteModelFile(Path("j.tmo")).ok());
     ResetModelStore();
     const FileStatus status = OpenModelFile(Path("j.tmo"));
@@ -357,7 +364,8 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
 }
 
 TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
-  for (int s = 1; s <= 40; ++s) AddSolid(s, QStringLiteral("Big"), FullSlotRows());
+  for (int s = 1; s <= 40; ++s)
+    AddSolid(s, QStringLiteral("Big"), FullSlotRows());
   WriteFile("old.tmo", "old");
   const FileStatus status = WriteModelFile(Path("old.tmo"));
   EXPECT_EQ(status.code, FileCode::kImageTooLarge);
@@ -367,7 +375,7 @@ TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
   EXPECT_EQ(CheckModelFileFits().code, FileCode::kImageTooLarge);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.tmo"});
 
-  SolidList().RemoveItem(0);  // 39 of them fit
+  SolidList().RemoveItem(0); // 39 of them fit
   EXPECT_TRUE(CheckModelFileFits().ok());
   EXPECT_TRUE(WriteModelFile(Path("old.tmo")).ok());
   EXPECT_TRUE(OpenModelFile(Path("old.tmo")).ok());
@@ -376,7 +384,7 @@ TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
 TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
   MakeSquarePrismModel();
   std::vector<int> broken = SquarePrismRows();
-  broken[161] = 4;  // the face records run on into zeros
+  broken[161] = 4; // the face records run on into zeros
   AddSolid(2, QStringLiteral("Broken"), broken);
   ASSERT_TRUE(WriteModelFile(Path("m.tmo")).ok());
   EXPECT_EQ(MessageCount(9), 1);
@@ -386,12 +394,12 @@ TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
 }
 
 TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
-  const QByteArray he = platform::ToSjis(QStringLiteral("ヘ"));  // 83 77: trail byte is 'w'
+  const QByteArray he = platform::ToSjis(QStringLiteral("ヘ")); // 83 77: trail byte is 'w'
   ASSERT_EQ(he.toHex(), QByteArray("8377"));
   const QByteArray longTitle = QByteArray(140, 'a');
   const struct {
-    const char* what;
-    QByteArray trailer;  // after the image
+    const char *what;
+    QByteArray trailer; // after the image
     QString text1, text2;
   } cases[] = {
       {"no trailer", "", "", ""},
@@ -411,7 +419,7 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
   QByteArray image;
   AddSolid(1, QStringLiteral("A"), SquarePrismRows());
   BuildModelImage(false, image);
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     WriteFile("t.tmo", image + c.trailer);
     ModelText1 = QStringLiteral("old");
     ModelText2 = QStringLiteral("old");
@@ -427,9 +435,9 @@ TEST_F(ModelFileTest, TextTrailerIsReadCharacterByCharacter) {
 TEST_F(ModelFileTest, TextsReadBackTheSameAfterASave) {
   const QByteArray a128(128, 'a');
   const struct {
-    const char* what;
-    QByteArray trailer;  // after the image
-    const char* text1;   // as read; nullptr: whatever the converter makes of it
+    const char *what;
+    QByteArray trailer; // after the image
+    const char *text1;  // as read; nullptr: whatever the converter makes of it
   } cases[] = {
       {"title ending in w at the file's end", Hex("88888888") + "aw", "a"},
       {"title ending in ww at the file's end", Hex("88888888") + "aww", "a"},
@@ -444,12 +452,13 @@ TEST_F(ModelFileTest, TextsReadBackTheSameAfterASave) {
   QByteArray image;
   AddSolid(1, QStringLiteral("A"), SquarePrismRows());
   BuildModelImage(false, image);
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("t.tmo", image + c.trailer);
     ASSERT_TRUE(OpenModelFile(Path("t.tmo")).ok());
     const QString text1 = ModelText1, text2 = ModelText2;
-    if (c.text1) EXPECT_EQ(text1, QString::fromLatin1(c.text1));
+    if (c.text1)
+      EXPECT_EQ(text1, QString::fromLatin1(c.text1));
     ASSERT_TRUE(WriteModelFile(Path("back.tmo")).ok());
     ASSERT_TRUE(OpenModelFile(Path("back.tmo")).ok());
     EXPECT_EQ(ModelText1, text1);
@@ -461,7 +470,7 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
   // A file ending in "lzh" goes to the package opener, which tells when the archive is broken.
   const auto packages = [] {
     int n = 0;
-    for (const auto& b : platform::DialogSeam::Shown())
+    for (const auto &b : platform::DialogSeam::Shown())
       n += b.prompt.startsWith(QStringLiteral("エラーが起きました。"));
     return n;
   };
@@ -482,10 +491,11 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
       {0, Path("missing.tmo"), QString(), FileCode::kNotFound, 10, 0},
       {99, {}, Path("box.LZH"), FileCode::kNotModel, 21, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     platform::DialogSeam::Reset();
     SetGuideLabel(QString());
-    if (c.mode != 99) platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
+    if (c.mode != 99)
+      platform::DialogSeam::ScriptText(c.dialog.value_or(QString()));
     int16_t mode = c.mode;
     QString path = c.path;
     const FileStatus status = LoadModelFile(mode, path);
@@ -496,7 +506,8 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
       EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, QStringLiteral("open"));
       EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("モデルを開く"));
     }
-    if (c.guide) EXPECT_TRUE(GuideShows(c.guide));
+    if (c.guide)
+      EXPECT_TRUE(GuideShows(c.guide));
   }
   EXPECT_EQ(packages(), 0);
 
@@ -547,17 +558,18 @@ TEST_F(ModelFileTest, DamagedImagesNeverReachOutsideTheBufferOrTheSlots) {
     for (int e = 0; e < edits; ++e) {
       const int at = static_cast<int>(random() % damaged.size());
       switch (random() % 3) {
-        case 0:
-          damaged[at] = static_cast<char>(random());
-          break;
-        case 1:
-          damaged.truncate(at);
-          break;
-        default:
-          damaged.insert(at, static_cast<char>(random() % 2 ? 0x77 : 0x99));
-          break;
+      case 0:
+        damaged[at] = static_cast<char>(random());
+        break;
+      case 1:
+        damaged.truncate(at);
+        break;
+      default:
+        damaged.insert(at, static_cast<char>(random() % 2 ? 0x77 : 0x99));
+        break;
       }
-      if (damaged.isEmpty()) break;
+      if (damaged.isEmpty())
+        break;
     }
     // An exact-size copy lets the address checker see any read past the end.
     std::vector<uint8_t> bytes(damaged.begin(), damaged.end());
@@ -567,13 +579,14 @@ TEST_F(ModelFileTest, DamagedImagesNeverReachOutsideTheBufferOrTheSlots) {
       EXPECT_EQ(status.message, 21);
       continue;
     }
-    for (const ParsedSolid& s : model.solids) {
+    for (const ParsedSolid &s : model.solids) {
       ASSERT_GE(s.slot, 1);
       ASSERT_LE(s.slot, 127);
       ASSERT_LE(s.rows.size(), 801u);
     }
-    for (const ParsedPart& p : model.parts) ASSERT_LT(p.number, kModelParts);
+    for (const ParsedPart &p : model.parts)
+      ASSERT_LT(p.number, kModelParts);
   }
 }
 
-}  // namespace
+} // namespace

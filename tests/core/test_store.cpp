@@ -29,17 +29,19 @@ void MakeBox(int slot) {
   auto face = [&](std::initializer_list<int> corners) {
     SolidTable(slot, r) = static_cast<int16_t>(corners.size());
     int i = 1;
-    for (int c : corners) SolidTable(slot, r + i++) = static_cast<int16_t>(c);
+    for (int c : corners)
+      SolidTable(slot, r + i++) = static_cast<int16_t>(c);
     r += FaceRecordLength(static_cast<int>(corners.size()));
   };
   face({1, 2, 3, 4});
-  for (int k = 1; k <= 4; ++k) face({k, k + 4, k % 4 + 5, k % 4 + 1});
+  for (int k = 1; k <= 4; ++k)
+    face({k, k + 4, k % 4 + 5, k % 4 + 1});
   face({8, 7, 6, 5});
   SolidTable(slot, r) = kFaceListEnd;
 }
 
 class StoreTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ResetModelStore(); }
   void TearDown() override { ResetModelStore(); }
 };
@@ -66,10 +68,10 @@ TEST_F(StoreTest, FaceAttributesOfPresentAndAbsentFaces) {
   EXPECT_EQ(FindFaceRecord(4, 1), 83 + 13);
   SetFaceAttr(0, 3, 7);
   EXPECT_EQ(SolidTable(4, 83 + 4 + 3), 7);
-  SetFaceAttr(5, 8, -2);  // the back cap
+  SetFaceAttr(5, 8, -2); // the back cap
   ProcResult = 42;
   EXPECT_EQ(GetFaceAttr(5, 8), -2);
-  EXPECT_EQ(ProcResult, 42);  // a present face leaves ProcResult alone
+  EXPECT_EQ(ProcResult, 42); // a present face leaves ProcResult alone
 
   const SolidTableType before = SolidTable;
   for (int f : {6, 7, -1, 300}) {
@@ -93,10 +95,10 @@ TEST_F(StoreTest, SolidWithoutFaces) {
 }
 
 TEST_F(StoreTest, FaceListRunningOffTheSlotIsNeverFollowedPastRow799) {
-  SolidTable(2, kRowVertexCapacity) = 240;  // faces would start at row 773
-  SolidTable(2, 773) = 30;                  // a record that would end past row 799
+  SolidTable(2, kRowVertexCapacity) = 240; // faces would start at row 773
+  SolidTable(2, 773) = 30;                 // a record that would end past row 799
   EXPECT_EQ(FindFaceRecord(2, 0), -1);
-  SolidTable(2, kRowVertexCapacity) = 300;  // faces would start past the slot
+  SolidTable(2, kRowVertexCapacity) = 300; // faces would start past the slot
   EXPECT_EQ(FindFaceRecord(2, 0), -1);
 }
 
@@ -105,13 +107,13 @@ TEST_F(StoreTest, FaceColours) {
     int r, g, b;
     int16_t attr1, attr2;
   } cases[] = {
-      {0, 0, 0, 0, 8},  // pure black never reads as "no colour"
+      {0, 0, 0, 0, 8}, // pure black never reads as "no colour"
       {255, 255, 255, -1, 255},
-      {10, 255, 255, -1, 10},  // blue 255, green 255
+      {10, 255, 255, -1, 10}, // blue 255, green 255
       {1, 2, 127, 2 + 256 * 127, 1},
       {0, 0, 128, -32768, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const FaceColourAttrs a = EncodeFaceColour(c.r, c.g, c.b);
     EXPECT_EQ(a.attr1, c.attr1) << c.r << "," << c.g << "," << c.b;
     EXPECT_EQ(a.attr2, c.attr2);
@@ -128,7 +130,7 @@ TEST_F(StoreTest, VerticesAreSignExtendedAndFoundFirstMatchFirst) {
   EXPECT_EQ(WorkY, 32767);
   EXPECT_EQ(ProcResult, -32768);
 
-  SolidTable(1, kRowFirstVertex) = kListEnd;  // empty vertex list
+  SolidTable(1, kRowFirstVertex) = kListEnd; // empty vertex list
   SearchVertex = {kListEnd, 0, 0};
   FindVertex();
   EXPECT_EQ(ProcResult, -1);
@@ -152,7 +154,7 @@ TEST_F(StoreTest, FindVertexStopsAtTheLastTripleOfTheSlot) {
   SearchVertex = {9, 9, 9};
   FindVertex();
   EXPECT_EQ(ProcResult, 249);
-  SolidTable(1, 800) = 9;  // row 800 never counts as a vertex
+  SolidTable(1, 800) = 9; // row 800 never counts as a vertex
   SetVertex(249, 0, 0, 0);
   SolidTable(1, 798) = 9;
   SolidTable(1, 799) = 9;
@@ -168,14 +170,15 @@ TEST_F(StoreTest, CopySolidColumnCopiesRowsUpTo799) {
   SolidTable(3, 799) = 6;
   SolidTable(3, 800) = 7;
   CopySolidColumn(3, 9);
-  for (int r = 0; r < 800; ++r) ASSERT_EQ(SolidTable(9, r), SolidTable(3, r)) << r;
+  for (int r = 0; r < 800; ++r)
+    ASSERT_EQ(SolidTable(9, r), SolidTable(3, r)) << r;
   EXPECT_EQ(SolidTable(9, 800), 0);
   CopySolidColumn(3, 3);
   EXPECT_EQ(SolidTable(3, 799), 6);
 }
 
 TEST_F(StoreTest, FindSolidListIndex) {
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   for (auto [name, slot] : {std::pair{"a", 4}, std::pair{"b", 2}, std::pair{"c", 4}}) {
     list.AddItem(QString::fromLatin1(name));
     list.SetItemData(list.NewIndex(), slot);
@@ -188,8 +191,9 @@ TEST_F(StoreTest, FindSolidListIndex) {
 
 TEST_F(StoreTest, FreeSlotsAndParts) {
   EXPECT_EQ(FirstFreeSolidSlot(), 1);
-  for (int s = 1; s <= 127; ++s) SlotListIndex[s] = 1;
-  EXPECT_EQ(FirstFreeSolidSlot(), 0);  // slots above MaxSolids never hold a solid
+  for (int s = 1; s <= 127; ++s)
+    SlotListIndex[s] = 1;
+  EXPECT_EQ(FirstFreeSolidSlot(), 0); // slots above MaxSolids never hold a solid
   SlotListIndex[60] = 0;
   EXPECT_EQ(FirstFreeSolidSlot(), 60);
   PartsTable(0, kPartSolid) = 3;
@@ -209,13 +213,13 @@ TEST_F(StoreTest, RequireModel) {
   EXPECT_EQ(RequireModel(), 0);
   EXPECT_TRUE(DialogSeam::Shown().empty());
   PartsTable(198, kPartSolid) = 0;
-  PartsTable(199, kPartSolid) = 2;  // parts past 198 are not part of the model
+  PartsTable(199, kPartSolid) = 2; // parts past 198 are not part of the model
   EXPECT_EQ(RequireModel(), -1);
 }
 
 TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
   // The canvas with a line on it, in fine deformation.
-  platform::PictureBox& canvas = TheForm1().Picture4;
+  platform::PictureBox &canvas = TheForm1().Picture4;
   BackColour = platform::RGB(242, 255, 255);
   FineDeformMode = 1;
   canvas.SetBackColor(kFineDeformBack);
@@ -228,7 +232,7 @@ TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
   EXPECT_EQ(DrawStep, 0);
   EXPECT_EQ(FineDeformMode, 0);
   EXPECT_EQ(canvas.BackColor(), BackColour);
-  EXPECT_EQ(canvas.Point(50, 50), BackColour);  // the canvas was cleared
+  EXPECT_EQ(canvas.Point(50, 50), BackColour); // the canvas was cleared
 
   for (int horizon : {0, 1}) {
     canvas.SetFillStyle(platform::kFillTransparent);
@@ -248,4 +252,4 @@ TEST_F(StoreTest, ResetDrawStateAndClearPreview) {
   FrameLinesOff = 0;
 }
 
-}  // namespace
+} // namespace

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/canvas.h"
-#include "test_canvas_fixture.h"
 #include "platform/colour.h"
+#include "test_canvas_fixture.h"
 
 namespace {
 
 class CanvasTest : public EditorTest {
- protected:
+protected:
   int Pixel(int x, int y) const { return form->Picture4.GetPixel(x, y); }
 };
 
@@ -18,16 +18,17 @@ TEST_F(CanvasTest, GridAndAxesOfANewShape) {
   struct {
     int x, y, colour;
   } cases[] = {
-      {34, 100, GridColour},  // vertical grid line
-      {100, 34, GridColour},  // horizontal grid line
+      {34, 100, GridColour}, // vertical grid line
+      {100, 34, GridColour}, // horizontal grid line
       {18, 18, GridColour},  {210, 200, GridColour}, {17, 34, GridColour},
-      {210, 210, white},  // a line leaves out its end point
-      {16, 34, white},    // horizontal lines start at 17
-      {34, 17, white},    // vertical lines start at 18
+      {210, 210, white}, // a line leaves out its end point
+      {16, 34, white},   // horizontal lines start at 17
+      {34, 17, white},   // vertical lines start at 18
       {35, 100, white},      {211, 100, white},      {113, 5, red},
       {113, 220, red},       {5, 114, red},
   };
-  for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+  for (const auto &c : cases)
+    EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
   EXPECT_EQ(form->Picture4.BackColor(), ThemeGrey);
 }
 
@@ -40,7 +41,8 @@ TEST_F(CanvasTest, FineGridHasFortyNineLinesEachWay) {
   int lines = 0;
   for (int x = 0; x < CanvasScaleWidth(); ++x) {
     const int c = Pixel(x, 151);
-    if (c == GridColour || c == kFineGridColour) ++lines;
+    if (c == GridColour || c == kFineGridColour)
+      ++lines;
     if (x >= 18 && x <= 210 && (x - 18) % 4 == 0) {
       EXPECT_EQ(c, x % 16 == 2 ? kFineGridColour : GridColour) << x;
     }
@@ -51,16 +53,16 @@ TEST_F(CanvasTest, FineGridHasFortyNineLinesEachWay) {
 TEST_F(CanvasTest, EdgesAndRubberBand) {
   NewShape();
   ClickAt(50, 50);
-  Move(146, 50);  // the first move after a new shape draws no band
+  Move(146, 50); // the first move after a new shape draws no band
   EXPECT_EQ(Pixel(98, 50), GridColour);
   Move(146, 146);
   EXPECT_EQ(Pixel(98, 98), CanvasAxisColour);
-  Move(146, 50);  // the previous band is drawn over in the canvas grey
+  Move(146, 50); // the previous band is drawn over in the canvas grey
   EXPECT_EQ(Pixel(98, 98), CanvasGrey);
   EXPECT_EQ(Pixel(98, 50), CanvasAxisColour);
   ClickAt(146, 50);
   EXPECT_EQ(Pixel(98, 50), OutlinePenColour);
-  Move(10, 10);  // outside the band's area: nothing drawn
+  Move(10, 10); // outside the band's area: nothing drawn
   EXPECT_EQ(RubberBandEnd.x, 146);
 }
 
@@ -68,12 +70,12 @@ TEST_F(CanvasTest, RefreshFollowsTheEditorState) {
   NewShape();
   ClickAll(kTriangle);
   form->Picture4.Cls();
-  RefreshEditCanvas(-1);  // drawing: grid and edges again
+  RefreshEditCanvas(-1); // drawing: grid and edges again
   EXPECT_EQ(Pixel(34, 100), GridColour);
   EXPECT_EQ(Pixel(114, 162), OutlinePenColour);
   EditState = 0;
-  RefreshEditCanvas(-1);  // idle without a selection: cleared
+  RefreshEditCanvas(-1); // idle without a selection: cleared
   EXPECT_EQ(Pixel(34, 100), form->Picture4.BackColor());
 }
 
-}  // namespace
+} // namespace

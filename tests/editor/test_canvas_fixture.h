@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_state.h"
-#include "ui/guide_line.h"
-#include "core/model_store.h"
 #include "app/quit.h"
+#include "core/app_state.h"
+#include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
-#include "geometry/geometry_state.h"
 #include "editor/name_dialog.h"
+#include "geometry/geometry_state.h"
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
+#include "ui/guide_line.h"
 #include "view/model_window.h"
 
 struct CanvasPt {
@@ -27,7 +27,7 @@ struct CanvasPt {
 };
 
 class EditorTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ResetModelStore();
     ResetGeometryState();
@@ -53,7 +53,8 @@ class EditorTest : public ::testing::Test {
     form->Picture4.SetBackColor(BackColour);
   }
   void TearDown() override {
-    if (platform::IsLoaded<MOJIIN>()) TheMOJIIN().Unload();
+    if (platform::IsLoaded<MOJIIN>())
+      TheMOJIIN().Unload();
     // An outline still being drawn would keep the solid list from taking a selection in the
     // tests after this one.
     EditState = 0;
@@ -67,8 +68,9 @@ class EditorTest : public ::testing::Test {
     Down(x, y, button);
     Up(x, y, button);
   }
-  void ClickAll(const std::vector<CanvasPt>& pts) {
-    for (const CanvasPt& p : pts) ClickAt(p.x, p.y);
+  void ClickAll(const std::vector<CanvasPt> &pts) {
+    for (const CanvasPt &p : pts)
+      ClickAt(p.x, p.y);
   }
   // Starts a new shape with the button "新規作成".
   void NewShape() { form->Command1.PerformClick(); }
@@ -80,12 +82,12 @@ class EditorTest : public ::testing::Test {
       pts.push_back({DrawnOutline[i], DrawnOutline[i + 1]});
     return pts;
   }
-  bool GuideShows(const QString& text) const { return GuideLabel().contains(text); }
+  bool GuideShows(const QString &text) const { return GuideLabel().contains(text); }
 
   // Answers the name dialog, when it opens, with the given text and Enter (or its button).
-  static void AnswerNameDialog(const QString& name, bool enter = true) {
-    platform::DialogSeam::ScriptModal([name, enter](platform::Form&) {
-      MOJIIN& d = TheMOJIIN();
+  static void AnswerNameDialog(const QString &name, bool enter = true) {
+    platform::DialogSeam::ScriptModal([name, enter](platform::Form &) {
+      MOJIIN &d = TheMOJIIN();
       d.Text1.SetText(name);
       if (enter) {
         int key = 13;
@@ -95,10 +97,11 @@ class EditorTest : public ::testing::Test {
       }
     });
   }
-  static int BoxesWith(const QString& text) {
+  static int BoxesWith(const QString &text) {
     int n = 0;
-    for (const auto& b : platform::DialogSeam::Shown())
-      if (b.prompt == text) ++n;
+    for (const auto &b : platform::DialogSeam::Shown())
+      if (b.prompt == text)
+        ++n;
     return n;
   }
 
@@ -113,7 +116,7 @@ class EditorTest : public ::testing::Test {
     ProgramEnded = false;
   }
 
-  Form1* form = nullptr;
+  Form1 *form = nullptr;
 };
 
 // A triangle clicked counter-clockwise on the canvas, and clicks that close it on its first

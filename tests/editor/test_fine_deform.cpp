@@ -5,8 +5,8 @@
 #include "app/undo.h"
 #include "editor/fine_deform.h"
 #include "editor/preview.h"
-#include "shape_fixture.h"
 #include "platform/colour.h"
+#include "shape_fixture.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_F(FineDeformTest, SwitchingOnShowsTheFrontWithMarksAndOffAgain) {
     return v;
   };
   for (size_t k = 0; k < 4; ++k)
-    EXPECT_EQ(form->Picture4.Point(offGrid(corners[k].x), offGrid(corners[k].y)), platform::RGB(255, 0, 0))
+    EXPECT_EQ(form->Picture4.Point(offGrid(corners[k].x), offGrid(corners[k].y)),
+              platform::RGB(255, 0, 0))
         << k;
   form->Command7.PerformClick();
   EXPECT_EQ(FineDeformMode, 0);

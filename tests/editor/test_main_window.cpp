@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "view/small_buttons.h"
 #include "editor/atsusa.h"
 #include "editor/tool_windows.h"
 #include "support/grab.h"
 #include "test_canvas_fixture.h"
+#include "view/small_buttons.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ TEST_F(EditorTest, WindowSnapsBackToItsSize) {
 
 TEST_F(EditorTest, ControlsSitWhereTheLayoutPutsThem) {
   struct {
-    platform::Control* control;
+    platform::Control *control;
     int left, top, width, height;
   } cases[] = {{&form->Picture4, 2430, 329, 3375, 3390}, {&form->olist, 1530, 239, 855, 3480},
                {&form->Label1, 1515, 3825, 4290, 1320},  {&form->Command1, 240, 2584, 975, 597},
                {&form->Command13, 3720, 5272, 975, 836}, {&form->OBJSITA, 480, 986, 495, 255}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(c.control->Left(), c.left);
     EXPECT_EQ(c.control->Top(), c.top);
     EXPECT_EQ(c.control->Width(), c.width);
@@ -49,15 +49,16 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
   form = &TheForm1();
   form->Show();
   int buttons = 0, shrunk = 0;
-  for (platform::Control* c : form->Controls()) {
-    auto* b = dynamic_cast<platform::CommandButton*>(c);
-    if (!b) continue;
+  for (platform::Control *c : form->Controls()) {
+    auto *b = dynamic_cast<platform::CommandButton *>(c);
+    if (!b)
+      continue;
     ++buttons;
     SCOPED_TRACE(b->Caption().toStdString());
-    auto* shown = qobject_cast<QPushButton*>(b->Widget());
+    auto *shown = qobject_cast<QPushButton *>(b->Widget());
     ASSERT_NE(shown, nullptr);
-    const bool arrow = b == &form->OBJHIDARI || b == &form->OBJUE || b == &form->PBJMIGI ||
-                       b == &form->OBJSITA;
+    const bool arrow =
+        b == &form->OBJHIDARI || b == &form->OBJUE || b == &form->PBJMIGI || b == &form->OBJSITA;
     // The ready-made shape buttons show their shapes, the print button a printer.
     const bool picture = arrow || b == &form->Command6 || b == &form->Command9 ||
                          b == &form->Command14 || b == &form->Command16 || b == &form->Command17 ||
@@ -74,10 +75,11 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
     // The caption as the button shows it, at the font it shows it with, inside the part of the
     // button no neighbour covers, less the caption's one-pixel margin.
     QRect room = shown->rect();
-    if (b->CaptionRoom() < b->Width()) room.setWidth(platform::TwipsToPixels(b->CaptionRoom()));
+    if (b->CaptionRoom() < b->Width())
+      room.setWidth(platform::TwipsToPixels(b->CaptionRoom()));
     room.adjust(1, 1, -1, -1);
-    const QRect needed = QFontMetrics(shown->font()).boundingRect(
-        room, Qt::AlignCenter | Qt::TextWordWrap, b->Caption());
+    const QRect needed = QFontMetrics(shown->font())
+                             .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->Caption());
     EXPECT_LE(needed.width(), room.width());
     EXPECT_LE(needed.height(), room.height());
     if (b->FontSize() > 0) {
@@ -104,10 +106,10 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
 
 TEST_F(EditorTest, MenusCarryTheirCaptionsAndShortcuts) {
   struct {
-    platform::Menu* item;
-    const char* caption;
-    const char* shortcut;
-    platform::Menu* parent;
+    platform::Menu *item;
+    const char *caption;
+    const char *shortcut;
+    platform::Menu *parent;
   } cases[] = {
       {&form->model_save, "モデルの保存(&S)", "Ctrl+S", &form->file},
       {&form->TEX_SAVE, "模様リストの保存", "", &form->sonohoka},
@@ -118,7 +120,7 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsAndShortcuts) {
       {&form->mo_menu2022, "模様をつける(&T)", "Ctrl+T", &form->makemode},
       {&form->help3, "ご利用動画(ネット接続が必要)", "", &form->help},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(c.item->Caption(), QString::fromUtf8(c.caption));
     EXPECT_EQ(c.item->Shortcut(), QString::fromUtf8(c.shortcut));
     EXPECT_EQ(c.item->Parent(), c.parent);
@@ -131,7 +133,7 @@ TEST_F(EditorTest, NewShapeCommand) {
   NewShape();
   ClickAll(kTriangle);
   platform::DialogSeam::ScriptReply(platform::kNo);
-  NewShape();  // while drawing: asks, and No keeps the outline
+  NewShape(); // while drawing: asks, and No keeps the outline
   EXPECT_EQ(BoxesWith(QStringLiteral("作るのをやめますか？")), 1);
   EXPECT_EQ(EditState, 1);
   EXPECT_EQ(Outline().size(), 3u);
@@ -140,7 +142,8 @@ TEST_F(EditorTest, NewShapeCommand) {
   EXPECT_EQ(EditState, 0);
   EXPECT_TRUE(GuideShows(QStringLiteral("作業を中止しました。")));
 
-  for (int i = 0; i < 127; ++i) SolidList().AddItem(QStringLiteral("s"));
+  for (int i = 0; i < 127; ++i)
+    SolidList().AddItem(QStringLiteral("s"));
   platform::DialogSeam::ScriptReply(platform::kOk);
   NewShape();
   EXPECT_EQ(EditState, 0);
@@ -148,7 +151,7 @@ TEST_F(EditorTest, NewShapeCommand) {
 }
 
 TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
-  form->ConnectViews();  // the real renderer and model window
+  form->ConnectViews(); // the real renderer and model window
   form->Show();
   NewShape();
   ClickAll({{66, 50}, {162, 50}, {178, 130}, {98, 178}});
@@ -160,7 +163,7 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
 
   platform::DialogSeam::ScriptReply(platform::kYes);
   QString dialog;
-  platform::DialogSeam::ScriptModal([&dialog](platform::Form& f) {
+  platform::DialogSeam::ScriptModal([&dialog](platform::Form &f) {
     dialog = testsupport::GrabToPng(f.Window(), QStringLiteral("name_dialog"));
     TheMOJIIN().Text1.SetText(QStringLiteral("Box"));
     int key = 13;
@@ -171,7 +174,7 @@ TEST_F(EditorTest, ScreenshotsWhileDrawingAndAfterNaming) {
   ASSERT_EQ(SolidList().ListCount(), 1);
   const QString named = testsupport::GrabToPng(form->Window(), QStringLiteral("main_window_named"));
   EXPECT_FALSE(named.isEmpty());
-  UnloadMainWindow();  // its widgets go with the window, before the application ends
+  UnloadMainWindow(); // its widgets go with the window, before the application ends
 }
 
-}  // namespace
+} // namespace

@@ -10,18 +10,18 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "ui/file_names.h"
+#include "app/form1_commands.h"
 #include "app/model_file.h"
 #include "app/touroku.h"
 #include "app/undo.h"
 #include "app/web_links.h"
-#include "app/form1_commands.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "patterns/texwin.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "test_canvas_fixture.h"
+#include "ui/file_names.h"
 #include "view/model_window.h"
 #include "view/view_state.h"
 

@@ -11,8 +11,8 @@
 namespace {
 
 class MainWindowFilesTest : public EditorTest {
- protected:
-  void AddSolid(const QString& name) {
+protected:
+  void AddSolid(const QString &name) {
     NewShape();
     ClickAll(kTriangle);
     platform::DialogSeam::ScriptReply(platform::kYes);
@@ -28,7 +28,7 @@ TEST_F(MainWindowFilesTest, EditMenuOffersUndoOnlyWithASnapshotAndUndoBringsBack
   EXPECT_FALSE(form->go_undo.Enabled());
 
   platform::DialogSeam::ScriptReply(platform::kYes);
-  form->obj_kill.PerformClick();  // deleting takes the snapshot first
+  form->obj_kill.PerformClick(); // deleting takes the snapshot first
   ASSERT_EQ(SolidList().ListCount(), 0);
   form->edit.PerformClick();
   EXPECT_TRUE(form->go_undo.Enabled());
@@ -38,7 +38,7 @@ TEST_F(MainWindowFilesTest, EditMenuOffersUndoOnlyWithASnapshotAndUndoBringsBack
   EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
   EXPECT_NE(SlotListIndex[1], 0);
   form->edit.PerformClick();
-  EXPECT_FALSE(form->go_undo.Enabled());  // one level only
+  EXPECT_FALSE(form->go_undo.Enabled()); // one level only
 }
 
 TEST_F(MainWindowFilesTest, UndoButtonWithoutASnapshotChangesNothing) {
@@ -60,7 +60,7 @@ TEST_F(MainWindowFilesTest, SolidFileDroppedOnTheCanvasIsPlacedInTheModel) {
   EXPECT_EQ(PartsTable(1, kPartSolid), 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -93,4 +93,4 @@ TEST_F(MainWindowFilesTest, ExportMenuItemsWriteTheNetsAndTheModelAsDxf) {
   EXPECT_EQ(testsupport::ReadBytes(dir + QStringLiteral("/model.dxf")).count("3DFACE"), 5);
 }
 
-}  // namespace
+} // namespace

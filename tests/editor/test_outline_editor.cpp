@@ -21,28 +21,28 @@ TEST_F(EditorTest, ClicksSnapToTheGridAndBuildTheOutline) {
   NewShape();
   EXPECT_EQ(EditState, 1);
   EXPECT_EQ(DrawStep, 0);
-  ClickAt(120, 57);  // snaps to (114, 50)
+  ClickAt(120, 57); // snaps to (114, 50)
   EXPECT_EQ(DrawStep, 1);
-  ClickAt(63, 175);  // (50, 162)
+  ClickAt(63, 175); // (50, 162)
   EXPECT_EQ(DrawStep, 2);
-  ClickAt(191, 163);  // (178, 162)
+  ClickAt(191, 163); // (178, 162)
   EXPECT_EQ(Outline(), (Pts{{114, 50}, {50, 162}, {178, 162}}));
   EXPECT_TRUE(GuideShows(QStringLiteral("残り 10点")));
 }
 
 struct RefusalCase {
-  const char* name;
-  std::vector<CanvasPt> clicks;  // after a new shape; the last one is the refused click
-  QString guide;                 // empty: ignored silently
+  const char *name;
+  std::vector<CanvasPt> clicks; // after a new shape; the last one is the refused click
+  QString guide;                // empty: ignored silently
   Pts remaining;
 };
 
 class Refusals : public EditorTest, public ::testing::WithParamInterface<RefusalCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(Refusals, RefusedClickChangesOnlyTheGuideLine) {
-  const RefusalCase& c = GetParam();
+  const RefusalCase &c = GetParam();
   NewShape();
   ClickAll(c.clicks);
   EXPECT_EQ(EditState, 1);
@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {{82, 50}, {146, 50}, {146, 146}}},
         RefusalCase{"OutsideTheLeftColumn", {{50, 50}, {2, 100}}, QString(), {{50, 50}}},
         RefusalCase{"OutsideTheBottomRow", {{50, 50}, {100, 230}}, QString(), {{50, 50}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ClosingOnTheFirstPointMakesAPrismAndRegistersIt) {
   NewShape();
   ClickAll(kTriangle);
   platform::DialogSeam::ScriptReply(platform::kYes);
   AnswerNameDialog(QStringLiteral("Tri"));
-  ClickAt(115, 51);  // within 3 of the first point after snapping
+  ClickAt(115, 51); // within 3 of the first point after snapping
 
   EXPECT_EQ(EditState, 0);
   EXPECT_EQ(DrawStep, 0);
@@ -151,7 +151,7 @@ std::vector<CanvasPt> TwelveAnd(CanvasPt last11, CanvasPt thirteenth) {
 
 TEST_F(EditorTest, ThirteenthPointAnsweredNoKeepsTwelve) {
   NewShape();
-  platform::DialogSeam::ScriptReply(platform::kOk);  // message 15
+  platform::DialogSeam::ScriptReply(platform::kOk); // message 15
   platform::DialogSeam::ScriptReply(platform::kNo);
   ClickAll(TwelveAnd({34, 50}, {50, 34}));
   EXPECT_EQ(BoxesWith(QStringLiteral("頂点の数が多すぎます")), 1);
@@ -169,7 +169,7 @@ TEST_F(EditorTest, ThirteenthPointAnsweredYesClosesOnTheTwelve) {
   ClickAll(TwelveAnd({34, 50}, {50, 34}));
   EXPECT_EQ(EditState, 0);
   ASSERT_EQ(SolidList().ListCount(), 1);
-  EXPECT_EQ(SolidTable(1, kRowFaceCount), 14);  // 12 sides and the two caps
+  EXPECT_EQ(SolidTable(1, kRowFaceCount), 14); // 12 sides and the two caps
 }
 
 // The edge from the twelfth point back to the first must pass the closing checks; when it
@@ -178,7 +178,7 @@ TEST_F(EditorTest, ThirteenthPointAnsweredYesChecksTheClosingEdge) {
   NewShape();
   platform::DialogSeam::ScriptReply(platform::kOk);
   platform::DialogSeam::ScriptReply(platform::kYes);
-  ClickAll(TwelveAnd({34, 34}, {18, 50}));  // P11, P0, P1 on one line
+  ClickAll(TwelveAnd({34, 34}, {18, 50})); // P11, P0, P1 on one line
   EXPECT_EQ(EditState, 1);
   EXPECT_EQ(DrawStep, 2);
   EXPECT_EQ(SolidList().ListCount(), 0);
@@ -187,7 +187,7 @@ TEST_F(EditorTest, ThirteenthPointAnsweredYesChecksTheClosingEdge) {
 }
 
 struct StopCase {
-  const char* name;
+  const char *name;
   int reply;
   int editState;
   size_t points;
@@ -196,10 +196,10 @@ struct StopCase {
 
 class StopQuestion : public EditorTest, public ::testing::WithParamInterface<StopCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(StopQuestion, RightClickWhileDrawing) {
-  const StopCase& c = GetParam();
+  const StopCase &c = GetParam();
   NewShape();
   ClickAll(kTriangle);
   platform::DialogSeam::ScriptReply(c.reply);
@@ -218,13 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"No", platform::kNo, 1, 2, QStringLiteral("つづけてどうぞ。")},
                       StopCase{"Cancel", platform::kCancel, 1, 3,
                                QStringLiteral("つづけてどうぞ。")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ClickOnTheEmptyCanvasStartsAShapeButNotWhenTheListIsFull) {
   ClickAt(100, 100);
   EXPECT_EQ(EditState, 1);
   EditState = 0;
-  for (int i = 0; i < 127; ++i) SolidList().AddItem(QStringLiteral("s"));
+  for (int i = 0; i < 127; ++i)
+    SolidList().AddItem(QStringLiteral("s"));
   platform::DialogSeam::ScriptReply(platform::kOk);
   ClickAt(100, 100);
   EXPECT_EQ(EditState, 0);
@@ -235,7 +236,7 @@ TEST_F(EditorTest, ClickWhileThePrismWaitsForItsNameReopensTheDialog) {
   NewShape();
   ClickAll(kTriangle);
   platform::DialogSeam::ScriptReply(platform::kYes);
-  platform::DialogSeam::ScriptModal([](platform::Form& f) { f.Unload(platform::kCloseBox); });
+  platform::DialogSeam::ScriptModal([](platform::Form &f) { f.Unload(platform::kCloseBox); });
   ClickAt(114, 50);
   EXPECT_EQ(EditState, 3);
   EXPECT_EQ(SolidList().ListCount(), 0);
@@ -246,4 +247,4 @@ TEST_F(EditorTest, ClickWhileThePrismWaitsForItsNameReopensTheDialog) {
   EXPECT_EQ(SolidList().List(0), QStringLiteral("Later"));
 }
 
-}  // namespace
+} // namespace

@@ -12,9 +12,9 @@
 namespace {
 
 // Puts canvas points into DrawnOutline as a closed outline (closing copy, 30583).
-void PutDrawnOutline(const std::vector<Pt>& points) {
+void PutDrawnOutline(const std::vector<Pt> &points) {
   int i = 0;
-  for (const Pt& p : points) {
+  for (const Pt &p : points) {
     DrawnOutline[i++] = static_cast<int16_t>(p.x);
     DrawnOutline[i++] = static_cast<int16_t>(p.y);
   }
@@ -25,11 +25,11 @@ void PutDrawnOutline(const std::vector<Pt>& points) {
 }
 
 // Twice the signed area of the outline in model coordinates (x - 120, 120 - y), y up.
-long long ModelArea2(const std::vector<Pt>& points) {
+long long ModelArea2(const std::vector<Pt> &points) {
   long long a = 0;
   for (size_t k = 0; k < points.size(); ++k) {
-    const Pt& p = points[k];
-    const Pt& q = points[(k + 1) % points.size()];
+    const Pt &p = points[k];
+    const Pt &q = points[(k + 1) % points.size()];
     a += static_cast<long long>(p.x - 120) * (120 - q.y) -
          static_cast<long long>(q.x - 120) * (120 - p.y);
   }
@@ -54,10 +54,10 @@ const WindingCase kWindingCases[] = {
 
 class OutlineWinding : public GeometryTest, public testing::WithParamInterface<WindingCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const WindingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindingCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(OutlineWinding, AcceptedOrderHasPositiveAreaInModelCoordinates) {
-  const WindingCase& c = GetParam();
+  const WindingCase &c = GetParam();
   PutDrawnOutline(c.canvasPoints);
   EXPECT_EQ(CheckOutlineClockwise(), c.expected);
   if (c.expected == 0)
@@ -67,12 +67,12 @@ TEST_P(OutlineWinding, AcceptedOrderHasPositiveAreaInModelCoordinates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, OutlineWinding, testing::ValuesIn(kWindingCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 class SelfCrossing : public GeometryTest {
 protected:
   // Registers the prism of `front` in slot 1 and selects it in the solid list.
-  static void SelectSolid(const std::vector<Pt>& front) {
+  static void SelectSolid(const std::vector<Pt> &front) {
     BuildPrism(1, front);
     SolidList().AddItem(QStringLiteral("Obj1"));
     SolidList().SetItemData(0, 1);
@@ -94,7 +94,7 @@ TEST_F(SelfCrossing, FrontCapsTable) {
       {"FoldsBackAlongAnEdge", {{0, 0}, {40, 0}, {20, 0}, {20, 30}}, -1},
       {"CornerOnAnotherEdge", {{0, 0}, {40, 0}, {40, 40}, {20, 0}, {-20, 40}}, -1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     SelectSolid(c.front);
@@ -135,15 +135,15 @@ TEST_F(GeometryTest, EdgeLengthsTable) {
       {"EdgeOf11", {{0, 0}, {11, 0}, {0, 30}}, 0, -1},
       {"EdgeOf12", {{0, 0}, {12, 0}, {0, 30}}, 0, 0},
       {"ClosingEdgeShort", {{0, 0}, {30, 0}, {5, 5}}, 0, -1},
-      {"RoundsUpTo12", {{0, 0}, {11, 4}, {-20, 30}}, 0, 0},     // 11.70
-      {"RoundsDownTo11", {{0, 0}, {11, 3}, {-20, 30}}, 0, -1},  // 11.40
+      {"RoundsUpTo12", {{0, 0}, {11, 4}, {-20, 30}}, 0, 0},    // 11.70
+      {"RoundsDownTo11", {{0, 0}, {11, 3}, {-20, 30}}, 0, -1}, // 11.40
       {"Size150DoublesTheEdges", {{0, 0}, {7, 0}, {0, 30}}, 50, 0},
       {"Size150StillTooShort", {{0, 0}, {5, 0}, {0, 30}}, 50, -1},
       {"Size149KeepsTheEdges", {{0, 0}, {11, 0}, {0, 30}}, 49, -1},
       {"Size50PassesAtOnce", {{0, 0}, {5, 0}, {0, 30}}, -50, 0},
       {"ZeroLengthEdgeEndsTheTest", {{0, 0}, {0, 0}, {5, 0}, {0, 30}}, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetModelStore();
     BuildPrism(2, c.front);
@@ -173,7 +173,7 @@ TEST_F(GeometryTest, EdgeTestOfAPreparedListUsesTheCurrentSolidsSize) {
   CurrentSolid = 3;
   SizeCheckFlag = 0;
   CheckOutlineEdges(kPreparedOutline);
-  EXPECT_EQ(SizeCheckFlag, 0);  // 16, 20 and 25.6 at twice the size
+  EXPECT_EQ(SizeCheckFlag, 0); // 16, 20 and 25.6 at twice the size
   SolidTable(3, kRowSize) = 0;
   CheckOutlineEdges(kPreparedOutline);
   EXPECT_EQ(SizeCheckFlag, -1);
@@ -182,11 +182,11 @@ TEST_F(GeometryTest, EdgeTestOfAPreparedListUsesTheCurrentSolidsSize) {
 
 TEST_F(GeometryTest, EdgeTestOfASolidWithoutAFrontCapFails) {
   SizeCheckFlag = 0;
-  CheckOutlineEdges(4);  // an empty slot: its face records hold no face
+  CheckOutlineEdges(4); // an empty slot: its face records hold no face
   EXPECT_EQ(SizeCheckFlag, -1);
   SizeCheckFlag = 0;
   CheckOutlineEdges(-3);
   EXPECT_EQ(SizeCheckFlag, -1);
 }
 
-}  // namespace
+} // namespace

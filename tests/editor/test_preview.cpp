@@ -5,17 +5,17 @@
 #include <algorithm>
 
 #include "editor/canvas.h"
-#include "platform/dialogs.h"
 #include "editor/preview.h"
 #include "patterns/pattern_windows.h"
+#include "platform/colour.h"
+#include "platform/dialogs.h"
 #include "test_canvas_fixture.h"
 #include "view/model_window.h"
-#include "platform/colour.h"
 
 namespace {
 
 class PreviewTest : public EditorTest {
- protected:
+protected:
   // One named triangle, selected.
   void OneSolid() {
     NewShape();
@@ -40,7 +40,7 @@ TEST_F(PreviewTest, TurnCodesStepAndWrapTheAngles) {
       {40, 10, 0, 350, 0}, {47, 0, 5, 0, 355},      {48, 0, 0, 10, 0},     {49, 0, 360, 0, 10},
       {50, 0, 0, 350, 0},  {0, 365, 369, 365, 369}, {0, 370, -1, 10, 359},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     PreviewAngleX = static_cast<int16_t>(c.startX);
     PreviewAngleY = static_cast<int16_t>(c.startY);
     TurnPreview(static_cast<int16_t>(c.code));
@@ -58,12 +58,12 @@ TEST_F(PreviewTest, KeysAndButtonsTurnOnlyWhileIdle) {
   form->OBJUE.PerformClick();
   EXPECT_EQ(PreviewAngleX, 20);
   key = platform::kKeyEscape;
-  form->Form_KeyDown(key, 0);  // Escape turns as the left button does
+  form->Form_KeyDown(key, 0); // Escape turns as the left button does
   EXPECT_EQ(PreviewAngleY, 330);
   TheModel().Show();
   form->SetFocus();
   key = platform::kKeyRight;
-  form->Form_KeyDown(key, 1);  // Shift+Right focuses the model window instead
+  form->Form_KeyDown(key, 1); // Shift+Right focuses the model window instead
   EXPECT_TRUE(TheModel().Active());
   EXPECT_EQ(PreviewAngleY, 330);
   UnloadModelWindow();
@@ -79,7 +79,8 @@ TEST_F(PreviewTest, PickFindsTheNearestFaceUnderThePoint) {
   struct {
     int x, y, face;
   } cases[] = {{60, 60, 4}, {100, 100, 1}, {140, 140, 1}, {150, 50, -1}, {10, 200, -1}};
-  for (const auto& c : cases) EXPECT_EQ(PickPreviewFace(c.x, c.y, 3), c.face) << c.x << "," << c.y;
+  for (const auto &c : cases)
+    EXPECT_EQ(PickPreviewFace(c.x, c.y, 3), c.face) << c.x << "," << c.y;
   PreviewPickColumn() = {kListEnd, 0};
   EXPECT_EQ(PickPreviewFace(100, 100, 3), -1);
 }
@@ -90,24 +91,24 @@ TEST_F(PreviewTest, ClicksOnTheCanvasPickFacesAndOpenTheFaceTools) {
   ClickAt(114, 125);
   const int face = PreviewSelectedFace;
   EXPECT_GE(face, 0);
-  ClickAt(115, 126);  // the same face again: the pattern tools, and the face stays picked
+  ClickAt(115, 126); // the same face again: the pattern tools, and the face stays picked
   EXPECT_EQ(PreviewSelectedFace, face);
   EXPECT_TRUE(PatternWindowShown());
-  HidePatternWindows();  // while they are up, a release over the face does nothing more
+  HidePatternWindows(); // while they are up, a release over the face does nothing more
 
   // Picked and released over it: the colour dialog, cancelled, and the face's colour kept.
   platform::DialogSeam::ScriptColour(-1);
   platform::DialogSeam::ScriptReply(platform::kNo);
   ClickAt(114, 125, platform::kRightButton);
   EXPECT_EQ(PreviewSelectedFace, face);
-  const auto& shown = platform::DialogSeam::Shown();
+  const auto &shown = platform::DialogSeam::Shown();
   EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                          [](const platform::ShownBox& b) { return b.kind == "colour"; }),
+                          [](const platform::ShownBox &b) { return b.kind == "colour"; }),
             1);
 
-  ClickAt(200, 20);  // beside the solid: no pick, a drag may turn
+  ClickAt(200, 20); // beside the solid: no pick, a drag may turn
   EXPECT_EQ(PreviewSelectedFace, -1);
-  EXPECT_EQ(EditState, 0);  // a solid is selected, so no new shape starts
+  EXPECT_EQ(EditState, 0); // a solid is selected, so no new shape starts
   Down(200, 20);
   EXPECT_EQ(PreviewDragArmed, 1);
 }
@@ -117,7 +118,7 @@ TEST_F(PreviewTest, DragStepsAreLimitedAndBigJumpsIgnored) {
   struct {
     int dx, turn;
   } cases[] = {{1, 0}, {2, 6}, {4, 6}, {5, 12}, {69, 12}, {70, 0}, {-7, -12}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     PreviewAngleX = 0;
     PreviewAngleY = 100;
     PreviewDragPos = {100, 100};
@@ -140,10 +141,12 @@ TEST_F(PreviewTest, DoubleClickBesideTheSolidTurnsItToTheFront) {
 TEST_F(PreviewTest, DisplayModesSetThePens) {
   struct {
     int mode, fill, colour;
-  } cases[] = {
-      {0, 1, platform::RGB(0, 200, 0)}, {1, 0, platform::RGB(255, 100, 0)}, {2, 0, platform::RGB(255, 100, 0)}, {7, 0, 0}};
-  platform::PictureBox& view = TheModel().medit;
-  for (const auto& c : cases) {
+  } cases[] = {{0, 1, platform::RGB(0, 200, 0)},
+               {1, 0, platform::RGB(255, 100, 0)},
+               {2, 0, platform::RGB(255, 100, 0)},
+               {7, 0, 0}};
+  platform::PictureBox &view = TheModel().medit;
+  for (const auto &c : cases) {
     DisplayMode = static_cast<int16_t>(c.mode);
     ApplyEditModePen();
     EXPECT_EQ(form->Picture4.FillStyle(), c.fill) << c.mode;
@@ -158,14 +161,14 @@ TEST_F(PreviewTest, DisplayCommands) {
   EXPECT_EQ(DisplayMode, 0);
   EXPECT_EQ(BackColour, 0);
   EXPECT_EQ(form->Picture4.BackColor(), 0);
-  form->Command13.PerformClick();  // patterns for one redraw, then faces
+  form->Command13.PerformClick(); // patterns for one redraw, then faces
   EXPECT_EQ(DisplayMode, 1);
   DisplayMode = 0;
   form->Command12.PerformClick();
   EXPECT_EQ(DisplayMode, 1);
   EXPECT_EQ(BackColour, platform::RGB(242, 255, 255));
   NewShape();
-  form->Command11.PerformClick();  // nothing while drawing
+  form->Command11.PerformClick(); // nothing while drawing
   EXPECT_EQ(DisplayMode, 1);
 }
 
@@ -177,11 +180,11 @@ TEST_F(PreviewTest, PaintingNeedsASolidAndAFace) {
   EXPECT_TRUE(GuideShows(QStringLiteral("まず、面を選んでください。")));
   PreviewSelectedFace = 2;
   SetGuideLabel(QString());
-  form->Command8.PerformClick();  // the painting window opens for the face
+  form->Command8.PerformClick(); // the painting window opens for the face
   EXPECT_TRUE(GuideLabel().isEmpty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -190,11 +193,11 @@ namespace {
 TEST_F(PreviewTest, PickOnTheRenderedPreview) {
   form->ConnectViews();
   OneSolid();
-  form->Command3.PerformClick();  // straight view
+  form->Command3.PerformClick(); // straight view
   ClickAt(116, 124);
   EXPECT_EQ(PreviewSelectedFace, 0);
   ClickAt(12, 12);
   EXPECT_EQ(PreviewSelectedFace, -1);
 }
 
-}  // namespace
+} // namespace

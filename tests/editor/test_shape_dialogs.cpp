@@ -2,9 +2,9 @@
 // OK, Cancel, the keys, the close box, undo and the solid list's re-seeding.
 #include <gtest/gtest.h>
 
-#include "editor/tool_windows.h"
 #include "app/undo.h"
 #include "editor/shape_dialogs.h"
+#include "editor/tool_windows.h"
 #include "platform/basic.h"
 #include "shape_fixture.h"
 #include "view/model_view.h"

@@ -12,7 +12,7 @@
 namespace {
 
 class SolidListTest : public EditorTest {
- protected:
+protected:
   void AddSolids(int n) {
     for (int i = 0; i < n; ++i) {
       NewShape();
@@ -33,7 +33,8 @@ TEST_F(SolidListTest, CopyAddsTheSameSolidUnderTheSameNameAsANewPart) {
   EXPECT_EQ(SolidList().ItemData(1), 2);
   EXPECT_EQ(SolidList().ListIndex(), 1);
   EXPECT_EQ(SlotListIndex[2], 2);
-  for (int r = 0; r <= kLastSolidRow; ++r) ASSERT_EQ(SolidTable(2, r), SolidTable(1, r)) << r;
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    ASSERT_EQ(SolidTable(2, r), SolidTable(1, r)) << r;
   EXPECT_EQ(PartsTable(1, kPartSolid), 2);
   EXPECT_EQ(PartsTable(1, kPartY), 160 - 12);
   EXPECT_EQ(SelectedPart, 2);
@@ -42,12 +43,12 @@ TEST_F(SolidListTest, CopyAddsTheSameSolidUnderTheSameNameAsANewPart) {
 
 TEST_F(SolidListTest, CommandsWithoutASelection) {
   struct {
-    platform::Menu* item;
+    platform::Menu *item;
     QString box;
   } cases[] = {{&form->obj_copy, QStringLiteral("立体を選んでから実行してください")},
                {&form->obj_rename, QStringLiteral("立体を選んでから実行してください")},
                {&form->obj_kill, QStringLiteral("消す立体がありません。")}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     platform::DialogSeam::Reset();
     platform::DialogSeam::ScriptReply(platform::kOk);
     c.item->PerformClick();
@@ -65,13 +66,14 @@ TEST_F(SolidListTest, EntryOfAnUnregisteredSlotChangesNothing) {
     form->obj_copy.PerformClick();
     form->obj_kill.PerformClick();
     EXPECT_EQ(SolidList().ListCount(), 1) << data;
-    for (int s = 1; s < kSolidSlots; ++s) ASSERT_EQ(SlotListIndex[s], 0) << data;
+    for (int s = 1; s < kSolidSlots; ++s)
+      ASSERT_EQ(SlotListIndex[s], 0) << data;
     EXPECT_EQ(PartsTable(0, kPartSolid), 0) << data;
   }
 }
 
 struct DeleteCase {
-  const char* name;
+  const char *name;
   int solids;
   int deleteIndex;
   int selectedAfter;
@@ -80,23 +82,26 @@ struct DeleteCase {
 
 class DeleteSelection : public SolidListTest, public ::testing::WithParamInterface<DeleteCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(DeleteSelection, DeletingMovesTheSelection) {
-  const DeleteCase& c = GetParam();
+  const DeleteCase &c = GetParam();
   AddSolids(c.solids);
   const int slot = SolidList().ItemData(c.deleteIndex);
   SolidList().SetListIndex(c.deleteIndex);
   UndoBuffer[0] = 0;
   platform::DialogSeam::ScriptReply(platform::kYes);
   form->obj_kill.PerformClick();
-  EXPECT_TRUE(HasUndoSnapshot());  // taken before the solid went
+  EXPECT_TRUE(HasUndoSnapshot()); // taken before the solid went
   EXPECT_EQ(SlotListIndex[slot], 0);
-  for (int r = 0; r <= kLastSolidRow; ++r) ASSERT_EQ(SolidTable(slot, r), 0) << r;
-  for (int p = 0; p < kModelParts; ++p) EXPECT_NE(PartsTable(p, kPartSolid), slot);
+  for (int r = 0; r <= kLastSolidRow; ++r)
+    ASSERT_EQ(SolidTable(slot, r), 0) << r;
+  for (int p = 0; p < kModelParts; ++p)
+    EXPECT_NE(PartsTable(p, kPartSolid), slot);
   EXPECT_EQ(SolidList().ListIndex(), c.selectedAfter);
   QStringList names;
-  for (int i = 0; i < SolidList().ListCount(); ++i) names << SolidList().List(i);
+  for (int i = 0; i < SolidList().ListCount(); ++i)
+    names << SolidList().List(i);
   EXPECT_EQ(names, c.namesAfter);
 }
 
@@ -104,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(SolidList, DeleteSelection,
                          ::testing::Values(DeleteCase{"LastOfThree", 3, 2, 1, {"S1", "S2"}},
                                            DeleteCase{"FirstOfThree", 3, 0, 0, {"S2", "S3"}},
                                            DeleteCase{"OnlyOne", 1, 0, -1, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SolidListTest, DeletingFreesThePartsJoinedToTheSolid) {
   AddSolids(3);
@@ -113,8 +118,10 @@ TEST_F(SolidListTest, DeletingFreesThePartsJoinedToTheSolid) {
   for (int k = 0; k < 2; ++k) {
     const int p = k + 1;
     PartsTable(p, kPartParent) = 1;
-    for (int r = kPartParentFace; r <= kPartJointAngle; ++r) PartsTable(p, r) = 7;
-    for (int a = 0; a < 3; ++a) PartsTable(p, kPartSavedX + a) = static_cast<int16_t>(saved[k][a]);
+    for (int r = kPartParentFace; r <= kPartJointAngle; ++r)
+      PartsTable(p, r) = 7;
+    for (int a = 0; a < 3; ++a)
+      PartsTable(p, kPartSavedX + a) = static_cast<int16_t>(saved[k][a]);
   }
   SolidList().SetListIndex(0);
   platform::DialogSeam::ScriptReply(platform::kYes);
@@ -123,8 +130,10 @@ TEST_F(SolidListTest, DeletingFreesThePartsJoinedToTheSolid) {
   for (int k = 0; k < 2; ++k) {
     const int p = k + 1;
     EXPECT_EQ(PartsTable(p, kPartSolid), p + 1);
-    for (int a = 0; a < 3; ++a) EXPECT_EQ(PartsTable(p, kPartX + a), expected[k][a]) << p << a;
-    for (int r = kPartParent; r <= kPartJointAngle; ++r) EXPECT_EQ(PartsTable(p, r), 0) << r;
+    for (int a = 0; a < 3; ++a)
+      EXPECT_EQ(PartsTable(p, kPartX + a), expected[k][a]) << p << a;
+    for (int r = kPartParent; r <= kPartJointAngle; ++r)
+      EXPECT_EQ(PartsTable(p, r), 0) << r;
   }
   EXPECT_EQ(PartsTable(0, kPartSolid), 0);
 }
@@ -156,7 +165,7 @@ TEST_F(SolidListTest, SelectingReseedsTheOpenDialogsForAnotherSolid) {
   DialogSolid = 2;
   SavedSizePercent = 90;
   Thesize().bar1.SetValue(90);
-  SolidList().SetListIndex(1);  // slot 2: the dialog's own solid
+  SolidList().SetListIndex(1); // slot 2: the dialog's own solid
   EXPECT_EQ(Thesize().bar1.Value(), 90);
   SolidList().SetListIndex(0);
   EXPECT_EQ(DialogSolid, 1);
@@ -165,4 +174,4 @@ TEST_F(SolidListTest, SelectingReseedsTheOpenDialogsForAnotherSolid) {
   EXPECT_EQ(SolidTable(2, kRowSize), -10);
 }
 
-}  // namespace
+} // namespace

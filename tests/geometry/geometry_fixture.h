@@ -17,10 +17,10 @@ struct Pt {
 
 struct V3 {
   int x, y, z;
-  bool operator==(const V3&) const = default;
+  bool operator==(const V3 &) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& os, const V3& v) {
+inline std::ostream &operator<<(std::ostream &os, const V3 &v) {
   return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
@@ -32,9 +32,9 @@ protected:
   }
 
   // Builds the prism of `points` (closing copy added) with half thickness `depth` in `slot`.
-  static void BuildPrism(int slot, const std::vector<Pt>& points, int depth = 30) {
+  static void BuildPrism(int slot, const std::vector<Pt> &points, int depth = 30) {
     int i = 0;
-    for (const Pt& p : points) {
+    for (const Pt &p : points) {
       WorkList[i++] = static_cast<int16_t>(p.x);
       WorkList[i++] = static_cast<int16_t>(p.y);
       WorkList[i++] = 0;

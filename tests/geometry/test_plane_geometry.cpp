@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/plane_geometry.h"
 #include "geometry/geometry_fixture.h"
+#include "geometry/plane_geometry.h"
 
 namespace {
 
@@ -42,15 +42,15 @@ const CrossCase kCrossCases[] = {
 
 class SegmentsCrossTable : public testing::TestWithParam<CrossCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CrossCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(SegmentsCrossTable, GivesTheCodeOfTheCase) {
-  const int* c = GetParam().c;
+  const int *c = GetParam().c;
   EXPECT_EQ(SegmentsCross(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, SegmentsCrossTable, testing::ValuesIn(kCrossCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST(DirectionAngleTest, AxesAndQuadrantsOnAYDownPlane) {
   struct Case {
@@ -62,7 +62,7 @@ TEST(DirectionAngleTest, AxesAndQuadrantsOnAYDownPlane) {
       {0, 5, 270.0f}, {5, -5, 45.00002f}, {-5, -5, 135.0f},   {-5, 5, 225.0f},
       {5, 5, 315.0f}, {3, -1, 18.43495f}, {-1, 3, 251.5650f},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x2 << ", " << c.y2);
     EXPECT_NEAR(DirectionAngle(7, 3, 7 + c.x2, 3 + c.y2), c.expected, 2e-4);
   }
@@ -88,7 +88,7 @@ TEST_F(GeometryTest, WindingAngleOfASquare) {
       {"ThreeFromACornerAlongX", false, 3, 2, 360, 0},
       {"NearACornerOutside", false, -2, 12, 0, 1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<int16_t> square =
         c.reversed ? std::vector<int16_t>{0, 10, 10, 10, 10, 0, 0, 0, kListEnd}
@@ -107,9 +107,9 @@ TEST_F(GeometryTest, FirstEdgeAngleIsCounterClockwiseWithYUp) {
   };
   const Case cases[] = {
       {10, 0, 0},     {10, 10, 45}, {0, 10, 90},     {-10, 0, 180}, {0, -10, 270},
-      {10, -10, 315}, {3, 1, 18},   {9000, -1, 360},  // just below the axis rounds up to 360
+      {10, -10, 315}, {3, 1, 18},   {9000, -1, 360}, // just below the axis rounds up to 360
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x2 << ", " << c.y2);
     const int16_t list[] = {
         4,  -6, 30,      0, static_cast<int16_t>(4 + c.x2), static_cast<int16_t>(-6 + c.y2),
@@ -120,13 +120,14 @@ TEST_F(GeometryTest, FirstEdgeAngleIsCounterClockwiseWithYUp) {
 }
 
 // Projected polygons: the first corner of each polygon carries +-5000 on x.
-void PutScreenList(const std::vector<std::vector<Pt>>& polygons) {
+void PutScreenList(const std::vector<std::vector<Pt>> &polygons) {
   ScreenX.clear();
   ScreenY.clear();
-  for (const auto& poly : polygons) {
+  for (const auto &poly : polygons) {
     for (size_t k = 0; k < poly.size(); ++k) {
       int x = poly[k].x;
-      if (k == 0) x = x == 0 ? 5000 : x + (x > 0 ? 5000 : -5000);
+      if (k == 0)
+        x = x == 0 ? 5000 : x + (x > 0 ? 5000 : -5000);
       ScreenX.push_back(x);
       ScreenY.push_back(poly[k].y);
     }
@@ -163,10 +164,10 @@ const FacingCase kFacingCases[] = {
 
 class Facing : public GeometryTest, public testing::WithParamInterface<FacingCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const FacingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FacingCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(Facing, BothRoutinesGiveTheirEntries) {
-  const FacingCase& c = GetParam();
+  const FacingCase &c = GetParam();
   PutScreenList(c.polygons);
   PolyWinding.assign(5, 7);
   PointListPos = 0;
@@ -180,14 +181,14 @@ TEST_P(Facing, BothRoutinesGiveTheirEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygons, Facing, testing::ValuesIn(kFacingCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 // The facing of a run decided from the sum of its corner values, as the run's own test must.
-bool CornerSumFacing(const std::vector<PlaneCorner>& p, int n) {
+bool CornerSumFacing(const std::vector<PlaneCorner> &p, int n) {
   double sum = 0;
   for (int j = 0; j < n; ++j) {
     const PlaneCorner &a = p[j], &b = p[j + 1];
-    const PlaneCorner& c = j + 2 < static_cast<int>(p.size()) ? p[j + 2] : p[1];
+    const PlaneCorner &c = j + 2 < static_cast<int>(p.size()) ? p[j + 2] : p[1];
     sum += CornerValue(a.x, a.y, b.x, b.y, c.x, c.y);
   }
   return CornerSumIsCounterClockwise(sum, n);
@@ -233,8 +234,9 @@ TEST(CornerRunTest, DecidesAsTheCornerValueSumOnEdgeAndRandomRuns) {
       const double start = uniform(0, 359) * M_PI / 180;
       for (int k = 0; k < m; ++k) {
         const double a = start + 2 * M_PI * (turns == 0 ? 1 : turns) * k / m;
-        p.push_back({static_cast<int>(std::lround(radius * std::cos(a))) + uniform(-jitter, jitter),
-                     static_cast<int>(std::lround(radius * std::sin(a))) + uniform(-jitter, jitter)});
+        p.push_back(
+            {static_cast<int>(std::lround(radius * std::cos(a))) + uniform(-jitter, jitter),
+             static_cast<int>(std::lround(radius * std::sin(a))) + uniform(-jitter, jitter)});
       }
     } else {
       for (int k = 0; k < m; ++k)
@@ -255,7 +257,7 @@ TEST(CornerRunTest, DecidesAsTheCornerValueSumOnEdgeAndRandomRuns) {
   }
   int counterClockwise = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
-    const std::vector<PlaneCorner>& p = runs[i];
+    const std::vector<PlaneCorner> &p = runs[i];
     const int count = static_cast<int>(p.size());
     if (count < 2)
       continue;
@@ -284,11 +286,11 @@ TEST_F(GeometryTest, FacingOfAnEmptyListWritesNothing) {
 
 TEST_F(GeometryTest, FacingStartsAtPointListPos) {
   PutScreenList({kCwSquare, kCcwSquare});
-  PointListPos = 5;  // the second polygon
+  PointListPos = 5; // the second polygon
   CalcPolygonWindings();
   EXPECT_EQ(PolyWinding, std::vector<int16_t>{-1});
   CalcPreviewPolygonWindings();
   EXPECT_EQ(PolyWinding, std::vector<int16_t>{-1});
 }
 
-}  // namespace
+} // namespace

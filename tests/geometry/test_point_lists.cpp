@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "geometry/point_lists.h"
 #include "geometry/geometry_fixture.h"
+#include "geometry/point_lists.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::vector<int16_t> ListAt(int from, int count) {
   return std::vector<int16_t>(VertexList + from, VertexList + from + count);
 }
 
-void PutList(int at, const std::vector<int16_t>& values) {
+void PutList(int at, const std::vector<int16_t> &values) {
   std::copy(values.begin(), values.end(), VertexList + at);
 }
 
@@ -27,7 +27,7 @@ TEST_F(GeometryTest, FaceVertexListGivesCornersWithZeroBasedIndexes) {
   CurrentSolid = 1;
   PointListPos = 8;
   ProcResult = 5;
-  EXPECT_TRUE(GetFaceVertexList(1));  // corners 1, 4, 5, 2
+  EXPECT_TRUE(GetFaceVertexList(1)); // corners 1, 4, 5, 2
   EXPECT_EQ(ListAt(8, 17), (std::vector<int16_t>{0, 0, -30, 0, 0, 0, 30, 3, 40, 0, 30, 4, 40, 0,
                                                  -30, 1, kListEnd}));
   EXPECT_EQ(PointListPos, 24);
@@ -38,7 +38,7 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
   struct Case {
     std::string name;
     int face;
-    int badCornerRow;  // row of a corner word to damage, 0 = none
+    int badCornerRow; // row of a corner word to damage, 0 = none
     int16_t badValue;
   };
   const Case cases[] = {
@@ -47,7 +47,7 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
       {"VertexNumberZero", 0, 78, 0},
       {"VertexBeyondTheSlot", 0, 78, 300},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     BuildPrism(1, kTriangle);
     if (c.badCornerRow)
@@ -65,12 +65,12 @@ TEST_F(GeometryTest, FaceVertexListRefusesAbsentAndDamagedFaces) {
 
 TEST_F(GeometryTest, OutlineListStopsAtADamagedRecord) {
   BuildPrism(1, kTriangle);
-  SolidTable(1, 90) = 999;  // second corner of face 1
+  SolidTable(1, 90) = 999; // second corner of face 1
   CurrentSolid = 1;
   PointListPos = 0;
   BuildFaceOutlineList();
   EXPECT_EQ(ProcResult, -1);
-  EXPECT_EQ(PointListPos, 12);  // only the front cap with its closing point
+  EXPECT_EQ(PointListPos, 12); // only the front cap with its closing point
 }
 
 TEST_F(GeometryTest, OutlineListMarksEveryFaceWhenNotStartingAtZero) {
@@ -79,8 +79,8 @@ TEST_F(GeometryTest, OutlineListMarksEveryFaceWhenNotStartingAtZero) {
   PointListPos = 3;
   BuildFaceOutlineList();
   EXPECT_EQ(PointListPos, 3 + 69);
-  EXPECT_EQ(VertexList[3], 500);  // vertex 1 at x = 0
-  EXPECT_EQ(VertexList[12], 0);   // its closing copy unmarked
+  EXPECT_EQ(VertexList[3], 500); // vertex 1 at x = 0
+  EXPECT_EQ(VertexList[12], 0);  // its closing copy unmarked
 }
 
 // --- Turning ---
@@ -108,10 +108,10 @@ const TurnCase kTurnCases[] = {
 
 class TurnPoints : public GeometryTest, public testing::WithParamInterface<TurnCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(TurnPoints, TurnedPointIsRoundedFromSinglePrecision) {
-  const TurnCase& c = GetParam();
+  const TurnCase &c = GetParam();
   PutList(0, {static_cast<int16_t>(c.in.x), static_cast<int16_t>(c.in.y),
               static_cast<int16_t>(c.in.z), kListEnd});
   RotAngleX = static_cast<int16_t>(c.angleX);
@@ -124,7 +124,7 @@ TEST_P(TurnPoints, TurnedPointIsRoundedFromSinglePrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TurnPoints, testing::ValuesIn(kTurnCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 struct MarkCase {
   std::string name;
@@ -149,10 +149,10 @@ const MarkCase kMarkCases[] = {
 
 class MarkedPoints : public GeometryTest, public testing::WithParamInterface<MarkCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(MarkedPoints, MarksAreStrippedBeforeAndCarriedAfterTheTurn) {
-  const MarkCase& c = GetParam();
+  const MarkCase &c = GetParam();
   PutList(0, {c.x, 0, 0, kListEnd});
   KeepRawCoords = static_cast<uint8_t>(c.keepRaw);
   RotAngleX = 0;
@@ -163,7 +163,7 @@ TEST_P(MarkedPoints, MarksAreStrippedBeforeAndCarriedAfterTheTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, MarkedPoints, testing::ValuesIn(kMarkCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(GeometryTest, FrameTestOnlyForShiftedPointsBeyond760) {
   struct Case {
@@ -176,7 +176,7 @@ TEST_F(GeometryTest, FrameTestOnlyForShiftedPointsBeyond760) {
       {"NotTesting", 1, 0, 751, 761, 0}, {"RendererModeNeitherShiftsNorTests", 99, 1, 751, 10, 1},
       {"NoShift", 0, 1, 800, 10, 1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PutList(0, {0, 10, 0, kListEnd});
     RotAngleX = RotAngleY = 0;
@@ -197,7 +197,7 @@ TEST_F(GeometryTest, TurningAListFromAnOffsetCarriesTheFourthValue) {
   CarryVertexIndex = 1;
   RotAngleX = 90;
   RotAngleY = 0;
-  RotSinY = 0.25f;  // the y angle is 0, so its sine stays as it was
+  RotSinY = 0.25f; // the y angle is 0, so its sine stays as it was
   PointListPos = 100;
   RotatePointList();
   EXPECT_EQ(ListAt(12100, 9), (std::vector<int16_t>{0, 0, 10, 7, 5020, 0, 0, 9, kListEnd}));
@@ -236,7 +236,7 @@ TEST_F(GeometryTest, SortKeysTable) {
       {"CountZeroSortsNothing", {5, -3, 9, 0}, 0, {5, -3, 9, 0}, {0, 1, 2, 3}, 0},
       {"NegativeCountSortsNothing", {5, -3, 9, 0}, -1, {5, -3, 9, 0}, {0, 1, 2, 3}, -1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < 4; ++i) {
       WorkList[10 + i] = c.keys[i];
@@ -303,4 +303,4 @@ TEST_F(GeometryTest, DepthSortKeepsPolygonsBeyondTheSortableNumberAtTheEnd) {
   EXPECT_EQ(ModelFaceIds[1999], 0);
 }
 
-}  // namespace
+} // namespace

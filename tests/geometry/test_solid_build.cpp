@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "geometry/point_lists.h"
 #include "geometry/geometry_fixture.h"
+#include "geometry/point_lists.h"
 
 namespace {
 
@@ -76,10 +76,10 @@ const PrismCase kPrismCases[] = {
 
 class PrismLayout : public GeometryTest, public testing::WithParamInterface<PrismCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const PrismCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrismCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(PrismLayout, VerticesFacesAndRowsAsLaidOut) {
-  const PrismCase& c = GetParam();
+  const PrismCase &c = GetParam();
   BuildPrism(2, c.outline);
   EXPECT_EQ(Vertices(2), c.vertices);
   EXPECT_EQ(SolidTable(2, kRowVertexCapacity), c.row6);
@@ -95,13 +95,13 @@ TEST_P(PrismLayout, NeighbouringFacesHoldTheirSharedEdgeInOppositeDirections) {
   const auto faces = Faces(2);
   auto countEdge = [&](int a, int b) {
     int count = 0;
-    for (const auto& f : faces)
+    for (const auto &f : faces)
       for (size_t i = 0; i < f.size(); ++i)
         if (f[i] == a && f[(i + 1) % f.size()] == b)
           ++count;
     return count;
   };
-  for (const auto& f : faces) {
+  for (const auto &f : faces) {
     for (size_t i = 0; i < f.size(); ++i) {
       const int a = f[i], b = f[(i + 1) % f.size()];
       EXPECT_EQ(countEdge(a, b), 1) << a << "->" << b;
@@ -111,7 +111,7 @@ TEST_P(PrismLayout, NeighbouringFacesHoldTheirSharedEdgeInOppositeDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, PrismLayout, testing::ValuesIn(kPrismCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(GeometryTest, PrismKeepsTheAttributeWordsAndFreeRowsTheSlotHeld) {
   for (int r = 0; r <= kLastSolidRow; ++r)
@@ -236,10 +236,10 @@ const PrepareCase kPrepareCases[] = {
 
 class PrepareGeometry : public GeometryTest, public testing::WithParamInterface<PrepareCase> {};
 // Tests are listed under the case's name, not the bytes of its parameter.
-void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrepareCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
-  const PrepareCase& c = GetParam();
+  const PrepareCase &c = GetParam();
   BuildPrism(3, c.outline);
   SolidTable(3, kRowTwistX) = static_cast<int16_t>(c.twistX);
   SolidTable(3, kRowTwistY) = static_cast<int16_t>(c.twistY);
@@ -258,7 +258,7 @@ TEST_P(PrepareGeometry, SlotZeroHoldsTheTwistedAndScaledShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrepareGeometry, testing::ValuesIn(kPrepareCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(GeometryTest, PrepareWithoutTwistOrSizeCopiesTheSolidUnchanged) {
   BuildPrism(5, kEll);
@@ -291,4 +291,4 @@ TEST_F(GeometryTest, PrepareOfASolidWithoutFacesOnlyScales) {
   EXPECT_EQ(Vertices(0).front(), (V3{-30, -30, -45}));
 }
 
-}  // namespace
+} // namespace

@@ -7,8 +7,8 @@
 #include "geometry/point_lists.h"
 #include "nets/flatten.h"
 #include "nets/net_state.h"
-#include "nets/unfold.h"
 #include "nets/net_surface.h"
+#include "nets/unfold.h"
 
 namespace netfix {
 

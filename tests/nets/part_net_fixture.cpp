@@ -5,17 +5,17 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "nets/joint_marks.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
 
 namespace partfix {
 
-void AddPart(int part, int slot, const netfix::Outline& outline, int depth, const QString& name) {
+void AddPart(int part, int slot, const netfix::Outline &outline, int depth, const QString &name) {
   netfix::BuildPrism(slot, outline, depth);
-  platform::ListBox& list = SolidList();
+  platform::ListBox &list = SolidList();
   list.AddItem(name);
   list.SetItemData(list.ListCount() - 1, slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.ListCount());
@@ -51,7 +51,8 @@ void ResetAll() {
   NetBatchMode = 0;
   BatchKeepBusy = 0;
   CommonNetScale = 1;
-  for (int p = 0; p < kModelParts; ++p) PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
+  for (int p = 0; p < kModelParts; ++p)
+    PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
 }
 
-}  // namespace partfix
+} // namespace partfix

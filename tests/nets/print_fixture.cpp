@@ -3,7 +3,6 @@
 #include <QProcess>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "nets/confwin.h"
@@ -14,6 +13,7 @@
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
 #include "view/section_window.h"
 
 namespace printfix {

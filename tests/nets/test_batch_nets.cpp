@@ -9,16 +9,15 @@
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "nets/batch_nets.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
-#include "ui/guide_line.h"
 #include "part_net_fixture.h"
-#include "platform/input.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/input.h"
 #include "platform/picture.h"
+#include "ui/guide_line.h"
 #include "view/view_state.h"
 
 namespace {
@@ -28,7 +27,7 @@ const netfix::Outline kCube{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
 const netfix::Outline kEll{{-40, -40}, {40, -40}, {40, -20}, {-20, -20}, {-20, 40}, {-40, 40}};
 
 class BatchNets : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     partfix::ResetAll();
     BatchAbortCount = 0;
@@ -66,12 +65,13 @@ TEST_F(BatchNets, CommonScaleFitsTheWidestAndTheHighestNet) {
 TEST_F(BatchNets, ModelWithoutPartsGivesTheWholePage) {
   PrepareAllNets();
   EXPECT_DOUBLE_EQ(CommonNetScale, 264.0);
-  for (int p = 0; p < kModelParts; ++p) ASSERT_EQ(Size(p), (std::vector<int>{0, 0, 0, 0})) << p;
+  for (int p = 0; p < kModelParts; ++p)
+    ASSERT_EQ(Size(p), (std::vector<int>{0, 0, 0, 0})) << p;
 }
 
 TEST(CaptionSpot, LargestFreeBoxAtThePagesCorner) {
   struct Case {
-    const char* what;
+    const char *what;
     int width, height;
     std::vector<QPoint> ink;
     QPoint spot;
@@ -86,10 +86,11 @@ TEST(CaptionSpot, LargestFreeBoxAtThePagesCorner) {
       {"a page narrower than the boxes", 100, 300, {}, {87, 132}},
       {"a page lower than the boxes", 300, 120, {}, {77, 115}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     platform::Bitmap page(c.width, c.height);
-    for (const QPoint& p : c.ink) page.SetPixel(p.x(), p.y(), platform::RGB(0, 0, 55));
+    for (const QPoint &p : c.ink)
+      page.SetPixel(p.x(), p.y(), platform::RGB(0, 0, 55));
     EXPECT_EQ(FindCaptionSpot(page), c.spot);
   }
 }
@@ -103,7 +104,7 @@ TEST_F(BatchNets, PrintRunLooksForCaptionSpotsOnTheMeasuredNet) {
   // reach into the first box.
   EXPECT_EQ(QPoint(PartCaptionSpot.X[0], PartCaptionSpot.Y[0]), QPoint(57, 81));
   EXPECT_EQ(QPoint(PartCaptionSpot.X[1], PartCaptionSpot.Y[1]), QPoint(0, 0));
-  const platform::Surface& page = NetPage();
+  const platform::Surface &page = NetPage();
   EXPECT_NE(page.GetPixel(80, 60), platform::RGB(255, 255, 255)) << "the cube's net was painted";
   EXPECT_EQ(CaptionSpotPass, 0);
   EXPECT_EQ(TabPass, 0);
@@ -111,9 +112,9 @@ TEST_F(BatchNets, PrintRunLooksForCaptionSpotsOnTheMeasuredNet) {
 
 TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
   struct Case {
-    const char* what;
-    std::vector<int> pressesBefore;  // before measuring the n-th part (from 1), a press each
-    int measured;                    // parts measured
+    const char *what;
+    std::vector<int> pressesBefore; // before measuring the n-th part (from 1), a press each
+    int measured;                   // parts measured
     int abortCount;
     bool scaled;
   };
@@ -124,7 +125,7 @@ TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
       {"twice in different parts", {2, 3}, 3, 1, false},
       {"twice in the first and the last part", {1, 4}, 4, 1, false},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     partfix::ResetAll();
     for (int p = 0; p < 4; ++p)
@@ -134,7 +135,8 @@ TEST_F(BatchNets, EscapeOnceGoesOnAndTwiceStopsAfterThatPart) {
     platform::ClearEscapeLatch();
     // The latch is polled after each part's step; a press before the n-th part is seen there.
     std::vector<bool> polls(4, false);
-    for (int n : c.pressesBefore) polls[n - 1] = true;
+    for (int n : c.pressesBefore)
+      polls[n - 1] = true;
     platform::ScriptEscapePolls(polls);
     PrepareAllNets();
     EXPECT_EQ(BatchAbortCount, c.abortCount);
@@ -174,7 +176,7 @@ TEST_F(BatchNets, PartThatCannotBeUnfoldedEndsTheMeasuring) {
   partfix::AddPart(0, 1, kLongBox, 30, QStringLiteral("はこ"));
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("こわれ"));
   partfix::AddPart(2, 3, kCube, 20, QStringLiteral("さいころ"));
-  SolidTable(2, kRowFaceCount) = 4;  // does not match its face records
+  SolidTable(2, kRowFaceCount) = 4; // does not match its face records
   platform::DialogSeam::ScriptReply(platform::kOk);
   PrepareAllNets();
   EXPECT_EQ(UnfoldFailed, 1);
@@ -186,4 +188,4 @@ TEST_F(BatchNets, PartThatCannotBeUnfoldedEndsTheMeasuring) {
   EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("こわれが展開できません"));
 }
 
-}  // namespace
+} // namespace

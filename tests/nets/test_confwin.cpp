@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "editor/form1.h"
@@ -13,6 +12,7 @@
 #include "nets/pr_size.h"
 #include "nets/tmenu.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/section_window.h"
 
 namespace {
@@ -213,7 +213,8 @@ TEST_F(SettingsWindow, ResetPutsTheBoxesBackAndWritesSixSettingsAtOnce) {
 
 TEST_F(SettingsWindow, BackgroundCycleSetsTheHorizonAndShadowBoxes) {
   BackColour = platform::RGB(255, 255, 255);
-  const int32_t expected[] = {platform::RGB(0, 225, 0), platform::RGB(0, 0, 0), platform::RGB(242, 255, 255), platform::RGB(255, 255, 255)};
+  const int32_t expected[] = {platform::RGB(0, 225, 0), platform::RGB(0, 0, 0),
+                              platform::RGB(242, 255, 255), platform::RGB(255, 255, 255)};
   for (int32_t colour : expected) {
     CycleBackgroundColour();
     EXPECT_EQ(BackColour, colour);
@@ -228,7 +229,8 @@ TEST_F(SettingsWindow, BackgroundCycleSetsTheHorizonAndShadowBoxes) {
   EXPECT_EQ(BackColour, platform::RGB(255, 255, 255));
   JobRunning = 1;
   CycleBackgroundColour();
-  EXPECT_EQ(BackColour, platform::RGB(255, 255, 255)) << "nothing changes while a print run goes on";
+  EXPECT_EQ(BackColour, platform::RGB(255, 255, 255))
+      << "nothing changes while a print run goes on";
   JobRunning = 0;
 }
 

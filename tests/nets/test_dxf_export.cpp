@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/guide_texts.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
@@ -38,6 +36,8 @@
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "view/view_state.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/model_store.h"
-#include "nets/glue_tabs.h"
 #include "nets/dxf_writer.h"
+#include "nets/glue_tabs.h"
 #include "nets/net_fixtures.h"
 #include "nets/net_state.h"
 #include "platform/forms.h"
@@ -129,7 +129,7 @@ TEST_F(GlueTabs, DxfLinesOnLayerStepWithUnroundedStarts) {
   // Ends moved in to (7, 0) and (94, 0); side ends (20, 11) and (81, 11) in net units, at half
   // scale (10, 6) and (40, 6) (5.5 rounds to 6).
   EXPECT_EQ(dxf.Text(), line(" 6.5", " 3", " 13", " 9") + line(" 50", " 3", " 43", " 9") +
-                          line(" 13", " 9", " 43", " 9"));
+                            line(" 13", " 9", " 43", " 9"));
   EXPECT_TRUE(picture.surface.lines.empty());
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/model_store.h"
-#include "nets/joint_marks.h"
 #include "nets/dxf_writer.h"
-#include "nets/net_state.h"
+#include "nets/joint_marks.h"
 #include "nets/net_page.h"
+#include "nets/net_state.h"
 #include "nets/net_surface.h"
 #include "part_net_fixture.h"
 #include "platform/forms.h"
@@ -28,14 +28,14 @@ std::vector<int> Column(int c) {
   return v;
 }
 
-void SetColumn(int c, const std::vector<int>& pairs) {
+void SetColumn(int c, const std::vector<int> &pairs) {
   for (size_t i = 0; i < pairs.size(); ++i)
     JointOutlines(c, static_cast<int>(i)) = static_cast<int16_t>(pairs[i]);
   JointOutlines(c, static_cast<int>(pairs.size())) = kCornerListEnd;
 }
 
 class JointMarks : public testing::Test {
- protected:
+protected:
   void SetUp() override { partfix::ResetAll(); }
   void TearDown() override {
     SetDxfOutput(nullptr);
@@ -53,9 +53,9 @@ void TwoCubes() {
 TEST_F(JointMarks, ChildOutlineLiesOnTheParentsFaceTurnedMovedAndMirrored) {
   // Side face 1 of the cube lies flat as (0, 0) (40, 0) (40, -40) (0, -40).
   struct Case {
-    const char* what;
+    const char *what;
     int parentFace, ownFace, angle;
-    std::vector<int> column;  // all rows, or only the x rows when xOnly
+    std::vector<int> column; // all rows, or only the x rows when xOnly
     bool xOnly;
   };
   const Case cases[] = {
@@ -64,18 +64,19 @@ TEST_F(JointMarks, ChildOutlineLiesOnTheParentsFaceTurnedMovedAndMirrored) {
       {"on the parent's back cap", 5, 1, 0, {-57, 53, -97, 53, -97, 13, -57, 13, -57, 53}, false},
       {"by the child's back cap", 1, 5, 0, {57, 17, 17, 57, 57}, true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     partfix::ResetAll();
     TwoCubes();
-    JointLabelsOff = 1;  // the outlines are built all the same
+    JointLabelsOff = 1; // the outlines are built all the same
     partfix::Join(2, 1, c.parentFace, c.ownFace, 7, -3, c.angle);
     BuildChildJointOutline(1, static_cast<int16_t>(c.parentFace));
     EXPECT_EQ(ProcResult, 2);
     std::vector<int> got = Column(2);
     if (c.xOnly) {
       std::vector<int> xs;
-      for (size_t i = 0; i < got.size(); i += 2) xs.push_back(got[i]);
+      for (size_t i = 0; i < got.size(); i += 2)
+        xs.push_back(got[i]);
       got = xs;
     }
     EXPECT_EQ(got, c.column);
@@ -90,7 +91,7 @@ TEST_F(JointMarks, ParentOutlineLiesOnTheChildsJoinedFace) {
     std::vector<int> column;
   };
   // The offset (-50 - 7, -3 - 50) is added to the parent's face 1.
-  for (const Case& c : {Case{1, {-57, -53, -17, -53, -17, -13, -57, -13, -57, -53}},
+  for (const Case &c : {Case{1, {-57, -53, -17, -53, -17, -13, -57, -13, -57, -53}},
                         Case{5, {57, 53, 17, 53, 17, 13, 57, 13, 57, 53}}}) {
     SCOPED_TRACE(c.ownFace);
     partfix::ResetAll();
@@ -100,7 +101,7 @@ TEST_F(JointMarks, ParentOutlineLiesOnTheChildsJoinedFace) {
     EXPECT_EQ(Column(kParentJointColumn), c.column);
   }
   SetColumn(kParentJointColumn, {1, 2});
-  BuildParentJointOutline(1);  // no parent: the column is left alone
+  BuildParentJointOutline(1); // no parent: the column is left alone
   EXPECT_EQ(Column(kParentJointColumn), (std::vector<int>{1, 2}));
 }
 
@@ -117,10 +118,10 @@ TEST_F(JointMarks, OutlinesTurnInFixedPointAndMoveUnlessThePassSkipsThem) {
   EXPECT_EQ(Column(7), (std::vector<int>{107, -13, 93, -23}));
 
   struct Skip {
-    const char* what;
+    const char *what;
     int tabPass, passB, mode;
   };
-  for (const Skip& s :
+  for (const Skip &s :
        {Skip{"glue-tab pass", 1, 0, 2}, Skip{"fills pass", 0, 1, 2}, Skip{"measuring", 0, 0, 0}}) {
     SCOPED_TRACE(s.what);
     TabPass = static_cast<int16_t>(s.tabPass);
@@ -141,7 +142,8 @@ struct SmallPage {
     NetScale = 1;
     NetOrigin = {0, 0};
     const int face[] = {0, 10, 10, 1, 50, 10, 2, 50, 50, 3, 10, 50, 0, 10, 10, kCornerListEnd};
-    for (int i = 0; i < 16; ++i) NetCoords[i] = static_cast<int16_t>(face[i]);
+    for (int i = 0; i < 16; ++i)
+      NetCoords[i] = static_cast<int16_t>(face[i]);
     SetColumn(5, {20, 20, 40, 20, 40, 40, 20, 40, 20, 20});
     // The unfolding prepares the scratch picture at its start.
     ClearJointScratch();
@@ -153,7 +155,8 @@ struct SmallPage {
   int Count(int32_t colour, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += page.GetPixel(x, y) == colour;
+      for (int x = x0; x <= x1; ++x)
+        n += page.GetPixel(x, y) == colour;
     return n;
   }
 };
@@ -166,7 +169,7 @@ TEST_F(JointMarks, MarkIsWhiteWithARedEdgeAndRedLabelClippedToTheMark) {
   EXPECT_EQ(FaceRasterBox.MinX, 0);
   EXPECT_EQ(FaceRasterBox.MaxX, 40);
   EXPECT_EQ(FaceRasterBox.MaxY, 40);
-  const platform::Surface& scratch = JointScratch();
+  const platform::Surface &scratch = JointScratch();
   EXPECT_EQ(scratch.GetPixel(5, 5), platform::RGB(0, 0, 0)) << "the face, outside the mark";
   EXPECT_EQ(scratch.GetPixel(20, 28), platform::RGB(0, 0, 255)) << "inside the mark";
   EXPECT_EQ(scratch.GetPixel(10, 28), platform::RGB(0, 255, 255)) << "the mark's edge";
@@ -197,7 +200,7 @@ TEST_F(JointMarks, MarkIsWhiteWithARedEdgeAndRedLabelClippedToTheMark) {
 
 TEST_F(JointMarks, NoMarkWhenSwitchedOffInTheGlueTabAndFillPassesOrWhenMeasuring) {
   struct Case {
-    const char* what;
+    const char *what;
     int labelsOff, tabPass, passB, mode;
     bool emptyColumn;
   };
@@ -206,11 +209,12 @@ TEST_F(JointMarks, NoMarkWhenSwitchedOffInTheGlueTabAndFillPassesOrWhenMeasuring
                         {"fills pass", 0, 0, 1, 2, false},
                         {"measuring", 0, 0, 0, 0, false},
                         {"empty column", 0, 0, 0, 2, true}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     partfix::ResetAll();
     SmallPage p;
-    if (c.emptyColumn) JointOutlines(5, 0) = kCornerListEnd;
+    if (c.emptyColumn)
+      JointOutlines(5, 0) = kCornerListEnd;
     JointLabelsOff = static_cast<uint8_t>(c.labelsOff);
     TabPass = static_cast<int16_t>(c.tabPass);
     PrintPassB = static_cast<int16_t>(c.passB);
@@ -240,7 +244,7 @@ TEST_F(JointMarks, DxfOutputWritesTheOutlineAndTheLabelInsteadOfDrawing) {
 TEST(JointLabel, FaceCharacterAndPartText) {
   struct Case {
     int face, part;
-    const char* label;
+    const char *label;
   };
   for (const Case c : {Case{0, 0, "00"}, Case{10, 3, "A3"}, Case{1, 39, "1d"}, Case{2, 40, "228"},
                        Case{15, 198, "FC6"}, Case{9, 35, "9Z"}}) {
@@ -259,4 +263,4 @@ TEST(JointLabel, CellSizeFollowsTheScreensTwipsPerPixel) {
   }
 }
 
-}  // namespace
+} // namespace

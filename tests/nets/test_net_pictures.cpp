@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/guide_texts.h"
 #include "core/message_catalogue.h"
 #include "nets/net_page.h"
@@ -16,6 +15,7 @@
 #include "print_fixture.h"
 #include "support/disk_limit.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 
 namespace {
 

@@ -5,26 +5,26 @@
 #include <QImage>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/model_store.h"
+#include "core/settings.h"
 #include "core/shared_state.h"
+#include "editor/form1.h"
 #include "nets/joint_marks.h"
 #include "nets/net_captions.h"
+#include "nets/net_page.h"
 #include "nets/net_state.h"
 #include "nets/part_net.h"
-#include "nets/net_page.h"
 #include "nets/part_net_solid.h"
 #include "nets/ten1.h"
 #include "part_net_fixture.h"
+#include "patterns/pattern_windows.h"
+#include "patterns/texwin.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
 #include "support/grab.h"
-#include "core/app_state.h"
 #include "ui/guide_line.h"
-#include "core/settings.h"
-#include "editor/form1.h"
-#include "patterns/pattern_windows.h"
-#include "patterns/texwin.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr int32_t kWhite = platform::RGB(255, 255, 255);
 bool NetWindowShown() { return platform::IsLoaded<ten1>() && Theten1().Visible(); }
 
 class PartNet : public testing::Test {
- protected:
+protected:
   void SetUp() override { partfix::ResetAll(); }
   void TearDown() override {
     partfix::ResetAll();
@@ -53,24 +53,26 @@ class PartNet : public testing::Test {
   // The root face of the net laid out last.
   static int DrawnRoot() { return FlatFaceSource.Get(1); }
   static int PixelsNot(int32_t colour) {
-    const platform::Surface& page = NetPage();
+    const platform::Surface &page = NetPage();
     int n = 0;
     for (int y = 0; y < page.ScaleHeight(); ++y)
-      for (int x = 0; x < page.ScaleWidth(); ++x) n += page.GetPixel(x, y) != colour;
+      for (int x = 0; x < page.ScaleWidth(); ++x)
+        n += page.GetPixel(x, y) != colour;
     return n;
   }
   static int PixelsOf(int32_t colour, int fromY = 0) {
-    const platform::Surface& page = NetPage();
+    const platform::Surface &page = NetPage();
     int n = 0;
     for (int y = fromY; y < page.ScaleHeight(); ++y)
-      for (int x = 0; x < page.ScaleWidth(); ++x) n += page.GetPixel(x, y) == colour;
+      for (int x = 0; x < page.ScaleWidth(); ++x)
+        n += page.GetPixel(x, y) == colour;
     return n;
   }
 };
 
 TEST(RootChoice, SmallestRightMostCleanTrialWinsAndTheEarlierOnATie) {
   struct Case {
-    const char* what;
+    const char *what;
     std::vector<RootTrial> trials;
     int root;
   };
@@ -82,7 +84,7 @@ TEST(RootChoice, SmallestRightMostCleanTrialWinsAndTheEarlierOnATie) {
       {"nothing below the start value", {{1, true, 9999}}, -1},
       {"negative right-most", {{1, true, 5}, {2, true, -3}}, 2},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ChooseRootFace(c.trials.data(), static_cast<int>(c.trials.size())), c.root);
   }
@@ -95,7 +97,7 @@ TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
   EXPECT_EQ(DrawnRoot(), 2);
   EXPECT_EQ(NetOverlap, 0);
   EXPECT_TRUE(NetWindowShown());
-  EXPECT_EQ(BusyPointer, 0);  // busy while drawing, idle again
+  EXPECT_EQ(BusyPointer, 0); // busy while drawing, idle again
   EXPECT_EQ(PatternSolid, 0);
   EXPECT_EQ(CurrentSolid, 0);
   // Fitted: the trial's box (-40, -251)-(100, 240) grown by 1, by h = 11 on the right and 6h below,
@@ -112,7 +114,7 @@ TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
 TEST_F(PartNet, ForcedRootIsTheFirstCleanSideFaceFromTheChosenOne) {
   struct Case {
     int forced;
-    int root;  // -1: no net
+    int root; // -1: no net
   };
   for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 5}, Case{4, 5}, Case{6, 6}, Case{7, -1}}) {
     SCOPED_TRACE(c.forced);
@@ -120,7 +122,8 @@ TEST_F(PartNet, ForcedRootIsTheFirstCleanSideFaceFromTheChosenOne) {
     partfix::AddPart(0, 1, kEll, 30, QStringLiteral("える"));
     ForcedRootFace = static_cast<int16_t>(c.forced);
     platform::DialogSeam::Reset();
-    if (c.root < 0) platform::DialogSeam::ScriptReply(platform::kOk);
+    if (c.root < 0)
+      platform::DialogSeam::ScriptReply(platform::kOk);
     MakePartNet(0);
     if (c.root > 0) {
       EXPECT_EQ(DrawnRoot(), c.root);
@@ -177,7 +180,7 @@ TEST(NetPlacement, OriginAndCaptionBaseForEachPlacement) {
       {30001, 0, 0, 5},
       {-1, 0, 0, 5},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.placement);
     NetOrigin = {10, 20};
     NetPlacementXY = {40, -7};
@@ -213,7 +216,7 @@ TEST(NetCaption, TextsForAKnownPart) {
   facts.pageCount = 12;
   facts.scale = 0.95f;
   struct Case {
-    const char* what;
+    const char *what;
     CaptionFacts facts;
     std::vector<CaptionRun> runs;
   };
@@ -247,7 +250,7 @@ TEST(NetCaption, TextsForAKnownPart) {
         {green, QStringLiteral("はね"), true},
         {red, QStringLiteral("どうに接続"), true}}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<CaptionRun> runs = ComposeNetCaption(c.facts);
     ASSERT_EQ(runs.size(), c.runs.size());
@@ -299,7 +302,7 @@ TEST_F(PartNet, SmoothingDrawsTheFillsFirstAndKeepsTheCaptionSpotCorner) {
 
 TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
   partfix::AddPart(2, 1, kLongBox, 30, QStringLiteral("こわれ"));
-  SolidTable(1, kRowFaceCount) = 3;  // does not match its face records
+  SolidTable(1, kRowFaceCount) = 3; // does not match its face records
   PartNetExtents.MaxX[2] = 77;
   NetBatchMode = 1;
   platform::DialogSeam::ScriptReply(platform::kOk);
@@ -307,7 +310,7 @@ TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {
   EXPECT_EQ(UnfoldFailed, 1);
   EXPECT_EQ(PartNetExtents.MaxX[2], 0);
   // Message 301 goes to the guide line only; the box names the solid.
-  const auto& shown = platform::DialogSeam::Shown();
+  const auto &shown = platform::DialogSeam::Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].prompt, QStringLiteral("こわれが展開できません"));
   EXPECT_EQ(shown[0].title, QStringLiteral("紙凪エラー"));
@@ -321,13 +324,13 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   SolidList().SetListIndex(0);
   TheTexWin().Show();
   SolidList().SetListIndex(-1);
-  ten1& window = Theten1();
+  ten1 &window = Theten1();
   window.Command1.SetEnabled(true);
   window.Label1.SetCaption(QStringLiteral("1/2"));
   HideNetWindow();
 
   platform::DialogSeam::ScriptReply(platform::kOk);
-  Form1_obj_ten_Click();  // nothing selected
+  Form1_obj_ten_Click(); // nothing selected
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
   EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体がありません"));
   EXPECT_TRUE(PatternWindowShown());
@@ -346,13 +349,13 @@ TEST_F(PartNet, MainWindowNetCommandDrawsTheSelectedSolidFromItsFirstCleanSideFa
   EXPECT_EQ(NetOrigin.X, 8 + 108);
   EXPECT_EQ(NetOrigin.Y, 3 + 136);
 
-  JobRunning = 1;  // a print run keeps the command out
+  JobRunning = 1; // a print run keeps the command out
   HideNetWindow();
   Form1_obj_ten_Click();
   EXPECT_FALSE(NetWindowShown());
   JobRunning = 0;
 
-  SolidTable(1, kRowFaceCount) = 3;  // damaged: no net
+  SolidTable(1, kRowFaceCount) = 3; // damaged: no net
   SolidList().SetListIndex(0);
   platform::DialogSeam::ScriptReply(platform::kOk);
   Form1_obj_ten_Click();
@@ -366,9 +369,9 @@ TEST_F(PartNet, WithoutAPageOfItsOwnTheNetIsDrawnOnTheNetWindowsPage) {
   partfix::AddPart(1, 2, kCube, 20, QStringLiteral("あたま"));
   partfix::Join(1, 1, 2, 1, -45, 0, 0);
   MakePartNet(0);
-  ten1& window = Theten1();
+  ten1 &window = Theten1();
   EXPECT_TRUE(window.Visible());
-  EXPECT_EQ(&NetPage(), static_cast<platform::Surface*>(&window.TP1));
+  EXPECT_EQ(&NetPage(), static_cast<platform::Surface *>(&window.TP1));
   int red = 0, face = 0;
   for (int y = 0; y < window.TP1.ScaleHeight(); ++y) {
     for (int x = 0; x < window.TP1.ScaleWidth(); ++x) {
@@ -404,4 +407,4 @@ TEST_F(PartNet, JoinedPartsNetsWithMarksAndCaptions) {
   EXPECT_FALSE(child.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -185,7 +185,7 @@ TEST_F(Placement, FaceOutlineAsDxfLinesFromCornerOne) {
            "\r\n20\r\n" + y1 + "\r\n11\r\n" + x2 + "\r\n21\r\n" + y2 + "\r\n";
   };
   EXPECT_EQ(dxf.Text(), line(" 30", " 10", " 30", " 30") + line(" 30", " 30", " 10", " 30") +
-                          line(" 10", " 30", " 10", " 10") + line(" 10", " 10", " 30", " 10"));
+                            line(" 10", " 30", " 10", " 10") + line(" 10", " 10", " 30", " 10"));
   EXPECT_TRUE(picture.surface.polygons.empty());
   EXPECT_EQ(NetBounds.MaxX, 30);
   EXPECT_EQ(NetBounds.MaxY, 30);

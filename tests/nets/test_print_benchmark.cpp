@@ -48,7 +48,9 @@ double MillisSince(std::chrono::steady_clock::time_point start) {
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  return v.empty()      ? 0
+         : v.size() % 2 ? v[v.size() / 2]
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 TEST(DISABLED_PrintBenchmark, PaperSavingJobOver127Parts) {
@@ -101,8 +103,8 @@ void Prisms(int count) {
 
 struct Job {
   double ms = 0;
-  double scale = 0;        // the preset scale
-  double mmPerUnit = 0;    // an outline unit on the paper
+  double scale = 0;                // the preset scale
+  double mmPerUnit = 0;            // an outline unit on the paper
   int netWidth = 0, netHeight = 0; // the first part's measured net, in net units
 };
 
@@ -214,9 +216,7 @@ Peer RunPeer(int count, double mmPerUnit, int runs, const QString &pdf) {
 
 TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("print_benchmark_pdf"));
-  const struct {
-    int count, runs;
-  } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
+  const struct { int count, runs; } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
   for (const auto &size : sizes) {
     const QString ours = dir + QStringLiteral("/ours-%1.pdf").arg(size.count);
     std::vector<double> jobMs, baseMs;
@@ -240,9 +240,8 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
                 "%lld bytes; a QPdfWriter loop over its page pictures %.1f ms, %lld bytes; ratio "
                 "%.2f in time, %.2f in bytes\n",
                 size.count, pages.size(), job.scale * 100, Median(jobMs), jobMs.front(),
-                static_cast<long long>(ourBytes), Median(baseMs),
-                static_cast<long long>(baseBytes), Median(jobMs) / Median(baseMs),
-                static_cast<double>(ourBytes) / baseBytes);
+                static_cast<long long>(ourBytes), Median(baseMs), static_cast<long long>(baseBytes),
+                Median(jobMs) / Median(baseMs), static_cast<double>(ourBytes) / baseBytes);
     const Peer peer = RunPeer(size.count, job.mmPerUnit, size.runs,
                               dir + QStringLiteral("/peer-%1.pdf").arg(size.count));
     if (!peer.ran) {

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "nets/net_pictures.h"
@@ -20,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/section_window.h"
 
 namespace {

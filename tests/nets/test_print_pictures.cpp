@@ -55,7 +55,8 @@ void PatternedModel() {
   SolidTable(1, cap + FaceAttrOffset(4, 2)) = 60;
   partfix::AddPart(1, 2, netfix::RegularOutline(6, 40), 30, QStringLiteral("六角"));
   const int side = FindFaceRecord(2, 2);
-  SolidTable(2, side + FaceAttrOffset(SolidTable(2, side), 1)) = static_cast<int16_t>(200 + 256 * 90);
+  SolidTable(2, side + FaceAttrOffset(SolidTable(2, side), 1)) =
+      static_cast<int16_t>(200 + 256 * 90);
   SolidTable(2, side + FaceAttrOffset(SolidTable(2, side), 2)) = 60;
   partfix::AddPart(2, 3, printfix::kLongBox, 30, QStringLiteral("はこ"));
 }
@@ -191,8 +192,8 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
         pictures[it->second] = step.picture;
         Matches(step.picture, it->second);
       }
-      shown.push_back({static_cast<int>(&page - pages.data()) + 1, it->second, step.dest,
-                       step.source});
+      shown.push_back(
+          {static_cast<int>(&page - pages.data()) + 1, it->second, step.dest, step.source});
     }
     // A blank last tile of the 4 x 4 enlargement leaves a page of its own with nothing on it.
     ASSERT_LE(steps, 1) << "each page shows one picture";
@@ -204,7 +205,8 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
   const QStringList files = QDir(pngFolder).entryList({"page-*.png"}, QDir::Files, QDir::Name);
   ASSERT_EQ(files.size(), static_cast<int>(pages.size()));
   for (int i = 0; i < files.size(); ++i)
-    Matches(QImage(pngFolder + "/" + files[i]), QStringLiteral("%1-page-%2").arg(c.name).arg(i + 1));
+    Matches(QImage(pngFolder + "/" + files[i]),
+            QStringLiteral("%1-page-%2").arg(c.name).arg(i + 1));
   if (Writing())
     GTEST_SKIP() << "wrote the reference pictures into " << kReferences.toStdString();
 
@@ -217,8 +219,8 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
   const QString pdf = dir_ + "/nets.pdf";
   RunJob(platform::PrinterKind::Pdf, pdf);
   const QString info = printfix::Run("pdfinfo", {pdf});
-  ASSERT_TRUE(info.contains(QRegularExpression(
-      QStringLiteral("Pages:\\s+%1\\b").arg(static_cast<int>(pages.size())))))
+  ASSERT_TRUE(info.contains(
+      QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(static_cast<int>(pages.size())))))
       << info.toStdString();
   for (size_t i = 0; i < shown.size(); ++i) {
     const Shown &s = shown[i];
@@ -228,9 +230,9 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
                        qRound(s.source.width() / 15), qRound(s.source.height() / 15));
     const double dpi = source.width() / (s.dest.width() / 1440.0);
     const QString base = dir_ + QStringLiteral("/pdf-%1").arg(s.page);
-    printfix::Run("pdftoppm", {"-png", "-singlefile", "-f", QString::number(s.page), "-l",
-                               QString::number(s.page), "-r", QString::number(dpi, 'f', 4), pdf,
-                               base});
+    printfix::Run("pdftoppm",
+                  {"-png", "-singlefile", "-f", QString::number(s.page), "-l",
+                   QString::number(s.page), "-r", QString::number(dpi, 'f', 4), pdf, base});
     const QImage rendered = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(rendered.isNull());
     const int ox = qRound((kMarginTwips + s.dest.x()) / 1440.0 * dpi);
@@ -257,7 +259,8 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
         missing += !found;
       }
     if (missing * 1000 > compared)
-      testsupport::SaveImagePng(rendered, QStringLiteral("printed_%1_pdf_%2").arg(c.name).arg(s.page));
+      testsupport::SaveImagePng(rendered,
+                                QStringLiteral("printed_%1_pdf_%2").arg(c.name).arg(s.page));
     EXPECT_LE(missing * 1000, compared) << missing << " of " << compared << " pixels";
   }
 }

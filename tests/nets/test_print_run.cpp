@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "core/model_store.h"

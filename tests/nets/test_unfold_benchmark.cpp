@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/model_store.h"
-#include "nets/net_fixtures.h"
-#include "nets/net_state.h"
-#include "nets/unfold.h"
 #include "nets/batch_nets.h"
+#include "nets/net_fixtures.h"
 #include "nets/net_page.h"
+#include "nets/net_state.h"
 #include "nets/part_net.h"
+#include "nets/unfold.h"
 #include "part_net_fixture.h"
 
 namespace {

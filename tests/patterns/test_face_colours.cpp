@@ -2,12 +2,12 @@
 // colour command with its questions.
 #include <gtest/gtest.h>
 
-#include "ui/guide_line.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/form1.h"
 #include "patterns/face_colours.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
 #include "view/view_fixtures.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Pattern list files: which lines count, how an entry splits into fields, where its picture is
 // found, reading and writing lists, opening one and the hidden mode codes.
-#include "ui/guide_line.h"
+#include "app/form1_commands.h"
 #include "core/message_catalogue.h"
 #include "core/settings.h"
-#include "app/form1_commands.h"
 #include "pattern_fixture.h"
 #include "platform/dialogs.h"
 #include "support/disk_limit.h"
+#include "ui/guide_line.h"
 
 using namespace pattest;
 

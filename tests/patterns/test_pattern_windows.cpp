@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFontMetrics>
 
-#include "ui/guide_line.h"
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
@@ -27,11 +26,12 @@
 #include "patterns/ttest.h"
 #include "patterns/user_pictures.h"
 #include "platform/basic.h"
+#include "platform/colour.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
 #include "view/model_view_input.h"
 #include "view/view_fixtures.h"
 #include "view/view_state.h"
-#include "platform/colour.h"
 
 namespace {
 

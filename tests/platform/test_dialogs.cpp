@@ -24,12 +24,12 @@ namespace {
 TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
   DialogSeam::ScriptReply(kYes);
   DialogSeam::ScriptText(QStringLiteral("/models/a.tmo"));
-  DialogSeam::ScriptText(QString());  // the user cancels
+  DialogSeam::ScriptText(QString()); // the user cancels
   DialogSeam::ScriptColour(RGB(1, 2, 3));
   DialogSeam::ScriptColour(-1);
   EXPECT_EQ(MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo + kQuestion), kYes);
   QString folder;
-  SetFileDialogFolderHook([&](const QString& f) { folder = f; });
+  SetFileDialogFolderHook([&](const QString &f) { folder = f; });
   EXPECT_EQ(
       ShowOpenDialog(QStringLiteral("開く"), QStringLiteral("模型|*.tmo"), QStringLiteral("/x")),
       QStringLiteral("/models/a.tmo"));
@@ -44,10 +44,11 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrder) {
   EXPECT_FALSE(ShowColorDialog(colour));
   EXPECT_EQ(colour, RGB(1, 2, 3)) << "a cancelled dialog leaves the colour";
 
-  const auto& shown = DialogSeam::Shown();
+  const auto &shown = DialogSeam::Shown();
   ASSERT_EQ(shown.size(), 5u);
-  const char* kinds[] = {"msgbox", "open", "save", "colour", "colour"};
-  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].kind, QLatin1String(kinds[i]));
+  const char *kinds[] = {"msgbox", "open", "save", "colour", "colour"};
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i].kind, QLatin1String(kinds[i]));
   EXPECT_EQ(shown[1].folder, QStringLiteral("/x"));
   EXPECT_EQ(shown[1].filter, QStringLiteral("模型|*.tmo"));
   EXPECT_EQ(DialogSeam::Unanswered(), 0);
@@ -72,13 +73,13 @@ TEST(Dialogs, TheSaveDialogCompletesATypedNameAndStartsInAFolderThatExists) {
   const QString all = QStringLiteral("すべてのファイル (*.*)|*.*");
   const QString jpeg = QStringLiteral("絵|*.jpg;*.jpeg");
   struct Case {
-    const char* what;
+    const char *what;
     QString filter;
-    bool missingFolder;    // the proposed folder does not exist: the home folder opens
-    const char* proposed;  // the name the program proposes
-    const char* typed;     // nullptr: the proposed name is accepted as it stands
-    const char* nameBox;   // what the name box shows when the dialog opens
-    const char* chosen;    // the name that comes back, in the folder that opened
+    bool missingFolder;   // the proposed folder does not exist: the home folder opens
+    const char *proposed; // the name the program proposes
+    const char *typed;    // nullptr: the proposed name is accepted as it stands
+    const char *nameBox;  // what the name box shows when the dialog opens
+    const char *chosen;   // the name that comes back, in the folder that opened
   } cases[] = {
       {"a bare name", gif, false, "", "turn", "", "turn.gif"},
       {"the proposed name", dxf, false, "tenkai", nullptr, "tenkai", "tenkai.dxf"},
@@ -90,13 +91,13 @@ TEST(Dialogs, TheSaveDialogCompletesATypedNameAndStartsInAFolderThatExists) {
       {"a missing folder and a proposed name", dxf, true, "tenkai", nullptr, "tenkai",
        "tenkai.dxf"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     DialogSeam::Reset();
     QString nameBox, opened;
-    DialogSeam::ScriptFileDialog([&](QFileDialog& dlg) {
+    DialogSeam::ScriptFileDialog([&](QFileDialog &dlg) {
       opened = dlg.directory().absolutePath();
-      auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(edit, nullptr);
       nameBox = edit->text();
       if (c.typed) {
@@ -162,7 +163,7 @@ TEST(Dialogs, ClipboardHoldsAPicture) {
   EXPECT_FALSE(ClipboardHasPicture());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 

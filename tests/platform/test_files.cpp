@@ -16,12 +16,12 @@ namespace {
 
 // A folder of model files in mixed case, with a hidden, a system-marked and a folder entry.
 class FilesTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     dir_ = testsupport::ScratchDir(
         QStringLiteral("files_") +
         QLatin1String(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    for (const char* name :
+    for (const char *name :
          {"b.TMO", "a.tmo", "C.tmo", "noext", ".hidden.tmo", "sys.tmo", " lead.tmo", "x.ttx"})
       WriteBytes(dir_ + QLatin1Char('/') + QLatin1String(name), name);
     QDir().mkpath(dir_ + QStringLiteral("/dir.tmo"));
@@ -31,18 +31,18 @@ class FilesTest : public testing::Test {
   void TearDown() override {
     SetWorkingFolder(saved_);
     // Read-only files would survive the next scratch folder otherwise.
-    for (const QString& n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
+    for (const QString &n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
       SetAttributes(dir_ + QLatin1Char('/') + n, kAttrNormal);
   }
   QString dir_, saved_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Wildcards, MatchAsTheProgramExpects) {
   const struct {
-    const char* pattern;
-    const char* name;
+    const char *pattern;
+    const char *name;
     bool match;
   } cases[] = {
       {"*.*", "model.tmo", true},         {"*.*", "noext", true},
@@ -54,7 +54,7 @@ TEST(Wildcards, MatchAsTheProgramExpects) {
       {"system.ttx", "SYSTEM.TTX", true}, {"*", "", true},
       {"kame.*", "kame", true},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(WildcardMatch(QLatin1String(c.pattern), QLatin1String(c.name)), c.match)
         << c.pattern << " / " << c.name;
 }
@@ -84,7 +84,7 @@ TEST_F(FilesTest, ListingIsSortedAndHoldsOrdinaryFilesOnly) {
         QStringLiteral("sys.tmo")}},
       {dir_ + QStringLiteral("/missing/*.*"), kListFiles, {}},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(ListFiles(c.pattern, c.flags), c.names) << c.pattern.toStdString();
   // Relative patterns use the working folder.
   ASSERT_TRUE(SetWorkingFolder(dir_));
@@ -105,7 +105,8 @@ TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
       {dir_ + QStringLiteral("/missing.tmo"), false},
       {QString(), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
+  for (const auto &c : cases)
+    EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
   EXPECT_TRUE(FolderExists(dir_ + QStringLiteral("/DIR.TMO")));
   EXPECT_FALSE(FolderExists(dir_ + QStringLiteral("/a.tmo")));
 }
@@ -130,7 +131,8 @@ TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
       {QStringLiteral("\\moyou\\new.ttx"), inst + QStringLiteral("/MOYOU/new.ttx")},
       {QStringLiteral("\\Nothing\\Here.ttx"), inst + QStringLiteral("/Nothing/Here.ttx")},
   };
-  for (const auto& c : cases) EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
+  for (const auto &c : cases)
+    EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
   EXPECT_EQ(RealPath(inst + QStringLiteral("\\moyou\\System.ttx")),
             inst + QStringLiteral("/MOYOU/System.TTX"));
   ASSERT_TRUE(SetWorkingFolder(inst));
@@ -155,12 +157,12 @@ TEST_F(FilesTest, CopyReplacesOnlyWhenAllowed) {
   const QString dst = dir_ + QStringLiteral("/copy.tmo");
   ASSERT_TRUE(CopyFile(src, dst));
   EXPECT_EQ(ReadBytes(dst), "a.tmo");
-  EXPECT_TRUE(CopyFile(dir_ + QStringLiteral("/C.TMO"), dst));  // replaces
+  EXPECT_TRUE(CopyFile(dir_ + QStringLiteral("/C.TMO"), dst)); // replaces
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   EXPECT_FALSE(CopyFile(src, dst, /*failIfExists=*/true));
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   ASSERT_TRUE(SetAttributes(dst, kAttrReadOnly));
-  EXPECT_FALSE(CopyFile(src, dst));  // a read-only target stays
+  EXPECT_FALSE(CopyFile(src, dst)); // a read-only target stays
   EXPECT_EQ(ReadBytes(dst), "C.tmo");
   EXPECT_FALSE(CopyFile(dir_ + QStringLiteral("/missing"), dir_ + QStringLiteral("/m2")));
   EXPECT_FALSE(CopyFile(src, dir_ + QStringLiteral("/no/such/folder/x")));
@@ -210,7 +212,7 @@ TEST_F(FilesTest, DateSizeAndRename) {
   EXPECT_FALSE(FileDate(dir_ + QStringLiteral("/missing")).isValid());
   EXPECT_EQ(FileSize(a), 5);
   EXPECT_EQ(FileSize(dir_ + QStringLiteral("/missing")), -1);
-  ASSERT_TRUE(RenameFile(a, dir_ + QStringLiteral("/x.ttx")));  // replaces
+  ASSERT_TRUE(RenameFile(a, dir_ + QStringLiteral("/x.ttx"))); // replaces
   EXPECT_EQ(ReadBytes(dir_ + QStringLiteral("/x.ttx")), "a.tmo");
   EXPECT_FALSE(QFile::exists(a));
 }

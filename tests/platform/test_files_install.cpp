@@ -14,12 +14,12 @@ namespace {
 
 const QString kInstall = QStringLiteral(KIREVO_SOURCE_DIR "/install");
 
-QByteArray ReadBytes(const QString& path) {
+QByteArray ReadBytes(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
   const QByteArray bytes = ReadBytes(kInstall + QStringLiteral("/moyou/system.ttx"));
@@ -27,8 +27,9 @@ TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
   ASSERT_TRUE(bytes.endsWith("\r\n"));
   const QStringList lines = FromSjis(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   int entries = 0;
-  for (const QString& line : lines) {
-    if (line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1String("//"))) continue;
+  for (const QString &line : lines) {
+    if (line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1String("//")))
+      continue;
     const QStringList fields = line.split(QLatin1Char(','));
     ASSERT_GE(fields.size(), 3) << line.toStdString();
     EXPECT_EQ(fields[0].toInt(), entries) << line.toStdString();
@@ -38,7 +39,7 @@ TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
     EXPECT_FALSE(picture.isNull()) << fields[1].toStdString();
     ++entries;
   }
-  EXPECT_GE(entries, 10);  // a full first page of the pattern menu
+  EXPECT_GE(entries, 10); // a full first page of the pattern menu
   // The temporary folder ships with its placeholder, a copy of the list, and nothing else.
   EXPECT_EQ(ReadBytes(kInstall + QStringLiteral("/temp/dontdel.bmp")), bytes);
   EXPECT_EQ(ListFiles(kInstall + QStringLiteral("/temp/*.*")),
@@ -48,11 +49,11 @@ TEST(Installation, SystemPatternListNamesPicturesOfThePatternFolder) {
 TEST(Installation, PicturesFoldersAndTemplate) {
   EXPECT_EQ(QImage(kInstall + QStringLiteral("/blank300.bmp")).size(), QSize(300, 300));
   EXPECT_FALSE(QImage(kInstall + QStringLiteral("/moyou/eyes.bmp")).isNull());
-  for (const char* folder : {"model", "original", "newmodel", "temp", "moyou"})
+  for (const char *folder : {"model", "original", "newmodel", "temp", "moyou"})
     EXPECT_TRUE(FolderExists(kInstall + QLatin1Char('/') + QLatin1String(folder))) << folder;
 
   const QByteArray dxf = ReadBytes(kInstall + QStringLiteral("/moyou/ex.dxf"));
-  for (const char* name : {"\r\nSTEP\r\n", "\r\nBASE\r\n", "\r\nCONNECT\r\n", "\r\nINFO\r\n",
+  for (const char *name : {"\r\nSTEP\r\n", "\r\nBASE\r\n", "\r\nCONNECT\r\n", "\r\nINFO\r\n",
                            "\r\nCONTINUOUS\r\n", "\r\nCENTER\r\n"})
     EXPECT_TRUE(dxf.contains(name)) << name;
   // The exported entities follow the template directly.

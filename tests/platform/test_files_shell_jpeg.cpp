@@ -38,7 +38,7 @@ TEST(Shell, RequestsGoThroughTheSeam) {
 TEST(Shell, WebAddressesOpenOnlyAsHttp) {
   ShellSeam::Record();
   struct {
-    const char* address;
+    const char *address;
     bool opened;
   } cases[] = {
       {"https://www.korvell.example/kaminagi/kirevo2/index.html", true},
@@ -49,10 +49,11 @@ TEST(Shell, WebAddressesOpenOnlyAsHttp) {
       {"https://", false},
       {"", false},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(OpenWebAddress(QString::fromUtf8(c.address)), c.opened) << c.address;
   ASSERT_EQ(ShellSeam::Requests().size(), 2u);
-  EXPECT_EQ(ShellSeam::Requests()[1], QUrl(QStringLiteral("http://www.korvell.example/video/a.mp4")));
+  EXPECT_EQ(ShellSeam::Requests()[1],
+            QUrl(QStringLiteral("http://www.korvell.example/video/a.mp4")));
   ShellSeam::Clear();
 }
 
@@ -62,7 +63,8 @@ TEST(Jpeg, SavesTheShownPartAtTheGivenQuality) {
   image.fill(QColor(200, 30, 30));
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x)
-      if ((x * 7 + y * 13) % 5 == 0) image.setPixel(x, y, qRgb(x * 2, y * 2, 90));
+      if ((x * 7 + y * 13) % 5 == 0)
+        image.setPixel(x, y, qRgb(x * 2, y * 2, 90));
 
   const QString low = dir + QStringLiteral("/low.jpg");
   const QString high = dir + QStringLiteral("/high.jpg");

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-QString ReadAll(const QString& path) {
+QString ReadAll(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("(none)");
 }
@@ -34,8 +34,8 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
                        QString::number(real) + QLatin1Char('\n');
 
   struct Case {
-    const char* name;
-    QString written;  // empty: no record
+    const char *name;
+    QString written; // empty: no record
     int foretold;
     QString after;
   } cases[] = {
@@ -48,7 +48,7 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
       {"a height that is no number", screen + "\t" + key + "\tabc\n", em, kept},
       {"a height beyond any font's", screen + "\t" + key + "\t100000\n", em, kept},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(record);
     if (!c.written.isEmpty()) {
@@ -70,4 +70,4 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
   SetLineHeightRecordFile(QString());
 }
 
-}  // namespace
+} // namespace

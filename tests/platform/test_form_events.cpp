@@ -28,7 +28,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class EventWindow : public Form {
- public:
+public:
   TextBox Text1{this}, Text2{this};
   ScrollBar bar1{this};
   CommandButton Command1{this};
@@ -55,11 +55,11 @@ class EventWindow : public Form {
     Combo2.Move(2400, 2280, 1800, 330);
     Label1.Move(4500, 120, 1800, 600);
     bar1.SetMax(10);
-    for (const char* entry : {"a", "b", "c"}) {
+    for (const char *entry : {"a", "b", "c"}) {
       List1.AddItem(QString::fromLatin1(entry));
       Combo1.AddItem(QString::fromLatin1(entry));
     }
-    for (auto [c, name] : {std::pair<Control*, const char*>{&Text1, "Text1"},
+    for (auto [c, name] : {std::pair<Control *, const char *>{&Text1, "Text1"},
                            {&Text2, "Text2"},
                            {&bar1, "bar1"},
                            {&Command1, "Command1"},
@@ -67,11 +67,11 @@ class EventWindow : public Form {
       c->GotFocus = [this, name] { Note(name, "GotFocus"); };
       c->LostFocus = [this, name] { Note(name, "LostFocus"); };
     }
-    Text1.KeyDown = [this](int& k, int) { Note("Text1", "KeyDown", k); };
-    Text1.KeyUp = [this](int& k, int) { Note("Text1", "KeyUp", k); };
-    Text1.KeyPress = [this](int& a) { Note("Text1", "KeyPress", a); };
+    Text1.KeyDown = [this](int &k, int) { Note("Text1", "KeyDown", k); };
+    Text1.KeyUp = [this](int &k, int) { Note("Text1", "KeyUp", k); };
+    Text1.KeyPress = [this](int &a) { Note("Text1", "KeyPress", a); };
     Text1.Change = [this] { Note("Text1", "Change"); };
-    bar1.KeyDown = [this](int& k, int) { Note("bar1", "KeyDown", k); };
+    bar1.KeyDown = [this](int &k, int) { Note("bar1", "KeyDown", k); };
     bar1.Change = [this] { Note("bar1", "Change"); };
     bar1.Scroll = [this] { Note("bar1", "Scroll"); };
     Command1.Click = [this] { Note("Command1", "Click"); };
@@ -86,9 +86,10 @@ class EventWindow : public Form {
     file.Click = [this] { Note("file", "Click"); };
     item.Click = [this] { Note("item", "Click"); };
   }
-  void Note(const char* who, const char* what, int value = -1) {
+  void Note(const char *who, const char *what, int value = -1) {
     std::string entry = std::string(who) + "." + what;
-    if (value >= 0) entry += " " + std::to_string(value);
+    if (value >= 0)
+      entry += " " + std::to_string(value);
     // A run of moves is one entry: the tests ask whether it came, not how often.
     if (!log.empty() && log.back() == entry &&
         (entry.find("MouseMove") != std::string::npos || entry.find("Scroll") != std::string::npos))
@@ -98,27 +99,29 @@ class EventWindow : public Form {
   void Form_Click() override { Note("Form", "Click"); }
   void Form_DblClick() override { Note("Form", "DblClick"); }
   void Form_MouseDown(int button, int, float, float) override { Note("Form", "MouseDown", button); }
-  void Form_KeyDown(int& k, int) override { Note("Form", "KeyDown", k); }
-  void Form_KeyUp(int& k, int) override { Note("Form", "KeyUp", k); }
-  void Form_KeyPress(int& a) override { Note("Form", "KeyPress", a); }
-  void Form_QueryUnload(int&, int mode) override { Note("Form", "QueryUnload", mode); }
-  void Form_Unload(int&) override { Note("Form", "Unload"); }
+  void Form_KeyDown(int &k, int) override { Note("Form", "KeyDown", k); }
+  void Form_KeyUp(int &k, int) override { Note("Form", "KeyUp", k); }
+  void Form_KeyPress(int &a) override { Note("Form", "KeyPress", a); }
+  void Form_QueryUnload(int &, int mode) override { Note("Form", "QueryUnload", mode); }
+  void Form_Unload(int &) override { Note("Form", "Unload"); }
 };
 
-QWidget* W(Control& c) { return c.Widget(); }
+QWidget *W(Control &c) { return c.Widget(); }
 
 // The centre of a list's entry.
-QPoint EntryCentre(Control& list, int row) {
-  auto* w = qobject_cast<QListWidget*>(list.Widget());
+QPoint EntryCentre(Control &list, int row) {
+  auto *w = qobject_cast<QListWidget *>(list.Widget());
   return w->visualItemRect(w->item(row)).center();
 }
 
-QWidget* ListViewport(Control& list) { return qobject_cast<QListWidget*>(list.Widget())->viewport(); }
+QWidget *ListViewport(Control &list) {
+  return qobject_cast<QListWidget *>(list.Widget())->viewport();
+}
 
 // A double click as the window system delivers it: press, release, press, release at one place
 // of the native window (the toolkit makes the second press a double click).
-void DoubleClick(QWidget* w, QPoint at) {
-  QWidget* top = w->window();
+void DoubleClick(QWidget *w, QPoint at) {
+  QWidget *top = w->window();
   QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
 }
 
@@ -126,9 +129,9 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
   EventWindow f;
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
-  QWidget* client = qobject_cast<QMainWindow*>(f.Window())->centralWidget();
+  QWidget *client = qobject_cast<QMainWindow *>(f.Window())->centralWidget();
   const struct Case {
-    const char* what;
+    const char *what;
     std::function<void()> act;
     Log expected;
   } cases[] = {
@@ -136,13 +139,15 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
       {"a click into another box",
        [&] { QTest::mouseClick(W(f.Text2), Qt::LeftButton); },
        {"Text1.LostFocus", "Text2.GotFocus"}},
-      {"Tab", [&] { QTest::keyClick(W(f.Text2), Qt::Key_Tab); }, {"Text2.LostFocus", "bar1.GotFocus"}},
+      {"Tab",
+       [&] { QTest::keyClick(W(f.Text2), Qt::Key_Tab); },
+       {"Text2.LostFocus", "bar1.GotFocus"}},
       {"a key on the bar that has the focus",
        [&] { QTest::keyClick(W(f.bar1), Qt::Key_Right); },
        {"bar1.KeyDown 39", "bar1.Change"}},
       {"dragging the bar's thumb",
        [&] {
-         auto* bar = qobject_cast<QScrollBar*>(W(f.bar1));
+         auto *bar = qobject_cast<QScrollBar *>(W(f.bar1));
          QStyleOptionSlider option;
          option.initFrom(bar);
          option.orientation = bar->orientation();
@@ -151,21 +156,23 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
          option.sliderPosition = option.sliderValue = bar->value();
          option.pageStep = bar->pageStep();
          option.singleStep = bar->singleStep();
-         const QPoint thumb = bar->style()
-                                  ->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                   QStyle::SC_ScrollBarSlider, bar)
-                                  .center();
+         const QPoint thumb =
+             bar->style()
+                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                 .center();
          QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
          QTest::mouseMove(bar, thumb + QPoint(30, 0));
          QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(30, 0));
        },
        {"bar1.Scroll", "bar1.Change"}},
-      {"Shift+Tab", [&] { QTest::keyClick(W(f.bar1), Qt::Key_Backtab, Qt::ShiftModifier); },
+      {"Shift+Tab",
+       [&] { QTest::keyClick(W(f.bar1), Qt::Key_Backtab, Qt::ShiftModifier); },
        {"bar1.KeyDown 16", "bar1.KeyDown 9", "bar1.LostFocus", "Text2.GotFocus"}},
       {"a click on a button",
        [&] { QTest::mouseClick(W(f.Command1), Qt::LeftButton); },
        {"Text2.LostFocus", "Command1.GotFocus", "Command1.Click"}},
-      {"Space on the focused button", [&] { QTest::keyClick(W(f.Command1), Qt::Key_Space); },
+      {"Space on the focused button",
+       [&] { QTest::keyClick(W(f.Command1), Qt::Key_Space); },
        {"Command1.Click"}},
       {"SetFocus and typing",
        [&] {
@@ -188,22 +195,29 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
        },
        {"Text1.KeyPress 64", "Text1.Change"}},
       {"a click on a check box",
-       [&] { QTest::mouseClick(W(f.Check1), Qt::LeftButton, {}, QPoint(8, W(f.Check1)->height() / 2)); },
+       [&] {
+         QTest::mouseClick(W(f.Check1), Qt::LeftButton, {}, QPoint(8, W(f.Check1)->height() / 2));
+       },
        {"Text1.LostFocus", "Check1.Click"}},
       {"a click on an option",
-       [&] { QTest::mouseClick(W(f.Option1), Qt::LeftButton, {}, QPoint(8, W(f.Option1)->height() / 2)); },
+       [&] {
+         QTest::mouseClick(W(f.Option1), Qt::LeftButton, {}, QPoint(8, W(f.Option1)->height() / 2));
+       },
        {"Option1.Click"}},
       {"a click on a list entry",
-       [&] { QTest::mouseClick(ListViewport(f.List1), Qt::LeftButton, {}, EntryCentre(f.List1, 1)); },
+       [&] {
+         QTest::mouseClick(ListViewport(f.List1), Qt::LeftButton, {}, EntryCentre(f.List1, 1));
+       },
        {"List1.GotFocus", "List1.Click"}},
       {"a double click on a list entry",
        [&] { DoubleClick(ListViewport(f.List1), EntryCentre(f.List1, 2)); },
        {"List1.Click", "List1.DblClick"}},
-      {"an arrow key on a drop-down list", [&] { QTest::keyClick(W(f.Combo1), Qt::Key_Down); },
+      {"an arrow key on a drop-down list",
+       [&] { QTest::keyClick(W(f.Combo1), Qt::Key_Down); },
        {"Combo1.Click"}},
       {"typing into an editable combo",
        [&] {
-         auto* combo = qobject_cast<QComboBox*>(W(f.Combo2));
+         auto *combo = qobject_cast<QComboBox *>(W(f.Combo2));
          combo->setFocus();
          QTest::keyClick(combo->lineEdit(), Qt::Key_X);
        },
@@ -230,9 +244,10 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
        {"Form.KeyDown 66", "Form.KeyPress 98", "Form.KeyUp 66"}},
       {"the menu bar and a menu item",
        [&] {
-         QMenuBar* bar = qobject_cast<QMainWindow*>(f.Window())->menuBar();
-         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
-         QWidget* popup = QApplication::activePopupWidget();
+         QMenuBar *bar = qobject_cast<QMainWindow *>(f.Window())->menuBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {},
+                           bar->actionGeometry(bar->actions().at(0)).center());
+         QWidget *popup = QApplication::activePopupWidget();
          ASSERT_NE(popup, nullptr);
          QTest::keyClick(popup, Qt::Key_Down);
          QTest::keyClick(popup, Qt::Key_Return);
@@ -240,7 +255,7 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
        {"file.Click", "item.Click"}},
       {"the close box", [&] { f.Window()->close(); }, {"Form.QueryUnload 0", "Form.Unload"}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     f.log.clear();
     c.act();
@@ -285,4 +300,4 @@ TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
   f.Unload();
 }
 
-}  // namespace
+} // namespace

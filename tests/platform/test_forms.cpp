@@ -32,7 +32,7 @@ using namespace platform;
 namespace {
 
 class NameDialog : public Form {
- public:
+public:
   CommandButton Command1{this};
   TextBox Text1{this};
   CheckBox Check1{this};
@@ -66,11 +66,11 @@ class NameDialog : public Form {
     SetCaption(QStringLiteral("名前"));
     Command1.SetCaption(QStringLiteral("OK"));
   }
-  void Form_QueryUnload(int& cancel, int) override { cancel = cancelUnload; }
-  void Form_Unload(int&) override { ++unloads; }
+  void Form_QueryUnload(int &cancel, int) override { cancel = cancelUnload; }
+  void Form_Unload(int &) override { ++unloads; }
   void Form_Activate() override { ++activates; }
   void Form_Deactivate() override { ++deactivates; }
-  void Form_KeyDown(int& keyCode, int) override {
+  void Form_KeyDown(int &keyCode, int) override {
     ++keyDowns;
     lastKey = keyCode;
   }
@@ -91,7 +91,7 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
 
   struct Step {
     std::function<void()> set;
-    int* counter;
+    int *counter;
     int expected;
   };
   const Step steps[] = {
@@ -109,7 +109,7 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
       {[&] { f.Text1.SetText("x"); }, &texts, 1},
   };
   int i = 0;
-  for (const Step& s : steps) {
+  for (const Step &s : steps) {
     s.set();
     EXPECT_EQ(*s.counter, s.expected) << "step " << i++;
   }
@@ -121,15 +121,16 @@ TEST(Forms, ComboBoxTextFollowsTheList) {
   int clicks = 0, changes = 0;
   f.Combo1.Click = [&] { ++clicks; };
   f.Combo1.Change = [&] { ++changes; };
-  for (const char* t : {"Auto", "1", "2"}) f.Combo1.AddItem(QString::fromLatin1(t));
+  for (const char *t : {"Auto", "1", "2"})
+    f.Combo1.AddItem(QString::fromLatin1(t));
   f.Combo1.SetItemData(2, 2);
   f.Combo1.SetListIndex(0);
   EXPECT_EQ(f.Combo1.Text(), QStringLiteral("Auto"));
-  f.Combo1.SetText(QStringLiteral("free text"));  // style 0: an editable text
+  f.Combo1.SetText(QStringLiteral("free text")); // style 0: an editable text
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(clicks, 1);
   f.Combo1.SetStyle(2);
-  f.Combo1.SetText(QStringLiteral("2"));  // style 2: picks the entry
+  f.Combo1.SetText(QStringLiteral("2")); // style 2: picks the entry
   EXPECT_EQ(f.Combo1.ListIndex(), 2);
   EXPECT_EQ(f.Combo1.ItemData(f.Combo1.ListIndex()), 2);
   EXPECT_EQ(clicks, 2);
@@ -178,10 +179,10 @@ TEST(Forms, ButtonCaptionAccessKey) {
   NameDialog f;
   f.Show();
   f.Command1.SetCaption(QStringLiteral("ＯＫ(&Y) && more"));
-  auto* b = qobject_cast<QPushButton*>(f.Command1.Widget());
+  auto *b = qobject_cast<QPushButton *>(f.Command1.Widget());
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Y));
-  const QLabel* label = b->findChild<QLabel*>();
+  const QLabel *label = b->findChild<QLabel *>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QStringLiteral("ＯＫ(<u>Y</u>) &amp; more"));
   f.Command1.SetCaption(QStringLiteral("OK"));
@@ -207,9 +208,9 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
   f.Command1.SetEnabled(false);
   f.Command1.PerformClick();
   EXPECT_EQ(clicks, 1) << "a disabled button does not click";
-  f.bar1.SetValue(3);  // the widget follows without a second Change
+  f.bar1.SetValue(3); // the widget follows without a second Change
   EXPECT_EQ(changes, 1);
-  auto* bar = qobject_cast<QScrollBar*>(f.bar1.Widget());
+  auto *bar = qobject_cast<QScrollBar *>(f.bar1.Widget());
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->value(), 3);
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -219,7 +220,7 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
   f.List1.Click = [&] { ++listClicks; };
   f.List1.AddItem(QStringLiteral("a"));
   f.List1.AddItem(QStringLiteral("b"));
-  auto* list = qobject_cast<QListWidget*>(f.List1.Widget());
+  auto *list = qobject_cast<QListWidget *>(f.List1.Widget());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 2);
   list->setCurrentRow(1);
@@ -230,7 +231,7 @@ TEST(Forms, UserActionsOnWidgetsRunTheSameHandlers) {
 }
 
 TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
-  auto& first = The<NameDialog>();
+  auto &first = The<NameDialog>();
   EXPECT_EQ(first.loads, 1);
   first.Check1.SetValue(1);
   first.List1.AddItem(QStringLiteral("x"));
@@ -238,7 +239,7 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   EXPECT_TRUE(first.Unload(kCloseBox));
   EXPECT_EQ(first.unloads, 1);
   EXPECT_FALSE(IsLoaded<NameDialog>());
-  auto& again = The<NameDialog>();
+  auto &again = The<NameDialog>();
   EXPECT_EQ(again.loads, 1);
   EXPECT_EQ(again.Check1.Value(), 0);
   EXPECT_EQ(again.List1.ListCount(), 0);
@@ -252,7 +253,7 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
 
 TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
   The<NameDialog>().Check1.SetValue(1);
-  DialogSeam::ScriptModal([](Form& form) { form.Unload(); });
+  DialogSeam::ScriptModal([](Form &form) { form.Unload(); });
   The<NameDialog>().Show(1);
   EXPECT_FALSE(IsLoaded<NameDialog>());
   EXPECT_EQ(The<NameDialog>().Check1.Value(), 0);
@@ -261,7 +262,7 @@ TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
 }
 
 TEST(Forms, CloseBoxUnloads) {
-  auto& f = The<NameDialog>();
+  auto &f = The<NameDialog>();
   f.Show();
   ASSERT_NE(f.Window(), nullptr);
   f.Window()->close();
@@ -269,12 +270,12 @@ TEST(Forms, CloseBoxUnloads) {
 }
 
 TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
-  {  // the seam's scripted action answers the window
+  { // the seam's scripted action answers the window
     NameDialog f;
     bool ran = false;
-    DialogSeam::ScriptModal([&](Form& form) {
+    DialogSeam::ScriptModal([&](Form &form) {
       ran = true;
-      static_cast<NameDialog&>(form).Command1.PerformClick();
+      static_cast<NameDialog &>(form).Command1.PerformClick();
     });
     f.Show(1);
     EXPECT_TRUE(ran);
@@ -283,14 +284,14 @@ TEST(Forms, ModalShowEndsByHandlerTimerOrSeam) {
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(f.Loaded());
   }
-  {  // the window's own timer unloads it
+  { // the window's own timer unloads it
     NameDialog f;
     f.Timer1.SetInterval(5);
     f.Timer1.Tick = [&] { f.Unload(); };
     f.Show(1);
     EXPECT_FALSE(f.Loaded());
   }
-  {  // nobody answers: the run goes on and the test is told
+  { // nobody answers: the run goes on and the test is told
     NameDialog f;
     DialogSeam::SetModalTimeoutMs(50);
     f.Show(1);
@@ -339,10 +340,12 @@ TEST(Forms, KeysReachFormAndControls) {
   NameDialog f;
   f.Load();
   int boxKeys = 0;
-  f.Text1.KeyPress = [&](int& a) {
+  f.Text1.KeyPress = [&](int &a) {
     ++boxKeys;
-    if (a == 13) a = 0;
-    if (a == 'b') a = 'B';  // a handler may replace the character
+    if (a == 13)
+      a = 0;
+    if (a == 'b')
+      a = 'B'; // a handler may replace the character
   };
   f.Text1.TypeText(QStringLiteral("ab\r"));
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("aB"));
@@ -399,13 +402,13 @@ TEST(Forms, MenusClickTickAndRespectEnabled) {
   f.Unload();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // A window that keeps its height at 1.61 times its width, at least 1680 twips wide.
 class ProportionalWindow : public Form {
- public:
+public:
   int resizes = 0;
   ControlArray<CommandButton> tex{this, 3};
   ProportionalWindow() { Move(0, 0, 3960, 5745); }
@@ -428,14 +431,15 @@ TEST(Forms, ResizeRunsOnFirstShowAndAfterTheUsersDrag) {
   f.Window()->resize(200, 300);
   DoEvents();
   EXPECT_EQ(f.Width(), (200 + 2 * Form::kBorderPixels) * kTwipsPerPixel);
-  EXPECT_EQ(f.Height(), 5023);  // 1.61 x 3120, rounded
+  EXPECT_EQ(f.Height(), 5023); // 1.61 x 3120, rounded
   f.Unload();
 }
 
 TEST(Forms, ControlArraysShareTheOwner) {
   ProportionalWindow f;
   std::vector<int> clicked;
-  for (int i = 0; i < f.tex.Count(); ++i) f.tex[i].Click = [&, i] { clicked.push_back(i); };
+  for (int i = 0; i < f.tex.Count(); ++i)
+    f.tex[i].Click = [&, i] { clicked.push_back(i); };
   f.tex[2].PerformClick();
   f.tex[0].PerformClick();
   EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
@@ -443,10 +447,10 @@ TEST(Forms, ControlArraysShareTheOwner) {
 }
 
 class ExposedWindow : public Form {
- public:
+public:
   int paints = 0, keys = 0;
   void Form_Paint() override { ++paints; }
-  void Form_KeyDown(int&, int) override { ++keys; }
+  void Form_KeyDown(int &, int) override { ++keys; }
 };
 
 TEST(Forms, PaintRunsWhenTheWindowIsExposedNotOnKeysOrRepaints) {
@@ -466,7 +470,7 @@ TEST(Forms, PaintRunsWhenTheWindowIsExposedNotOnKeysOrRepaints) {
 
 // A window whose inside waits until it is shown: a caption to fit, a picture to draw, a menu.
 class LateWindow : public Form {
- public:
+public:
   CommandButton Long{this}, Drawn{this};
   Menu file{this, QStringLiteral("ファイル(&F)")};
   Menu quit{&file, QStringLiteral("終了(&X)")};
@@ -494,25 +498,25 @@ TEST(Forms, ACaptionIsFittedWhenItsSizeIsFirstAskedForOrShown) {
   EXPECT_EQ(reference.Long.ToolTipText(), reference.Long.Caption());
 
   struct Case {
-    const char* name;
-    std::function<void(CommandButton&)> afterFit;
+    const char *name;
+    std::function<void(CommandButton &)> afterFit;
     double size;
-    const char* toolTip;
+    const char *toolTip;
   } cases[] = {
-      {"shown first", [](CommandButton&) {}, fitted, "細かく変形させるボタン"},
-      {"caption changed after", [](CommandButton& b) { b.SetCaption(QStringLiteral("OK")); },
+      {"shown first", [](CommandButton &) {}, fitted, "細かく変形させるボタン"},
+      {"caption changed after", [](CommandButton &b) { b.SetCaption(QStringLiteral("OK")); },
        fitted, "細かく変形させるボタン"},
-      {"size set after", [](CommandButton& b) { b.SetFontSize(7); }, 7, ""},
-      {"tool tip set after", [](CommandButton& b) { b.SetToolTipText(QStringLiteral("変形")); },
+      {"size set after", [](CommandButton &b) { b.SetFontSize(7); }, 7, ""},
+      {"tool tip set after", [](CommandButton &b) { b.SetToolTipText(QStringLiteral("変形")); },
        fitted, "変形"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     LateWindow f;
     f.Long.FitCaption(4.5);
     c.afterFit(f.Long);
     f.Show();
-    auto* shown = qobject_cast<QPushButton*>(f.Long.Widget());
+    auto *shown = qobject_cast<QPushButton *>(f.Long.Widget());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(f.Long.FontSize(), c.size);
     EXPECT_EQ(shown->font().pointSizeF(), c.size);
@@ -529,7 +533,7 @@ TEST(Forms, APictureDrawnOnDemandIsDrawnOnceWhenFirstShown) {
   EXPECT_EQ(f.draws, 0);
   f.Show();
   EXPECT_EQ(f.draws, 1);
-  auto* shown = qobject_cast<QPushButton*>(f.Drawn.Widget());
+  auto *shown = qobject_cast<QPushButton *>(f.Drawn.Widget());
   ASSERT_NE(shown, nullptr);
   EXPECT_FALSE(shown->icon().isNull());
   f.Hide();
@@ -546,13 +550,13 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
   using Place = CommandButton::FittedPicture;
   const QString longCaption = QStringLiteral("モデルのアニメ作成(投稿してみる？)");
   struct Case {
-    const char* name;
+    const char *name;
     Place place;
     QString caption;
-    int width, height;  // twips
+    int width, height; // twips
     int coveredWidth;  // twips of the button's right part a neighbour covers
     bool captionShown, picture;
-    bool shrunk;  // the caption drawn smaller than the window's font
+    bool shrunk; // the caption drawn smaller than the window's font
   } cases[] = {
       {"a caption that fits keeps the button", Place::kInPlaceOfCaption, QStringLiteral("線で表示"),
        975, 836, 0, true, false, false},
@@ -571,7 +575,7 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
       {"a caption readable alone but under no picture stays, without it", Place::kAboveCaption,
        QStringLiteral("アニメを見る"), 495, 495, 0, true, false, true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Form f;
     f.Move(0, 0, 3000, 2000);
@@ -592,7 +596,7 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
     b.FitCaption(7);
     EXPECT_TRUE(asked.empty()) << "nothing is drawn before the button is shown";
     f.Show();
-    auto* shown = qobject_cast<QPushButton*>(b.Widget());
+    auto *shown = qobject_cast<QPushButton *>(b.Widget());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(b.CaptionShown(), c.captionShown);
     EXPECT_EQ(b.HasPicture(), c.picture);
@@ -646,7 +650,7 @@ TEST(Forms, AWrongForetoldMenuBarHeightIsPutRightBeforeTheWindowPaints) {
   FontSetup::ForetellLineHeight(font);
   LateWindow f;
   f.Show();
-  auto* window = qobject_cast<QMainWindow*>(f.Window());
+  auto *window = qobject_cast<QMainWindow *>(f.Window());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->height(), f.ClientHeightPx() + window->menuBar()->sizeHint().height());
   EXPECT_EQ(window->centralWidget()->height(), f.ClientHeightPx());
@@ -658,9 +662,9 @@ TEST(Forms, AWrongForetoldMenuBarHeightIsPutRightBeforeTheWindowPaints) {
 TEST(Forms, ANewWindowIsSizedForItsMenuBarBeforeItIsShown) {
   LateWindow f;
   f.Show();
-  auto* window = qobject_cast<QMainWindow*>(f.Window());
+  auto *window = qobject_cast<QMainWindow *>(f.Window());
   ASSERT_NE(window, nullptr);
-  QMenuBar* bar = window->menuBar();
+  QMenuBar *bar = window->menuBar();
   EXPECT_EQ(detail::ForetoldMenuBarHeight(*window, QApplication::font("QMenuBar")),
             bar->sizeHint().height())
       << "the window went to the screen at its final size";
@@ -671,4 +675,4 @@ TEST(Forms, ANewWindowIsSizedForItsMenuBarBeforeItIsShown) {
   f.Unload();
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 class CanvasForm : public Form {
- public:
+public:
   PictureBox Picture4{this};
   Menu file{this, QStringLiteral("ファイル(&F)")};
   CanvasForm() {
@@ -59,7 +59,7 @@ TEST(Input, MouseHookSwallowsMovesButNotButtons) {
   f.Picture4.MouseMove = [&](int, int, float, float) { ++moves; };
   f.Picture4.MouseDown = [&](int, int, float, float) { ++downs; };
   f.Show();
-  QWidget* w = f.Picture4.Widget();
+  QWidget *w = f.Picture4.Widget();
   // A move to where the pointer already is (left there by an earlier test) is no move: of two
   // moves to different points, the second always is one.
   QTest::mouseMove(w, QPoint(5, 5));
@@ -92,7 +92,7 @@ TEST(Input, SynthesisedClicksReachThePictureAtItsPixels) {
   };
   f.Picture4.MouseUp = [&](int, int, float, float) { ++ups; };
   f.Picture4.Click = [&] { ++clicks; };
-  const int hook = HookMouseMoves();  // the hook does not stop synthesised buttons
+  const int hook = HookMouseMoves(); // the hook does not stop synthesised buttons
   for (QPoint p : {QPoint(162, 62), QPoint(62, 62), QPoint(62, 162)})
     SendLeftClick(f.Picture4, p.x(), p.y());
   UnhookMouseMoves(hook);
@@ -118,18 +118,19 @@ TEST(Input, APressThatOpenedADialogMakesNoReleaseOrClick) {
   bool ask = true;
   int ups = 0, clicks = 0;
   f.Picture4.MouseDown = [&](int, int, float, float) {
-    if (ask) MsgBox(QStringLiteral("立体にしますか？"), kYesNo);
+    if (ask)
+      MsgBox(QStringLiteral("立体にしますか？"), kYesNo);
   };
   f.Picture4.MouseUp = [&](int, int, float, float) { ++ups; };
   f.Picture4.Click = [&] { ++clicks; };
   f.Show();
-  QWidget* w = f.Picture4.Widget();
+  QWidget *w = f.Picture4.Widget();
   struct Step {
     bool ask;
-    bool real;  // the user's mouse (through the widget) or a synthesised click
+    bool real; // the user's mouse (through the widget) or a synthesised click
     int ups, clicks;
   } steps[] = {{true, false, 0, 0}, {false, false, 1, 1}, {true, true, 1, 1}, {false, true, 2, 2}};
-  for (const Step& s : steps) {
+  for (const Step &s : steps) {
     ask = s.ask;
     if (s.real) {
       QTest::mousePress(w, Qt::LeftButton, {}, QPoint(40, 40));
@@ -152,14 +153,14 @@ TEST(Input, APressThatOpenedADialogMakesNoReleaseOrClick) {
 
 TEST(Input, LabelsReportPointerMovesInTwips) {
   class LinkForm : public Form {
-   public:
+  public:
     Label Label6{this};
     LinkForm() { Label6.Move(300, 300, 3000, 300); }
   } f;
   QPoint seen(-1, -1);
   f.Label6.MouseMove = [&](int, int, float x, float y) { seen = QPoint(int(x), int(y)); };
   f.Show();
-  QWidget* w = f.Label6.Widget();
+  QWidget *w = f.Label6.Widget();
   QMouseEvent move(QEvent::MouseMove, QPointF(10, 4), w->mapToGlobal(QPointF(10, 4)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &move);
@@ -167,4 +168,4 @@ TEST(Input, LabelsReportPointerMovesInTwips) {
   f.Unload();
 }
 
-}  // namespace
+} // namespace

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <set>
 
-#include "support/lha_tool.h"
 #include "platform/files.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/lha_tool.h"
 
 using namespace platform;
 using testsupport::ReadBytes;
@@ -28,9 +28,9 @@ namespace {
 
 // Names in a folder as raw bytes (the lhasa tool writes Shift JIS names
 // unconverted).
-std::set<std::string> RawNames(const QString& folder) {
+std::set<std::string> RawNames(const QString &folder) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
+  for (const auto &e : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
     names.insert(e.path().filename().string());
   return names;
 }
@@ -38,16 +38,18 @@ std::set<std::string> RawNames(const QString& folder) {
 QByteArray RandomBytes(int n, quint32 seed) {
   QRandomGenerator g(seed);
   QByteArray b(n, '\0');
-  for (int i = 0; i < n; ++i) b[i] = static_cast<char>(g.bounded(256));
+  for (int i = 0; i < n; ++i)
+    b[i] = static_cast<char>(g.bounded(256));
   return b;
 }
 
 QByteArray Words(int n, quint32 seed) {
-  static const char* const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
+  static const char *const words[] = {"moyou ", "kami ",  "tenkai ", "norishiro ", "model ",
                                       "\r\n",   "12345 ", "side ",   "face ",      "part "};
   QRandomGenerator g(seed);
   QByteArray b;
-  while (b.size() < n) b += words[g.bounded(10)];
+  while (b.size() < n)
+    b += words[g.bounded(10)];
   b.truncate(n);
   return b;
 }
@@ -63,18 +65,20 @@ QByteArray Skewed() {
     f1 = next;
   }
   QRandomGenerator g(4);
-  for (int i = b.size() - 1; i > 0; --i) std::swap(b[i], b[int(g.bounded(i + 1))]);
+  for (int i = b.size() - 1; i > 0; --i)
+    std::swap(b[i], b[int(g.bounded(i + 1))]);
   return b;
 }
 
-QByteArray Archive(const std::vector<lha::RawEntry>& entries) {
+QByteArray Archive(const std::vector<lha::RawEntry> &entries) {
   QByteArray a;
-  for (const auto& e : entries) a += lha::EncodeEntry(e);
+  for (const auto &e : entries)
+    a += lha::EncodeEntry(e);
   a.append(lha::kEndOfArchive);
   return a;
 }
 
-lha::RawEntry Entry(const QByteArray& name, const QByteArray& data) {
+lha::RawEntry Entry(const QByteArray &name, const QByteArray &data) {
   lha::RawEntry e;
   e.name = name;
   e.data = data;
@@ -82,7 +86,7 @@ lha::RawEntry Entry(const QByteArray& name, const QByteArray& data) {
   return e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LhaCrc, ArcCheckValue) {
   EXPECT_EQ(LhaCrc16("123456789", 9), 0xBB3D);
@@ -96,8 +100,8 @@ TEST(LhaHuffman, CodeLengthsAreLimitedAndComplete) {
     int symbols;
     bool fibonacci;
   } cases[] = {{30, true}, {19, true}, {510, false}, {2, false}};
-  for (const auto& c : cases) {
-    std::vector<uint32_t> freq(c.symbols + 3, 0);  // three unused symbols at the end
+  for (const auto &c : cases) {
+    std::vector<uint32_t> freq(c.symbols + 3, 0); // three unused symbols at the end
     uint32_t f0 = 1, f1 = 1;
     for (int s = 0; s < c.symbols; ++s) {
       freq[s] = c.fibonacci ? f0 : uint32_t(1 + (s * 37) % 101);
@@ -131,9 +135,9 @@ TEST(LhaHuffman, CodeLengthsAreLimitedAndComplete) {
 // compressing helps.
 TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   const struct {
-    const char* name;
+    const char *name;
     QByteArray data;
-    const char* method;
+    const char *method;
   } cases[] = {
       {"empty.tmo", QByteArray(), "-lh0-"},
       {"one.bin", QByteArray("x"), "-lh0-"},
@@ -150,7 +154,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
   QDir().mkpath(dir + QStringLiteral("/src"));
   QStringList files;
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     files << dir + QStringLiteral("/src/") + QLatin1String(c.name);
     WriteBytes(files.last(), c.data);
   }
@@ -177,7 +181,7 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
   EXPECT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
   EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + QLatin1String(c.name)), c.data) << c.name;
     EXPECT_EQ(ReadBytes(dir + QStringLiteral("/tool/") + QLatin1String(c.name)), c.data) << c.name;
   }
@@ -193,8 +197,8 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
 TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   const QString names[] = {
       QStringLiteral("ソ表もよう.bmp"), QStringLiteral("ｽﾀｰﾄ.ttx"),
-      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"),  // header of 256 bytes
-      QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"),  // one shorter
+      QString(216, QLatin1Char('n')) + QStringLiteral(".bmp"), // header of 256 bytes
+      QString(215, QLatin1Char('m')) + QStringLiteral(".bmp"), // one shorter
   };
   // The tool writes names Qt cannot decode (and so cannot remove): clear the
   // folder first.
@@ -202,7 +206,7 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_names"));
   QDir().mkpath(dir + QStringLiteral("/src"));
   QStringList files;
-  for (const QString& n : names) {
+  for (const QString &n : names) {
     files << dir + QStringLiteral("/src/") + n;
     WriteBytes(files.last(), Words(3000, n.size()));
   }
@@ -212,7 +216,8 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   std::vector<LhaEntry> entries;
   ASSERT_TRUE(LhaList(archive, entries).ok());
   ASSERT_EQ(entries.size(), std::size(names));
-  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].name, names[i]);
+  for (size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(entries[i].name, names[i]);
 
   QDir().mkpath(dir + QStringLiteral("/tool"));
   QByteArray out;
@@ -220,7 +225,8 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
   EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
       << out.toStdString();
   std::set<std::string> expected;
-  for (const QString& n : names) expected.insert(ToSjis(n).toStdString());
+  for (const QString &n : names)
+    expected.insert(ToSjis(n).toStdString());
   EXPECT_EQ(RawNames(dir + QStringLiteral("/tool")), expected);
 
   QDir().mkpath(dir + QStringLiteral("/ours"));
@@ -234,10 +240,9 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
 TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_folders"));
   lha::RawEntry inFolder = Entry("deep.tmo", "model");
-  inFolder.dirName = QByteArray(
-      "models\xff"
-      "sub\xff",
-      11);
+  inFolder.dirName = QByteArray("models\xff"
+                                "sub\xff",
+                                11);
   lha::RawEntry backslash = Entry("pics\\leaf.bmp", "leaf");
   WriteBytes(
       dir + QStringLiteral("/a.lzh"),
@@ -260,10 +265,10 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
 TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   auto link = Entry("link|/etc/passwd", "");
   link.os = 'U';
-  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}};  // mode 0120777: a symbolic link
+  link.extraHeaders = {{0x50, QByteArray("\xff\xa1", 2)}}; // mode 0120777: a symbolic link
   auto device = Entry("dev", "");
   device.os = 'U';
-  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}};  // mode 0020644: a device
+  device.extraHeaders = {{0x50, QByteArray("\xa4\x21", 2)}}; // mode 0020644: a device
   auto climbFolder = Entry("x.bmp", "x");
   climbFolder.dirName = QByteArray("..\xff..\xff", 6);
   auto badCrc = Entry("bad.tmo", Words(5000, 1));
@@ -272,7 +277,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   badCrcStored.dataCrcOverride = 0x4321;
 
   const struct {
-    const char* what;
+    const char *what;
     std::vector<lha::RawEntry> entries;
     QStringList refused;
     int code;
@@ -289,7 +294,7 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
       {"bad CRC, stored", {badCrcStored}, {}, kLhaCrcError},
       {"refused name", {Entry("KAITOU.lzh", "x")}, {QStringLiteral("kaitou.lzh")}, kLhaUnsafeEntry},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     const QString dir = testsupport::ScratchDir(QStringLiteral("lha_hostile"));
     const QString target = dir + QStringLiteral("/temp");
@@ -314,13 +319,15 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
 TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_limits"));
   std::vector<lha::RawEntry> many;
-  for (int i = 0; i <= kLhaMaxEntries; ++i) many.push_back(Entry("f" + QByteArray::number(i), ""));
+  for (int i = 0; i <= kLhaMaxEntries; ++i)
+    many.push_back(Entry("f" + QByteArray::number(i), ""));
   WriteBytes(dir + QStringLiteral("/many.lzh"), Archive(many));
   // An entry that claims more than the limit: the size field of a packed entry
   // is raised.
   QByteArray big = lha::EncodeEntry(Entry("big.bmp", Words(5000, 4)));
   const quint32 huge = quint32(kLhaMaxTotalBytes + 1);
-  for (int k = 0; k < 4; ++k) big[11 + k] = char((huge >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    big[11 + k] = char((huge >> (8 * k)) & 0xFF);
   // The header CRC (after the first extended header's size and type) must match
   // again.
   const int headerSize = uint8_t(big[0]) | (uint8_t(big[1]) << 8);
@@ -330,7 +337,7 @@ TEST(LhaExtract, RefusesTooManyEntriesAndTooManyBytes) {
   big[28] = char(headerCrc >> 8);
   WriteBytes(dir + QStringLiteral("/big.lzh"), big + '\0');
   QDir().mkpath(dir + QStringLiteral("/out"));
-  for (const char* name : {"/many.lzh", "/big.lzh"}) {
+  for (const char *name : {"/many.lzh", "/big.lzh"}) {
     const LhaStatus s = LhaExtract(dir + QLatin1String(name), dir + QStringLiteral("/out"));
     EXPECT_EQ(s.code, kLhaTooLarge) << name << s.message.toStdString();
     EXPECT_TRUE(QDir(dir + QStringLiteral("/out"))
@@ -356,7 +363,7 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_broken"));
   const QByteArray good = Archive({Entry("a.tmo", Words(4000, 1)), Entry("b.tmo", "b")});
   const struct {
-    const char* name;
+    const char *name;
     QByteArray bytes;
   } cases[] = {
       {"text.lzh", "this is no archive at all"},
@@ -367,8 +374,9 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
                          QByteArray("\x05\x00-lh5-", 7) + good.mid(good.size() - 30)},
   };
   QDir().mkpath(dir + QStringLiteral("/out"));
-  for (const auto& c : cases) {
-    if (!c.bytes.isNull()) WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
+  for (const auto &c : cases) {
+    if (!c.bytes.isNull())
+      WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes);
     EXPECT_FALSE(
         LhaExtract(dir + QLatin1Char('/') + QLatin1String(c.name), dir + QStringLiteral("/out"))
             .ok())

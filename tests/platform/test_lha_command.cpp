@@ -18,21 +18,22 @@ using testsupport::WriteBytes;
 
 namespace {
 
-QStringList Names(const QString& archive) {
+QStringList Names(const QString &archive) {
   std::vector<LhaEntry> entries;
   EXPECT_TRUE(LhaList(archive, entries).ok());
   QStringList names;
-  for (const auto& e : entries) names << e.name;
+  for (const auto &e : entries)
+    names << e.name;
   return names;
 }
 
-QStringList Files(const QString& folder) {
+QStringList Files(const QString &folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // An installation-like folder: temp/ with a model, a list, a hidden file and a sub-folder.
 class UnlhaTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     dir_ = testsupport::ScratchDir(
         QStringLiteral("unlha_") +
@@ -47,7 +48,7 @@ class UnlhaTest : public testing::Test {
   }
   void TearDown() override { SetWorkingFolder(saved_); }
 
-  int Run(const QString& command) {
+  int Run(const QString &command) {
     output_.fill('\x7f', 6400);
     return Unlha(nullptr, command, output_.data(), output_.size());
   }
@@ -57,7 +58,7 @@ class UnlhaTest : public testing::Test {
   QByteArray output_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UnlhaTest, PacksTheFolderAndExtractsTheCopyBack) {
   const QString archive = dir_ + QStringLiteral("/original/kame+3.lzh");
@@ -109,7 +110,7 @@ TEST_F(UnlhaTest, RefusesCommandsItDoesNotKnow) {
       {QStringLiteral("e temp/kaitou.lzh -m1"), kLhaBadPath},
       {QStringLiteral("e temp/missing.lzh temp/"), kLhaBadPath},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(Run(c.command), c.code) << c.command.toStdString();
     EXPECT_FALSE(Output().isEmpty()) << c.command.toStdString();
   }

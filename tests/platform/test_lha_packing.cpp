@@ -21,13 +21,14 @@ namespace {
 
 const QString kInstall = QStringLiteral(KIREVO_SOURCE_DIR "/install");
 
-QByteArray FileBytes(const QString& path) {
+QByteArray FileBytes(const QString &path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
   return f.readAll();
 }
 
-QByteArray AsBmp(const QImage& image) {
+QByteArray AsBmp(const QImage &image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -52,9 +53,12 @@ QByteArray PaintedPicture() {
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 300; ++x) {
       QRgb c = qRgb(200, 230, 255);
-      if (y > 200) c = qRgb(80, 160, 60);
-      if ((x / 40 + y / 30) % 5 == 0) c = qRgb((x * 7) % 256, (y * 3) % 256, 90);
-      if (x < 60 && y < 60 && ((x ^ y) & 1)) c = qRgb(20, 20, 20);
+      if (y > 200)
+        c = qRgb(80, 160, 60);
+      if ((x / 40 + y / 30) % 5 == 0)
+        c = qRgb((x * 7) % 256, (y * 3) % 256, 90);
+      if (x < 60 && y < 60 && ((x ^ y) & 1))
+        c = qRgb(20, 20, 20);
       page.setPixel(x, y, c);
     }
   return AsBmp(page);
@@ -68,9 +72,9 @@ QByteArray ModelViewPicture() {
 }
 
 struct Picture {
-  const char* name;
+  const char *name;
   QByteArray (*bytes)();
-  int packedBefore;  // bytes the packer made of it before its match search was bounded
+  int packedBefore; // bytes the packer made of it before its match search was bounded
 };
 
 const Picture kPictures[] = {
@@ -81,10 +85,10 @@ const Picture kPictures[] = {
     {"ModelView", ModelViewPicture, 6842},
 };
 
-}  // namespace
+} // namespace
 
 TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
-  for (const Picture& p : kPictures) {
+  for (const Picture &p : kPictures) {
     SCOPED_TRACE(p.name);
     const QByteArray data = p.bytes();
     ASSERT_GT(data.size(), 10000);
@@ -107,7 +111,7 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
 // median of many runs each, the two taking turns so that both meet the same load.
 TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
   using Clock = std::chrono::steady_clock;
-  auto timed = [](auto&& work) {
+  auto timed = [](auto &&work) {
     const auto t0 = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -116,7 +120,7 @@ TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  for (const Picture& p : kPictures) {
+  for (const Picture &p : kPictures) {
     const QByteArray data = p.bytes();
     QByteArray ours, zlib;
     std::vector<double> oursMs, zlibMs, ratios;
@@ -125,11 +129,10 @@ TEST(LhaPackingBenchmark, DISABLED_AgainstZlibLevel6) {
       zlibMs.push_back(timed([&] { zlib = qCompress(data, 6); }));
       ratios.push_back(oursMs.back() / zlibMs.back());
     }
-    std::printf(
-        "%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
-        "ratio %.2f (median of the pairs' ratios %.2f)\n",
-        p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()),
-        median(oursMs), static_cast<long long>(zlib.size()), median(zlibMs),
-        median(oursMs) / median(zlibMs), median(ratios));
+    std::printf("%-15s %7lld bytes: lh5 %6lld bytes %6.2f ms, zlib-6 %6lld bytes %6.2f ms, time "
+                "ratio %.2f (median of the pairs' ratios %.2f)\n",
+                p.name, static_cast<long long>(data.size()), static_cast<long long>(ours.size()),
+                median(oursMs), static_cast<long long>(zlib.size()), median(zlibMs),
+                median(oursMs) / median(zlibMs), median(ratios));
   }
 }

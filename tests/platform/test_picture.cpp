@@ -17,7 +17,7 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 
 class CanvasForm : public Form {
- public:
+public:
   PictureBox Picture4{this};
   CanvasForm() {
     Move(0, 0, 6000, 6000);
@@ -57,7 +57,7 @@ TEST(Picture, ReadsOutsideAreNotWhiteAndWritesOutsideAreDropped) {
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {20, 0}, {0, 10}, {1000, 1000}}) {
     EXPECT_EQ(b.GetPixel(x, y), kNoColour) << x << "," << y;
     EXPECT_NE(b.GetPixel(x, y), kWhite);
-    b.SetPixel(x, y, 0);  // no effect, no crash
+    b.SetPixel(x, y, 0); // no effect, no crash
   }
   b.Line(-50, 5, 70, 5, 0);
   EXPECT_EQ(b.GetPixel(0, 5), 0);
@@ -88,7 +88,7 @@ TEST(Picture, DrawModesCombineThePen) {
       {kXorPen, 0x0000FF, 0x0000FF, 0x000000},  {kInvert, 0x000000, 0x123456, 0xEDCBA9},
       {kMaskPen, 0x0F0F0F, 0xFF00FF, 0x0F000F},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Bitmap b(4, 4, c.under);
     b.SetDrawMode(c.mode);
     b.PSet(1, 1, c.pen);
@@ -115,7 +115,7 @@ TEST(Picture, PolygonFillsInsideWithoutAntialiasing) {
     }
 }
 
-void FillBlueWithoutOutline(Bitmap& b, const std::vector<QPoint>& corners, bool winding) {
+void FillBlueWithoutOutline(Bitmap &b, const std::vector<QPoint> &corners, bool winding) {
   b.SetFillStyle(kFillSolid);
   b.SetFillColor(RGB(0, 0, 255));
   b.SetDrawStyle(kStyleTransparent);
@@ -143,7 +143,8 @@ TEST(Picture, PolygonOfManyCornersFillsEveryTooth) {
   std::vector<QPoint> comb{{0, 40}};
   for (int i = 0; i < kTeeth; ++i) {
     comb.insert(comb.end(), {{4 * i, 5}, {4 * i + 2, 5}});
-    if (i + 1 < kTeeth) comb.insert(comb.end(), {{4 * i + 2, 20}, {4 * i + 4, 20}});
+    if (i + 1 < kTeeth)
+      comb.insert(comb.end(), {{4 * i + 2, 20}, {4 * i + 4, 20}});
   }
   comb.push_back({kWidth, 40});
   for (bool winding : {false, true}) {
@@ -151,8 +152,7 @@ TEST(Picture, PolygonOfManyCornersFillsEveryTooth) {
     FillBlueWithoutOutline(b, comb, winding);
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < 170; ++x) {
-        const bool inside =
-            x < kWidth && ((y >= 20 && y < 40) || (y >= 5 && y < 20 && x % 4 < 2));
+        const bool inside = x < kWidth && ((y >= 20 && y < 40) || (y >= 5 && y < 20 && x % 4 < 2));
         ASSERT_EQ(b.GetPixel(x, y), inside ? RGB(0, 0, 255) : kWhite)
             << x << "," << y << " winding " << winding;
       }
@@ -175,7 +175,7 @@ TEST(Picture, CircleOutlineAndFill) {
 TEST(Picture, FloodFillStaysInsideAClosedOutline) {
   Bitmap b(60, 60, kWhite);
   const std::vector<QPoint> diamond{{30, 5}, {55, 30}, {30, 55}, {5, 30}};
-  b.Polygon(diamond);  // outline only, diagonal edges
+  b.Polygon(diamond); // outline only, diagonal edges
   b.SetFillStyle(kFillSolid);
   b.SetFillColor(RGB(0, 0, 255));
   EXPECT_TRUE(b.FloodFill(30, 30, 0, FloodMode::Border));
@@ -202,7 +202,7 @@ TEST(Picture, BlitsCombineRgbExactly) {
       {kSrcAnd, 0x0F0F00, 0x30F0F0, 0x000000},  {kSrcAnd, 0xFFFFFF, 0x30F0F1, 0x30F0F1},
       {kSrcAnd, 0x7F80FE, 0xC3C3C3, 0x4380C2},  {kSrcInvert, 0xFF00FF, 0x0F0F0F, 0xF00FF0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Bitmap src(4, 4, c.src), dst(6, 6, c.dst);
     BitBlt(dst, 1, 1, 4, 4, src, 0, 0, c.rop);
     EXPECT_EQ(dst.GetPixel(2, 2), c.expected) << std::hex << c.rop;
@@ -274,26 +274,26 @@ TEST(Picture, SavesAndLoadsBmpAndJpeg) {
 // of using it must see the same pixels as if they had been made at once.
 TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
   struct Case {
-    const char* name;
-    void (*use)(Bitmap&);
-    std::vector<std::pair<QPoint, int>> pixels;  // expected afterwards
+    const char *name;
+    void (*use)(Bitmap &);
+    std::vector<std::pair<QPoint, int>> pixels; // expected afterwards
     bool blankAfter;
   };
   const Case cases[] = {
-      {"NewIsTheBackColour", [](Bitmap&) {}, {{{0, 0}, kWhite}, {{9, 7}, kWhite}}, true},
+      {"NewIsTheBackColour", [](Bitmap &) {}, {{{0, 0}, kWhite}, {{9, 7}, kWhite}}, true},
       {"ResizeInItsOwnColourStaysBlank",
-       [](Bitmap& b) { b.ResizeImage(20, 12); },
+       [](Bitmap &b) { b.ResizeImage(20, 12); },
        {{{19, 11}, kWhite}},
        true},
       {"ResizeAfterTheBackColourChangedKeepsTheOldArea",
-       [](Bitmap& b) {
+       [](Bitmap &b) {
          b.SetSurfaceBackColor(RGB(1, 2, 3));
          b.ResizeImage(20, 12);
        },
        {{{9, 7}, kWhite}, {{10, 7}, RGB(1, 2, 3)}, {{0, 8}, RGB(1, 2, 3)}},
        false},
       {"ClsTakesTheNewBackColour",
-       [](Bitmap& b) {
+       [](Bitmap &b) {
          b.SetSurfaceBackColor(RGB(9, 8, 7));
          b.Cls();
          b.ResizeImage(12, 9);
@@ -301,11 +301,11 @@ TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
        {{{0, 0}, RGB(9, 8, 7)}, {{11, 8}, RGB(9, 8, 7)}},
        true},
       {"DrawingMakesThePixels",
-       [](Bitmap& b) { b.PSet(2, 3, RGB(200, 0, 0)); },
+       [](Bitmap &b) { b.PSet(2, 3, RGB(200, 0, 0)); },
        {{{2, 3}, RGB(200, 0, 0)}, {{3, 3}, kWhite}},
        false},
       {"ShrinkingThenGrowingRefills",
-       [](Bitmap& b) {
+       [](Bitmap &b) {
          b.PSet(8, 6, RGB(0, 0, 255));
          b.ResizeImage(5, 5);
          b.ResizeImage(10, 8);
@@ -313,7 +313,7 @@ TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
        {{{8, 6}, kWhite}, {{4, 4}, kWhite}},
        false},
       {"AssignedImageSetsTheSize",
-       [](Bitmap& b) {
+       [](Bitmap &b) {
          QImage other(4, 3, QImage::Format_RGB32);
          other.fill(ToQRgb(RGB(5, 5, 5)));
          b.Image() = other;
@@ -321,7 +321,7 @@ TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
        {{{3, 2}, RGB(5, 5, 5)}, {{4, 2}, kNoColour}},
        false},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap b(10, 8);
     c.use(b);
@@ -329,7 +329,7 @@ TEST(Picture, ABlankPictureLooksAsIfItsPixelsWereMade) {
     // Sizes are read without making the pixels.
     EXPECT_EQ(b.ScaleWidth(), b.Image().width());
     EXPECT_EQ(b.ScaleHeight(), b.Image().height());
-    for (const auto& [at, colour] : c.pixels)
+    for (const auto &[at, colour] : c.pixels)
       EXPECT_EQ(b.GetPixel(at.x(), at.y()), colour) << at.x() << "," << at.y();
   }
 }
@@ -361,7 +361,7 @@ TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
   QTest::mouseClick(f.Picture4.Widget(), Qt::RightButton, {}, QPoint(2 + 40, 2 + 30));
   EXPECT_EQ(seen, (std::vector<std::string>{"down 2 40,30", "up", "click"}));
   QStringList dropped;
-  f.Picture4.OLEDragDrop = [&](const QStringList& files, int, int, float, float) {
+  f.Picture4.OLEDragDrop = [&](const QStringList &files, int, int, float, float) {
     dropped = files;
   };
   f.Picture4.DeliverDrop({QStringLiteral("/tmp/a.tmo")}, 1, 0, 3, 3);
@@ -375,7 +375,7 @@ TEST(Picture, MouseEventsCarryPixelsAndClickFollowsUp) {
 TEST(Picture, KeysReachAPictureWithTabStopOnceClicked) {
   CanvasForm f;
   std::vector<int> keys;
-  f.Picture4.KeyDown = [&](int& k, int) { keys.push_back(k); };
+  f.Picture4.KeyDown = [&](int &k, int) { keys.push_back(k); };
   f.Picture4.SetTabStop(true);
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
@@ -386,7 +386,7 @@ TEST(Picture, KeysReachAPictureWithTabStopOnceClicked) {
   f.Unload();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -399,14 +399,14 @@ TEST(PictureClear, EveryWayOfDrawingIsClearedAgain) {
   } cases[] = {
       {"a line", [](Bitmap &b) { b.Line(1, 1, 8, 8, RGB(0, 0, 0)); }},
       {"a pixel", [](Bitmap &b) { b.SetPixel(3, 3, RGB(0, 0, 0)); }},
-      {"a painter on the image", [](Bitmap &b) {
+      {"a painter on the image",
+       [](Bitmap &b) {
          QPainter p(&b.Image());
          p.fillRect(2, 2, 4, 4, Qt::black);
        }},
       {"the image's pixel", [](Bitmap &b) { b.Image().setPixel(3, 3, qRgb(0, 0, 0)); }},
-      {"the image's row", [](Bitmap &b) {
-         reinterpret_cast<QRgb *>(b.Image().scanLine(3))[3] = qRgb(0, 0, 0);
-       }},
+      {"the image's row",
+       [](Bitmap &b) { reinterpret_cast<QRgb *>(b.Image().scanLine(3))[3] = qRgb(0, 0, 0); }},
       {"a painter kept from before the clear", nullptr},
   };
   for (const auto &c : cases) {

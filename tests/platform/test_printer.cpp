@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -196,7 +196,8 @@ TEST_F(PrinterTest, APdfOutputIsWrittenOnceWithItsEndedDocumentsOnly) {
       continue;
     }
     ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
-    EXPECT_EQ(testsupport::ReadBytes(path), "old") << "the file is put in place when the output ends";
+    EXPECT_EQ(testsupport::ReadBytes(path), "old")
+        << "the file is put in place when the output ends";
   }
   ASSERT_TRUE(platform::EndPrintOutput());
   EXPECT_EQ(Entries(dir), QStringList{"nets.pdf"}) << "no temporary file is left";

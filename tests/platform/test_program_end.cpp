@@ -19,7 +19,7 @@ namespace {
     wait();
     QThread::msleep(5);
   }
-  std::exit(1);  // still running: the end did not come
+  std::exit(1); // still running: the end did not come
 }
 
 TEST(ProgramEndDeathTest, LettingEventsThroughAfterTheEndEndsTheProcessWithItsCode) {
@@ -28,4 +28,4 @@ TEST(ProgramEndDeathTest, LettingEventsThroughAfterTheEndEndsTheProcessWithItsCo
   EXPECT_EXIT(EndThenWait(platform::WaitEvents), testing::ExitedWithCode(3), "");
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ const QString kLm = QString::fromLatin1(kHKeyLocalMachine);
 const QString kCu = QString::fromLatin1(kHKeyCurrentUser);
 
 class RegistryTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     file_ = testsupport::ScratchDir(
                 QStringLiteral("registry_") +
@@ -30,7 +30,7 @@ class RegistryTest : public testing::Test {
   QString file_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RegistryTest, InstallationRecordAsTheUpdaterReadsIt) {
   EXPECT_FALSE(RegGetString(kLm, QString::fromLatin1(kInstallKey), QStringLiteral("PATH")));
@@ -73,14 +73,14 @@ TEST_F(RegistryTest, ValuesRoundTrip) {
                            QString(),
                            QStringLiteral("紙凪 = 4"),
                            QStringLiteral("[x]")};
-  for (const QString& t : texts) {
+  for (const QString &t : texts) {
     ASSERT_TRUE(RegSetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v"), t));
     EXPECT_EQ(RegGetString(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")), t)
         << t.toStdString();
   }
   EXPECT_FALSE(RegGetDword(kLm, QStringLiteral("SoftWare\\test"), QStringLiteral("v")));
   // Names that would not read back as names are refused.
-  for (const char* bad : {"", "a=b", "[a", ";a", "a\nb"})
+  for (const char *bad : {"", "a=b", "[a", ";a", "a\nb"})
     EXPECT_FALSE(RegSetString(kLm, QStringLiteral("SoftWare\\test"), QLatin1String(bad),
                               QStringLiteral("x]")))
         << bad;

@@ -9,15 +9,15 @@
 
 namespace testsupport {
 
-inline void WriteBytes(const QString& path, const QByteArray& data) {
+inline void WriteBytes(const QString &path, const QByteArray &data) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(data);
 }
 
-inline QByteArray ReadBytes(const QString& path) {
+inline QByteArray ReadBytes(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

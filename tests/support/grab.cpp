@@ -9,26 +9,26 @@
 namespace testsupport {
 
 namespace {
-QString ShotPath(const QString& name) {
+QString ShotPath(const QString &name) {
   QDir dir(QStringLiteral(KIREVO_BINARY_DIR "/screenshots"));
   dir.mkpath(QStringLiteral("."));
   return dir.filePath(name + QStringLiteral(".png"));
 }
-}  // namespace
+} // namespace
 
-QString GrabToPng(QWidget* widget, const QString& name) {
+QString GrabToPng(QWidget *widget, const QString &name) {
   const QString path = ShotPath(name);
   widget->grab().save(path, "PNG");
   return path;
 }
 
-QString SaveImagePng(const QImage& image, const QString& name) {
+QString SaveImagePng(const QImage &image, const QString &name) {
   const QString path = ShotPath(name);
   image.save(path, "PNG");
   return path;
 }
 
-QString ScratchDir(const QString& name) {
+QString ScratchDir(const QString &name) {
   QDir dir(QStringLiteral(KIREVO_BINARY_DIR "/scratch/") + name);
   dir.removeRecursively();
   dir.mkpath(QStringLiteral("."));
@@ -36,9 +36,9 @@ QString ScratchDir(const QString& name) {
 }
 
 QString TestScratch() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
   return ScratchDir(QString::fromLatin1(info->test_suite_name()) + QLatin1Char('_') +
                     QString::fromLatin1(info->name()));
 }
 
-}  // namespace testsupport
+} // namespace testsupport

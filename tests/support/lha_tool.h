@@ -10,15 +10,17 @@ namespace testsupport {
 
 // Runs /usr/bin/lha in `folder`; returns its exit code (-1 when it did not end normally) and
 // its merged output in `out`.
-inline int RunLha(const QStringList& args, const QString& folder, QByteArray* out = nullptr) {
+inline int RunLha(const QStringList &args, const QString &folder, QByteArray *out = nullptr) {
   QProcess p;
   p.setWorkingDirectory(folder);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.setStandardInputFile(QProcess::nullDevice());
   p.start(QStringLiteral("/usr/bin/lha"), args);
-  if (!p.waitForFinished(-1)) return -1;
-  if (out) *out = p.readAll();
+  if (!p.waitForFinished(-1))
+    return -1;
+  if (out)
+    *out = p.readAll();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -10,8 +10,8 @@
 
 namespace {
 class DialogSeamListener : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { platform::DialogSeam::Reset(); }
-  void OnTestEnd(const testing::TestInfo&) override {
+  void OnTestStart(const testing::TestInfo &) override { platform::DialogSeam::Reset(); }
+  void OnTestEnd(const testing::TestInfo &) override {
     EXPECT_EQ(platform::DialogSeam::Unanswered(), 0)
         << "a message box or dialog was shown that the test did not answer";
     // Windows unloaded outside any event loop go at the next one, which may be a dialog of the
@@ -19,11 +19,12 @@ class DialogSeamListener : public testing::EmptyTestEventListener {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   testsupport::UseOwnUserFolders();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   platform::DialogSeam::SetHeadless(true);
   testing::InitGoogleTest(&argc, argv);

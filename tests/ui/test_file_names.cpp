@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "ui/file_names.h"
-#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "support/grab.h"
+#include "ui/file_names.h"
+#include "ui/guide_line.h"
 
 using platform::DialogSeam;
 
@@ -15,16 +15,17 @@ using testsupport::TestScratch;
 
 namespace {
 
-void Touch(const QString& path, QFile::Permissions perms = {}) {
+void Touch(const QString &path, QFile::Permissions perms = {}) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write("x");
   f.close();
-  if (perms) f.setPermissions(perms);
+  if (perms)
+    f.setPermissions(perms);
 }
 
 class CheckFileExistsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dir = TestScratch();
     Touch(dir + QStringLiteral("/model.tmo"));
@@ -41,26 +42,26 @@ class CheckFileExistsTest : public ::testing::Test {
 
 TEST_F(CheckFileExistsTest, Results) {
   const struct {
-    const char* path;  // relative to the scratch folder, or absolute when it starts with "/"
+    const char *path; // relative to the scratch folder, or absolute when it starts with "/"
     int result;
   } cases[] = {
       {"model.tmo", 0},
-      {"MODEL.TMO", 0},     // names compare without case
-      {"readonly.tob", 0},  // read-only files are found
+      {"MODEL.TMO", 0},    // names compare without case
+      {"readonly.tob", 0}, // read-only files are found
       {" leading blank.ttx", 0},
-      {"*.tmo", 0},  // a wildcard pattern finds any matching file
+      {"*.tmo", 0}, // a wildcard pattern finds any matching file
       {"*.TOB", 0},
       {"m?del.*", 0},
       {"*.*", 0},
       {"*.lzh", -1},
       {"nothing.tmo", -1},
-      {".hidden.tmo", -1},  // hidden files count as missing
-      {"folder.tmo", -1},   // so do folders
+      {".hidden.tmo", -1}, // hidden files count as missing
+      {"folder.tmo", -1},  // so do folders
       {"only_hidden/*.tmo", -1},
-      {"link.toa", 0},  // a link to a file names that file
+      {"link.toa", 0}, // a link to a file names that file
       {"no_such_folder/model.tmo", -1},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.path);
     EXPECT_EQ(CheckFileExists(path), c.result) << c.path;
   }
@@ -78,12 +79,12 @@ TEST_F(CheckFileExistsTest, EmptyAndInvalidPaths) {
 
 TEST(GetBaseNameTest, Names) {
   const struct {
-    const char* path;
-    const char* base;
+    const char *path;
+    const char *base;
   } cases[] = {
       {"C:\\models\\model.tmo", "model"},
       {"/home/u/models/model.tmo", "model"},
-      {"/home/u/my.models/model", ""},  // no extension after the last separator
+      {"/home/u/my.models/model", ""}, // no extension after the last separator
       {"C:\\my.models\\model", ""},
       {"/home/u/archive.tar.lzh", "archive.tar"},
       {"model.tmo", "model"},
@@ -92,23 +93,22 @@ TEST(GetBaseNameTest, Names) {
       {".tmo", ""},
       {"", ""},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(GetBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.base)) << c.path;
     EXPECT_EQ(LastBaseName, QString::fromUtf8(c.base));
   }
 }
 
 TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
-  const QString lines = QStringLiteral(
-      "　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
-      "すでにあるファイルがいらないなら[はい]を選んでください");
+  const QString lines = QStringLiteral("　　　★メッセージ★\n\r　同じ名前のファイルがもうあります！"
+                                       "すでにあるファイルがいらないなら[はい]を選んでください");
   for (auto [reply, result] : {std::pair{platform::kYes, 0}, std::pair{platform::kNo, -1}}) {
     DialogSeam::Reset();
     SetGuideLabel(QString());
     DialogSeam::ScriptReply(reply);
     EXPECT_EQ(ConfirmOverwrite(), result);
     ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    const auto& box = DialogSeam::Shown()[0];
+    const auto &box = DialogSeam::Shown()[0];
     EXPECT_EQ(box.prompt, QStringLiteral("上書きしてよろしいですか？"));
     EXPECT_EQ(box.style, platform::kQuestion | platform::kYesNo);
     EXPECT_EQ(box.title, QStringLiteral("紙凪"));
@@ -116,4 +116,4 @@ TEST(ConfirmOverwriteTest, AnswersAndGuideLine) {
   }
 }
 
-}  // namespace
+} // namespace

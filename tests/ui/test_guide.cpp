@@ -4,23 +4,23 @@
 
 #include <stdexcept>
 
-#include "ui/guide_line.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "patterns/ttest.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "view/model_window.h"
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char *s) { return QString::fromUtf8(s); }
 const QString kSp = QStringLiteral("　");
 
 struct Fixed {
   int code;
-  const char* text;  // line 1 and line 2 joined
+  const char *text; // line 1 and line 2 joined
 };
 const Fixed kFixedTexts[] = {
     {1, "面を作れます。適当なところでクリックしてください。"},
@@ -53,9 +53,8 @@ const Fixed kFixedTexts[] = {
     {29, "あなたが新規登録や変更した、もようデータ情報を保存します。"},
     {30, "短すぎる辺があります！！短い辺を長くしてください！"},
     {31, "もようを「リストから削除」します。通常は行ないません。よろしいですか？"},
-    {32,
-     "このままおわると、編集しているモデルは消えます。変更点を保存するなら「はい」をクリックで"
-     "す。"},
+    {32, "このままおわると、編集しているモデルは消えます。変更点を保存するなら「はい」をクリックで"
+         "す。"},
     {33, "つなぎたい相手の「面」をクリックしてください。"},
     {34, "今作っているデータは消えます。やめるときは「いいえ」をクリックします。"},
     {35, "モデルの展開図を印刷できます。「設定」で紙の大きさなどを指示できます。"},
@@ -136,18 +135,15 @@ const Fixed kFixedTexts[] = {
     {2007, "モデルを自作もしくはアニメーションさせてからもう１度実行してください。"},
     {2008, "モデルの名前と説明、そして作者名を入力して「ＯＫ」をクリックです"},
     {2009, "出したいモデルをクリックしてください。"},
-    {2011,
-     "「自分で描いた絵」をモデルに貼り付けてないときや「アニメ」を使っていないなら「はい」を"
-     "クリックです。"},
-    {2530,
-     "左ボタンを押しながらマウスを動かし､貼り付けたい部分を囲んでください｡ボタンを離すと貼り"
-     "つきます｡ \""},
+    {2011, "「自分で描いた絵」をモデルに貼り付けてないときや「アニメ」を使っていないなら「はい」を"
+           "クリックです。"},
+    {2530, "左ボタンを押しながらマウスを動かし､貼り付けたい部分を囲んでください｡ボタンを離すと貼り"
+           "つきます｡ \""},
     {3000, "さようなら。"},
     {3222, "モデルをDXF形式で保存します。（ＤＸＦ形式の読み込みはできません）"},
     {3232, "展開図をDXF形式で保存します。「オブジェクト数だけ」ファイルが連番で保存されます。"},
-    {4000,
-     "モデルの横回転アニメファイルを自動作成します。わかりやすい名前を入力してください。SNSに"
-     "も投稿できるファイルです。"},
+    {4000, "モデルの横回転アニメファイルを自動作成します。わかりやすい名前を入力してください。SNSに"
+           "も投稿できるファイルです。"},
     {4001, "アニメーションを作成中 お待ちください。 "},
     {4002, "作成したアニメファイルを、SNS等に投稿して披露しませんか☆"},
     {4444, "消したいモデルをクリックしてください。"},
@@ -158,7 +154,7 @@ const Fixed kFixedTexts[] = {
 };
 
 class GuideTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     GuideEnabled = 1;
     StatusCode = 0;
@@ -174,7 +170,7 @@ QDateTime At(int year, int month, int day, int hour) {
 }
 
 TEST_F(GuideTest, FixedTextsShowAfterAnIdeographicSpace) {
-  for (const Fixed& f : kFixedTexts) {
+  for (const Fixed &f : kFixedTexts) {
     ShowGuide(f.code);
     EXPECT_EQ(GuideLabel(), kSp + U(f.text)) << f.code;
   }
@@ -191,26 +187,25 @@ TEST_F(GuideTest, CodesWithoutTextLeaveOnlyTheSpace) {
 TEST_F(GuideTest, GreetingByTheHour) {
   const struct {
     int hour;
-    const char* greeting;
+    const char *greeting;
   } cases[] = {{0, "夜ですね"},     {1, "夜ですね"},    {2, "うしみつどき"}, {3, "うしみつどき"},
                {4, "徹夜ですか？"}, {5, "朝ですね"},    {9, "朝ですね"},     {10, "こんにちは"},
                {16, "こんにちは"},  {17, "夕方ですね"}, {18, "夕方ですね"},  {19, "こんばんは"},
                {22, "こんばんは"},  {23, "夜ですね"}};
-  const QString tail = QStringLiteral(
-      " 紙凪(かみなぎ)起動♪\r\n"
-      "「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
-  for (const auto& c : cases)
+  const QString tail =
+      QStringLiteral(" 紙凪(かみなぎ)起動♪\r\n"
+                     "「開く」からモデルを選び、桃色ボタンで図面を印刷して工作できます。");
+  for (const auto &c : cases)
     EXPECT_EQ(ComposeGuide(0, At(2026, 5, 12, c.hour)), kSp + U(c.greeting) + tail) << c.hour;
 }
 
 TEST_F(GuideTest, NewYearGreetingOnlyOnTheFirstOfJanuary) {
-  const QString newYear = kSp + QStringLiteral(
-                                    "○謹賀新年○\r\n本年も「かみなぎ」\r\n"
-                                    "どうぞよろしくおねがいいたします。");
+  const QString newYear = kSp + QStringLiteral("○謹賀新年○\r\n本年も「かみなぎ」\r\n"
+                                               "どうぞよろしくおねがいいたします。");
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 3)), newYear);
   EXPECT_EQ(ComposeGuide(0, At(2027, 1, 1, 23)), newYear);
   // 11 January and 1 November both read "111".
-  for (const QDateTime& t : {At(2027, 1, 11, 12), At(2027, 11, 1, 12), At(2027, 1, 2, 12)})
+  for (const QDateTime &t : {At(2027, 1, 11, 12), At(2027, 11, 1, 12), At(2027, 1, 2, 12)})
     EXPECT_TRUE(ComposeGuide(0, t).startsWith(kSp + QStringLiteral("こんにちは 紙凪")))
         << t.toString().toStdString();
 }
@@ -218,9 +213,9 @@ TEST_F(GuideTest, NewYearGreetingOnlyOnTheFirstOfJanuary) {
 TEST_F(GuideTest, PointsLeftWhileDrawing) {
   const struct {
     int length;
-    const char* left;
+    const char *left;
   } cases[] = {{0, " 12"}, {4, " 10"}, {24, " 0"}, {26, "-1"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     DrawnOutlineLength = static_cast<int16_t>(c.length);
     ShowGuide(5);
     EXPECT_EQ(GuideLabel(), kSp + QStringLiteral("線を引きました。つづけてどうぞ\r\n残り") +
@@ -241,10 +236,10 @@ TEST_F(GuideTest, WaitingTextBlinksAndShowsProgress) {
 
   const struct {
     int total, done;
-    const char* tail;
+    const char *tail;
   } cases[] = {
       {20, 3, "\r\n状況は( 3/ 20)です。"}, {9999, 5, "\r\nEscキーで中止できます。"}, {0, 7, ""}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ProgressTotal = static_cast<int16_t>(c.total);
     ProgressDone = static_cast<int16_t>(c.done);
     ShowGuide(42);
@@ -299,7 +294,7 @@ TEST_F(GuideTest, BusyStateSetsThePointerAndTheWaitingText) {
   SetBusyState(100);
   EXPECT_FALSE(IsBusy());
   EXPECT_EQ(GuideLabel(), QString());
-  EXPECT_EQ(ProgressTotal, 20);  // the quiet idle keeps the progress values
+  EXPECT_EQ(ProgressTotal, 20); // the quiet idle keeps the progress values
   SetBusyState(11);
   SetBusyState(0);
   EXPECT_EQ(BusyPointer, 0);
@@ -312,21 +307,21 @@ TEST_F(GuideTest, BusyGuardEndsTheBusyStateWhenTheWorkFails) {
     BusyGuard busy;
     EXPECT_TRUE(IsBusy());
     throw std::runtime_error("failed");
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error &) {
   }
   EXPECT_FALSE(IsBusy());
   {
     BusyGuard busy(100);
     busy.End();
     EXPECT_FALSE(IsBusy());
-    SetBusyState(11);  // a later busy state is not ended by the finished guard
+    SetBusyState(11); // a later busy state is not ended by the finished guard
   }
   EXPECT_TRUE(IsBusy());
   SetBusyState(0);
 }
 
 TEST_F(GuideTest, BusyStateGuardsTheModelWindowAndShowsThePointers) {
-  Model& model = TheModel();
+  Model &model = TheModel();
   Thettest();
   try {
     BusyGuard busy;
@@ -335,7 +330,7 @@ TEST_F(GuideTest, BusyStateGuardsTheModelWindowAndShowsThePointers) {
     EXPECT_EQ(model.medit.MousePointer(), 11);
     EXPECT_EQ(Thettest().MousePointer(), 11);
     throw std::runtime_error("the guarded work failed");
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error &) {
   }
   EXPECT_TRUE(model.Enabled());
   EXPECT_EQ(model.MousePointer(), 0);
@@ -352,8 +347,9 @@ TEST_F(GuideTest, ModelSummary) {
   ShowModelInfo();
   EXPECT_EQ(GuideLabel(), kSp + QStringLiteral("紙凪。ちゃ、ちゃんと動いていますか？"));
   ModelName = QStringLiteral("kuruma");
-  for (int p : {0, 5, 198}) PartsTable(p, kPartSolid) = 3;
-  PartsTable(199, kPartSolid) = 4;  // beyond the parts the model walks
+  for (int p : {0, 5, 198})
+    PartsTable(p, kPartSolid) = 3;
+  PartsTable(199, kPartSolid) = 4; // beyond the parts the model walks
   CurrentSolid = 2;
   ShowModelInfo();
   EXPECT_EQ(CurrentSolid, -1);
@@ -366,4 +362,4 @@ TEST_F(GuideTest, ModelSummary) {
   ResetModelStore();
 }
 
-}  // namespace
+} // namespace

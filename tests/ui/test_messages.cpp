@@ -2,10 +2,10 @@
 // fills and clears the guide line.
 #include <gtest/gtest.h>
 
-#include "ui/guide_line.h"
-#include "ui/messages.h"
 #include "core/model_store.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
+#include "ui/messages.h"
 
 using platform::DialogSeam;
 
@@ -13,9 +13,9 @@ namespace {
 
 struct Expected {
   int code;
-  const char* line1;
-  const char* line2;
-  const char* box;  // nullptr: no box
+  const char *line1;
+  const char *line2;
+  const char *box; // nullptr: no box
 };
 
 // The whole catalogue.
@@ -131,38 +131,43 @@ const Expected kCatalogue[] = {
     {9991, "", "", nullptr},
 };
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char *s) { return QString::fromUtf8(s); }
 
 int ExpectedStyle(int code) {
-  if (code == 307) return platform::kOkOnly;
-  if (code == 7777) return platform::kQuestion | platform::kYesNo;
+  if (code == 307)
+    return platform::kOkOnly;
+  if (code == 7777)
+    return platform::kQuestion | platform::kYesNo;
   return platform::kExclamation | platform::kOkOnly;
 }
 
 QString ExpectedTitle(int code) {
-  if (code == 307) return platform::AppTitle();
-  if (code == 7777) return QStringLiteral("確認");
+  if (code == 307)
+    return platform::AppTitle();
+  if (code == 7777)
+    return QStringLiteral("確認");
   return QStringLiteral("紙凪");
 }
 
 class MessagesTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { SetGuideLabel(QStringLiteral("前の案内")); }
 };
 
 TEST_F(MessagesTest, EveryEntryShowsItsBoxAndLeavesTheGuideLineAsItShould) {
-  for (const Expected& e : kCatalogue) {
+  for (const Expected &e : kCatalogue) {
     SCOPED_TRACE(e.code);
     DialogSeam::Reset();
     SetGuideLabel(QStringLiteral("前の案内"));
-    if (e.box && e.code == 7777) DialogSeam::ScriptReply(platform::kYes);
+    if (e.box && e.code == 7777)
+      DialogSeam::ScriptReply(platform::kYes);
 
     const CatalogueMessage m = LookUpMessage(e.code);
     EXPECT_EQ(m.line1, U(e.line1));
     EXPECT_EQ(m.line2, U(e.line2));
 
     ShowMessage(e.code);
-    const auto& shown = DialogSeam::Shown();
+    const auto &shown = DialogSeam::Shown();
     if (!e.box) {
       EXPECT_TRUE(shown.empty());
     } else {
@@ -209,4 +214,4 @@ TEST_F(MessagesTest, WorksBeforeTheGuideLineIsEnabled) {
   EXPECT_EQ(DialogSeam::Shown()[0].prompt, QStringLiteral("正しくインストールしてください。"));
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "platform/dialogs.h"
+#include "ui/guide_line.h"
 #include "view/animation.h"
 #include "view/anime.h"
 #include "view_fixtures.h"

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/animation.h"
 #include "view/animation_file.h"
 #include "view/anime.h"

@@ -409,8 +409,8 @@ TEST_F(Assembly, JoinWithoutAnOwnFacePickedAsksForTheFaceFirst) {
   JoinState = 0;
   Boxes();
   JoinParts();
-  EXPECT_EQ(Boxes(), std::vector<QString>{
-                         QString::fromUtf8(FindCatalogueRow(kMsgPickOwnFaceFirst)->box)});
+  EXPECT_EQ(Boxes(),
+            std::vector<QString>{QString::fromUtf8(FindCatalogueRow(kMsgPickOwnFaceFirst)->box)});
   EXPECT_EQ(JoinState, 0) << "not waiting for the partner";
   EXPECT_EQ(PartsTable(1, kPartParent), 0);
   EXPECT_EQ(PartsTable(1, kPartOwnFace), 0);

@@ -64,7 +64,7 @@ TEST_F(Dxf3d, QuadIsOneFaceAndPentagonIsAFanOfSix) {
 }
 
 TEST_F(Dxf3d, HexagonIsAFanOfSevenAboutItsCentre) {
-  const FaceList hexagon = {{100, 0, 0},    {50, 87, 0},  {-50, 87, 0}, {-100, 0, 0},
+  const FaceList hexagon = {{100, 0, 0},   {50, 87, 0},  {-50, 87, 0}, {-100, 0, 0},
                             {-50, -87, 0}, {50, -87, 0}, {100, 0, 0}};
   const QByteArray text = DxfOf(hexagon);
   EXPECT_EQ(text.count("3DFACE"), 7);

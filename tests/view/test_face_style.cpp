@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "platform/colour.h"
 #include "view/face_style.h"
 #include "view_fixtures.h"
-#include "platform/colour.h"
 
 namespace {
 using viewtest::ViewTest;

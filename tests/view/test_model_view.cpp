@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/colour.h"
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/face_engine.h"
 #include "view/model_view.h"
-#include "platform/input.h"
-#include "ui/guide_line.h"
 #include "view/part_geometry.h"
 #include "view_fixtures.h"
-#include "platform/colour.h"
 
 namespace {
 using viewtest::ViewTest;

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "support/grab.h"
 #include "platform/picture.h"
+#include "support/grab.h"
 #include "view/model_view.h"
 #include "view/surface_target.h"
 #include "view_fixtures.h"
@@ -50,8 +50,10 @@ struct ViewCase {
 };
 
 const ViewCase kViews[] = {
-    {"SmallFront", SmallModel, 0, 0, 0, 0, 0},  {"SmallHigh", SmallModel, 340, 30, 1, 1, 0},
-    {"SmallLow", SmallModel, 20, 200, 1, 0, 1}, {"SmallSide", SmallModel, 350, 90, 0, 0, 0},
+    {"SmallFront", SmallModel, 0, 0, 0, 0, 0},
+    {"SmallHigh", SmallModel, 340, 30, 1, 1, 0},
+    {"SmallLow", SmallModel, 20, 200, 1, 0, 1},
+    {"SmallSide", SmallModel, 350, 90, 0, 0, 0},
     {"FullModel", viewtest::MakeFullModel, 340, 30, 1, 1, 0},
 };
 

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "app/undo.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
-#include "app/undo.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"
 #include "view/model_view.h"
@@ -57,9 +57,9 @@ protected:
 
 TEST_F(ModelWindowTest, TheCrossShowsPicturesWithItsCaptionsAsToolTips) {
   M().Show();
-  for (platform::CommandButton *b : {&M().Command7, &M().Command8, &M().Command9, &M().Command10,
-                                     &M().a_up, &M().a_down, &M().a_left, &M().a_right,
-                                     &M().Command11}) {
+  for (platform::CommandButton *b :
+       {&M().Command7, &M().Command8, &M().Command9, &M().Command10, &M().a_up, &M().a_down,
+        &M().a_left, &M().a_right, &M().Command11}) {
     SCOPED_TRACE(b->Caption().toStdString());
     auto *shown = qobject_cast<QPushButton *>(b->Widget());
     ASSERT_NE(shown, nullptr);

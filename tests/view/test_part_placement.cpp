@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/model_store.h"
 #include "app/undo.h"
+#include "core/model_store.h"
 #include "platform/basic.h"
 #include "support/grab.h"
 #include "view/model_view.h"

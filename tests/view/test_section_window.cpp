@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "core/shared_state.h"
+#include "ui/guide_line.h"
 #include "view/model_window.h"
 #include "view/section_window.h"
 #include "view_fixtures.h"
@@ -40,4 +40,4 @@ TEST_F(SectionWindowTest, TheCloseBoxTurnsTheSectionAndTheTickOff) {
   GuideEnabled = 0;
 }
 
-}  // namespace
+} // namespace

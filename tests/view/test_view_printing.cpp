@@ -15,13 +15,13 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "ui/messages.h"
 #include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "platform/printer.h"
+#include "ui/messages.h"
 #include "view/join_window.h"
 #include "view/model_view.h"
 #include "view/view_printing.h"
@@ -111,7 +111,7 @@ protected:
     }
   }
   static std::vector<int> YesAnswers(Page page) {
-    return page == Page::View ? std::vector<int>{platform::kYes, platform::kYes}
+    return page == Page::View   ? std::vector<int>{platform::kYes, platform::kYes}
            : page == Page::Eyes ? std::vector<int>{platform::kYes}
                                 : std::vector<int>{};
   }
@@ -193,23 +193,22 @@ TEST_P(PageLayout, TargetRectangleForEachSize) {
   EXPECT_EQ(PrSizeResult, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PageLayout,
-    ::testing::Values(LayoutCase{Page::View, platform::kPortrait, 50},
-                      LayoutCase{Page::View, platform::kPortrait, 100},
-                      LayoutCase{Page::View, platform::kPortrait, 150},
-                      LayoutCase{Page::View, platform::kLandscape, 100},
-                      LayoutCase{Page::Eyes, platform::kPortrait, 40},
-                      LayoutCase{Page::Eyes, platform::kPortrait, 80},
-                      LayoutCase{Page::Eyes, platform::kLandscape, 120},
-                      LayoutCase{Page::Joint, platform::kPortrait, 40},
-                      LayoutCase{Page::Joint, platform::kPortrait, 100},
-                      LayoutCase{Page::Joint, platform::kLandscape, 120}),
-    [](const ::testing::TestParamInfo<LayoutCase> &info) {
-      std::ostringstream os;
-      PrintTo(info.param, &os);
-      return os.str();
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, PageLayout,
+                         ::testing::Values(LayoutCase{Page::View, platform::kPortrait, 50},
+                                           LayoutCase{Page::View, platform::kPortrait, 100},
+                                           LayoutCase{Page::View, platform::kPortrait, 150},
+                                           LayoutCase{Page::View, platform::kLandscape, 100},
+                                           LayoutCase{Page::Eyes, platform::kPortrait, 40},
+                                           LayoutCase{Page::Eyes, platform::kPortrait, 80},
+                                           LayoutCase{Page::Eyes, platform::kLandscape, 120},
+                                           LayoutCase{Page::Joint, platform::kPortrait, 40},
+                                           LayoutCase{Page::Joint, platform::kPortrait, 100},
+                                           LayoutCase{Page::Joint, platform::kLandscape, 120}),
+                         [](const ::testing::TestParamInfo<LayoutCase> &info) {
+                           std::ostringstream os;
+                           PrintTo(info.param, &os);
+                           return os.str();
+                         });
 
 // A printable area exactly twice the picture's size: at 100 % the view is printed as large as
 // its own twips, at 150 % one and a half times that.
@@ -416,9 +415,9 @@ TEST_F(ViewPrinting, JointPrintKeepsItsWindowHiddenAndLoaded) {
 TEST_F(ViewPrinting, JointSheetIsSixSetsInSixteenColours) {
   platform::Bitmap sheet(kJointSheetWidth, kJointSheetHeight);
   DrawJointSheet(sheet);
-  const std::set<QRgb> palette = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  const std::set<QRgb> palette = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                  0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   const QImage &image = sheet.Image();
   int cellInk[3][2] = {};
   for (int y = 0; y < image.height(); ++y)
@@ -488,7 +487,8 @@ TEST_F(ViewPrinting, ViewIntoAPdfFile) {
   info.start(QStringLiteral("pdfinfo"), {pdf});
   ASSERT_TRUE(info.waitForFinished(-1));
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("(A4)"))) << text.toStdString();
 
   const QString png = dir.filePath(QStringLiteral("view"));

@@ -10,13 +10,13 @@
 #include <cstdlib>
 
 #include "core/app_state.h"
-#include "ui/guide_line.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "ui/guide_line.h"
 #include "view/model_view.h"
 #include "view/turning_gif.h"
 #include "view/view_saving.h"
