@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,8 +39,12 @@ QString Stage(const QString &source, const QString &target) {
   if (in < 0)
     return QString();
   struct stat st {};
-  QByteArray name = Native(to.absolutePath() + QStringLiteral("/.") + to.fileName() +
-                           QStringLiteral(".kirevo_update-XXXXXX"));
+  // The staging file is named after the target where the name leaves room for the mark and,
+  // later, the ".old" of a kept copy; a longer name gets the mark alone.
+  const QByteArray leaf = Native(to.fileName());
+  const QByteArray mark = ".kirevo_update-XXXXXX";
+  const bool roomy = 1 + leaf.size() + mark.size() + 4 <= NAME_MAX;
+  QByteArray name = Native(to.absolutePath()) + '/' + (roomy ? '.' + leaf : QByteArray()) + mark;
   const int out = ::fstat(in, &st) == 0 ? ::mkostemp(name.data(), O_CLOEXEC) : -1;
   bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0;
   char buf[65536];

@@ -1,6 +1,7 @@
 #include "platform/whole_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -43,8 +44,13 @@ WholeFile::WholeFile(const QString &target, Naming naming)
   const QFileInfo info(target_);
   if (target_.isEmpty() || info.fileName().isEmpty())
     return;
-  QByteArray pattern = Native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                              QStringLiteral(".XXXXXX"));
+  // The temporary file is named after the target where the name leaves room for the mark and,
+  // later, the ".old" of a kept copy; a longer name gets the mark alone.
+  const QByteArray leaf = Native(info.fileName());
+  const QByteArray mark = ".XXXXXX";
+  const bool roomy = 1 + leaf.size() + mark.size() + 4 <= NAME_MAX;
+  QByteArray pattern = Native(info.absolutePath()) + '/' +
+                       (roomy ? '.' + leaf + mark : QByteArray(".kirevo") + mark);
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0)
     return;

@@ -150,6 +150,19 @@ TEST(WholeFile, KeepsTheOldFilesModeAndTakesARelativeNameAgainstTheWorkingFolder
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A target whose name is as long as the file system takes is written too, alone and together
+// with another: the temporary names do not grow past the limit.
+TEST(WholeFile, ATargetWithTheLongestNameIsWritten) {
+  const QString dir = testsupport::TestScratch();
+  const QString longest = dir + QLatin1Char('/') + QString(251, QLatin1Char('n')) + ".tmo";
+  WriteBytes(longest, "old");
+  EXPECT_TRUE(WriteFileWhole(longest, "new"));
+  EXPECT_EQ(ReadBytes(longest), QByteArray("new"));
+  EXPECT_TRUE(WriteFilesTogether({{longest, "newer"}, {dir + "/thumb.bmp", "picture"}}));
+  EXPECT_EQ(ReadBytes(longest), QByteArray("newer"));
+  EXPECT_EQ(Entries(dir).size(), 2);
+}
+
 TEST(WholeFile, DroppedWithoutCommitLeavesTheOldFile) {
   const QString dir = testsupport::TestScratch();
   const QString path = dir + QStringLiteral("/a.ttx");

@@ -278,6 +278,25 @@ TEST_F(UpdaterTest, AFileNamedTwiceIsRefusedBeforeAnythingIsReplaced) {
   EXPECT_EQ(ReadTree(OtherInstall()), before);
 }
 
+// A file whose name is as long as the file system takes is replaced too: its staging name does
+// not grow past the limit (a manifest may name such a file).
+TEST_F(UpdaterTest, AFileWithTheLongestNameIsReplaced) {
+  const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".bmp");
+  const QString folder = Root() + "/long";
+  QDir().mkpath(folder + "/up");
+  QDir().mkpath(folder + "/install");
+  WriteFile(folder + "/up/" + name, "new");
+  WriteFile(folder + "/install/" + name, "old");
+  WriteFile(folder + "/up/kirevo2", "new program");
+  WriteFile(folder + "/install/kirevo2", "old program");
+  EXPECT_EQ(
+      updater::ReplaceFilesTogether({folder + "/up/" + name, folder + "/up/kirevo2"},
+                                    {folder + "/install/" + name, folder + "/install/kirevo2"}),
+      QString());
+  EXPECT_EQ(ReadTree(folder + "/install"),
+            (Tree{{name, "new"}, {QStringLiteral("kirevo2"), "new program"}}));
+}
+
 // The updater's own writer, used for every file it copies: a copy that cannot be made whole
 // keeps the old file and leaves no temporary file.
 TEST_F(UpdaterTest, ACopyThatFailsKeepsTheOldFile) {
