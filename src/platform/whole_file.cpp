@@ -141,8 +141,8 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
   for (const FileMove &m : moves) {
     QString backup;
     if (QFileInfo(m.to).isFile()) {
-      backup = QFileInfo(m.from).absolutePath() + QStringLiteral("/.") +
-               QFileInfo(m.from).fileName() + QStringLiteral(".old");
+      // Beside the new file, whose hidden temporary name leaves room for the mark.
+      backup = m.from + QStringLiteral(".old");
       ::unlink(Native(backup).constData());
       if (::link(Native(m.to).constData(), Native(backup).constData()) != 0 &&
           !CopyFile(m.to, backup)) {

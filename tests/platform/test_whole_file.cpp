@@ -150,17 +150,24 @@ TEST(WholeFile, KeepsTheOldFilesModeAndTakesARelativeNameAgainstTheWorkingFolder
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// A target whose name is as long as the file system takes is written too, alone and together
-// with another: the temporary names do not grow past the limit.
-TEST(WholeFile, ATargetWithTheLongestNameIsWritten) {
-  const QString dir = testsupport::TestScratch();
-  const QString longest = dir + QLatin1Char('/') + QString(251, QLatin1Char('n')) + ".tmo";
-  WriteBytes(longest, "old");
-  EXPECT_TRUE(WriteFileWhole(longest, "new"));
-  EXPECT_EQ(ReadBytes(longest), QByteArray("new"));
-  EXPECT_TRUE(WriteFilesTogether({{longest, "newer"}, {dir + "/thumb.bmp", "picture"}}));
-  EXPECT_EQ(ReadBytes(longest), QByteArray("newer"));
-  EXPECT_EQ(Entries(dir).size(), 2);
+// A target whose name is long, up to as long as the file system takes, is written too, alone
+// and together with another: neither the temporary names nor the kept copies of the old files
+// grow past the limit. 243 bytes is the longest name a temporary name is still made from.
+TEST(WholeFile, ATargetWithALongNameIsWritten) {
+  for (const int length : {200, 243, 244, 255}) {
+    SCOPED_TRACE(length);
+    const QString dir = testsupport::TestScratch() + QStringLiteral("/n%1").arg(length);
+    QDir().mkpath(dir);
+    const QString name = dir + QLatin1Char('/') + QString(length - 4, QLatin1Char('n')) + ".tmo";
+    WriteBytes(name, "old");
+    EXPECT_TRUE(WriteFileWhole(name, "new"));
+    EXPECT_EQ(ReadBytes(name), QByteArray("new"));
+    WriteBytes(dir + "/thumb.bmp", "old picture");
+    EXPECT_TRUE(WriteFilesTogether({{name, "newer"}, {dir + "/thumb.bmp", "picture"}}));
+    EXPECT_EQ(ReadBytes(name), QByteArray("newer"));
+    EXPECT_EQ(ReadBytes(dir + "/thumb.bmp"), QByteArray("picture"));
+    EXPECT_EQ(Entries(dir).size(), 2);
+  }
 }
 
 TEST(WholeFile, DroppedWithoutCommitLeavesTheOldFile) {
