@@ -220,6 +220,7 @@ void CommandButton::Fit(const CaptionFit &fit) {
       LargestFittingSize(text, width, above ? underPicture(kComfortablePicture) : height, smallest);
   if (above && size < 0 && FitsAs(text, width, underPicture(kSmallestPicture), smallest, true))
     size = smallest;
+  bool pictureAbove = above;
   if (above && size < 0) {
     // No picture leaves the caption room enough: a caption that can be read alone is kept, and
     // the picture left out, so that the button still says what it does.
@@ -227,11 +228,10 @@ void CommandButton::Fit(const CaptionFit &fit) {
     if (alone >= 0) {
       drawPicture_ = nullptr;
       picture_ = nullptr;
+      pictureAbove_ = false;
       drawnSize_ = QSize();
-      SetFontSize(alone);
-      if (alone != 0)
-        SetToolTipText(fit.caption);
-      return;
+      size = alone;
+      pictureAbove = false;
     }
   }
   if (size < 0 && fittedPicture_) {
@@ -243,7 +243,7 @@ void CommandButton::Fit(const CaptionFit &fit) {
     SetToolTipText(fit.caption);
     return;
   }
-  if (above) {
+  if (pictureAbove) {
     const int side = std::min({kLargestPicture, widthPx - 2 * kPictureBorder,
                                heightPx - 2 * kPictureBorder - kPictureGap -
                                    CaptionHeight(text, width, std::max(0.0, size))});
