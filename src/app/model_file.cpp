@@ -62,7 +62,7 @@ void CommitParsedModel(const ParsedModel &model, const FileStatus &parseStatus) 
   ClearPartVertexTable();
   // Rows 0..799 of every slot are one run at the start of the slot-major table.
   std::fill_n(SolidTable.Data(), kSolidSlots * (kLastSolidRow + 1), int16_t{0});
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.Clear();
 
   for (const ParsedPart &part : model.parts)

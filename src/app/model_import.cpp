@@ -43,7 +43,7 @@ ImportOffsets ComputeImportOffsets() {
         break;
       }
   int d = std::max(std::max(usedParts, slotsWithData) - 1, 0);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
     d = std::max(d, list.ItemData(i));
   // Part numbers need not be dense: the imported parts go after the highest one in use, so
@@ -103,7 +103,7 @@ FileStatus ImportModelFrom(const QString &path) {
     if (p.rows[kPartParent] != 0)
       PartsTable(target, kPartParent) = static_cast<int16_t>(p.rows[kPartParent] + off.slotOffset);
   }
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (const ParsedSolid &s : model.solids) {
     const int slot = s.slot + off.slotOffset;
     // The imported solid is exactly its record: rows past it are cleared in the slot.

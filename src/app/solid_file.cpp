@@ -26,7 +26,7 @@ constexpr int kNewPartX = 160;
 // places a new part at (160, 160 - 12 x part number, 0), the y kept inside the part table's
 // range and the model frame.
 FileStatus PlaceReadSolid() {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int index = list.ListIndex();
   if (index < 0 || list.ItemData(index) <= 0)
     return MakeFileStatus(FileCode::kNothingSelected, kMsgSelectASolid);
@@ -115,7 +115,7 @@ FileStatus ReadSolidFile(const QString &path) {
     const int sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     name = path.mid(sep + 1);
   }
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(name);
   const int index = list.NewIndex();
   list.SetItemData(index, slot);
@@ -131,7 +131,7 @@ FileStatus SaveSolidCommand() {
   EndFineDeformIfOn();
   ResetDrawState();
   ShowGuide(kGuideSaveSolid);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int index = list.ListIndex();
   if (index < 0) {
     const FileStatus status = MakeFileStatus(FileCode::kNothingSelected, kMsgNoSolid);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/model_file_io.h"
-#include "platform/forms.h"
+#include "platform/list_entries.h"
 #include "platform/sjis.h"
 
 QString ModelText1;
@@ -149,7 +149,7 @@ std::vector<ImageSolid> ImageSolids(int &skipped) {
   std::vector<ImageSolid> solids;
   std::set<int> written;
   skipped = 0;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
     if (slot < 1 || slot > std::min<int>(MaxSolids, kSolidSlots - 1) || written.count(slot))
@@ -435,7 +435,7 @@ int BuildModelImage(bool withTrailer, QByteArray &out) {
   out.append(static_cast<char>(kPartsEnd));
 
   int skipped = 0;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (const ImageSolid &s : ImageSolids(skipped)) {
     PutRun(out, kSolidMark);
     out.append(static_cast<char>(s.slot));

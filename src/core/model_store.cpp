@@ -3,7 +3,7 @@
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
 #include "platform/basic.h"
-#include "platform/forms.h"
+#include "platform/list_entries.h"
 
 SolidTableType SolidTable;
 PartsTableType PartsTable;
@@ -107,7 +107,7 @@ void CopySolidColumn(int source, int target) {
 }
 
 int FindSolidListIndex(int slot) {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
     if (list.ItemData(i) == slot)
       return i;
@@ -142,10 +142,10 @@ void ResetModelStore() {
   SolidList().Clear();
 }
 
-platform::ListBox &SolidList() {
-  // The main window shows this list as its olist control; the store owns it so the tables
-  // and the list live and die together.
-  static platform::ListBox list;
+platform::ListEntries &SolidList() {
+  // The entries live with the tables, with or without a main window; the main window's olist
+  // control mirrors them.
+  static platform::ListEntries list;
   return list;
 }
 
@@ -165,7 +165,7 @@ bool IsRegisteredSlot(int slot) {
 }
 
 int SelectedSolidSlot() {
-  const platform::ListBox &list = SolidList();
+  const platform::ListEntries &list = SolidList();
   if (list.ListIndex() < 0)
     return 0;
   const int slot = list.ItemData(list.ListIndex());

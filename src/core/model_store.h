@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 namespace platform {
-class ListBox;
+class ListEntries;
 }
 
 // Table sizes.
@@ -163,8 +163,9 @@ extern int32_t ProcResult;   // out value of several operations
 extern int32_t WorkX, WorkY; // coordinates delivered by GetVertex
 extern SearchVertexType SearchVertex;
 
-// The solid list of the main window (Form1.olist): entry text = name, item data = slot.
-platform::ListBox &SolidList();
+// The solid list: entry text = the solid's name, item data = its slot, in the order of the
+// model file. The main window's olist shows it; a selection made here runs olist's Click.
+platform::ListEntries &SolidList();
 
 // Accessors over slot CurrentSolid.
 int16_t GetFaceAttr(int face, int attr);

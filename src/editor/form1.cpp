@@ -45,9 +45,8 @@ void Place(platform::Control &c, const QString &caption, int left, int top, int 
 
 } // namespace
 
-Form1::Form1() : olist(SolidList()) {
+Form1::Form1() {
   SetCaption(QStringLiteral("KIREVO Professional"));
-  Adopt(olist);
   SetKeyPreview(true);
   const QString angle = QStringLiteral("アングル変更");
   Place(OBJHIDARI, angle, 240, 269, 255, 975);
@@ -168,6 +167,7 @@ Form1::Form1() : olist(SolidList()) {
 Form1 &TheForm1() { return platform::The<Form1>(); }
 
 void Form1::Form_Load() {
+  olist.Mirror(SolidList());
   ConnectViews();
   Picture4.SetBackColor(BackColour);
   ApplyEditModePen();

@@ -35,7 +35,7 @@ public:
   platform::PictureBox Picture4{this};
   platform::Label Label1{this};
   platform::PictureBox logo{this};
-  platform::ListBox &olist;
+  platform::ListBox olist{this}; // mirrors the store's SolidList()
 
   // Menu bar.
   platform::Menu file{this, QStringLiteral("ファイル(&F)")};

@@ -116,7 +116,7 @@ int16_t MOJIIN::NamePro() {
     Text1.SetText(name);
 
   if (NameDialogMode == 1) {
-    platform::ListBox &list = SolidList();
+    platform::ListEntries &list = SolidList();
     Hide();
     NameDialogMode = 0;
     StatusCode = 99;
@@ -139,7 +139,7 @@ int16_t MOJIIN::NamePro() {
       return 0;
     }
     RebuildDrawnPrismInto(slot);
-    platform::ListBox &list = SolidList();
+    platform::ListEntries &list = SolidList();
     list.AddItem(name);
     const int m = list.NewIndex();
     list.SetItemData(m, slot);
@@ -267,7 +267,7 @@ int16_t SteppedPartY(int slot, int part) {
 }
 
 void PlaceSelectedSolid(bool fromEnter) {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
     ShowMessage(kMsgSelectASolid);

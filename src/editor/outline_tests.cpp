@@ -42,7 +42,7 @@ int16_t CheckOutlineClockwise() {
 }
 
 int16_t OutlineSelfCrosses() {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int entry = list.ListIndex();
   const int slot = entry >= 0 && entry < list.ListCount() ? list.ItemData(entry) : -1;
   if (slot < 0) {

@@ -25,7 +25,7 @@ constexpr int kDetachedLimit = 290; // saved coordinates this far out are not re
 
 // Appends a list entry for `slot` and selects it (its click handling shows the solid).
 void ListAndSelect(const QString &name, int slot) {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(name);
   const int d = list.NewIndex();
   list.SetItemData(d, slot);
@@ -35,7 +35,7 @@ void ListAndSelect(const QString &name, int slot) {
 } // namespace
 
 void SolidListClick() {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   if (list.ListIndex() < 0)
     return;
   if (EditState != 0) {
@@ -60,7 +60,7 @@ void SolidListClick() {
 void CopySelectedSolid() {
   if (JobRunning == 1)
     return;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   if (list.ListIndex() < 0) {
     ShowMessage(kMsgChooseASolid);
     return;
@@ -82,7 +82,7 @@ void CopySelectedSolid() {
 void RenameSelectedSolid() {
   if (JobRunning == 1)
     return;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   if (list.ListIndex() < 0 || !IsRegisteredSlot(list.ItemData(list.ListIndex()))) {
     ShowMessage(kMsgChooseASolid);
     return;
@@ -108,7 +108,7 @@ void RenameSelectedSolid() {
 void DeleteSelectedSolid() {
   if (JobRunning == 1)
     return;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int idx = list.ListIndex();
   if (idx < 0) {
     ShowMessage(kMsgNothingToDelete);

@@ -62,7 +62,7 @@ bool DrawSolidNet(int slot, platform::Surface &page) {
 } // namespace
 
 void Form1_obj_ten_Click() {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   if (list.ListIndex() < 0) {
     ShowMessage(kMsgSelectASolid);
     return;

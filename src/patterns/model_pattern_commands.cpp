@@ -35,7 +35,7 @@ FaceColourAttrs EncodeColour(int32_t c) {
 }
 
 template <class F> void ForEachListedFace(F f) {
-  const platform::ListBox &list = SolidList();
+  const platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
     if (!IsRegisteredSlot(slot))

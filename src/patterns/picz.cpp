@@ -106,7 +106,7 @@ void Picz::CutOut() {
   // The piece goes on the face picked last in the model view; a pick of a solid that is no longer
   // listed has no face to go on.
   const int solid = PickCode / 256;
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int entry = FindSolidListIndex(solid);
   if (PickCode < 0 || !IsRegisteredSlot(solid) || entry < 0 || PickedFace < 0 ||
       PickedFace >= SolidTable(solid, kRowFaceCount)) {

@@ -65,7 +65,7 @@ void PutPatternOnFace(int solid, int face, int16_t patternNo) {
 
 // Every solid of the main window's list, in list order.
 template <class F> void ForEachListedSolid(F f) {
-  const platform::ListBox &list = SolidList();
+  const platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     const int slot = list.ItemData(i);
     if (IsRegisteredSlot(slot))

@@ -711,15 +711,6 @@ void Form::Register(Control *c) { controls_.push_back(c); }
 
 void Form::Unregister(Control *c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
-  adopted_.erase(std::remove(adopted_.begin(), adopted_.end(), c), adopted_.end());
-}
-
-void Form::Adopt(Control &control) {
-  if (control.owner_ == this)
-    return;
-  control.owner_ = this;
-  controls_.push_back(&control);
-  adopted_.push_back(&control);
 }
 
 void Form::Load() {
@@ -1148,8 +1139,7 @@ bool Form::Unload(int mode) {
     w->deleteLater();
   }
   for (Control *c : controls_)
-    if (std::find(adopted_.begin(), adopted_.end(), c) == adopted_.end())
-      c->Reset();
+    c->Reset();
   for (auto it = modalQuits_.rbegin(); it != modalQuits_.rend(); ++it)
     (*it)();
   if (AfterUnload) {

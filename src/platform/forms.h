@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/colour.h"
+#include "platform/list_entries.h"
 
 class QWidget;
 class QTimer;
@@ -330,23 +331,28 @@ private:
 // code fires Click when the value changes, as the user's click does.
 class ListBox : public Control {
 public:
-  explicit ListBox(Form *owner = nullptr) : Control(owner) {}
+  explicit ListBox(Form *owner = nullptr) : Control(owner) { own_.shownBy_ = this; }
+  ~ListBox() override;
   std::function<void()> Click;
   std::function<void()> DblClick;
 
-  void AddItem(const QString &text, int index = -1);
-  void RemoveItem(int index);
-  void Clear();
-  int ListCount() const { return static_cast<int>(items_.size()); }
-  QString List(int index) const;
-  void SetList(int index, const QString &text);
-  int ItemData(int index) const;
-  void SetItemData(int index, int data);
-  int ListIndex() const { return listIndex_; }
-  void SetListIndex(int index);
+  void AddItem(const QString &text, int index = -1) { entries_->AddItem(text, index); }
+  void RemoveItem(int index) { entries_->RemoveItem(index); }
+  void Clear() { entries_->Clear(); }
+  int ListCount() const { return entries_->ListCount(); }
+  QString List(int index) const { return entries_->List(index); }
+  void SetList(int index, const QString &text) { entries_->SetList(index, text); }
+  int ItemData(int index) const { return entries_->ItemData(index); }
+  void SetItemData(int index, int data) { entries_->SetItemData(index, data); }
+  int ListIndex() const { return entries_->ListIndex(); }
+  void SetListIndex(int index) { entries_->SetListIndex(index); }
   // The index of the entry added last (the toolkit's NewIndex).
-  int NewIndex() const { return newIndex_; }
-  QString Text() const { return listIndex_ >= 0 ? List(listIndex_) : QString(); }
+  int NewIndex() const { return entries_->NewIndex(); }
+  QString Text() const { return entries_->Text(); }
+
+  // Shows entries kept elsewhere in place of the box's own, until its window unloads. A box
+  // that showed them before goes back to its own entries; the entries outlive every box.
+  void Mirror(ListEntries &entries);
 
   // Called whenever the entries or the selection change, so a bound widget can follow.
   std::function<void()> Changed;
@@ -354,18 +360,18 @@ public:
 protected:
   QWidget *MakeWidget(QWidget *parent) override;
   void Sync() override;
+  void Reset() override;
   virtual void SelectionChanged() {}
   void Notify();
   void SelectFromUser(int index);
 
 private:
-  struct Item {
-    QString text;
-    int data = 0;
-  };
-  std::vector<Item> items_;
-  int listIndex_ = -1;
-  int newIndex_ = -1;
+  friend class ListEntries;
+  void EntriesChanged(ListEntries::Change change);
+  void StopMirroring();
+
+  ListEntries own_;
+  ListEntries *entries_ = &own_;
 };
 
 // A combo box: a list with a text. Style 0 has an editable text (Change runs when it changes);
@@ -646,9 +652,6 @@ public:
 
   // The real window while the form is shown or has been shown in this load, otherwise null.
   QWidget *Window() const;
-  // Registers a control that lives elsewhere (e.g. a list owned by the model store) as one of
-  // this form's controls; it is shown in the window but its state survives an unload.
-  void Adopt(Control &control);
   const std::vector<Control *> &Controls() const { return controls_; }
 
   // Handlers; a window overrides those it uses.
@@ -696,7 +699,6 @@ private:
   void WindowResizedByUser(int clientWidthPx, int clientHeightPx);
 
   std::vector<Control *> controls_;
-  std::vector<Control *> adopted_;
   std::vector<Timer *> timers_;
   std::vector<Menu *> menus_;
   QPointer<QMainWindow> window_;

@@ -28,11 +28,6 @@
 namespace platform {
 
 namespace {
-void CheckIndex(int index, int count) {
-  if (index < 0 || index >= count)
-    throw std::out_of_range("list index out of range");
-}
-
 // Line breaks of captions as the program writes them ("\r\n" or "\n\r") become plain breaks.
 QString ShownText(const QString &text) {
   QString t = text;
@@ -510,67 +505,44 @@ void ListBox::Notify() {
     Changed();
 }
 
-void ListBox::AddItem(const QString &text, int index) {
-  if (index < 0 || index > ListCount())
-    index = ListCount();
-  items_.insert(items_.begin() + index, Item{text, 0});
-  newIndex_ = index;
-  if (listIndex_ >= index)
-    ++listIndex_;
+ListBox::~ListBox() {
+  StopMirroring();
+  own_.shownBy_ = nullptr;
+}
+
+void ListBox::StopMirroring() {
+  if (entries_ != &own_ && entries_->shownBy_ == this)
+    entries_->shownBy_ = nullptr;
+  entries_ = &own_;
+}
+
+void ListBox::Reset() {
+  if (entries_ == &own_)
+    return;
+  StopMirroring();
   Notify();
 }
 
-void ListBox::RemoveItem(int index) {
-  CheckIndex(index, ListCount());
-  items_.erase(items_.begin() + index);
-  if (listIndex_ == index)
-    listIndex_ = -1;
-  else if (listIndex_ > index)
-    --listIndex_;
-  Notify();
-}
-
-void ListBox::Clear() {
-  items_.clear();
-  listIndex_ = -1;
-  newIndex_ = -1;
+void ListBox::Mirror(ListEntries &entries) {
+  if (&entries == entries_)
+    return;
+  StopMirroring();
+  if (ListBox *before = entries.shownBy_) {
+    before->entries_ = &before->own_;
+    before->SelectionChanged();
+    before->Notify();
+  }
+  entries_ = &entries;
+  entries.shownBy_ = this;
   SelectionChanged();
   Notify();
 }
 
-QString ListBox::List(int index) const {
-  if (index < 0 || index >= ListCount())
-    return {};
-  return items_[index].text;
-}
-
-void ListBox::SetList(int index, const QString &text) {
-  CheckIndex(index, ListCount());
-  items_[index].text = text;
-  if (index == listIndex_)
+void ListBox::EntriesChanged(ListEntries::Change change) {
+  if (change != ListEntries::Change::kEntries)
     SelectionChanged();
   Notify();
-}
-
-int ListBox::ItemData(int index) const {
-  CheckIndex(index, ListCount());
-  return items_[index].data;
-}
-
-void ListBox::SetItemData(int index, int data) {
-  CheckIndex(index, ListCount());
-  items_[index].data = data;
-}
-
-void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount())
-    throw std::out_of_range("list index out of range");
-  if (index == listIndex_)
-    return;
-  listIndex_ = index;
-  SelectionChanged();
-  Notify();
-  if (Click)
+  if (change == ListEntries::Change::kSelection && Click)
     Click();
 }
 
@@ -597,14 +569,14 @@ void ListBox::Sync() {
   const QSignalBlocker block(w);
   if (w->count() != ListCount()) {
     w->clear();
-    for (const Item &i : items_)
-      w->addItem(i.text);
+    for (int i = 0; i < ListCount(); ++i)
+      w->addItem(List(i));
   } else {
     for (int i = 0; i < ListCount(); ++i)
-      if (w->item(i)->text() != items_[i].text)
-        w->item(i)->setText(items_[i].text);
+      if (w->item(i)->text() != List(i))
+        w->item(i)->setText(List(i));
   }
-  w->setCurrentRow(listIndex_);
+  w->setCurrentRow(ListIndex());
 }
 
 // ---------------------------------------------------------------------------------------------

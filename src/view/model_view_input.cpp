@@ -257,7 +257,7 @@ void Model::medit_DblClick() {
   if (MousePointer() == platform::kHourglass || PickCode < 0)
     return;
   CurrentSolid = static_cast<int16_t>(PickCode / 256);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i) {
     if (list.ItemData(i) != CurrentSolid)
       continue;

@@ -66,7 +66,7 @@ inline void PutSolid(int slot, const std::vector<int> &rows) {
 // Registers a solid in `slot` under `name` at the end of the solid list.
 inline void AddSolid(int slot, const QString &name, const std::vector<int> &rows) {
   PutSolid(slot, rows);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(name);
   list.SetItemData(list.NewIndex(), slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.NewIndex() + 1);

@@ -178,7 +178,7 @@ TEST_F(StoreTest, CopySolidColumnCopiesRowsUpTo799) {
 }
 
 TEST_F(StoreTest, FindSolidListIndex) {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (auto [name, slot] : {std::pair{"a", 4}, std::pair{"b", 2}, std::pair{"c", 4}}) {
     list.AddItem(QString::fromLatin1(name));
     list.SetItemData(list.NewIndex(), slot);

@@ -15,7 +15,7 @@ namespace partfix {
 
 void AddPart(int part, int slot, const netfix::Outline &outline, int depth, const QString &name) {
   netfix::BuildPrism(slot, outline, depth);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(name);
   list.SetItemData(list.ListCount() - 1, slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.ListCount());

@@ -251,6 +251,56 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   again.Unload();
 }
 
+// Entries kept outside any window outlive the box that shows them: a window loaded again shows
+// them as they were left, a change by code reaches the box's widget and its Click as a change
+// through the box does, and without a box nothing runs.
+TEST(Forms, AListBoxMirrorsEntriesKeptOutsideTheWindow) {
+  ListEntries kept;
+  kept.AddItem(QStringLiteral("a"));
+  kept.SetItemData(0, 7);
+  kept.SetListIndex(0); // no box yet: nothing to run
+  int clicks = 0;
+  {
+    auto &first = The<NameDialog>();
+    first.List1.Mirror(kept);
+    first.List1.Click = [&] { ++clicks; };
+    first.Show();
+    auto *widget = qobject_cast<QListWidget *>(first.List1.Widget());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->count(), 1);
+    EXPECT_EQ(widget->currentRow(), 0);
+    kept.AddItem(QStringLiteral("b"));
+    kept.SetItemData(1, 9);
+    kept.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(widget->count(), 2);
+    EXPECT_EQ(widget->currentRow(), 1);
+    widget->setCurrentRow(0); // the user's pick lands in the kept entries
+    EXPECT_EQ(kept.ListIndex(), 0);
+    EXPECT_EQ(clicks, 2);
+    first.List1.AddItem(QStringLiteral("c")); // and so does a change through the box
+    EXPECT_EQ(kept.ListCount(), 3);
+    first.Unload();
+  }
+  kept.SetListIndex(2);
+  EXPECT_EQ(clicks, 2) << "an unloaded window's handler must not run";
+  auto &again = The<NameDialog>();
+  again.List1.Mirror(kept);
+  again.Show();
+  auto *widget = qobject_cast<QListWidget *>(again.List1.Widget());
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->count(), 3);
+  EXPECT_EQ(widget->currentRow(), 2);
+  EXPECT_EQ(again.List1.ItemData(1), 9);
+  // A second box taking the entries leaves the first with its own, empty ones.
+  NameDialog other;
+  other.List1.Mirror(kept);
+  EXPECT_EQ(again.List1.ListCount(), 0);
+  EXPECT_EQ(widget->count(), 0);
+  EXPECT_EQ(other.List1.ListCount(), 3);
+  again.Unload();
+}
+
 TEST(Forms, AModalWindowUnloadingItselfComesBackFresh) {
   The<NameDialog>().Check1.SetValue(1);
   DialogSeam::ScriptModal([](Form &form) { form.Unload(); });

@@ -53,7 +53,7 @@ struct StoreCopy {
     c.parts.assign(PartsTable.Data(), PartsTable.Data() + kPartSlots * kPartRows);
     for (int s = 0; s < kSolidSlots; ++s)
       c.slotIndex.push_back(SlotListIndex[s]);
-    platform::ListBox &list = SolidList();
+    platform::ListEntries &list = SolidList();
     for (int i = 0; i < list.ListCount(); ++i) {
       c.names.push_back(list.List(i));
       c.data.push_back(list.ItemData(i));

@@ -21,7 +21,7 @@ using viewtest::ViewTest;
 
 // A solid in `slot`, listed in the main window's solid list as a loaded model's solids are.
 void ListSolid(int slot) {
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(QStringLiteral("S%1").arg(slot));
   list.SetItemData(list.NewIndex(), slot);
   SlotListIndex[slot] = static_cast<int16_t>(list.NewIndex() + 1);
