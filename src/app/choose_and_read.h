@@ -19,6 +19,8 @@ struct FileDialogRequest {
 // for Cancel.
 std::optional<QString> ChooseFile(const FileDialogRequest &request);
 
+// Shows the status's message and guide text (nothing for kOk without them).
+void ReportFileStatus(const FileStatus &status);
 // Checks a chosen path before it is read: an empty name ends quietly, a missing file shows
 // message 10. Returns kOk when the file is there.
 FileStatus CheckChosenFile(const QString &path);

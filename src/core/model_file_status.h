@@ -57,6 +57,3 @@ inline FileStatus MakeFileStatus(FileCode code, int message = 0, int guide = 0) 
 // The status of every malformed image or solid file: message 21, "not a model of this
 // program".
 inline FileStatus RefusedFile(FileCode code) { return MakeFileStatus(code, kMsgNotAModel); }
-
-// Shows the status's message and guide text (nothing for kOk without them).
-void ReportFileStatus(const FileStatus &status);
