@@ -82,19 +82,25 @@ QString ReadTrailerText(const uint8_t *d, int n, int &pos, int maxChars) {
 }
 
 // Mends the joins of a parsed model: parts whose solid is not in the image are dropped; a
-// part joined to its own solid, to a solid that no part uses, or around a ring of parents
-// becomes a free part. Returns the number of joins mended.
+// part joined to its own solid, to a solid that no part uses, by a face that its own solid or
+// its parent's does not have (-1 stands for a face never picked), or around a ring of parents
+// becomes a free part where it stands. Such a join cannot be laid, so the part would be drawn
+// nowhere. Returns the number of joins mended.
 int MendJoins(ParsedModel &model, int &partsFreed) {
-  std::set<int> usedSlots;
+  std::map<int, int> facesOfSlot;
   for (const auto &s : model.solids)
-    usedSlots.insert(s.slot);
+    facesOfSlot.emplace(s.slot, s.faces);
+  const auto hasFace = [&](int slot, int face) {
+    const auto it = facesOfSlot.find(slot);
+    return it != facesOfSlot.end() && face >= 0 && face < it->second;
+  };
   std::vector<ParsedPart> kept;
   partsFreed = 0;
   for (const auto &p : model.parts) {
     const int slot = p.rows[kPartSolid];
     if (slot == 0)
       continue; // a record of a free part number describes nothing
-    if (!usedSlots.count(slot)) {
+    if (!facesOfSlot.count(slot)) {
       ++partsFreed;
       continue;
     }
@@ -111,7 +117,9 @@ int MendJoins(ParsedModel &model, int &partsFreed) {
     int16_t &parent = p.rows[kPartParent];
     if (parent == 0)
       continue;
-    if (parent == p.rows[kPartSolid] || !partOfSlot.count(parent)) {
+    if (parent == p.rows[kPartSolid] || !partOfSlot.count(parent) ||
+        !hasFace(p.rows[kPartSolid], p.rows[kPartOwnFace]) ||
+        !hasFace(parent, p.rows[kPartParentFace])) {
       parent = 0;
       ++repairs;
     }
@@ -270,6 +278,7 @@ SolidCheck CheckSolidRows(const SolidColumnRows &rows, int rowsRead) {
       }
     }
     p += FaceRecordLength(c);
+    ++result.faces;
   }
   if (p >= rowsRead) {
     result.code = FileCode::kFaceListUnended;
@@ -398,6 +407,7 @@ FileStatus ParseModelImage(const uint8_t *d, int n, ParsedModel &out) {
     if (LastRowIsMarkerBytes(column, check.lastRow))
       return RefusedFile(FileCode::kMarkerBytesInSolid);
     solid.rows.assign(column.begin(), column.begin() + values);
+    solid.faces = check.faces;
     out.solids.push_back(std::move(solid));
     pos = next;
   }

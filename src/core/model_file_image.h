@@ -35,6 +35,7 @@ struct SolidCheck {
   FileCode code = FileCode::kOk;
   int endRow = -1;  // the row holding the 255 that ends the face records
   int lastRow = -1; // the last row stored: endRow + 2, never past row 800
+  int faces = 0;    // face records before the end, numbered 0 .. faces - 1
 };
 // `rowsRead` rows of `rows` came from the file; the face records must end among them.
 SolidCheck CheckSolidRows(const SolidColumnRows &rows, int rowsRead = kSlotValueRows);
@@ -53,6 +54,7 @@ struct ParsedSolid {
   int slot = 0;
   QString name;
   std::vector<int16_t> rows; // rows 0, 1, 2, ... of the slot
+  int faces = 0;             // its face records, numbered 0 .. faces - 1
 };
 struct ParsedModel {
   std::vector<ParsedPart> parts;   // ascending part numbers, each with a solid in `solids`

@@ -44,9 +44,12 @@ protected:
     rows[10] = 25;
     AddSolid(2, QStringLiteral("箱あ"), rows);
     AddSolid(5, QStringLiteral("Lid"), SquarePrismRows());
-    AddPart(0, 2, 160, 160);
+    // The joined part stands where the model view puts it: at its parent's place.
+    AddPart(0, 2, -12, 148);
     AddPart(1, 5, -12, 148, 2);
-    for (int r = 11; r < kPartStoredRows; ++r)
+    PartsTable(1, kPartParentFace) = 3; // faces that both square prisms have
+    PartsTable(1, kPartOwnFace) = 5;
+    for (int r = 13; r < kPartStoredRows; ++r)
       PartsTable(1, r) = static_cast<int16_t>(r * 7 - 90);
     PartsTable(1, 20) = 77; // not stored
     ModelText1 = QStringLiteral("ロボット");
@@ -330,27 +333,40 @@ TEST_F(ModelFileTest, FileSizeLimitIs65535Bytes) {
 }
 
 TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
+  // Every solid is a square prism: faces 0 to 5.
   const struct {
     const char *what;
-    std::vector<std::array<int, 3>> parts; // part, slot, parent slot
+    std::vector<std::array<int, 5>> parts; // part, slot, parent slot, parent's face, own face
     int repairs;
     int freed;
     std::vector<int> parentsAfter; // row 10 of parts 0.. after loading
   } cases[] = {
-      {"joined to its own solid", {{0, 1, 1}, {1, 2, 1}}, 1, 0, {0, 1}},
-      {"parent ring of two", {{0, 1, 2}, {1, 2, 1}}, 1, 0, {0, 1}},
-      {"parent ring of three", {{0, 1, 3}, {1, 2, 1}, {2, 3, 2}}, 1, 0, {0, 1, 2}},
-      {"parent without a part", {{0, 1, 3}, {1, 2, 1}}, 1, 0, {0, 1}},
-      {"part without its solid", {{0, 1, 0}, {1, 9, 1}}, 0, 1, {0, 0}},
-      {"sound joins", {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}}, 0, 0, {0, 1, 2}},
+      {"joined to its own solid", {{0, 1, 1, 0, 0}, {1, 2, 1, 0, 0}}, 1, 0, {0, 1}},
+      {"parent ring of two", {{0, 1, 2, 0, 0}, {1, 2, 1, 0, 0}}, 1, 0, {0, 1}},
+      {"parent ring of three",
+       {{0, 1, 3, 0, 0}, {1, 2, 1, 0, 0}, {2, 3, 2, 0, 0}},
+       1,
+       0,
+       {0, 1, 2}},
+      {"parent without a part", {{0, 1, 3, 0, 0}, {1, 2, 1, 0, 0}}, 1, 0, {0, 1}},
+      {"part without its solid", {{0, 1, 0, 0, 0}, {1, 9, 1, 0, 0}}, 0, 1, {0, 0}},
+      {"own face never picked", {{0, 1, 0, 0, 0}, {1, 2, 1, 2, -1}}, 1, 0, {0, 0}},
+      {"parent's face never picked", {{0, 1, 0, 0, 0}, {1, 2, 1, -1, 2}}, 1, 0, {0, 0}},
+      {"own face past its solid's", {{0, 1, 0, 0, 0}, {1, 2, 1, 0, 6}}, 1, 0, {0, 0}},
+      {"parent's face past its solid's", {{0, 1, 0, 0, 0}, {1, 2, 1, 6, 0}}, 1, 0, {0, 0}},
+      {"sound joins by the last faces", {{0, 1, 0, 0, 0}, {1, 2, 1, 5, 5}}, 0, 0, {0, 1}},
+      {"sound joins", {{0, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {2, 3, 2, 1, 4}}, 0, 0, {0, 1, 2}},
   };
   for (const auto &c : cases) {
     ResetModelStore();
     ForgetMessages();
     for (int s = 1; s <= 3; ++s)
       AddSolid(s, QStringLiteral("S%1").arg(s), SquarePrismRows());
-    for (const auto &p : c.parts)
+    for (const auto &p : c.parts) {
       AddPart(p[0], p[1], 10, 10, p[2]);
+      PartsTable(p[0], kPartParentFace) = static_cast<int16_t>(p[3]);
+      PartsTable(p[0], kPartOwnFace) = static_cast<int16_t>(p[4]);
+    }
     ASSERT_TRUE(WriteModelFile(Path("j.tmo")).ok());
     ResetModelStore();
     const FileStatus status = OpenModelFile(Path("j.tmo"));
