@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
@@ -239,6 +240,12 @@ protected:
     QMainWindow::resizeEvent(e);
     if (form_ && centralWidget())
       form_->WindowResizedByUser(centralWidget()->width(), centralWidget()->height());
+  }
+  // The window's place as the window manager has it, frame included, as move() takes it.
+  void moveEvent(QMoveEvent *e) override {
+    QMainWindow::moveEvent(e);
+    if (form_)
+      form_->WindowMovedByUser(pos().x(), pos().y());
   }
   void changeEvent(QEvent *e) override {
     if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow())
@@ -775,6 +782,18 @@ void Form::WindowResizedByUser(int clientWidthPx, int clientHeightPx) {
   const int extraH = 2 * kBorderPixels + kCaptionPixels + (HasMenus() ? kMenuBarPixels : 0);
   UserResize(PixelsToTwips(clientWidthPx + 2 * kBorderPixels),
              PixelsToTwips(clientHeightPx + extraH));
+}
+
+// Left and Top follow the window when the user drags it (or the window manager moves it), so
+// windows placed beside this one, and this one when it is loaded again, go where it really is.
+// A place that is what Left and Top already say, in whole pixels, changes nothing.
+void Form::WindowMovedByUser(int leftPx, int topPx) {
+  if (applyingGeometry_ || !window_ || !window_->isVisible())
+    return;
+  if (leftPx == TwipsToPixels(left_) && topPx == TwipsToPixels(top_))
+    return;
+  left_ = PixelsToTwips(leftPx);
+  top_ = PixelsToTwips(topPx);
 }
 
 QWidget *Form::Window() const { return window_; }

@@ -697,6 +697,7 @@ private:
   void CloseBox();
   void WindowStateFromUser(int state);
   void WindowResizedByUser(int clientWidthPx, int clientHeightPx);
+  void WindowMovedByUser(int leftPx, int topPx);
 
   std::vector<Control *> controls_;
   std::vector<Timer *> timers_;
@@ -736,6 +737,10 @@ public:
       }
       instance_ = std::make_unique<T>();
       instance_->AfterUnload = [this] { Release(); };
+      // A window loaded again comes back where the last one stood (its own load may still
+      // place it elsewhere), not at the corner of the screen.
+      if (placed_)
+        instance_->Move(left_, top_, instance_->Width(), instance_->Height());
     }
     if (!instance_->Loaded())
       instance_->Load();
@@ -753,12 +758,17 @@ private:
   // at a later unload once no modal loop of it runs.
   void Release() {
     instance_->AfterUnload = nullptr;
+    placed_ = true;
+    left_ = instance_->Left();
+    top_ = instance_->Top();
     std::erase_if(dead_, [](const std::unique_ptr<T> &d) { return !d->Modal(); });
     dead_.push_back(std::move(instance_));
   }
   std::unique_ptr<T> instance_;
   std::vector<std::unique_ptr<T>> dead_;
   bool registered_ = false;
+  bool placed_ = false;
+  int left_ = 0, top_ = 0;
 };
 
 // A control array: count controls of one kind with the same owner, reached by index

@@ -243,12 +243,39 @@ TEST(Forms, UnloadThroughTheHolderLoadsAFreshWindow) {
   EXPECT_EQ(again.loads, 1);
   EXPECT_EQ(again.Check1.Value(), 0);
   EXPECT_EQ(again.List1.ListCount(), 0);
+  // Only the place is kept: the window comes back where the last one stood.
+  again.Move(2400, 1800, again.Width(), again.Height());
+  again.Unload(kCloseBox);
+  EXPECT_EQ(The<NameDialog>().Left(), 2400);
+  EXPECT_EQ(The<NameDialog>().Top(), 1800);
+  EXPECT_EQ(The<NameDialog>().Width(), 4800);
   // A handler may refuse the unload.
-  again.cancelUnload = 1;
-  EXPECT_FALSE(again.Unload());
+  auto &third = The<NameDialog>();
+  third.cancelUnload = 1;
+  EXPECT_FALSE(third.Unload());
   EXPECT_TRUE(IsLoaded<NameDialog>());
-  again.cancelUnload = 0;
-  again.Unload();
+  third.cancelUnload = 0;
+  third.Unload();
+}
+
+// A window the user drags (here moved as the window manager would) is where Left and Top say,
+// and comes back there when it is loaded again; a place set by code stays as the code set it.
+TEST(Forms, ADraggedWindowKeepsItsNewPlace) {
+  auto &f = The<NameDialog>();
+  f.Move(1000, 1010, f.Width(), f.Height());
+  f.Show();
+  QWidget *window = f.Window();
+  ASSERT_NE(window, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Left(), 1000) << "a place in twips between two pixels is kept as set";
+  EXPECT_EQ(f.Top(), 1010);
+  window->move(300, 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Left() == PixelsToTwips(300); })) << f.Left();
+  EXPECT_EQ(f.Top(), PixelsToTwips(200));
+  f.Unload(kCloseBox);
+  EXPECT_EQ(The<NameDialog>().Left(), PixelsToTwips(300));
+  EXPECT_EQ(The<NameDialog>().Top(), PixelsToTwips(200));
+  The<NameDialog>().Unload();
 }
 
 // Entries kept outside any window outlive the box that shows them: a window loaded again shows
