@@ -222,6 +222,14 @@ int KeyAsciiOf(int keyCode, const QString &text) {
 
 } // namespace detail
 
+namespace {
+// The title the window manager is given. An empty caption shows as an empty title bar; the
+// toolkit would put the program file's name there in its place.
+QString ShownTitle(const QString &caption) {
+  return caption.isEmpty() ? QStringLiteral(" ") : caption;
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The window of a form and the filter that turns its widgets' events into the form's events.
 
@@ -811,7 +819,7 @@ void Form::EnsureWindow() {
   central->installEventFilter(filter_);
   central->setFocusPolicy(Qt::StrongFocus);
   w->setCentralWidget(central);
-  w->setWindowTitle(caption_);
+  w->setWindowTitle(ShownTitle(caption_));
   // The menu bar is made once the window is on its way to the screen (ShowNewWindow).
   ApplyWindowGeometry();
   SetBackColor(backColor_);
@@ -982,7 +990,7 @@ void Form::CentreOver(const Form &owner) {
 void Form::SetCaption(const QString &text) {
   caption_ = text;
   if (window_)
-    window_->setWindowTitle(text);
+    window_->setWindowTitle(ShownTitle(text));
 }
 
 void Form::SetBackColor(int colour) {
