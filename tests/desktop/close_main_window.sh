@@ -3,7 +3,9 @@
 # openbox, the program is started from a scratch installation, its main window is closed through
 # the window manager, "No" to the quit question keeps the program and its window, "Yes" ends the
 # process, and the program then starts again; in that second run the model window closes
-# without a question, and a quit while the net window browses the nets still ends the process.
+# without a question, the name dialog opens beside the main window after the user has dragged
+# it, the model window comes back where it stood, and a quit while the net window browses the
+# nets still ends the process.
 # The message boxes are answered with keys.
 #
 #   close_main_window.sh <program> <installation folder to copy>
@@ -138,9 +140,12 @@ echo "the main window came up again after the program ended"
 # is made with the ready-made square, then the print menu's browse is opened; the places are the
 # controls' own, from the windows' top-left corners.
 title_like() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ $1 = $2 = $3 = ""; if (index($0, t)) found = 1 } END { exit !found }'; }
+place_of() {  # window title: "x y" of its top-left corner as the window manager has it
+  wmctrl -lG 2>/dev/null | awk -v t="$1" '{ x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1
+}
 click_in() {  # window title, x, y inside the window
   local geometry
-  geometry=$(wmctrl -lG 2>/dev/null | awk -v t="$1" '{ id = $1; x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1)
+  geometry=$(place_of "$1")
   [ -n "$geometry" ] || fail "no window $1 to click in"
   set -- $geometry "$2" "$3"
   xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
@@ -152,14 +157,17 @@ press_in() {  # window title, key
   timeout 20 xdotool key --clearmodifiers "$2"
 }
 echo "the quit during a net browse"
-click_in "$title" 75 231                      # "Dravex 四角"
-wait_for shows "紙凪" || fail "no question after the square"
-press_in "紙凪" Return                          # "立体にしますか？" Yes
-wait_for shows "入力" || fail "no name dialog"
-press_in "入力" Return                          # the name it proposes
-wait_for gone "入力" || fail "the name dialog stayed"
-# The model window that the new solid brought up closes without a question.
-wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
+make_square() {
+  click_in "$title" 75 231                    # "Dravex 四角"
+  wait_for shows "紙凪" || fail "no question after the square"
+  press_in "紙凪" Return                        # "立体にしますか？" Yes
+  wait_for shows "入力" || fail "no name dialog"
+  name_dialog_at=$(place_of "入力")
+  press_in "入力" Return                        # the name it proposes
+  wait_for gone "入力" || fail "the name dialog stayed"
+  wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
+}
+make_square
 # On a busy machine the close box may be pressed while the new solid is still being put on the
 # model window, which shows the window again: the close is tried again until it stays closed.
 close_model_window() {
@@ -174,9 +182,25 @@ close_model_window() {
   done
   return 1
 }
+model_window_at=$(place_of "モデル画面")
 close_model_window || fail "the model window stayed after its close box"
 running && shows "$title" || fail "closing the model window ended the program"
 gone "紙凪" && gone "確認" || fail "closing the model window asked a question"
+# The user drags the main window away; the name dialog of the next solid opens at the main
+# window's left edge where it now is, and the model window comes back where it stood.
+xdotool windowmove "$(window_id "$title")" 600 400
+moved_to() { [ "$(place_of "$title" | cut -d' ' -f1)" -ge 590 ]; }
+wait_for moved_to || fail "the main window did not move"
+make_square
+main_left=$(place_of "$title" | cut -d' ' -f1)
+apart=$((${name_dialog_at%% *} - main_left))
+# The two frames' borders may differ by a pixel or two.
+[ "${apart#-}" -le 8 ] ||
+  fail "the name dialog opened at $name_dialog_at, away from the main window's left edge $main_left"
+[ "$(place_of "モデル画面")" = "$model_window_at" ] ||
+  fail "the model window came back at $(place_of "モデル画面"), not at $model_window_at"
+echo "the dialogs follow the dragged main window and the model window comes back in place"
+close_model_window || fail "the model window stayed after its close box"
 click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
 wait_for shows "印刷" || fail "no print menu"
 click_in "印刷" 81 18                          # "１つずつ見る"
