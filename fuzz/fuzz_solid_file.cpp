@@ -2,7 +2,7 @@
 #include "app/solid_file.h"
 #include "core/model_file_image.h"
 #include "fuzz_support.h"
-#include "platform/forms.h"
+#include "platform/list_entries.h"
 
 using fuzz::Require;
 using fuzz::StoreImage;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::RequireWrittenAndReadBack();
 
   // The solid read is written as a solid file again and reads back to the same rows.
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   const int slot = list.ItemData(list.ListCount() - 1);
   const std::vector<int16_t> rows = fuzz::StoredRows(slot);
   const QString back = fuzz::Scratch() + QStringLiteral("/back.tob");

@@ -49,7 +49,7 @@ Tables TakeTables() {
     for (int r = 0; r < kPartStoredRows; ++r)
       t.parts.push_back(PartsTable(p, r));
   }
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   for (int i = 0; i < list.ListCount(); ++i)
     t.solids.push_back({list.ItemData(i), StoredRows(list.ItemData(i))});
   t.text1 = ModelText1;
@@ -117,7 +117,7 @@ void StartModel() {
   const std::vector<int> rows = mftest::SquarePrismRows();
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     SolidTable(1, r) = static_cast<int16_t>(rows[r]);
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(QStringLiteral("Mine"));
   list.SetItemData(list.NewIndex(), 1);
   SlotListIndex[1] = static_cast<int16_t>(list.NewIndex() + 1);

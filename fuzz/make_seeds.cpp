@@ -11,8 +11,8 @@
 #include "core/app_state.h"
 #include "core/model_store.h"
 #include "fuzz_support.h"
-#include "platform/forms.h"
 #include "platform/lha.h"
+#include "platform/list_entries.h"
 #include "platform/picture.h"
 #include "view/animation.h"
 #include "view/animation_file.h"
@@ -44,7 +44,7 @@ void RichModel() {
   SolidTable(2, 83 + 6) = 8;
   SolidTable(2, 96 + 7) = 3; // face 1 patterned
   SolidTable(2, 7) = -30;    // twisted
-  platform::ListBox &list = SolidList();
+  platform::ListEntries &list = SolidList();
   list.AddItem(QStringLiteral("箱"));
   list.SetItemData(list.NewIndex(), 2);
   SlotListIndex[2] = static_cast<int16_t>(list.NewIndex() + 1);
