@@ -5,7 +5,8 @@
 # process, and the program then starts again; in that second run the model window closes
 # without a question, the name dialog opens beside the main window after the user has dragged
 # it, the model window comes back where it stood, and a quit while the net window browses the
-# nets still ends the process.
+# nets still ends the process. A third run prints every part into a PDF file, and the main
+# window's caption, which the smoothing empties, leaves its title bar blank.
 # The message boxes are answered with keys.
 #
 #   close_main_window.sh <program> <installation folder to copy>
@@ -20,7 +21,7 @@ title="KIREVO Professional"
 box_title="確認"
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 
-for tool in Xvfb openbox wmctrl xdotool; do
+for tool in Xvfb openbox wmctrl xdotool xprop pdfinfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
 done
 
@@ -212,4 +213,29 @@ timeout 20 xdotool key --clearmodifiers space
 wait_for ended || fail "the program still runs after Yes during the net browse"
 wait "$program_pid" || fail "the program ended during the browse with status $?"
 left_behind && fail "a process of the program is left after the browse"
+
+# A third run prints every part into a PDF file with the smoothing on (it is on from the start):
+# the smoothing shows its progress in the main window's caption and then empties it, and the
+# emptied caption must leave the title bar blank, not show the program file's name.
+echo "printing all parts into a PDF file"
+start_program
+main_id=$(window_id "$title")
+make_square
+close_model_window || fail "the model window stayed after its close box"
+click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
+wait_for shows "印刷" || fail "no print menu"
+click_in "印刷" 81 76                          # "全部印刷"
+wait_for shows "展開図の大きさを変更" || fail "no print-size dialog"
+click_in "展開図の大きさを変更" 66 121           # "ＯＫ"
+wait_for shows "紙凪" || fail "no question before the print"
+press_in "紙凪" Return                          # "最大で 1枚印刷します。" Yes
+wait_for shows "PDFファイルに印刷" || fail "no PDF file dialog"
+press_in "PDFファイルに印刷" Return              # the proposed file in the home folder
+pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
+wait_for pdf_done || fail "no PDF file was written"
+sleep 1
+pages=$(pdfinfo "$HOME/kirevo.pdf" | awk '/^Pages:/ { print $2 }')
+[ "$pages" = 1 ] || fail "the PDF file has $pages pages, not one"
+shown_title=$(xprop -id "$main_id" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+[ -z "${shown_title// /}" ] || fail "the main window's emptied caption shows as \"$shown_title\""
 echo "passed"
