@@ -1,5 +1,6 @@
 #include "view/model_window.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/startup.h"
@@ -156,6 +157,36 @@ void ChangeZoomFromBox(Model &m) {
   ZoomHalf = m.Check1.Value() == 1 ? 1 : 0;
   ZoomDivisor = ZoomBarDivisor(m) * (ZoomHalf == 1 ? 0.6 : 1.0);
   DrawModelView();
+}
+
+// The zoom and the display switches outlive the window: one loaded again after its close box
+// shows them as they are, so its bar, box and ticks say what the view draws. The bar takes the
+// step whose divisor (with the box's factor when the box is ticked, or without it when the bar
+// was moved after the box) is nearest the kept one. The controls are set without their
+// handlers, which would compute the divisor anew from them: the view keeps its zoom exactly.
+void ShowKeptViewSwitches(Model &m) {
+  int step = 1;
+  double best = -1;
+  for (const double factor : {ZoomHalf == 1 ? 0.6 : 1.0, 1.0})
+    for (int s = 1; s <= 4; ++s) {
+      const double off = std::abs((1 + (s - 1) / 2.0) * factor - ZoomDivisor);
+      if (best < 0 || off < best) {
+        best = off;
+        step = s;
+      }
+    }
+  const auto change = m.Vbar.Change;
+  m.Vbar.Change = nullptr;
+  m.Vbar.SetValue(step);
+  m.Vbar.Change = change;
+  const auto click = m.Check1.Click;
+  m.Check1.Click = nullptr;
+  m.Check1.SetValue(ZoomHalf == 1 ? 1 : 0);
+  m.Check1.Click = click;
+  m.WAKU.SetChecked(FrameLinesOff == 0);
+  m.XYZdraw.SetChecked(CoordinatesOn == 1);
+  m.CT.SetChecked(SectionOn == 1);
+  m.SUIHEI.SetChecked(BalanceTest == 1);
 }
 
 void ToggleFrameLines(Model &m) {
@@ -540,6 +571,7 @@ void Model::Form_Load() {
   // the user that the next face clicked completes the join.
   if (JoinState == kJoinWaiting)
     Command6.SetBackColor(platform::RGB(255, 0, 0));
+  ShowKeptViewSwitches(*this);
 }
 
 void Model::Form_Unload(int &) {

@@ -176,6 +176,35 @@ TEST_F(ModelWindowTest, ZoomBarAndBox) {
   EXPECT_EQ(M().Check1.Value(), 1);
 }
 
+// The zoom and the display switches outlive the window; one loaded again after its close box
+// shows them, so its bar, box and ticks say what the view draws.
+TEST_F(ModelWindowTest, AWindowLoadedAgainShowsTheZoomAndSwitchesItDraws) {
+  M().Check1.SetValue(0);
+  M().Vbar.UserSetValue(4);
+  M().Check1.SetValue(1);
+  ASSERT_DOUBLE_EQ(ZoomDivisor, 1.5);
+  FrameLinesOff = 0;
+  CoordinatesOn = 1;
+  BalanceTest = 1;
+  SectionOn = 1;
+  const double divisor = ZoomDivisor;
+  UnloadModelWindow();
+  ASSERT_EQ(LoadedModelWindow(), nullptr);
+  EXPECT_EQ(M().Vbar.Value(), 4);
+  EXPECT_EQ(M().Check1.Value(), 1);
+  EXPECT_DOUBLE_EQ(ZoomDivisor, divisor);
+  EXPECT_TRUE(M().WAKU.Checked());
+  EXPECT_TRUE(M().XYZdraw.Checked());
+  EXPECT_TRUE(M().SUIHEI.Checked());
+  EXPECT_TRUE(M().CT.Checked());
+  // The bar moved back to its first step shows the whole view again.
+  M().Check1.SetValue(0);
+  M().Vbar.UserSetValue(1);
+  EXPECT_DOUBLE_EQ(ZoomDivisor, 1.0);
+  FrameLinesOff = 1;
+  CoordinatesOn = BalanceTest = SectionOn = 0;
+}
+
 TEST_F(ModelWindowTest, DetachPutsThePartBackWhereItWasFree) {
   JoinPart1ToBackCap();
   DrawModelView();
