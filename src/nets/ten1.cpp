@@ -139,10 +139,9 @@ void ten1::Form_Load() {
     Combo1.SetItemData(Combo1.NewIndex(), i);
   }
   // Show the root face that applies (Auto at the start of a run) without sending a command.
-  const auto click = std::move(Combo1.Click);
-  Combo1.Click = nullptr;
-  Combo1.SetListIndex(ForcedRootFace >= 0 && ForcedRootFace <= 14 ? ForcedRootFace : 0);
-  Combo1.Click = click;
+  platform::WithoutHandler(Combo1.Click, [this] {
+    Combo1.SetListIndex(ForcedRootFace >= 0 && ForcedRootFace <= 14 ? ForcedRootFace : 0);
+  });
 
   const int width = g_rememberedWidth < 100 ? kFirstWidth : g_rememberedWidth;
   const int height = g_rememberedHeight < 100 ? kFirstHeight : g_rememberedHeight;

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/colour.h"
@@ -714,6 +715,14 @@ private:
   int modalDepth_ = 0;
   std::vector<std::function<void()>> modalQuits_;
 };
+
+// Runs `set` with `handler` switched off, for a control set to show state that its handler
+// would otherwise compute anew (or act on) from the control.
+template <class Set> void WithoutHandler(std::function<void()> &handler, Set set) {
+  const std::function<void()> kept = std::exchange(handler, nullptr);
+  set();
+  handler = kept;
+}
 
 // Runs `drop` while the application object is being destroyed, before its widgets go: the
 // windows reached through FormHolder are dropped there, not later by the static destructors,

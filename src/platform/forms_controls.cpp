@@ -528,7 +528,7 @@ void ListBox::Mirror(ListEntries &entries) {
     return;
   StopMirroring();
   if (ListBox *before = entries.shownBy_) {
-    before->entries_ = &before->own_;
+    before->StopMirroring();
     before->SelectionChanged();
     before->Notify();
   }

@@ -17,7 +17,7 @@ void CheckIndex(int index, int count) {
 
 ListEntries::~ListEntries() {
   if (shownBy_)
-    shownBy_->entries_ = &shownBy_->own_;
+    shownBy_->StopMirroring();
 }
 
 void ListEntries::Tell(Change change) {

@@ -146,7 +146,12 @@ void SetPresetAngle(int azimuth, int elevation) {
   DrawModelView();
 }
 
-double ZoomBarDivisor(const Model &m) { return 1 + (m.Vbar.Value() - 1) / 2.0; }
+// The zoom divisor of a step of the zoom bar (1, 1.5, 2, 2.5), and the factor the zoom box
+// applies to it.
+double ZoomStepDivisor(int step) { return 1 + (step - 1) / 2.0; }
+constexpr double kZoomBoxFactor = 0.6;
+
+double ZoomBarDivisor(const Model &m) { return ZoomStepDivisor(m.Vbar.Value()); }
 
 void ChangeZoomFromBar(Model &m) {
   ZoomDivisor = ZoomBarDivisor(m);
@@ -155,7 +160,7 @@ void ChangeZoomFromBar(Model &m) {
 
 void ChangeZoomFromBox(Model &m) {
   ZoomHalf = m.Check1.Value() == 1 ? 1 : 0;
-  ZoomDivisor = ZoomBarDivisor(m) * (ZoomHalf == 1 ? 0.6 : 1.0);
+  ZoomDivisor = ZoomBarDivisor(m) * (ZoomHalf == 1 ? kZoomBoxFactor : 1.0);
   DrawModelView();
 }
 
@@ -165,24 +170,18 @@ void ChangeZoomFromBox(Model &m) {
 // was moved after the box) is nearest the kept one. The controls are set without their
 // handlers, which would compute the divisor anew from them: the view keeps its zoom exactly.
 void ShowKeptViewSwitches(Model &m) {
-  int step = 1;
+  int step = m.Vbar.Min();
   double best = -1;
-  for (const double factor : {ZoomHalf == 1 ? 0.6 : 1.0, 1.0})
-    for (int s = 1; s <= 4; ++s) {
-      const double off = std::abs((1 + (s - 1) / 2.0) * factor - ZoomDivisor);
+  for (const double factor : {ZoomHalf == 1 ? kZoomBoxFactor : 1.0, 1.0})
+    for (int s = m.Vbar.Min(); s <= m.Vbar.Max(); ++s) {
+      const double off = std::abs(ZoomStepDivisor(s) * factor - ZoomDivisor);
       if (best < 0 || off < best) {
         best = off;
         step = s;
       }
     }
-  const auto change = m.Vbar.Change;
-  m.Vbar.Change = nullptr;
-  m.Vbar.SetValue(step);
-  m.Vbar.Change = change;
-  const auto click = m.Check1.Click;
-  m.Check1.Click = nullptr;
-  m.Check1.SetValue(ZoomHalf == 1 ? 1 : 0);
-  m.Check1.Click = click;
+  platform::WithoutHandler(m.Vbar.Change, [&] { m.Vbar.SetValue(step); });
+  platform::WithoutHandler(m.Check1.Click, [&] { m.Check1.SetValue(ZoomHalf == 1 ? 1 : 0); });
   m.WAKU.SetChecked(FrameLinesOff == 0);
   m.XYZdraw.SetChecked(CoordinatesOn == 1);
   m.CT.SetChecked(SectionOn == 1);
