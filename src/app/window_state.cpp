@@ -1,5 +1,8 @@
 #include "ui/window_calls.h"
 
+#include <optional>
+#include <utility>
+
 #include "editor/form1.h"
 #include "view/model_window.h"
 
@@ -18,9 +21,25 @@ void FocusMainWindow() {
     f->SetFocus();
 }
 
-void ClearMainWindowCaption() {
-  if (Form1 *f = MainWindow())
-    f->SetCaption(QString());
+namespace {
+// The main window's title while its caption shows a progress text.
+std::optional<QString> g_titleBeforeProgress;
+} // namespace
+
+void ShowMainWindowProgress(const QString &text) {
+  Form1 *f = MainWindow();
+  if (!f)
+    return;
+  if (!g_titleBeforeProgress)
+    g_titleBeforeProgress = f->Caption();
+  f->SetCaption(text);
+}
+
+void EndMainWindowProgress() {
+  const std::optional<QString> title = std::exchange(g_titleBeforeProgress, std::nullopt);
+  Form1 *f = MainWindow();
+  if (f && title)
+    f->SetCaption(*title);
 }
 
 void ApplyBusyToWindows(int pointer, bool disable) {

@@ -6,7 +6,6 @@
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
-#include "editor/form1.h"
 #include "nets/net_page.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
@@ -15,6 +14,7 @@
 #include "platform/picture.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
+#include "ui/window_calls.h"
 
 namespace {
 
@@ -123,11 +123,9 @@ int16_t SaveNetImages() {
 
 void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, int sx, int sy) {
   // The progress shows in the main window's caption when the window is there.
-  Form1 *main = platform::IsLoaded<Form1>() ? &TheForm1() : nullptr;
   const QString label = QStringLiteral("調整中:");
   const QString bar = QStringLiteral("■■■■■■■■■■");
-  if (main)
-    main->SetCaption(label);
+  ShowMainWindowProgress(label);
   platform::DoEvents();
   QImage &image = picture.Image();
   const int width = image.width(), height = image.height();
@@ -144,8 +142,9 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   for (int y = y0; y <= y1; ++y) {
     // A box one row high has no progress to show; it counts as done.
     const int p = y1 > y0 ? static_cast<int>(platform::Int((y - y0) / double(y1 - y0) * 100)) : 100;
-    if (main && p % 10 == 0)
-      main->SetCaption(label + platform::NumText(p) + QStringLiteral("% ") + bar.left(p / 10));
+    if (p % 10 == 0)
+      ShowMainWindowProgress(label + platform::NumText(p) + QStringLiteral("% ") +
+                             bar.left(p / 10));
     // Both rows are read before this row is rewritten, and the row below only later, so every
     // new pixel comes from the unsmoothed picture.
     readRow(y, upper);

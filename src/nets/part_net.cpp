@@ -145,7 +145,7 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
     platform::DoEvents();
     SmoothPicture(page, NetBounds.MinX, NetBounds.MinY, NetBounds.MaxX, NetBounds.MaxY,
                   static_cast<int>(NetBounds.MinX + a), static_cast<int>(NetBounds.MinY + b));
-    ClearMainWindowCaption();
+    EndMainWindowProgress();
     PrintPassA = 1;
     UnfoldPart(faces, 2, slot, part);
     PrintPassA = 0;

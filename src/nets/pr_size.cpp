@@ -117,12 +117,21 @@ void Pr_Size::Text1_GotFocus() { Text1.SetText(QStringLiteral(" ")); }
 void Pr_Size::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
     return;
+  ApplyTypedScale();
+}
+
+void Pr_Size::ApplyTypedScale() {
   const int n = TypedPrintScale(Text1.Text(), Pbar.Min(), Pbar.Max());
   Pbar.SetValue(n);
   Text1.SetText(platform::NumText(n));
 }
 
 void Pr_Size::Command1_Click() {
+  // A number typed without Enter is the scale the box shows, so it is the one that prints. A box
+  // left blank by the click into it shows no number: the bar's value holds.
+  const QString typed = Text1.Text();
+  if (typed != platform::NumText(Pbar.Value()) && !typed.trimmed().isEmpty())
+    ApplyTypedScale();
   Hide();
   CommonNetScale = Pbar.Value() / 100.0;
   if (PrSizeResult != 0) {

@@ -33,6 +33,8 @@ public:
   void Command1_Click();
   void Command2_Click();
 
+  // Takes the box's text as the scale, as Enter does: the bar moves to it and the box shows it.
+  void ApplyTypedScale();
   // Draws the paper outline for the value v of the maximum m.
   void Paper_size(int v, int m);
 };

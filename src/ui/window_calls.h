@@ -40,8 +40,11 @@ void SaveUndoSnapshot();
 void ShowGuideLabelText(const QString &text);
 // Gives the main window the focus.
 void FocusMainWindow();
-// Empties the main window's caption (a long drawing shows its progress there).
-void ClearMainWindowCaption();
+// A long drawing's progress in the main window's caption (when the window is loaded). The title
+// the caption held before the first progress text is kept, and the end of the progress gives it
+// back, so the window keeps its name in the desktop's task list and window switcher.
+void ShowMainWindowProgress(const QString &text);
+void EndMainWindowProgress();
 // Enables the main and model windows and the model window's buttons, sets the pointer of
 // the guarded windows, and disables the main and model windows again when `disable`.
 void ApplyBusyToWindows(int pointer, bool disable);

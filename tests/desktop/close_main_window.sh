@@ -6,7 +6,7 @@
 # without a question, the name dialog opens beside the main window after the user has dragged
 # it, the model window comes back where it stood, and a quit while the net window browses the
 # nets still ends the process. A third run prints every part into a PDF file, and the main
-# window's caption, which the smoothing empties, leaves its title bar blank.
+# window's title, which the smoothing replaces by its progress, is back in its title bar.
 # The message boxes are answered with keys.
 #
 #   close_main_window.sh <program> <installation folder to copy>
@@ -215,8 +215,8 @@ wait "$program_pid" || fail "the program ended during the browse with status $?"
 left_behind && fail "a process of the program is left after the browse"
 
 # A third run prints every part into a PDF file with the smoothing on (it is on from the start):
-# the smoothing shows its progress in the main window's caption and then empties it, and the
-# emptied caption must leave the title bar blank, not show the program file's name.
+# the smoothing shows its progress in the main window's caption, and afterwards the title bar
+# reads the window's title again, by which the window manager finds it.
 echo "printing all parts into a PDF file"
 start_program
 main_id=$(window_id "$title")
@@ -237,5 +237,6 @@ sleep 1
 pages=$(pdfinfo "$HOME/kirevo.pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" = 1 ] || fail "the PDF file has $pages pages, not one"
 shown_title=$(xprop -id "$main_id" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
-[ -z "${shown_title// /}" ] || fail "the main window's emptied caption shows as \"$shown_title\""
+[ "$shown_title" = "$title" ] || fail "after the print the main window's title bar reads \"$shown_title\""
+[ "$(window_id "$title")" = "$main_id" ] || fail "the window manager no longer finds the main window by its title"
 echo "passed"

@@ -16,6 +16,7 @@
 #include "support/disk_limit.h"
 #include "support/grab.h"
 #include "ui/guide_line.h"
+#include "ui/window_calls.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST(Smoothing, SoftensEdgesAndKeepsTheCaptionCorner) {
   platform::Bitmap flat(10, 10, kBlack);
   SmoothPicture(flat, 0, 3, 8, 3, 0, 3); // a box one row high has no progress to divide by
   EXPECT_EQ(flat.GetPixel(4, 3), kBlack);
+  EndMainWindowProgress(); // as the net's drawing does after its smoothing
 }
 
 } // namespace

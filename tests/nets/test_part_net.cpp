@@ -289,15 +289,19 @@ TEST_F(PartNet, SmoothingDrawsTheFillsFirstAndKeepsTheCaptionSpotCorner) {
   PartCaptionSpot.Y[0] = 30;
   CommonNetScale = 0.5;
   NetBatchMode = 2;
-  // The smoothing shows its progress in the main window's caption, which is cleared after it.
-  TheForm1().SetCaption(QStringLiteral("50%"));
-  MakePartNet(0);
-  EXPECT_EQ(NetScale, 0.5f);
-  EXPECT_TRUE(TheForm1().Caption().isEmpty());
-  EXPECT_EQ(PrintPassA, 0);
-  EXPECT_EQ(PrintPassB, 0);
-  EXPECT_GT(PixelsNot(kWhite), 1000) << "the fills and then the lines are drawn";
-  TheForm1().SetCaption(QStringLiteral("KIREVO Professional"));
+  // The smoothing shows its progress in the main window's caption, which gets its title back
+  // after it, every time.
+  const QString title = TheForm1().Caption();
+  ASSERT_EQ(title, QStringLiteral("KIREVO Professional"));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    MakePartNet(0);
+    EXPECT_EQ(NetScale, 0.5f);
+    EXPECT_EQ(TheForm1().Caption(), title);
+    EXPECT_EQ(PrintPassA, 0);
+    EXPECT_EQ(PrintPassB, 0);
+    EXPECT_GT(PixelsNot(kWhite), 1000) << "the fills and then the lines are drawn";
+  }
 }
 
 TEST_F(PartNet, SolidThatCannotBeUnfoldedInBatchMeasuringIsReported) {

@@ -1,17 +1,41 @@
 // The print-size dialog's box as the user types into it: a click into the box empties it to a
-// single blank, so the number typed is the whole entry and Enter takes it.
+// single blank, so the number typed is the whole entry, and Enter or ＯＫ takes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/settings.h"
 #include "core/shared_state.h"
+#include "nets/net_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
+#include "nets/tmenu.h"
+#include "platform/dialogs.h"
 #include "print_fixture.h"
 
 namespace {
+
+// Types the text into the widget key by key, each key carrying its character as an input method
+// hands over full-width digits.
+void TypeInto(QWidget *box, const QString &text) {
+  for (QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// In the shown dialog, clicks into the box, types the text and clicks ＯＫ without Enter.
+void TypeAndClickOk(const QString &text) {
+  Pr_Size &d = ThePr_Size();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+  QWidget *box = d.Text1.Widget();
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_EQ(d.Text1.Text(), QStringLiteral(" "));
+  TypeInto(box, text);
+  ASSERT_EQ(d.Text1.Text(), QStringLiteral(" ") + text);
+  QTest::mouseClick(d.Command1.Widget(), Qt::LeftButton);
+}
 
 class PrintSizeTyping : public testing::Test {
 protected:
@@ -42,6 +66,55 @@ TEST_F(PrintSizeTyping, AClickIntoTheBoxThenTyping150Gives150) {
   QTest::keyClick(d.Pbar.Widget(), Qt::Key_Tab);
   EXPECT_EQ(d.Text1.Text(), QStringLiteral(" "));
   d.Hide();
+}
+
+// The scale a caller gets when the number is typed and ＯＫ clicked without Enter is the one the
+// rules of Enter give.
+TEST_F(PrintSizeTyping, OkWithoutEnterTakesTheTypedScale) {
+  const struct {
+    const char *typed;
+    double scale;
+    const char *shown;
+  } cases[] = {
+      {"150", 1.5, " 150"}, {"１２０", 1.2, " 120"}, // full-width digits
+      {"30", 1.0, " 100"},                           // below 50 is taken as 100
+      {"500", 2.0, " 200"},                          // above the bar's maximum gives the maximum
+      {"", 2.0, " "}, // a box left blank shows no number: the bar holds
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    PrSizeResult = 1; // a caller that only wants the scale
+    CommonNetScale = 2.0;
+    PresetPrintSize(); // the bar from 100 to 200, at 200
+    Pr_Size &d = ThePr_Size();
+    d.Show();
+    TypeAndClickOk(QString::fromUtf8(c.typed));
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(PrSizeResult, 0);
+    EXPECT_DOUBLE_EQ(CommonNetScale, c.scale);
+    EXPECT_EQ(d.Text1.Text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(d.Pbar.Value(), static_cast<int>(c.scale * 100));
+    d.Unload(); // each row opens the dialog afresh
+  }
+}
+
+// The print job prints its nets at the typed scale, not at the bar's preset.
+TEST_F(PrintSizeTyping, TheNetsPrintAtTheScaleTypedBeforeOk) {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ"));
+  PaperSavingOff = 1;
+  int preset = 0, typed = 0;
+  platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    Pr_Size &d = ThePr_Size();
+    preset = d.Pbar.Value();
+    typed = TypedPrintScale(QStringLiteral("200"), d.Pbar.Min(), d.Pbar.Max());
+    TypeAndClickOk(QStringLiteral("200"));
+  });
+  platform::DialogSeam::ScriptReply(platform::kOk); // " 1枚印刷します。"
+  PrintAllNets();
+  ASSERT_NE(typed, preset) << "the bar's range leaves room to type a scale of its own";
+  EXPECT_DOUBLE_EQ(CommonNetScale, typed / 100.0);
+  EXPECT_FLOAT_EQ(NetScale, static_cast<float>(typed / 100.0)) << "the net is drawn at it";
+  EXPECT_EQ(printfix::RecordedPages().size(), 1u);
 }
 
 } // namespace
