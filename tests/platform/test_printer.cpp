@@ -120,6 +120,35 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   EXPECT_TRUE(Near(one.pixel(one.width() / 2, one.height() - 3), qRgb(255, 255, 255)));
 }
 
+// The trailer names the document's information dictionary by a reference to an object of its own,
+// found where the cross-reference table says.
+TEST_F(PrinterTest, PdfTrailerNamesItsInfoByReference) {
+  const QString path = testsupport::TestScratch() + "/info.pdf";
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  pr.SetOutputFile(path);
+  platform::StartPrintOutput();
+  pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
+  ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+  ASSERT_TRUE(platform::EndPrintOutput());
+  const QByteArray bytes = testsupport::ReadBytes(path);
+  const qsizetype trailer = bytes.lastIndexOf("trailer");
+  ASSERT_GE(trailer, 0);
+  const QString tail = QString::fromLatin1(bytes.mid(trailer));
+  const QRegularExpressionMatch info =
+      QRegularExpression(R"(/Info (\d+) 0 R\b)").match(tail.left(tail.indexOf("startxref")));
+  ASSERT_TRUE(info.hasMatch()) << tail.toStdString();
+  const int number = info.captured(1).toInt();
+  // Entry `number` of the table that starts at object 0.
+  const qsizetype table = bytes.lastIndexOf("xref\n0 ");
+  ASSERT_GE(table, 0);
+  const qsizetype first = bytes.indexOf('\n', table + 5) + 1; // past "xref\n0 <count>\n"
+  const qint64 offset = bytes.mid(first + 20 * number, 10).toLongLong();
+  EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(number) +
+                                           " 0 obj\n<< /Creator (KIREVO) /Producer (KIREVO) >>"))
+      << bytes.mid(offset, 80).toStdString();
+}
+
 TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
   platform::PrinterObject &pr = platform::Printer();
   ASSERT_TRUE(pr.SelectEntry(1));
