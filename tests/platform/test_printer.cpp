@@ -157,8 +157,11 @@ TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
   pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
   EXPECT_FALSE(pr.EndDoc());
   EXPECT_FALSE(pr.DocumentOpen());
+  EXPECT_TRUE(platform::PrintOutputCancelled()) << "the user's cancel, not a fault";
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
   EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, "save");
+  platform::StartPrintOutput();
+  EXPECT_FALSE(platform::PrintOutputCancelled()) << "a new output has been declined nothing";
 }
 
 TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
@@ -176,6 +179,7 @@ TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
     platform::DialogSeam::ScriptReply(reply);
     pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
     EXPECT_EQ(pr.EndDoc(), reply == platform::kYes);
+    EXPECT_EQ(platform::PrintOutputCancelled(), reply == platform::kNo);
   }
   EXPECT_TRUE(platform::EndPrintOutput());
   EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
@@ -287,6 +291,7 @@ TEST_F(PrinterTest, AFailedPdfOrPngOutputLeavesTheOldFileAndNoTemporary) {
       }
     }
     EXPECT_FALSE(ended && finished) << "the failure is reported";
+    EXPECT_FALSE(platform::PrintOutputCancelled()) << "a real failure is no cancel";
     EXPECT_FALSE(pr.DocumentOpen());
     if (!ended) {
       EXPECT_FALSE(pr.LastError().isEmpty());
