@@ -320,11 +320,9 @@ bool Ask(const QString &text, int style) { return platform::MsgBox(text, style) 
 
 // Ends the printer document; a failure is reported as a failed page is.
 bool EndDocument() {
-  platform::PrinterObject &printer = platform::Printer();
-  if (printer.EndDoc())
+  if (platform::Printer().EndDoc())
     return true;
-  printer.KillDoc();
-  ShowMessage(kMsgPrinterProblem);
+  DropFailedDocument();
   return false;
 }
 
@@ -512,7 +510,8 @@ void PrintNets() {
     SetGuideLabel(QStringLiteral("　☆印刷に使う紙") + platform::NumText(sheetCount) +
                   QStringLiteral("枚を") + platform::NumText(sheetCount - (outcome - 100)) +
                   QStringLiteral("枚に節約できました..."));
-  if (SaveNetsToFile == 1 && outcome > 0 && outcome < 100)
+  // Declining the PDF printer's file stops the job as the user's cancel.
+  if ((SaveNetsToFile == 1 || platform::PrintOutputCancelled()) && outcome > 0 && outcome < 100)
     outcome = 1;
   if (outcome == 2)
     ShowGuide(kGuidePrinterFault);

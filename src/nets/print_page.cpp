@@ -123,10 +123,15 @@ int16_t PrintNetPage() {
       ok = printer.EndDoc();
   }
   if (!ok) {
-    // A failed page leaves no half document behind: the next job starts a fresh one.
-    printer.KillDoc();
-    ShowMessage(kMsgPrinterProblem);
+    DropFailedDocument();
     return -1;
   }
   return 0;
+}
+
+void DropFailedDocument() {
+  // A failed page leaves no half document behind: the next job starts a fresh one.
+  platform::Printer().KillDoc();
+  if (!platform::PrintOutputCancelled())
+    ShowMessage(kMsgPrinterProblem);
 }

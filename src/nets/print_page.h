@@ -25,6 +25,12 @@ struct StampSquare {
 };
 StampSquare FindStampSquare(const platform::Surface &page);
 
-// Prints (or saves) the net page. 0 = done; -1 = failed, the user has been told (message 4000,
-// or guide 12 when saving to files), and the open printer document is cancelled.
+// Prints (or saves) the net page. 0 = done; -1 = not done, and the open printer document is
+// cancelled: either it failed and the user has been told (message 4000, or guide 12 when saving
+// to files), or the user declined the PDF printer's file (platform::PrintOutputCancelled), which
+// the job ends as a cancel.
 int16_t PrintNetPage();
+
+// Drops the printer's document after it could not be ended and tells the user (message 4000),
+// unless the user declined the PDF printer's file, which is a cancel and no fault.
+void DropFailedDocument();

@@ -145,6 +145,9 @@ void PrintOnePerPage() {
   Theten1().SetWidth(SavedNetViewWidth);
   SetBusyState(0);
   ShowGuide(kGuideClear);
+  // Declining the PDF printer's file stops the job as the user's cancel.
+  if (outcome == 2 && platform::PrintOutputCancelled())
+    outcome = 1;
   if (outcome == 1)
     ShowGuide(kGuideCancelled);
   if (outcome == 2)
@@ -155,7 +158,7 @@ void PrintOnePerPage() {
 
 void RunNetPrint() {
   PrintRunPagesSent = 0;
-  platform::StartPrintOutput();
+  platform::PrintOutput output;
   RenderFinishedPicture();
   if (PaperSavingOff == 0) {
     PrintNets(); // which draws the model view again at its end
@@ -167,7 +170,7 @@ void RunNetPrint() {
     platform::DoEvents();
   }
   // The run's documents are in one file, which is put in place now.
-  if (!platform::EndPrintOutput()) {
+  if (!output.End()) {
     ShowMessage(kMsgPrinterProblem);
     ShowGuide(kGuidePrinterFault);
   }

@@ -346,6 +346,10 @@ bool PdfWriter::Finish() {
         " >>\nendobj\n");
   BeginObject(kCatalogue);
   Write("<< /Type /Catalog /Pages " + QByteArray::number(kPageTree) + " 0 R >>\nendobj\n");
+  // The trailer may name the information dictionary only by reference.
+  const int info = NewObject();
+  BeginObject(info);
+  Write("<< /Creator (KIREVO) /Producer (KIREVO) >>\nendobj\n");
   const qint64 xref = written_;
   QByteArray table =
       "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
@@ -353,10 +357,8 @@ bool PdfWriter::Finish() {
     table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
   Write(table);
   Write("trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root " +
-        QByteArray::number(kCatalogue) +
-        " 0 R /Info << /Creator (KIREVO) /Producer (KIREVO) >> "
-        ">>\nstartxref\n" +
-        QByteArray::number(xref) + "\n%%EOF\n");
+        QByteArray::number(kCatalogue) + " 0 R /Info " + QByteArray::number(info) +
+        " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
   const bool ok = !failed_ && file_->Commit();
   file_.reset();
   return ok;

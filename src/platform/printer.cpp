@@ -63,6 +63,8 @@ struct Output {
   size_t pngPages = 0;
 };
 Output g_output;
+// The user declined the file of the print output last started.
+bool g_outputCancelled = false;
 
 // Every printer's page starts at the same margin, which real printers can reach.
 double MarginTwips() { return kFileMarginMm * kTwipsPerMm; }
@@ -207,12 +209,13 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
   return true;
 }
 
-// Finishes the PDF of the print output, if one is being written. A PDF whose writing failed has
-// been reported by the end of the document that failed, and is dropped without another report.
-bool FinishOutput() {
+// Finishes the PDF of the print output, if one is being written, or drops it when `keep` is
+// false. A PDF whose writing failed has been reported by the end of the document that failed,
+// and is dropped without another report.
+bool FinishOutput(bool keep = true) {
   if (!g_output.pdf)
     return true;
-  const bool reported = g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
+  const bool reported = !keep || g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
   const bool ok = reported ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
   g_output.pdf.reset();
   return ok;
@@ -446,6 +449,7 @@ bool PrinterObject::Deliver() {
         g_output.path.clear();
       if (g_output.path.isEmpty()) {
         error_ = QStringLiteral("no file chosen");
+        g_outputCancelled = true;
         return false;
       }
     }
@@ -485,12 +489,27 @@ PrinterObject &Printer() {
 void StartPrintOutput() {
   FinishOutput();
   g_output = Output();
+  g_outputCancelled = false;
 }
 
 bool EndPrintOutput() {
   const bool ok = FinishOutput();
   g_output = Output();
   return ok;
+}
+
+bool PrintOutputCancelled() { return g_outputCancelled; }
+
+PrintOutput::~PrintOutput() {
+  if (ended_)
+    return;
+  FinishOutput(false);
+  g_output = Output();
+}
+
+bool PrintOutput::End() {
+  ended_ = true;
+  return EndPrintOutput();
 }
 
 } // namespace platform

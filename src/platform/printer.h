@@ -167,6 +167,25 @@ void StartPrintOutput();
 // could not be written (the old file, if any, stays as it was); true when there was nothing to
 // write.
 bool EndPrintOutput();
+// True when the user declined the PDF printer's file in the print output last started: cancelled
+// the file dialog, or answered No to replacing the file. The document that asked failed with
+// nothing written; that is the user's cancel, not a printer fault, and is not reported as one.
+bool PrintOutputCancelled();
+
+// A print output for as long as it lives: started when made; End ends it as EndPrintOutput does.
+// Left without End (a failed page or document, or any other way out), the PDF written so far is
+// dropped, so that no temporary file stays behind and the old file stays as it was.
+class PrintOutput {
+public:
+  PrintOutput() { StartPrintOutput(); }
+  ~PrintOutput();
+  PrintOutput(const PrintOutput &) = delete;
+  PrintOutput &operator=(const PrintOutput &) = delete;
+  bool End();
+
+private:
+  bool ended_ = false;
+};
 
 // The printer choice the print setup dialog shows and returns: the printer's name, driver and
 // port, and its properties; `fields` tells which properties were read from the printer.

@@ -10,6 +10,7 @@
 #include "core/shared_state.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
+#include "nets/print_page.h"
 #include "nets/tmenu.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
@@ -81,6 +82,10 @@ bool AskPrintScale(const ScaleChoice &choice) {
   return !cancelled;
 }
 
+// The guide line a view or eyes print leaves: empty, or "中止しました。" again when the user
+// declined the PDF printer's file, so that the restore does not hide that nothing was printed.
+int GuideAfterPrint(bool declined) { return declined ? kGuideCancelled : kGuideClear; }
+
 bool AnyPartUsed() {
   for (int p = 0; p < kModelParts; ++p)
     if (PartsTable(p, kPartSolid) > 0)
@@ -117,9 +122,12 @@ void PrintModelView(Model &m) {
   const bool chosen = AskPrintScale(kViewScale);
   platform::DoEvents();
   SuppressRedraw = 0;
+  bool declined = false;
   if (chosen) {
     ShowGuide(kGuidePrinting);
-    PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(), kViewPageFactor);
+    declined = !PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(),
+                                 kViewPageFactor) &&
+               platform::PrintOutputCancelled();
     SuppressRedraw = kSkipAllRedraws;
   }
 
@@ -127,7 +135,7 @@ void PrintModelView(Model &m) {
   ShowShadow = shadow;
   m.medit.SetBackColor(kAfterPrintBack);
   RestoreWindowSize(m, width, height);
-  ShowGuide(kGuideClear);
+  ShowGuide(GuideAfterPrint(declined));
   platform::DoEvents();
   SuppressRedraw = 0;
   FrameLinesOff = frameLines;
@@ -152,6 +160,7 @@ bool ShowEyesPicture(Model &m) {
 }
 
 void PrintEyesSheet(Model &m) {
+  bool declined = false;
   SuppressRedraw = kSkipAllRedraws;
   const int width = m.Width(), height = m.Height();
   ShrinkForPrint(m, kEyesPrintWidth, kEyesPrintHeight);
@@ -167,8 +176,9 @@ void PrintEyesSheet(Model &m) {
       if (AskPrintScale(kEyesScale)) {
         ShowGuide(kGuidePrinting);
         m.medit.Cls();
-        PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(),
-                         kViewPageFactor);
+        declined = !PrintPicturePage(m.medit.Image(), m.medit.ScaleWidth(), m.medit.ScaleHeight(),
+                                     kViewPageFactor) &&
+                   platform::PrintOutputCancelled();
       }
     }
   }
@@ -181,7 +191,7 @@ void PrintEyesSheet(Model &m) {
   m.medit.Cls();
   platform::DoEvents();
   m.medit.Refresh();
-  ShowGuide(kGuideClear);
+  ShowGuide(GuideAfterPrint(declined));
 }
 
 void PrintJointSheet() {
@@ -208,7 +218,7 @@ void OpenPrintMenuFromExtras() {
 
 bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double factor) {
   platform::PrinterObject &printer = platform::Printer();
-  platform::StartPrintOutput();
+  platform::PrintOutput output;
   const double w = static_cast<double>(widthPx) * platform::ScreenTwipsPerPixelX();
   const double h = static_cast<double>(heightPx) * platform::ScreenTwipsPerPixelY();
   bool ok = printer.ScaleWidth() > 0 && printer.ScaleHeight() > 0 && w > 0 && h > 0;
@@ -218,11 +228,12 @@ bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double f
     // The source is the whole picture, in its own twips.
     printer.PaintPicture(picture, 0, 0, w * s, h * s, 0, 0, platform::PixelsToTwips(widthPx),
                          platform::PixelsToTwips(heightPx));
-    ok = printer.EndDoc() && platform::EndPrintOutput();
+    ok = printer.EndDoc() && output.End();
   }
   if (!ok) {
-    printer.KillDoc();
-    ShowMessage(kMsgPrinterProblem);
+    DropFailedDocument();
+    if (platform::PrintOutputCancelled())
+      ShowGuide(kGuideCancelled);
   }
   return ok;
 }

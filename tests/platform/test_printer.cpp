@@ -120,6 +120,35 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   EXPECT_TRUE(Near(one.pixel(one.width() / 2, one.height() - 3), qRgb(255, 255, 255)));
 }
 
+// The trailer names the document's information dictionary by a reference to an object of its own,
+// found where the cross-reference table says.
+TEST_F(PrinterTest, PdfTrailerNamesItsInfoByReference) {
+  const QString path = testsupport::TestScratch() + "/info.pdf";
+  platform::PrinterObject &pr = platform::Printer();
+  ASSERT_TRUE(pr.SelectEntry(1));
+  pr.SetOutputFile(path);
+  platform::StartPrintOutput();
+  pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
+  ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
+  ASSERT_TRUE(platform::EndPrintOutput());
+  const QByteArray bytes = testsupport::ReadBytes(path);
+  const qsizetype trailer = bytes.lastIndexOf("trailer");
+  ASSERT_GE(trailer, 0);
+  const QString tail = QString::fromLatin1(bytes.mid(trailer));
+  const QRegularExpressionMatch info =
+      QRegularExpression(R"(/Info (\d+) 0 R\b)").match(tail.left(tail.indexOf("startxref")));
+  ASSERT_TRUE(info.hasMatch()) << tail.toStdString();
+  const int number = info.captured(1).toInt();
+  // Entry `number` of the table that starts at object 0.
+  const qsizetype table = bytes.lastIndexOf("xref\n0 ");
+  ASSERT_GE(table, 0);
+  const qsizetype first = bytes.indexOf('\n', table + 5) + 1; // past "xref\n0 <count>\n"
+  const qint64 offset = bytes.mid(first + 20 * number, 10).toLongLong();
+  EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(number) +
+                                           " 0 obj\n<< /Creator (KIREVO) /Producer (KIREVO) >>"))
+      << bytes.mid(offset, 80).toStdString();
+}
+
 TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
   platform::PrinterObject &pr = platform::Printer();
   ASSERT_TRUE(pr.SelectEntry(1));
@@ -128,8 +157,11 @@ TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
   pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
   EXPECT_FALSE(pr.EndDoc());
   EXPECT_FALSE(pr.DocumentOpen());
+  EXPECT_TRUE(platform::PrintOutputCancelled()) << "the user's cancel, not a fault";
   ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
   EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, "save");
+  platform::StartPrintOutput();
+  EXPECT_FALSE(platform::PrintOutputCancelled()) << "a new output has been declined nothing";
 }
 
 TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
@@ -147,6 +179,7 @@ TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
     platform::DialogSeam::ScriptReply(reply);
     pr.PaintPicture(Picture(4, 4, qRgb(0, 0, 0)), 0, 0, 60, 60, 0, 0, 60, 60);
     EXPECT_EQ(pr.EndDoc(), reply == platform::kYes);
+    EXPECT_EQ(platform::PrintOutputCancelled(), reply == platform::kNo);
   }
   EXPECT_TRUE(platform::EndPrintOutput());
   EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
@@ -258,6 +291,7 @@ TEST_F(PrinterTest, AFailedPdfOrPngOutputLeavesTheOldFileAndNoTemporary) {
       }
     }
     EXPECT_FALSE(ended && finished) << "the failure is reported";
+    EXPECT_FALSE(platform::PrintOutputCancelled()) << "a real failure is no cancel";
     EXPECT_FALSE(pr.DocumentOpen());
     if (!ended) {
       EXPECT_FALSE(pr.LastError().isEmpty());
