@@ -418,5 +418,5 @@ void ShowModelLibrary() {
   }
   DrawModelView();
   ModalShown = 0;
-  ShowModelWindow();
+  ShowModelWindowDrawn();
 }

@@ -209,7 +209,7 @@ void ReopenNameDialog() {
   JobRunning = 0;
   DrawModelView();
   ModalShown = 0;
-  ShowModelWindow();
+  ShowModelWindowDrawn();
 }
 
 int16_t TestSolidUnfold() {

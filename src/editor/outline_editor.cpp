@@ -135,7 +135,7 @@ void ClosingProcedure() {
   ShowNameDialogForNewSolid();
   FineMoveMode = SavedFineMoveMode;
   ModalShown = 0;
-  ShowModelWindow();
+  ShowModelWindowDrawn();
 }
 
 void AskStop() {

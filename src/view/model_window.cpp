@@ -673,6 +673,13 @@ bool ModelWindowShown() {
 
 void ShowModelWindow() { TheModel().Show(); }
 
+void ShowModelWindowDrawn() {
+  const bool wasHidden = LoadedModelWindow() && !ModelWindowShown();
+  ShowModelWindow();
+  if (wasHidden)
+    DrawModelView();
+}
+
 void HideModelWindow() {
   if (Model *m = LoadedModelWindow())
     m->Hide();

@@ -158,9 +158,13 @@ void UnloadModelWindow();
 inline constexpr int kModelFirstWidth = 8355;
 inline constexpr int kModelFirstHeight = kModelFirstWidth + 300;
 
-// The window as the other windows reach it; none of these loads it except ShowModelWindow.
+// The window as the other windows reach it; none of these loads it except the two that show it.
 bool ModelWindowShown(); // loaded and visible
 void ShowModelWindow();  // modeless, loaded on first use
+// Shows the window with the model drawn in it, for callers that drew before showing: a drawing
+// skips a hidden window, which still holds the picture it had when it was hidden (the earlier
+// model, after a new one was started). A window loaded afresh is drawn by its first resize.
+void ShowModelWindowDrawn();
 void HideModelWindow();
 void FocusModelWindow();    // when it is shown
 void RefreshModelPicture(); // repaints the view picture

@@ -1,10 +1,13 @@
 // The model library browser: paging, genre filter, folders, opening and deleting by the thumbnail
 // clicked.
+#include <QImage>
+
 #include "app/library.h"
 #include "app/package_save.h"
 #include "editor/form1.h"
 #include "platform/lha.h"
 #include "test_package_support.h"
+#include "ui/window_calls.h"
 #include "view/model_window.h"
 
 namespace {
@@ -211,6 +214,30 @@ TEST_F(LibraryTest, LibraryButtonOpensTheClickedPackageOrModelFile) {
     EXPECT_EQ(JobRunning, 0);
   }
   EXPECT_FALSE(shownModallyDuringLoad);
+}
+
+// A model opened from the library while the model window is hidden, as 新規モデル作成 leaves it:
+// the window comes back showing the opened model, not the picture the earlier model left in it.
+TEST_F(LibraryTest, AModelOpenedIntoTheHiddenModelWindowIsWhatItShows) {
+  SupplyPackage(QStringLiteral("robo"));
+  MakeModel(QStringLiteral("Earlier"));
+  PartsTable(0, kPartX) = -200; // away from where the package's part stands
+  ShowModelWindow();
+  DrawModelView();
+  const QImage earlier = TheModel().medit.ImageCopy();
+  HideModelWindow();
+  ResetModelStore();
+  platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    platform::SetWorkingFolder(Path(QString()));
+    TheVIEW().pr_Click(0);
+  });
+  ShowModelLibrary();
+  ASSERT_EQ(ModelName, QStringLiteral("robo"));
+  ASSERT_TRUE(ModelWindowShown());
+  const QImage shown = TheModel().medit.ImageCopy();
+  EXPECT_FALSE(shown == earlier) << "the earlier model's picture";
+  DrawModelView();
+  EXPECT_TRUE(TheModel().medit.ImageCopy() == shown) << "the window shows the model as drawn";
 }
 
 TEST_F(LibraryTest, CancelKeepsTheModelAndTheDisplayMode) {

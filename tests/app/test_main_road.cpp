@@ -33,6 +33,7 @@
 #include "scratch_installation.h"
 #include "support/grab.h"
 #include "ui/guide_line.h"
+#include "ui/window_calls.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
@@ -69,6 +70,19 @@ protected:
     TheForm1().Picture4.DeliverMouse(2, platform::kLeftButton, 0, x, y);
   }
   static void MoveOnCanvas(int x, int y) { TheForm1().Picture4.DeliverMouse(1, 0, 0, x, y); }
+  // A new shape of these corners, closed on its first one, made a solid and given `name`.
+  static void MakeSolid(const std::vector<std::pair<int, int>> &corners, const QString &name) {
+    TheForm1().Command1.PerformClick();
+    for (const auto &[x, y] : corners)
+      ClickCanvas(x, y);
+    DialogSeam::ScriptReply(platform::kYes);
+    DialogSeam::ScriptModal([name](platform::Form &) {
+      MOJIIN &d = TheMOJIIN();
+      d.Text1.SetText(name);
+      d.Command1.PerformClick();
+    });
+    ClickCanvas(corners[0].first, corners[0].second);
+  }
 
   // Number of distinct colours in a picture (a blank one has one or two).
   static int Colours(const QImage &image) {
@@ -204,6 +218,35 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   ASSERT_NE(reopened, nullptr);
   EXPECT_TRUE(reopened->Visible());
   EXPECT_EQ(Inked(reopened->medit.ImageCopy()), Inked(view)) << "the same model, drawn again";
+}
+
+// 新規モデル作成 hides the model window with the earlier model still in its picture; the next
+// solid made brings the window back showing that solid, not the earlier model.
+TEST_F(MainRoadTest, ASolidMadeAfterANewModelIsWhatTheModelWindowShows) {
+  ResetModelStore();
+  ASSERT_TRUE(Main(QString()));
+  Form1 &m = TheForm1();
+  MakeSolid({{50, 50}, {50, 82}, {82, 82}, {82, 50}}, QStringLiteral("こばこ"));
+  Model *model = LoadedModelWindow();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->Visible());
+  const QImage earlier = model->medit.ImageCopy();
+
+  DialogSeam::Reset();
+  DialogSeam::ScriptReply(platform::kYes); // "画面のモデルを消しますか？"
+  m.DATA_CLR2.PerformClick();
+  ASSERT_EQ(m.olist.ListCount(), 0);
+  ASSERT_EQ(LoadedModelWindow(), model);
+  EXPECT_FALSE(model->Visible());
+
+  MakeSolid(kSquare, QStringLiteral("はこ"));
+  ASSERT_EQ(m.olist.ListCount(), 1);
+  ASSERT_EQ(LoadedModelWindow(), model);
+  EXPECT_TRUE(model->Visible());
+  const QImage shown = model->medit.ImageCopy();
+  EXPECT_FALSE(shown == earlier) << "the earlier model's picture";
+  DrawModelView();
+  EXPECT_TRUE(model->medit.ImageCopy() == shown) << "the window shows the model as it is drawn";
 }
 
 } // namespace
