@@ -12,4 +12,10 @@ namespace platform {
 // failure is shown. Called first thing in each program's main.
 void FailWritesPastTheSizeLimit();
 
+// The file that writing `path` (an absolute real path) replaces: `path` itself when it is no
+// symbolic link, otherwise the file the chain of links finally names, which need not exist yet.
+// A writer puts its temporary file in that file's folder and renames it over that file, so the
+// links stay links. Empty when the chain does not end (a loop): nothing can be written there.
+QString WriteTarget(const QString &path);
+
 } // namespace platform

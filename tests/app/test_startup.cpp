@@ -234,6 +234,18 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   EXPECT_EQ(ReadBytes(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
 }
 
+// The temporary folder is the program's own: a placeholder that is a link is replaced by the
+// copy, and the file it named elsewhere is not written.
+TEST_F(TempFolderTest, APlaceholderThatIsALinkIsReplacedNotFollowed) {
+  WriteBytes(app + QStringLiteral("/outside.txt"), "keep");
+  ASSERT_TRUE(
+      QFile::link(app + QStringLiteral("/outside.txt"), app + QStringLiteral("/temp/dontdel.bmp")));
+  ResetTempFolder(app);
+  EXPECT_FALSE(QFileInfo(app + QStringLiteral("/temp/dontdel.bmp")).isSymLink());
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/temp/dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
+}
+
 TEST_F(TempFolderTest, EmptyFolderAndCaseOfTheSystemList) {
   QFile::rename(app + QStringLiteral("/moyou/system.ttx"),
                 app + QStringLiteral("/moyou/System.TTX"));
