@@ -5,9 +5,12 @@
 
 #include "app/startup.h"
 #include "platform/dialogs.h"
+#include "platform/file_writes.h"
 #include "platform/font_setup.h"
 
 int main(int argc, char **argv) {
+  // A file size limit makes a write fail, as a full disk does, instead of ending the program.
+  platform::FailWritesPastTheSizeLimit();
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "src/platform/file_writes.h"
+
 namespace updater {
 
 namespace {
@@ -124,8 +126,9 @@ QString ChildPath(const QString &folder, const QString &name) {
 bool CopyFileReplacing(const QString &source, const QString &target, bool failIfExists) {
   if (failIfExists && QFileInfo::exists(target))
     return false;
-  const QString staging = Stage(source, target);
-  return !staging.isEmpty() && Commit(staging, target);
+  const QString real = platform::WriteTarget(QFileInfo(target).absoluteFilePath());
+  const QString staging = Stage(source, real);
+  return !staging.isEmpty() && Commit(staging, real);
 }
 
 bool CopyFolderTree(const QString &source, const QString &target, bool failIfExists) {
@@ -134,12 +137,17 @@ bool CopyFolderTree(const QString &source, const QString &target, bool failIfExi
   return true;
 }
 
-QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targets) {
+QString ReplaceFilesTogether(const QStringList &sources, const QStringList &names) {
+  // A target that is a symbolic link stays one: the file it finally names is replaced. The
+  // names as given are the ones reported.
+  QStringList targets;
+  for (const QString &name : names)
+    targets << platform::WriteTarget(QFileInfo(name).absoluteFilePath());
   // Two sources for one file would leave it holding whichever came last.
   for (qsizetype i = 0; i < targets.size(); ++i)
     for (qsizetype j = 0; j < i; ++j)
       if (targets[i].compare(targets[j], Qt::CaseInsensitive) == 0)
-        return targets[i];
+        return names[i];
   QStringList staged;
   const auto dropStaged = [&staged] {
     for (const QString &s : staged)
@@ -149,12 +157,12 @@ QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targ
     // A folder in the way could not be renamed over: refuse before anything is replaced.
     if (QFileInfo::exists(targets[i]) && !QFileInfo(targets[i]).isFile()) {
       dropStaged();
-      return targets[i];
+      return names[i];
     }
     const QString s = Stage(sources[i], targets[i]);
     if (s.isEmpty()) {
       dropStaged();
-      return QFileInfo(sources[i]).isFile() ? targets[i] : sources[i];
+      return QFileInfo(sources[i]).isFile() ? names[i] : sources[i];
     }
     staged << s;
   }
@@ -167,14 +175,14 @@ QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targ
     if (QFileInfo(targets[i]).isFile()) {
       backup = staged[i] + QStringLiteral(".old");
       if (::link(Native(targets[i]).constData(), Native(backup).constData()) != 0)
-        failed = targets[i];
+        failed = names[i];
     }
     kept << backup;
   }
   qsizetype replaced = 0;
   while (failed.isEmpty() && replaced < targets.size()) {
     if (::rename(Native(staged[replaced]).constData(), Native(targets[replaced]).constData()) != 0)
-      failed = targets[replaced];
+      failed = names[replaced];
     else
       ++replaced;
   }

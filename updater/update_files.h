@@ -17,8 +17,9 @@ bool CreateFolder(const QString &path);
 QString ChildPath(const QString &folder, const QString &name);
 
 // Copies the file whole into a new file beside target and renames it over target, so target is
-// either the old file or the new one, never a part. With failIfExists an existing target is kept.
-// False when the copy could not be made.
+// either the old file or the new one, never a part. A target that is a symbolic link stays one:
+// the file it finally names is replaced. With failIfExists an existing target is kept. False when
+// the copy could not be made.
 bool CopyFileReplacing(const QString &source, const QString &target, bool failIfExists);
 
 // Copies the folder tree source into target, creating target and its subfolders, adding and
@@ -29,7 +30,8 @@ bool CopyFolderTree(const QString &source, const QString &target, bool failIfExi
 
 // Replaces the files targets[i] by sources[i] all together: each source is first copied beside
 // its target under a temporary name, and only when every copy was made are they renamed over
-// the targets; should a rename still fail, the ones already made are undone. A target named
+// the targets (through a symbolic link, the file it finally names); should a rename still fail,
+// the ones already made are undone. A target named
 // twice (without regard to case) is refused before anything is copied. Returns the empty text
 // on success, otherwise the path of the file that could not be read or written; then no target
 // has changed and no temporary file is left.

@@ -15,6 +15,7 @@
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/jpeg.h"
@@ -54,9 +55,10 @@ bool SamePath(const QString &a, const QString &b) {
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// A temporary name beside `target` that folder listings do not show.
+// A temporary name beside `target` that folder listings do not show; beside the file it finally
+// names when `target` is a symbolic link, where the rename over it replaces that file.
 QString TemporaryBeside(const QString &target) {
-  const QFileInfo info(target);
+  const QFileInfo info(platform::WriteTarget(target));
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 

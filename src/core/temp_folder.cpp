@@ -41,7 +41,8 @@ bool CopyOver(const QString &source, const QString &target) {
     if (!in.open(QIODevice::ReadOnly))
       return false;
     const QByteArray bytes = in.readAll();
-    return in.error() == QFileDevice::NoError && platform::WriteFileWhole(target, bytes);
+    return in.error() == QFileDevice::NoError &&
+           platform::WriteFileWhole(target, bytes, platform::WholeFile::Links::kReplace);
   }
   if (t.exists()) {
     if (t.isDir())

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include "platform/file_writes.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -39,8 +40,10 @@ void SyncFolder(const QString &folder) {
 
 } // namespace
 
-WholeFile::WholeFile(const QString &target, Naming naming)
+WholeFile::WholeFile(const QString &target, Naming naming, Links links)
     : target_(naming == Naming::kRealPath ? target : RealPath(target)) {
+  if (links == Links::kFollow)
+    target_ = WriteTarget(target_);
   const QFileInfo info(target_);
   if (target_.isEmpty() || info.fileName().isEmpty())
     return;
@@ -117,8 +120,8 @@ void WholeFile::Discard() {
   temp_.clear();
 }
 
-bool WriteFileWhole(const QString &path, const QByteArray &bytes) {
-  WholeFile file(path);
+bool WriteFileWhole(const QString &path, const QByteArray &bytes, WholeFile::Links links) {
+  WholeFile file(path, WholeFile::Naming::kProgramPath, links);
   return file.WriteAll(bytes) && file.Commit();
 }
 
@@ -134,7 +137,10 @@ bool WriteImageWhole(const QString &path, const QImage &image, const char *forma
   return writer.write(image) && file.Commit();
 }
 
-bool RenameTogether(const std::vector<FileMove> &moves) {
+namespace {
+
+// RenameTogether over targets taken as they are: a link among them is replaced itself.
+bool RenameOver(const std::vector<FileMove> &moves) {
   // Keep each old file under a second name until every new one is in place.
   std::vector<QString> kept;
   bool ok = true;
@@ -181,6 +187,16 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
   return ok;
 }
 
+} // namespace
+
+bool RenameTogether(const std::vector<FileMove> &moves) {
+  // A target that is a symbolic link stays one: the file it finally names is replaced.
+  std::vector<FileMove> over;
+  for (const FileMove &m : moves)
+    over.push_back({m.from, WriteTarget(m.to)});
+  return RenameOver(over);
+}
+
 bool CommitTogether(const std::vector<WholeFile *> &files) {
   bool whole = true;
   for (WholeFile *f : files)
@@ -192,7 +208,8 @@ bool CommitTogether(const std::vector<WholeFile *> &files) {
     f->QIODevice::close();
     moves.push_back({f->temp_, f->target_});
   }
-  const bool ok = whole && RenameTogether(moves);
+  // Each writer's target is where its links led already, or the link it replaces.
+  const bool ok = whole && RenameOver(moves);
   if (ok)
     for (WholeFile *f : files)
       f->temp_.clear();

@@ -6,6 +6,9 @@
 // flushed to the disk and only then renamed over the target. The target is
 // never deleted first. On any failure, or when the writer is dropped without a
 // commit, the temporary file is removed and the old file stays byte for byte.
+// A target that is a symbolic link stays one: the file its chain of links
+// finally names is written, beside itself in its own folder (WriteTarget),
+// unless the caller asks for the link itself to be replaced.
 //
 // Qt's QSaveFile alone does not give this: in Qt 6.4 a write of under 16 KB is
 // buffered, the flush inside commit() fails on a full disk, and commit() still
@@ -26,14 +29,19 @@ public:
   // any case, relative to the working folder), or as a real path already, which is taken as it
   // is (a folder the program made itself, where looking names up would only cost time).
   enum class Naming { kProgramPath, kRealPath };
+  // What a target that is a symbolic link stands for: the file its links finally name, which
+  // is written while the link stays; or, in a folder that is the program's own, where a link
+  // must not lead a write elsewhere, the link itself, which the new file replaces.
+  enum class Links { kFollow, kReplace };
   // Opens a temporary file in the target's folder. isOpen() is false when the folder does not
   // exist or cannot be written.
-  explicit WholeFile(const QString &target, Naming naming = Naming::kProgramPath);
+  explicit WholeFile(const QString &target, Naming naming = Naming::kProgramPath,
+                     Links links = Links::kFollow);
   ~WholeFile() override;
   WholeFile(const WholeFile &) = delete;
   WholeFile &operator=(const WholeFile &) = delete;
 
-  // The real path the file will have once committed.
+  // The real path the file will have once committed (where a link leads).
   QString TargetPath() const { return target_; }
   // The temporary file's path while the writer is open (empty after).
   QString TemporaryPath() const { return temp_; }
@@ -65,7 +73,8 @@ private:
 };
 
 // The whole file in one call: true when the target now holds exactly `bytes`.
-bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+bool WriteFileWhole(const QString &path, const QByteArray &bytes,
+                    WholeFile::Links links = WholeFile::Links::kFollow);
 
 // A save made of several files: each target is written to its own temporary
 // file first, and the targets are replaced only when every temporary is whole.
@@ -76,7 +85,9 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes);
 bool CommitTogether(const std::vector<WholeFile *> &files);
 
 // The same for files already written whole under temporary names: each `from` is renamed over
-// its `to`, all of them or, should one rename fail, none (the ones already made are undone).
+// its `to`, all of them or, should one rename fail, none (the ones already made are undone). A
+// `to` that is a symbolic link stays one: the file it finally names is replaced, so each `from`
+// belongs beside that file (WriteTarget).
 struct FileMove {
   QString from, to;
 };

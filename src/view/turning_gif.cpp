@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/shared_state.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/free_image.h"
 #include "platform/picture.h"
@@ -98,7 +99,10 @@ void TurnView() {
 } // namespace
 
 bool SaveTurningModelGif(const QString &path) {
-  const QString target = platform::RealPath(path);
+  // Through a symbolic link, the file it finally names is replaced and the link stays.
+  const QString target = platform::WriteTarget(platform::RealPath(path));
+  if (target.isEmpty())
+    return false;
   const QString framePath = platform::RealPath(QDir(TempFolder).filePath(GifFrameFile));
   // A fresh name beside the target: the GIF is written there and renamed over the target.
   const QFileInfo info(target);

@@ -13,6 +13,7 @@
 #include "platform/sjis.h"
 #include "support/disk_limit.h"
 #include "support/lha_tool.h"
+#include "support/link_cases.h"
 #include "test_package_support.h"
 #include "view/model_window.h"
 #include "view/view_state.h"
@@ -411,6 +412,38 @@ TEST_F(PackageSaveTest, AThumbnailThatCannotBePutInPlaceKeepsTheOldArchive) {
   EXPECT_TRUE(GuideShows(kGuideCancelled));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/original/robo+3.lzh")), "old archive");
   EXPECT_EQ(LibraryFiles(), QStringList{QStringLiteral("robo+3.lzh")});
+}
+
+// A user who keeps the library's files in another folder through symbolic links: the save
+// writes the thumbnail and the archive the links name, the links stay, and nothing is left
+// beside a link or beside its file.
+TEST_F(PackageSaveTest, ASaveThroughLinksWritesTheFilesTheLinksName) {
+  using testsupport::EntriesOf;
+  using testsupport::Listing;
+  MakeModel();
+  const QString library = Inst(QStringLiteral("original")), shelf = Path(QStringLiteral("shelf"));
+  for (const testsupport::LinkCase &c : testsupport::kLinkCases) {
+    SCOPED_TRACE(c.what);
+    QDir(library).removeRecursively();
+    QDir(shelf).removeRecursively();
+    const testsupport::LaidLink thumbnail(c, Original(QStringLiteral("robo+3.jpg")), shelf,
+                                          "old thumbnail");
+    const testsupport::LaidLink archive(c, Original(QStringLiteral("robo+3.lzh")), shelf,
+                                        "old archive");
+    const QStringList before = EntriesOf({library, shelf});
+    if (c.kind != testsupport::LinkKind::kDangling)
+      platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+    ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    thumbnail.ExpectKept();
+    archive.ExpectKept();
+    EXPECT_FALSE(QImage(thumbnail.file).isNull());
+    std::vector<platform::LhaEntry> entries;
+    EXPECT_TRUE(platform::LhaList(archive.file, entries).ok());
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const platform::LhaEntry &e) { return e.name == "robo.tmo"; }));
+    EXPECT_EQ(Listing(EntriesOf({library, shelf})),
+              Listing(before + thumbnail.Made() + archive.Made()));
+  }
 }
 
 class PackageOpenTest : public PackageTest {};

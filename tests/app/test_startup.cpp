@@ -1,9 +1,15 @@
-// Start-up: the screen rules, the main window's place, the single instance and the temporary
-// folder.
+// Start-up: the screen rules, the main window's place, the single instance, the temporary
+// folder, and the program itself started under a file size limit.
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include "app/startup.h"
 #include "core/temp_folder.h"
@@ -20,6 +26,20 @@ namespace {
 QStringList Entries(const QString &dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDir::Name);
+}
+
+// Every file under the folder, hidden ones included, relative to it, but those in `before`;
+// one a line.
+std::string FilesUnder(const QString &dir, const QStringList &before = {}) {
+  QStringList files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = QDir(dir).relativeFilePath(it.next());
+    if (!before.contains(file))
+      files << file;
+  }
+  files.sort();
+  return files.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(StartupScreenTest, NormalisingTheScreen) {
@@ -91,6 +111,85 @@ TEST(StartupInstanceTest, TheLockIsNeverTakenThroughALink) {
   EXPECT_EQ(f.readAll(), QByteArray("keep"));
 }
 
+// The built program under a file size limit of nothing at all, as a shell's `ulimit -f 0` sets
+// it, with a home of its own: its first writes (the installation record, the temporary folder's
+// placeholder) fail and are passed over, the program keeps running, and no temporary file is
+// left in its folders.
+TEST(StartupSizeLimitTest, TheProgramRunsUnderAFileSizeLimitAndLeavesNoTemporary) {
+  const QString dir = TestScratch();
+  const QString inst = dir + QStringLiteral("/inst");
+  const QString home = dir + QStringLiteral("/home");
+  const QString config = home + QStringLiteral("/.config");
+  const QString data = home + QStringLiteral("/.local/share");
+  for (const QString &folder : {inst, config, data, home + QStringLiteral("/.cache"),
+                                home + QStringLiteral("/.local/state"),
+                                dir + QStringLiteral("/run"), dir + QStringLiteral("/tmp")})
+    ASSERT_TRUE(QDir().mkpath(folder));
+  QFile::setPermissions(dir + QStringLiteral("/run"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  // A scratch installation: the program's own folder is its installation.
+  QDirIterator install(QStringLiteral(KIREVO_SOURCE_DIR "/install"), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+  while (install.hasNext()) {
+    const QString from = install.next();
+    const QString to = inst + QLatin1Char('/') +
+                       QDir(QStringLiteral(KIREVO_SOURCE_DIR "/install")).relativeFilePath(from);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+  }
+  const QString program = inst + QStringLiteral("/kirevo2");
+  const QByteArray built = QFile::encodeName(QStringLiteral(KIREVO_BINARY_DIR "/kirevo2"));
+  if (::link(built.constData(), QFile::encodeName(program).constData()) != 0) {
+    ASSERT_TRUE(QFile::copy(QFile::decodeName(built), program));
+  }
+  const QStringList installed = QString::fromStdString(FilesUnder(inst)).split(QLatin1Char('\n'));
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+  env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
+  env.insert(QStringLiteral("TMPDIR"), dir + QStringLiteral("/tmp")); // the instance lock
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setWorkingDirectory(dir);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.setChildProcessModifier([] {
+    // An ignored signal stays ignored across exec: the program starts with the signal's
+    // default, as from a shell, not with this test program's handling of it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  });
+  child.start(program, {});
+  ASSERT_TRUE(child.waitForStarted(30000));
+  // The record's folder is made just before the record is written: from then on the program
+  // has met the limit, however slowly this machine starts it.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFileInfo(config + QStringLiteral("/kirevo")).isDir() && clock.elapsed() < 60000 &&
+         !child.waitForFinished(50) && child.state() == QProcess::Running) {
+  }
+  child.waitForFinished(3000);
+  const bool running = child.state() == QProcess::Running;
+  if (running) {
+    child.kill();
+    child.waitForFinished(30000);
+  }
+  EXPECT_TRUE(running) << "the program ended: "
+                       << (child.exitStatus() == QProcess::CrashExit ? "killed by signal "
+                                                                     : "exit code ")
+                       << child.exitCode() << "\n"
+                       << child.readAll().toStdString();
+  EXPECT_TRUE(QFileInfo(config + QStringLiteral("/kirevo")).isDir());
+  EXPECT_EQ(FilesUnder(config), "");
+  EXPECT_EQ(FilesUnder(data), "");
+  EXPECT_EQ(FilesUnder(inst, installed), "");
+}
+
 class TempFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -133,6 +232,18 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   EXPECT_EQ(ReadBytes(temp + QStringLiteral("dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
   EXPECT_EQ(ReadBytes(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
   EXPECT_EQ(ReadBytes(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
+}
+
+// The temporary folder is the program's own: a placeholder that is a link is replaced by the
+// copy, and the file it named elsewhere is not written.
+TEST_F(TempFolderTest, APlaceholderThatIsALinkIsReplacedNotFollowed) {
+  WriteBytes(app + QStringLiteral("/outside.txt"), "keep");
+  ASSERT_TRUE(
+      QFile::link(app + QStringLiteral("/outside.txt"), app + QStringLiteral("/temp/dontdel.bmp")));
+  ResetTempFolder(app);
+  EXPECT_FALSE(QFileInfo(app + QStringLiteral("/temp/dontdel.bmp")).isSymLink());
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/temp/dontdel.bmp")), QByteArray("0,tile.bmp\r\n"));
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
 }
 
 TEST_F(TempFolderTest, EmptyFolderAndCaseOfTheSystemList) {

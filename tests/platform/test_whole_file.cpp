@@ -18,9 +18,12 @@
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/link_cases.h"
 
 using namespace platform;
 using testsupport::DiskLimit;
+using testsupport::EntriesOf;
+using testsupport::Listing;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
@@ -273,4 +276,30 @@ TEST(WholeFile, ARenameThatFailsPutsBackTheFilesAlreadyReplaced) {
   WriteBytes(part, "new archive");
   EXPECT_FALSE(RenameTogether({{part, archive}, {dir + QStringLiteral("/missing"), thumb}}));
   EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
+}
+
+// A save through a symbolic link writes the file the links finally name, alone and together
+// with another file, and the links stay links: nothing is left beside a link or beside its file,
+// neither the temporary file nor the kept copy of the old one.
+TEST(WholeFile, ASaveThroughALinkWritesTheFileTheLinkNames) {
+  for (const testsupport::LinkCase &c : testsupport::kLinkCases) {
+    SCOPED_TRACE(c.what);
+    const QString dir = testsupport::TestScratch();
+    const QString links = dir + QStringLiteral("/links"), other = dir + QStringLiteral("/shelf");
+    const testsupport::LaidLink model(c, links + QStringLiteral("/house.tmo"), other, "old model");
+    const testsupport::LaidLink thumb(c, links + QStringLiteral("/house.bmp"), other, "old thumb");
+    const QStringList before = EntriesOf({links, other});
+
+    EXPECT_TRUE(WriteFileWhole(model.link, "new model"));
+    model.ExpectKept();
+    EXPECT_EQ(ReadBytes(model.file), QByteArray("new model"));
+    EXPECT_EQ(Listing(EntriesOf({links, other})), Listing(before + model.Made()));
+
+    EXPECT_TRUE(WriteFilesTogether({{model.link, "newer model"}, {thumb.link, "new thumb"}}));
+    model.ExpectKept();
+    thumb.ExpectKept();
+    EXPECT_EQ(ReadBytes(model.file), QByteArray("newer model"));
+    EXPECT_EQ(ReadBytes(thumb.file), QByteArray("new thumb"));
+    EXPECT_EQ(Listing(EntriesOf({links, other})), Listing(before + model.Made() + thumb.Made()));
+  }
 }

@@ -2,7 +2,6 @@
 // stop nothing then).
 #pragma once
 
-#include <csignal>
 #include <sys/resource.h>
 
 #include <QDir>
@@ -16,26 +15,22 @@
 namespace testsupport {
 
 // Lowers the largest file size this process may write, as a full disk does: a write past it
-// falls short with EFBIG (SIGXFSZ is ignored while the limit holds). Restored on leaving.
+// falls short with EFBIG, since the test programs' main ignores SIGXFSZ as the programs' own
+// main does (platform::FailWritesPastTheSizeLimit). Restored on leaving.
 class DiskLimit {
 public:
   explicit DiskLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &lowered);
   }
-  ~DiskLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedSignal_);
-  }
+  ~DiskLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
   DiskLimit(const DiskLimit &) = delete;
   DiskLimit &operator=(const DiskLimit &) = delete;
 
 private:
   rlimit saved_{};
-  void (*savedSignal_)(int) = SIG_DFL;
 };
 
 // Replaces a folder by an ordinary file of the same name, so that nothing can be created in it.

@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include "platform/dialogs.h"
+#include "platform/file_writes.h"
 #include "support/test_home.h"
 
 namespace {
@@ -22,6 +23,8 @@ class DialogSeamListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+  // As the program does: DiskLimit's lowered limit then shows as a write that fails.
+  platform::FailWritesPastTheSizeLimit();
   testsupport::UseOwnUserFolders();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

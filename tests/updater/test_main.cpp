@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "src/platform/file_writes.h"
 #include "tests/support/test_home.h"
 #include "updater/message_box.h"
 
@@ -14,6 +15,8 @@ class BoxSeamListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+  // As the updater does: DiskLimit's lowered limit then shows as a write that fails.
+  platform::FailWritesPastTheSizeLimit();
   testsupport::UseOwnUserFolders();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,8 @@
 // The update's decisions: where the installation is found, what is copied there, and what is
 // kept for a later installation.
 #include "tests/support/disk_limit.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/link_cases.h"
 #include "update_fixture.h"
 #include "updater/update.h"
 #include "updater/update_files.h"
@@ -309,6 +311,37 @@ TEST_F(UpdaterTest, ACopyThatFailsKeepsTheOldFile) {
       [&] { copied = updater::CopyFileReplacing(source, target, false); },
       [&] { EXPECT_FALSE(copied); }};
   testsupport::ExpectFailedWritesKeepTheOldFile(writer);
+}
+
+// An installation that keeps its files elsewhere through symbolic links: the updater's writer,
+// for one file and for the program files together, replaces the files the links name, the links
+// stay, and nothing is left beside a link or beside its file.
+TEST_F(UpdaterTest, FilesReplacedThroughLinksAreTheFilesTheLinksName) {
+  using testsupport::EntriesOf;
+  using testsupport::Listing;
+  const QString install = Root() + "/linked", shelf = Root() + "/shelf";
+  for (const testsupport::LinkCase &c : testsupport::kLinkCases) {
+    SCOPED_TRACE(c.what);
+    QDir(install).removeRecursively();
+    QDir(shelf).removeRecursively();
+    const testsupport::LaidLink model(c, install + "/a.tmo", shelf, "old model");
+    const testsupport::LaidLink program(c, install + "/kirevo2", shelf, "old program");
+    const QStringList before = EntriesOf({install, shelf});
+
+    EXPECT_TRUE(updater::CopyFileReplacing(Package() + "/Model/a.tmo", model.link, false));
+    model.ExpectKept();
+    EXPECT_EQ(testsupport::ReadBytes(model.file), "new a");
+    EXPECT_EQ(Listing(EntriesOf({install, shelf})), Listing(before + model.Made()));
+
+    EXPECT_EQ(updater::ReplaceFilesTogether({Package() + "/up/kirevo2", Package() + "/Model/a.tmo"},
+                                            {program.link, model.link}),
+              QString());
+    model.ExpectKept();
+    program.ExpectKept();
+    EXPECT_EQ(testsupport::ReadBytes(program.file), "new program");
+    EXPECT_EQ(Listing(EntriesOf({install, shelf})),
+              Listing(before + model.Made() + program.Made()));
+  }
 }
 
 TEST_F(UpdaterTest, ReplacedProgramKeepsItsPermissions) {

@@ -16,6 +16,7 @@
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/link_cases.h"
 #include "ui/guide_line.h"
 #include "view/model_view.h"
 #include "view/turning_gif.h"
@@ -180,6 +181,25 @@ TEST_F(ViewSaving, AFailedGifLeavesAnOldFileAndNoTemporaryFiles) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"turn.gif"});
   // A folder that does not exist.
   EXPECT_FALSE(SaveTurningModelGif(Path("nowhere/turn.gif")));
+}
+
+// A GIF saved through a symbolic link is the file the links name; the links stay and nothing is
+// left beside a link or beside its file.
+TEST_F(ViewSaving, AGifSavedThroughALinkIsTheFileTheLinkNames) {
+  using testsupport::EntriesOf;
+  using testsupport::Listing;
+  const QString links = Path("links"), shelf = Path("shelf");
+  for (const testsupport::LinkCase &c : testsupport::kLinkCases) {
+    SCOPED_TRACE(c.what);
+    QDir(links).removeRecursively();
+    QDir(shelf).removeRecursively();
+    const testsupport::LaidLink gif(c, links + QStringLiteral("/turn.gif"), shelf, "old gif");
+    const QStringList before = EntriesOf({links, shelf});
+    ASSERT_TRUE(SaveTurningModelGif(gif.link));
+    gif.ExpectKept();
+    EXPECT_EQ(ReadGif(gif.file).size(), 6u);
+    EXPECT_EQ(Listing(EntriesOf({links, shelf})), Listing(before + gif.Made()));
+  }
 }
 
 TEST_F(ViewSaving, TheGifCommandRestoresTheViewAndTheWindow) {
