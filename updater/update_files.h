@@ -31,10 +31,9 @@ bool CopyFolderTree(const QString &source, const QString &target, bool failIfExi
 // Replaces the files targets[i] by sources[i] all together: each source is first copied beside
 // its target under a temporary name, and only when every copy was made are they renamed over
 // the targets (through a symbolic link, the file it finally names); should a rename still fail,
-// the ones already made are undone. A target named
-// twice (without regard to case) is refused before anything is copied. Returns the empty text
-// on success, otherwise the path of the file that could not be read or written; then no target
-// has changed and no temporary file is left.
+// the ones already made are undone. A target named twice (without regard to case) is refused
+// before anything is copied. Returns the empty text on success, otherwise the path of the file
+// that could not be read or written; then no target has changed and no temporary file is left.
 QString ReplaceFilesTogether(const QStringList &sources, const QStringList &targets);
 
 } // namespace updater

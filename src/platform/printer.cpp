@@ -215,8 +215,8 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
 bool FinishOutput(bool keep = true) {
   if (!g_output.pdf)
     return true;
-  const bool reported = !keep || g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
-  const bool ok = reported ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
+  const bool drop = !keep || g_output.pdf->Failed() || g_output.pdf->PageCount() == 0;
+  const bool ok = drop ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
   g_output.pdf.reset();
   return ok;
 }
