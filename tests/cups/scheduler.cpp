@@ -141,8 +141,15 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() { Stop(); }
 
-bool Scheduler::Running() const {
-  return pid_ > 0 && ::kill(static_cast<pid_t>(pid_), 0) == 0 && error_.isEmpty();
+bool Scheduler::Running() {
+  int status = 0;
+  if (pid_ > 0 && ::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == pid_) {
+    pid_ = 0;
+    error_ = QStringLiteral("cupsd stopped (status %1): %2")
+                 .arg(status)
+                 .arg(ReadText(folder_ + QStringLiteral("/log/error_log")));
+  }
+  return pid_ > 0;
 }
 
 bool Scheduler::Start() {
@@ -175,6 +182,8 @@ bool Scheduler::Start() {
                                           "</Location>\n"
                                           "<Policy default>\n"
                                           "  JobPrivateAccess all\n  JobPrivateValues none\n"
+                                          "  SubscriptionPrivateAccess all\n"
+                                          "  SubscriptionPrivateValues none\n"
                                           "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                           "</Policy>\n")
                                .arg(socket_);

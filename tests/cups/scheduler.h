@@ -23,7 +23,7 @@ public:
   Scheduler &operator=(const Scheduler &) = delete;
 
   // Whether it runs; else why it could not start (or stopped).
-  bool Running() const;
+  bool Running();
   QString Error() const { return error_; }
   QString Socket() const { return socket_; }
 
