@@ -245,14 +245,17 @@ TEST_F(CupsPrinting, AnAcceptedJobArrivesAsAPdfOfItsPagesOnA4WithTheModelsName) 
 }
 
 // Qt's own print dialog, accepted as it opened: the printer and every setting it was seeded with
-// come back.
+// come back; cancelled, nothing changes.
 TEST_F(CupsPrinting, ThePrintSetupConfirmedUnchangedKeepsThePrinterAndItsSettings) {
   const QString file = testsupport::TestScratch() + QStringLiteral("/chosen.pdf");
   QFile::remove(file);
   struct Case {
     const char *name;
     QString device;
-  } cases[] = {{"the PDF file", QStringLiteral("PDF")}, {"a queue not the default", kRefusing}};
+    bool confirm;
+  } cases[] = {{"the PDF file", QStringLiteral("PDF"), true},
+               {"a queue not the default", kRefusing, true},
+               {"the PDF file, cancelled", QStringLiteral("PDF"), false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     UseQueue(c.device);
@@ -274,7 +277,10 @@ TEST_F(CupsPrinting, ThePrintSetupConfirmedUnchangedKeepsThePrinterAndItsSetting
       if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
         seen = true;
         testsupport::GrabToPng(dialog, QStringLiteral("print_setup_%1").arg(c.device));
-        dialog->accept();
+        if (c.confirm)
+          dialog->accept();
+        else
+          dialog->reject();
       } else if (modal) {
         modal->close(); // nothing else may stop the test
       }
@@ -285,7 +291,7 @@ TEST_F(CupsPrinting, ThePrintSetupConfirmedUnchangedKeepsThePrinterAndItsSetting
     platform::DialogSeam::SetHeadless(true);
     answer.stop();
     ASSERT_TRUE(seen) << "Qt's print dialog was shown";
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, c.confirm ? -1 : 0);
     EXPECT_EQ(printer.DeviceName(), c.device);
     EXPECT_EQ(printer.Entry().Location, location);
     EXPECT_EQ(printer.PaperSize(), platform::kPaperA5);
