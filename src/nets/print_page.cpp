@@ -1,7 +1,9 @@
 #include "nets/print_page.h"
 
 #include "core/message_catalogue.h"
+#include "core/model_file_image.h"
 #include "core/settings.h"
+#include "core/shared_state.h"
 #include "nets/net_page.h"
 #include "nets/net_pictures.h"
 #include "nets/ten1.h"
@@ -127,6 +129,11 @@ int16_t PrintNetPage() {
     return -1;
   }
   return 0;
+}
+
+QString PrintJobTitle() {
+  const QString name = !ModelText1.isEmpty() ? ModelText1 : ModelName;
+  return name.isEmpty() ? QStringLiteral("KIREVO") : QStringLiteral("KIREVO - ") + name;
 }
 
 void DropFailedDocument() {

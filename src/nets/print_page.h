@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
 
 namespace platform {
@@ -30,6 +31,10 @@ StampSquare FindStampSquare(const platform::Surface &page);
 // to files), or the user declined the PDF printer's file (platform::PrintOutputCancelled), which
 // the job ends as a cancel.
 int16_t PrintNetPage();
+
+// The name of a print job and of its PDF: "KIREVO - " and the model's name (its title, else the
+// name it was saved under), or "KIREVO" alone for a model without a name.
+QString PrintJobTitle();
 
 // Drops the printer's document after it could not be ended and tells the user (message 4000),
 // unless the user declined the PDF printer's file, which is a cancel and no fault.

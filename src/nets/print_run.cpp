@@ -158,7 +158,7 @@ void PrintOnePerPage() {
 
 void RunNetPrint() {
   PrintRunPagesSent = 0;
-  platform::PrintOutput output;
+  platform::PrintOutput output(PrintJobTitle());
   RenderFinishedPicture();
   if (PaperSavingOff == 0) {
     PrintNets(); // which draws the model view again at its end

@@ -14,6 +14,17 @@ namespace {
 
 // The catalogue and the page tree have the first two numbers; they are written last.
 constexpr int kCatalogue = 1, kPageTree = 2;
+
+// The information dictionary's /Title entry: the text in UTF-16 with its byte order mark, as a
+// hexadecimal string, which needs no escapes; nothing for an empty title.
+QByteArray TitleEntry(const QString &title) {
+  if (title.isEmpty())
+    return QByteArray();
+  QByteArray hex = "FEFF";
+  for (const QChar c : title)
+    hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+  return " /Title <" + hex + ">";
+}
 // Deflate level, for the run-length form of the pictures, which is small.
 constexpr int kDeflateLevel = 6;
 // Text is drawn into its mask at this many dots an inch.
@@ -349,7 +360,7 @@ bool PdfWriter::Finish() {
   // The trailer may name the information dictionary only by reference.
   const int info = NewObject();
   BeginObject(info);
-  Write("<< /Creator (KIREVO) /Producer (KIREVO) >>\nendobj\n");
+  Write("<< /Creator (KIREVO) /Producer (KIREVO)" + TitleEntry(title_) + " >>\nendobj\n");
   const qint64 xref = written_;
   QByteArray table =
       "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";

@@ -40,6 +40,8 @@ public:
 
   // Opens the temporary file beside `path` and writes the header. False when it cannot.
   bool Open(const QString &path);
+  // The document's title in its information dictionary (none when empty).
+  void SetTitle(const QString &title) { title_ = title; }
   bool IsOpen() const;
   // Whether a write has failed (or the file could not be opened).
   bool Failed() const { return failed_; }
@@ -79,6 +81,7 @@ private:
   std::vector<qint64> offsets_;              // of objects 1, 2, ...
   std::vector<int> pages_;                   // the page objects in order
   std::unordered_map<qint64, int> pictures_; // picture cache key -> image object
+  QString title_;
 };
 
 } // namespace platform

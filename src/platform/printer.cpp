@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <cups/cups.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <utility>
 
 #include "platform/dialogs.h"
 #include "platform/pdf_writer.h"
@@ -65,6 +69,8 @@ struct Output {
 Output g_output;
 // The user declined the file of the print output last started.
 bool g_outputCancelled = false;
+// The name of the print output's documents.
+QString g_title;
 
 // Every printer's page starts at the same margin, which real printers can reach.
 double MarginTwips() { return kFileMarginMm * kTwipsPerMm; }
@@ -209,6 +215,82 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
   return true;
 }
 
+// The document as a PDF, drawn by Qt's PDF engine as Qt's own print jobs are, into a temporary
+// file that is read back whole.
+bool RenderJobPdf(const PrinterObject &pr, const std::vector<PrintPage> &pages,
+                  const QString &title, QByteArray &pdf) {
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kirevo-job-XXXXXX.pdf"));
+  if (!file.open())
+    return false;
+  file.close();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file.fileName());
+  printer.setDocName(title);
+  printer.setCreator(QStringLiteral("KIREVO"));
+  ApplyToQPrinter(printer, pr, kFileMarginMm);
+  printer.setFullPage(false);
+  if (!PaintOnPrinter(printer, pages) || !file.open())
+    return false;
+  pdf = file.readAll();
+  return pdf.startsWith("%PDF");
+}
+
+// The options the job carries: paper, orientation, sides, colour and copies.
+std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const PrinterObject &pr) {
+  const QPageLayout layout = LayoutOf(pr, 0);
+  return {
+      {"media", layout.pageSize().key().toUtf8()},
+      {"orientation-requested", pr.Orientation() == kLandscape ? "4" : "3"},
+      {"sides", pr.Duplex() == kDuplexLong    ? "two-sided-long-edge"
+                : pr.Duplex() == kDuplexShort ? "two-sided-short-edge"
+                                              : "one-sided"},
+      {"print-color-mode", pr.ColorMode() == kMonochrome ? "monochrome" : "color"},
+      {"copies", "1"},
+  };
+}
+
+// Hands the PDF to the CUPS queue as one job and reads the print service's answer to each step.
+// False, with the service's reason in `error`, when it refused or failed the job; a job it took
+// and holds (a stopped queue, a printer out of reach) is its own business.
+bool SubmitToCups(const QString &queue, const QString &title, const QByteArray &pdf,
+                  const std::vector<std::pair<QByteArray, QByteArray>> &jobOptions,
+                  QString &error) {
+  // A queue's instance ("queue/instance") prints on the queue itself.
+  const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+  const QByteArray jobName = title.toUtf8();
+  cups_option_t *options = nullptr;
+  int count = 0;
+  for (const auto &[key, value] : jobOptions)
+    count = cupsAddOption(key.constData(), value.constData(), count, &options);
+  const int job =
+      cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, options);
+  cupsFreeOptions(count, options);
+  // IPP statuses below 0x0400 are successes, some with attributes ignored or substituted.
+  bool ok = job > 0 && cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST;
+  if (ok) {
+    ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(),
+                           CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    if (ok) {
+      constexpr qsizetype kChunk = 65536;
+      for (qsizetype at = 0; ok && at < pdf.size(); at += kChunk)
+        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at,
+                                  static_cast<size_t>(std::min(kChunk, pdf.size() - at))) ==
+             HTTP_STATUS_CONTINUE;
+      // The document's answer is read whether or not all of it went.
+      const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+      ok = ok && status < IPP_STATUS_ERROR_BAD_REQUEST;
+    }
+  }
+  if (ok)
+    return true;
+  error = QStringLiteral("printer %1 refused the job: %2")
+              .arg(queue, QString::fromUtf8(cupsLastErrorString()));
+  if (job > 0)
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+  return false;
+}
+
 // Finishes the PDF of the print output, if one is being written, or drops it when `keep` is
 // false. A PDF whose writing failed has been reported by the end of the document that failed,
 // and is dropped without another report.
@@ -227,6 +309,7 @@ std::vector<PrinterEntry> Printers() {
   if (g_testList)
     return g_testPrinters;
   std::vector<PrinterEntry> list;
+  const QString defaultName = QPrinterInfo::defaultPrinter().printerName();
   for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
     PrinterEntry e;
     e.DeviceName = info.printerName();
@@ -234,6 +317,7 @@ std::vector<PrinterEntry> Printers() {
     e.Port = info.location();
     e.Kind = PrinterKind::Cups;
     e.Location = info.printerName();
+    e.IsDefault = !defaultName.isEmpty() && info.printerName() == defaultName;
     list.push_back(e);
   }
   list.push_back({QStringLiteral("PDF"), QStringLiteral("PDF"), QStringLiteral("FILE:"),
@@ -241,17 +325,24 @@ std::vector<PrinterEntry> Printers() {
   return list;
 }
 
+int DefaultEntry(const std::vector<PrinterEntry> &list) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].IsDefault)
+      return static_cast<int>(i);
+  return 0;
+}
+
 void SetPrintersForTest(std::vector<PrinterEntry> printers) {
   g_testList = !printers.empty();
   g_testPrinters = std::move(printers);
-  Printer().SelectEntry(0);
+  Printer().SelectEntry(DefaultEntry(Printers()));
   StartPrintOutput();
   g_record = PrintRecord();
 }
 
 PrintRecord &RecordedPrinting() { return g_record; }
 
-PrinterObject::PrinterObject() { SelectEntry(0); }
+PrinterObject::PrinterObject() { SelectEntry(DefaultEntry(Printers())); }
 
 bool PrinterObject::SelectEntry(int index) {
   const std::vector<PrinterEntry> list = Printers();
@@ -417,19 +508,14 @@ bool PrinterObject::Deliver() {
     g_record.pageTwipsHeight = ScaleHeight();
     return true;
   case PrinterKind::Cups: {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(entry_.Location);
-    if (!printer.isValid()) {
-      error_ = QStringLiteral("printer %1 is not available").arg(entry_.DeviceName);
+    // Qt's CUPS printer hands its job over without a word of what became of it: the job goes
+    // to the print service here, which answers.
+    QByteArray pdf;
+    if (!RenderJobPdf(*this, pages_, g_title, pdf)) {
+      error_ = QStringLiteral("cannot draw the job for printer %1").arg(entry_.DeviceName);
       return false;
     }
-    ApplyToQPrinter(printer, *this, kFileMarginMm);
-    printer.setFullPage(false);
-    if (!PaintOnPrinter(printer, pages_)) {
-      error_ = QStringLiteral("printer %1 refused the job").arg(entry_.DeviceName);
-      return false;
-    }
-    return true;
+    return SubmitToCups(entry_.Location, g_title, pdf, JobOptions(*this), error_);
   }
   case PrinterKind::Pdf:
   case PrinterKind::PngPages: {
@@ -463,6 +549,7 @@ bool PrinterObject::Deliver() {
     // in place of the target when the output ends.
     if (!g_output.pdf) {
       g_output.pdf = std::make_unique<PdfWriter>();
+      g_output.pdf->SetTitle(g_title);
       if (!g_output.pdf->Open(g_output.path)) {
         error_ = QStringLiteral("cannot write %1").arg(g_output.path);
         return false;
@@ -486,10 +573,11 @@ PrinterObject &Printer() {
   return printer;
 }
 
-void StartPrintOutput() {
+void StartPrintOutput(const QString &title) {
   FinishOutput();
   g_output = Output();
   g_outputCancelled = false;
+  g_title = title;
 }
 
 bool EndPrintOutput() {

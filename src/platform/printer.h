@@ -4,7 +4,8 @@
 //
 // A document starts with the first drawing after the last end (or cancel). Its pages are kept as
 // drawing steps and handed to the printer's target when the document ends:
-//  - a CUPS queue (Qt's printer): one print job per document;
+//  - a CUPS queue: one print job per document, drawn into a PDF by Qt's PDF engine and handed to
+//    the print service, whose answer tells whether the job was taken;
 //  - a PDF file: every document of one print output goes into the same file, its pages written
 //    to it as each document ends (a cancelled document writes nothing); the file takes the
 //    target's place when the output ends (EndPrintOutput, or the next StartPrintOutput), and a
@@ -46,18 +47,25 @@ inline constexpr int kBinAuto = 7;
 enum class PrinterKind { Cups, Pdf, PngPages, Recording };
 
 // An installed printer. Location is the CUPS queue, the PDF file (empty: asked for when a print
-// output begins) or the folder of the PNG pages.
+// output begins) or the folder of the PNG pages. IsDefault marks the system's default printer.
 struct PrinterEntry {
   QString DeviceName;
   QString DriverName;
   QString Port;
   PrinterKind Kind = PrinterKind::Pdf;
   QString Location;
+  bool IsDefault = false;
 };
 
 // The installed printers in the system's order: the CUPS queues, then the PDF printer "PDF".
+// The print service's default destination (as lpstat -d or the user's lpoptions -d names it) is
+// marked IsDefault.
 std::vector<PrinterEntry> Printers();
-// Replaces the list of installed printers (tests); an empty list goes back to the system's.
+// The entry of the list a new printer object starts on: the first marked IsDefault, else the
+// first (the first queue, or the PDF printer when there is none).
+int DefaultEntry(const std::vector<PrinterEntry> &list);
+// Replaces the list of installed printers (tests) and makes its default entry current; an empty
+// list goes back to the system's.
 void SetPrintersForTest(std::vector<PrinterEntry> printers);
 
 // One drawing step of a page, in printer twips from the top-left of the printable area.
@@ -84,6 +92,7 @@ PrintRecord &RecordedPrinting();
 
 class PrinterObject {
 public:
+  // Starts on the default entry of Printers().
   PrinterObject();
 
   // Makes entry `index` of Printers() current; its paper and other properties start at A4
@@ -153,7 +162,8 @@ private:
   QString error_;
 };
 
-// The current printer (the first installed one until another is made current).
+// The current printer: the system's default printer until another is made current; with no
+// default the first installed queue, with no queue the PDF printer.
 PrinterObject &Printer();
 
 // Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder.
@@ -161,8 +171,9 @@ QString DefaultPdfPath();
 
 // A new print output: the output before it is ended, the PDF printer writes its next document
 // into a new file (asking for the name when it has none) and the PNG pages are numbered from 1
-// again.
-void StartPrintOutput();
+// again. `title` names the output's documents: each print job and the title of each PDF, the PDF
+// printer's file included.
+void StartPrintOutput(const QString &title = QString());
 // Ends the print output: the PDF written so far takes the place of its file. False when the file
 // could not be written (the old file, if any, stays as it was); true when there was nothing to
 // write.
@@ -177,7 +188,7 @@ bool PrintOutputCancelled();
 // dropped, so that no temporary file stays behind and the old file stays as it was.
 class PrintOutput {
 public:
-  PrintOutput() { StartPrintOutput(); }
+  explicit PrintOutput(const QString &title = QString()) { StartPrintOutput(title); }
   ~PrintOutput();
   PrintOutput(const PrintOutput &) = delete;
   PrintOutput &operator=(const PrintOutput &) = delete;

@@ -218,7 +218,7 @@ void OpenPrintMenuFromExtras() {
 
 bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double factor) {
   platform::PrinterObject &printer = platform::Printer();
-  platform::PrintOutput output;
+  platform::PrintOutput output(PrintJobTitle());
   const double w = static_cast<double>(widthPx) * platform::ScreenTwipsPerPixelX();
   const double h = static_cast<double>(heightPx) * platform::ScreenTwipsPerPixelY();
   bool ok = printer.ScaleWidth() > 0 && printer.ScaleHeight() > 0 && w > 0 && h > 0;

@@ -65,6 +65,10 @@ export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+# No print service: the machine's printers stay out of the test, and the PDF printer is the one
+# printer there is.
+export CUPS_SERVER="$work/no-print-service.sock"
+unset LPDEST PRINTER
 
 # A scratch installation: the program writes its temporary folder beside itself.
 mkdir -p "$work/inst"

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "core/app_state.h"
+#include "core/message_catalogue.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "nets/confwin.h"
@@ -14,6 +15,7 @@
 #include "nets/tmenu.h"
 #include "platform/dialogs.h"
 #include "ui/guide_line.h"
+#include "ui/messages.h"
 #include "view/section_window.h"
 
 namespace printfix {
@@ -89,6 +91,14 @@ std::vector<QString> Prompts() {
     if (box.kind == QLatin1String("msgbox"))
       out.push_back(box.prompt);
   return out;
+}
+
+int PrinterProblems() {
+  int n = 0;
+  for (const QString &prompt : Prompts())
+    if (prompt == LookUpMessage(kMsgPrinterProblem).boxText)
+      ++n;
+  return n;
 }
 
 std::vector<platform::PrintPage> RecordedPages() {

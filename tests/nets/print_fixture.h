@@ -30,6 +30,8 @@ void AnswerPrintSizeWithOk();
 void AnswerPrintSizeWithCloseBox();
 // The prompts of the message boxes shown so far.
 std::vector<QString> Prompts();
+// How many message boxes said "プリンタ関係の問題" so far.
+int PrinterProblems();
 // Every page of every recorded document, in order.
 std::vector<platform::PrintPage> RecordedPages();
 // Runs a program and returns its standard output.

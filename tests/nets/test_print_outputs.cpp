@@ -169,13 +169,6 @@ protected:
     }
   }
 
-  static int PrinterProblems() {
-    int n = 0;
-    for (const QString &prompt : printfix::Prompts())
-      if (prompt == LookUpMessage(kMsgPrinterProblem).boxText)
-        ++n;
-    return n;
-  }
   // Every name in the folder, hidden ones included, so a temporary file left behind shows.
   static QStringList Entries(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -222,7 +215,7 @@ TEST_F(PrintOutputs, DecliningThePdfFileIsACancel) {
       EXPECT_TRUE(asked) << "the file was asked for";
       EXPECT_EQ(guide.toStdString(),
                 ComposeGuide(kGuideCancelled, QDateTime::currentDateTime()).toStdString());
-      EXPECT_EQ(PrinterProblems(), 0);
+      EXPECT_EQ(printfix::PrinterProblems(), 0);
       EXPECT_EQ(JobRunning, 0);
       EXPECT_FALSE(platform::Printer().DocumentOpen());
       if (FromNetWindow(path)) {
@@ -265,7 +258,7 @@ TEST_F(PrintOutputs, AFailedWriteLeavesTheFolderAsItWas) {
           printfix::UsePrinter(kind, pdf ? target : dir);
           Run(
               path, [] {}, true);
-          ASSERT_EQ(PrinterProblems(), 0);
+          ASSERT_EQ(printfix::PrinterProblems(), 0);
           ASSERT_GT(QFileInfo(target).size(), static_cast<qint64>(kSmall));
           bytes = static_cast<rlim_t>(QFileInfo(target).size() - 1);
           UnloadModelWindow();
@@ -281,7 +274,7 @@ TEST_F(PrintOutputs, AFailedWriteLeavesTheFolderAsItWas) {
           Run(
               path, [] {}, limit == Limit::FileLessOne);
         }
-        EXPECT_EQ(PrinterProblems(), 1);
+        EXPECT_EQ(printfix::PrinterProblems(), 1);
         EXPECT_FALSE(platform::Printer().DocumentOpen());
         EXPECT_EQ(JobRunning, 0);
         EXPECT_EQ(Entries(dir), before);

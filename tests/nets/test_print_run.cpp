@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/app_state.h"
+#include "core/model_file_image.h"
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
@@ -62,6 +63,40 @@ TEST_F(PrintRun, OneNetPerPageGivesAPdfOfTwoA4PagesWithTheNets) {
     // The faces' fill and the dark fold lines are on the page; its lower right corner is paper.
     EXPECT_GT(printfix::CountNear(page, qRgb(190, 205, 205)), 100);
     EXPECT_EQ(page.pixel(page.width() - 2, page.height() - 2), qRgb(255, 255, 255));
+  }
+}
+
+// The PDF of a print run carries the model's name as its title: its title, else the name it was
+// saved under, or the program's name alone.
+TEST_F(PrintRun, ThePdfIsTitledAfterTheModel) {
+  struct Case {
+    const char *title, *name, *expected;
+  } cases[] = {
+      {"赤い車", "akai", "KIREVO - 赤い車"}, {"", "akai", "KIREVO - akai"}, {"", "", "KIREVO"}};
+  const QString dir = testsupport::TestScratch();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expected);
+    printfix::Reset();
+    platform::DialogSeam::Reset();
+    const QString pdf = dir + QStringLiteral("/titled.pdf");
+    QFile::remove(pdf);
+    printfix::UsePrinter(platform::PrinterKind::Pdf, pdf);
+    partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ"));
+    ModelText1 = QString::fromUtf8(c.title);
+    ModelName = QString::fromUtf8(c.name);
+    PaperSavingOff = 1;
+    printfix::AnswerPrintSizeWithOk();
+    platform::DialogSeam::ScriptReply(platform::kOk); // " 1枚印刷します。"
+    PrintAllNets();
+    ModelText1.clear();
+    ModelName.clear();
+    const QString info = printfix::Run("pdfinfo", {pdf});
+    EXPECT_EQ(
+        QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
+            .match(info)
+            .captured(1),
+        QString::fromUtf8(c.expected))
+        << info.toStdString();
   }
 }
 

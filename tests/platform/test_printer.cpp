@@ -70,6 +70,21 @@ TEST_F(PrinterTest, RefusedPropertiesKeepTheirValues) {
   EXPECT_EQ(pr.Height(), 5669);
 }
 
+// A printer list starts on its default printer, else on its first.
+TEST_F(PrinterTest, TheDefaultPrinterIsCurrentFirst) {
+  struct Case {
+    bool secondIsDefault;
+    const char *current;
+  } cases[] = {{true, "Second"}, {false, "First"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.current);
+    platform::SetPrintersForTest(
+        {{"First", "rec", "REC:", PrinterKind::Recording, "", false},
+         {"Second", "rec", "REC:", PrinterKind::Recording, "", c.secondIsDefault}});
+    EXPECT_EQ(platform::Printer().DeviceName(), c.current);
+  }
+}
+
 TEST_F(PrinterTest, RecordingKeepsEachDocumentsPagesAndCountsCancels) {
   platform::PrinterObject &pr = platform::Printer();
   const QImage red = Picture(10, 20, qRgb(255, 0, 0));
