@@ -14,6 +14,8 @@ Genre::Genre() {
   Command1.Move(3240, 900, 1200, 375);
   Command1.SetCaption(QStringLiteral("OK"));
   Command1.Click = [this] { Command1_Click(); };
+  // Escape is the window's own key, wherever the focus is.
+  SetKeyPreview(true);
 }
 
 void Genre::Form_Load() {
@@ -23,6 +25,14 @@ void Genre::Form_Load() {
     Combo1.SetItemData(Combo1.NewIndex(), g.code);
   }
   Combo1.SetText(QStringLiteral("ジャンルの選択"));
+}
+
+// Escape stops the save without a word, as the close box does: the dialog goes with the choice.
+void Genre::Form_KeyPress(int &keyAscii) {
+  if (keyAscii != platform::kKeyEscape)
+    return;
+  keyAscii = 0;
+  Unload();
 }
 
 void Genre::Command1_Click() {

@@ -22,6 +22,7 @@ public:
   platform::CommandButton Command1{this};
 
   void Form_Load() override;
+  void Form_KeyPress(int &keyAscii) override;
   void Command1_Click();
 };
 

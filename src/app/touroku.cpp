@@ -32,6 +32,7 @@ touroku::touroku() {
   Label6.SetMousePointer(platform::kHandPointer);
   Command1.Move(3840, 2160, 1215, 420);
   Command1.SetCaption(QStringLiteral("閉じる"));
+  Command1.SetCancel(true); // Escape hides the window as 閉じる does
   Command2.Move(2520, 2160, 1215, 420);
   Command2.SetCaption(QStringLiteral("OK"));
   Command2.SetVisible(false);

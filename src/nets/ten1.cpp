@@ -175,6 +175,9 @@ void ten1::Form_Resize() {
 void ten1::Form_KeyPress(int &keyAscii) {
   if (keyAscii == platform::kKeyReturn) {
     NetViewCommand = 1;
+    // Enter means next also while a button holds the focus: taken here, so the button does not
+    // click as well.
+    keyAscii = 0;
   } else if (keyAscii == platform::kKeyEscape) {
     if (Command1.Enabled()) {
       NetViewCommand = 255;

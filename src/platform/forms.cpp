@@ -343,6 +343,19 @@ public:
     int left = ascii;
     if (!form_->SendKey(target, code, shift, ascii, &left))
       return true;
+    // Escape that the handlers let pass clicks the window's cancel button, wherever the focus is
+    // (the application's filter has latched the key for the long loops before this).
+    if (code == kKeyEscape && form_) {
+      for (Control *c : form_->controls_) {
+        auto *b = dynamic_cast<CommandButton *>(c);
+        if (!b || !b->Cancel())
+          continue;
+        if (!b->widget_ || !b->widget_->isEnabled() || !b->widget_->isVisible())
+          break;
+        b->PerformClick();
+        return true;
+      }
+    }
     // A handler that replaced the character gets its own character typed instead.
     if (left != ascii && left >= 32) {
       if (auto *edit = qobject_cast<QLineEdit *>(w)) {
@@ -880,6 +893,26 @@ void Form::BindControl(Control *c, std::vector<Control *> &done) {
   c->Bind(parent);
 }
 
+// The toolkit's focus chain starts at the window's inside, which takes the focus itself and
+// leaves the keys with no control; a modal window gives it to a control instead. A control its
+// handlers focused, or one that kept the focus since the window was last shown, stays.
+void Form::FocusFirstControl() {
+  if (!window_)
+    return;
+  if (QWidget *now = window_->focusWidget(); now && now->isVisible() && now->isEnabled()) {
+    bool inForm = false;
+    if (ControlOf(now, inForm))
+      return;
+  }
+  for (Control *c : controls_) {
+    QWidget *w = c->widget_;
+    if (w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window_) && w->isEnabled()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
 void Form::BuildMenus() {
   if (!window_ || menus_.empty())
     return;
@@ -1096,6 +1129,7 @@ void Form::Show(int modal) {
   Activate();
   if (!modal || !visible_)
     return;
+  FocusFirstControl();
 
   DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
   QEventLoop loop;

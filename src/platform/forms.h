@@ -259,6 +259,11 @@ public:
   // Clicks the button as the user would: runs Click when the button is enabled.
   void PerformClick();
   std::function<void()> Click;
+  // The window's cancel button: Escape anywhere in the window clicks it (while it is enabled and
+  // shown), once the key handlers have let the key pass. A window has one; naming another button
+  // takes it from the one before.
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool on);
 
 protected:
   QWidget *MakeWidget(QWidget *parent) override;
@@ -285,6 +290,7 @@ private:
   double fontSize_ = 0;
   int captionRoom_ = 0;
   std::optional<CaptionFit> pendingFit_;
+  bool cancel_ = false;
 };
 
 // A check box; Value 0 unchecked, 1 checked, 2 greyed. Setting Value from code runs Click when
@@ -574,7 +580,9 @@ private:
 // A window. Load runs Form_Load once per load; Show makes it visible, modal (a nested loop
 // until it is hidden or unloaded) or modeless; Unload (also its close box) asks
 // Form_QueryUnload and Form_Unload, then drops the window, and the next use loads it fresh
-// when the window is reached through its FormHolder.
+// when the window is reached through its FormHolder. A window shown modal opens with the
+// keyboard on a control: when its own handlers (Form_Load, Form_Activate) gave none the focus,
+// the first control in declaration order that takes the focus by Tab gets it.
 class Form {
 public:
   Form();
@@ -689,6 +697,7 @@ private:
   void BindControls();
   void DropWindow();
   void BindControl(Control *c, std::vector<Control *> &done);
+  void FocusFirstControl();
   void BuildMenus();
   void MenusChanged();
   void ApplyWindowGeometry();

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,6 +260,14 @@ void CommandButton::PerformClick() {
     Click();
 }
 
+void CommandButton::SetCancel(bool on) {
+  if (on && owner_)
+    for (Control *c : owner_->Controls())
+      if (auto *b = dynamic_cast<CommandButton *>(c))
+        b->cancel_ = false;
+  cancel_ = on;
+}
+
 namespace {
 // A push button whose caption wraps inside the button, as the program's long captions
 // ("新規作成(何か作ろう)" on a 65-pixel button) expect; a plain push button would cut them off.
@@ -317,6 +326,17 @@ public:
   }
 
 protected:
+  // Enter, of the main block or the keypad, clicks the focused button as Space does. The window's
+  // key handlers have seen the key first and may have taken it for a meaning of their own.
+  void keyPressEvent(QKeyEvent *e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      QPushButton::keyPressEvent(e);
+      return;
+    }
+    if (!e->isAutoRepeat())
+      click();
+  }
   void resizeEvent(QResizeEvent *e) override {
     QPushButton::resizeEvent(e);
     PlaceLabel();
@@ -612,6 +632,8 @@ void ComboBox::SetPlaceholderText(const QString &text) {
 QWidget *ComboBox::MakeWidget(QWidget *parent) {
   auto *w = new QComboBox(parent);
   w->setEditable(style_ != 2);
+  // The entries are the control's own: Enter in the text adds none.
+  w->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { SelectFromUser(i); });
   if (style_ != 2)

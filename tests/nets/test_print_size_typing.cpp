@@ -12,6 +12,7 @@
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/tmenu.h"
+#include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 
@@ -66,6 +67,32 @@ TEST_F(PrintSizeTyping, AClickIntoTheBoxThenTyping150Gives150) {
   QTest::keyClick(d.Pbar.Widget(), Qt::Key_Tab);
   EXPECT_EQ(d.Text1.Text(), QStringLiteral(" "));
   d.Hide();
+}
+
+// Shown modal, the dialog gives the keyboard to its bar, not to the box, which would empty on
+// taking the focus: the preset stays, and the arrow keys move the bar at once.
+TEST_F(PrintSizeTyping, ShownModalTheBarHasTheFocusAndThePresetStays) {
+  PrSizeResult = 1; // a caller that only wants the scale
+  CommonNetScale = 2.0;
+  PresetPrintSize();
+  Pr_Size &d = ThePr_Size();
+  bool barFocused = false;
+  QString shown;
+  platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+    barFocused = QApplication::focusWidget() == d.Pbar.Widget();
+    shown = d.Text1.Text();
+    if (QWidget *focused = QApplication::focusWidget())
+      QTest::keyClick(focused, Qt::Key_Left);
+    QTest::mouseClick(d.Command1.Widget(), Qt::LeftButton);
+  });
+  d.Show(1);
+  EXPECT_TRUE(barFocused);
+  EXPECT_EQ(shown, QStringLiteral(" 200"));
+  EXPECT_LT(d.Pbar.Value(), 200) << "the arrow key moved the bar";
+  EXPECT_EQ(d.Text1.Text(), platform::NumText(d.Pbar.Value()));
+  EXPECT_DOUBLE_EQ(CommonNetScale, d.Pbar.Value() / 100.0);
+  d.Unload();
 }
 
 // The scale a caller gets when the number is typed and ＯＫ clicked without Enter is the one the

@@ -1,6 +1,8 @@
 // The net window: its proportions, its keys, buttons and root-face list, and what it shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 
@@ -102,6 +104,35 @@ TEST_F(NetWindow, ControlsLeaveCommandsForTheBrowseLoop) {
   EXPECT_EQ(platform::DialogSeam::Shown().back().prompt,
             QStringLiteral("印刷はされずファイルとして保存されます"));
   SaveNetsToFile = 0;
+}
+
+// Enter is the window's own key, next, also on its real buttons: one that holds the focus after a
+// click does not click again.
+TEST_F(NetWindow, EnterMeansNextWhileAButtonHasTheFocus) {
+  ten1 &w = Theten1();
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+  const struct {
+    const char *what;
+    platform::CommandButton *button;
+    int clicked; // the command of the click that gave the button the focus
+    Qt::Key enter;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"previous, Enter", &w.Command1, 2, Qt::Key_Return, Qt::NoModifier},
+      {"print, the keypad's Enter", &w.Command3, 3, Qt::Key_Enter, Qt::KeypadModifier},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    NetViewCommand = 0;
+    QTest::mouseClick(c.button->Widget(), Qt::LeftButton);
+    ASSERT_EQ(NetViewCommand, c.clicked);
+    ASSERT_EQ(QApplication::focusWidget(), c.button->Widget());
+    NetViewCommand = 0;
+    QTest::keyClick(c.button->Widget(), c.enter, c.modifiers);
+    EXPECT_EQ(NetViewCommand, 1);
+    EXPECT_TRUE(w.Visible());
+  }
 }
 
 TEST_F(NetWindow, EscapeHidesASingleNetWithoutACommand) {

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/input.h"
+#include "platform/picture.h"
 
 using namespace platform;
 
@@ -174,6 +177,12 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
       {"Space on the focused button",
        [&] { QTest::keyClick(W(f.Command1), Qt::Key_Space); },
        {"Command1.Click"}},
+      {"Enter on the focused button",
+       [&] { QTest::keyClick(W(f.Command1), Qt::Key_Return); },
+       {"Command1.Click"}},
+      {"the keypad's Enter on the focused button",
+       [&] { QTest::keyClick(W(f.Command1), Qt::Key_Enter, Qt::KeypadModifier); },
+       {"Command1.Click"}},
       {"SetFocus and typing",
        [&] {
          f.Text1.SetFocus();
@@ -297,6 +306,153 @@ TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
   other.Hide();
   QApplication::processEvents();
   EXPECT_TRUE(other.log.empty());
+  f.Unload();
+}
+
+// A window shown modal opens with the first control in declaration order that can take the
+// focus, unless its own handlers gave the focus to a control already.
+class FirstFocusWindow : public Form {
+public:
+  Label Label1{this};
+  PictureBox Picture1{this}; // takes the focus by a click only
+  CommandButton Hidden{this};
+  TextBox Disabled{this};
+  Frame Frame1{this};
+  CommandButton InDisabledFrame{this};
+  ComboBox Combo1{this};
+  CommandButton Command1{this};
+  Control *focusOnActivate = nullptr;
+
+  FirstFocusWindow() {
+    Move(900, 900, 6000, 4500);
+    Label1.Move(120, 120, 1500, 300);
+    Picture1.Move(120, 480, 900, 900);
+    Picture1.SetTabStop(true);
+    Hidden.Move(1200, 480, 1200, 400);
+    Hidden.SetVisible(false);
+    Disabled.Move(1200, 960, 1500, 330);
+    Disabled.SetEnabled(false);
+    Frame1.Move(3000, 120, 2500, 1500);
+    Frame1.SetEnabled(false);
+    InDisabledFrame.SetContainer(&Frame1);
+    InDisabledFrame.Move(120, 300, 1200, 400);
+    Combo1.Move(120, 1800, 1800, 330);
+    Command1.Move(2400, 1800, 1200, 400);
+  }
+  void Form_Activate() override {
+    if (focusOnActivate)
+      focusOnActivate->SetFocus();
+  }
+};
+
+TEST(FormEvents, AModalWindowOpensWithItsFirstControlThatTakesTheFocus) {
+  FirstFocusWindow f;
+  const auto inside = [&] { return qobject_cast<QMainWindow *>(f.Window())->centralWidget(); };
+  const struct Case {
+    const char *what;
+    std::function<void()> before; // while the window is hidden, before it is shown again
+    Control *onActivate;
+    Control *expected;
+  } cases[] = {
+      {"first showing", [] {}, nullptr, &f.Combo1},
+      {"the window's own handler chose", [] {}, &f.Command1, &f.Command1},
+      {"shown again with the focus on the window's inside", [&] { inside()->setFocus(); }, nullptr,
+       &f.Combo1},
+      {"shown again with the focus kept by a control", [&] { f.Command1.Widget()->setFocus(); },
+       nullptr, &f.Command1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    f.focusOnActivate = c.onActivate;
+    QWidget *focused = nullptr;
+    DialogSeam::ScriptModal([&](Form &form) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form.Window()));
+      // The widget the window gives the keys to (the offscreen platform does not always make a
+      // window shown again the active one).
+      focused = form.Window()->focusWidget();
+      form.Hide();
+    });
+    f.Show(1);
+    QWidget *w = c.expected->Widget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(focused && (focused == w || w->isAncestorOf(focused)))
+        << (focused ? focused->metaObject()->className() : "no widget");
+  }
+  f.Unload();
+}
+
+// Escape anywhere in a window clicks the button named as its cancel button, after the key
+// handlers, which may take the key for themselves; the Escape latch of long loops still sees it.
+class CancelWindow : public Form {
+public:
+  TextBox Text1{this};
+  CommandButton Command1{this}, Command2{this};
+  int okClicks = 0, cancelClicks = 0;
+  bool boxTakesEscape = false;
+
+  CancelWindow() {
+    Move(900, 900, 4800, 3000);
+    Text1.Move(120, 120, 2000, 330);
+    Command1.Move(120, 600, 1200, 400);
+    Command2.Move(1500, 600, 1200, 400);
+    Command2.SetCancel(true);
+    Command1.Click = [this] { ++okClicks; };
+    Command2.Click = [this] { ++cancelClicks; };
+    Text1.KeyPress = [this](int &keyAscii) {
+      if (boxTakesEscape && keyAscii == kKeyEscape)
+        keyAscii = 0;
+    };
+  }
+};
+
+TEST(FormEvents, EscapeAnywhereClicksTheCancelButton) {
+  CancelWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  QWidget *client = qobject_cast<QMainWindow *>(f.Window())->centralWidget();
+  const struct Case {
+    const char *what;
+    std::function<QWidget *()> focus; // sets up the window, returns the widget given the focus
+    int okClicks, cancelClicks;
+  } cases[] = {
+      {"in a text box", [&] { return W(f.Text1); }, 0, 1},
+      {"on another button", [&] { return W(f.Command1); }, 0, 1},
+      {"on the cancel button", [&] { return W(f.Command2); }, 0, 1},
+      {"on the window's inside", [&] { return client; }, 0, 1},
+      {"a handler takes the key",
+       [&] {
+         f.boxTakesEscape = true;
+         return W(f.Text1);
+       },
+       0, 0},
+      {"the cancel button disabled",
+       [&] {
+         f.boxTakesEscape = false;
+         f.Command2.SetEnabled(false);
+         return W(f.Text1);
+       },
+       0, 0},
+      {"another button named in its place",
+       [&] {
+         f.Command1.SetCancel(true);
+         return W(f.Text1);
+       },
+       1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    f.okClicks = f.cancelClicks = 0;
+    QWidget *w = c.focus();
+    w->setFocus();
+    ClearEscapeLatch();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(f.okClicks, c.okClicks);
+    EXPECT_EQ(f.cancelClicks, c.cancelClicks);
+    EXPECT_TRUE(EscapePressed());
+  }
+  EXPECT_TRUE(f.Command1.Cancel());
+  EXPECT_FALSE(f.Command2.Cancel()) << "a window has one cancel button";
   f.Unload();
 }
 
