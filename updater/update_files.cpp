@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ namespace updater {
 
 namespace {
 
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+using platform::Native;
 
 // Writes all of size bytes or fails (a full disk shows as a write that falls short).
 bool WriteAll(int fd, const char *data, ssize_t size) {
@@ -113,7 +114,7 @@ bool CreateFolder(const QString &path) {
 
 QString ChildPath(const QString &folder, const QString &name) {
   const QString exact = folder + QLatin1Char('/') + name;
-  if (QFileInfo::exists(exact))
+  if (platform::IsEntry(exact)) // a link that names no file included
     return exact;
   const QStringList entries = QDir(folder).entryList(
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -126,9 +127,12 @@ QString ChildPath(const QString &folder, const QString &name) {
 bool CopyFileReplacing(const QString &source, const QString &target, bool failIfExists) {
   if (failIfExists && QFileInfo::exists(target))
     return false;
-  const QString real = platform::WriteTarget(QFileInfo(target).absoluteFilePath());
-  const QString staging = Stage(source, real);
-  return !staging.isEmpty() && Commit(staging, real);
+  const std::optional<QString> real =
+      platform::WriteTarget(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+  if (!real)
+    return false;
+  const QString staging = Stage(source, *real);
+  return !staging.isEmpty() && Commit(staging, *real);
 }
 
 bool CopyFolderTree(const QString &source, const QString &target, bool failIfExists) {
@@ -141,8 +145,13 @@ QString ReplaceFilesTogether(const QStringList &sources, const QStringList &name
   // A target that is a symbolic link stays one: the file it finally names is replaced. The
   // names as given are the ones reported.
   QStringList targets;
-  for (const QString &name : names)
-    targets << platform::WriteTarget(QFileInfo(name).absoluteFilePath());
+  for (const QString &name : names) {
+    const std::optional<QString> real =
+        platform::WriteTarget(QDir::cleanPath(QFileInfo(name).absoluteFilePath()));
+    if (!real)
+      return name; // no file that may be written: refused before anything is copied
+    targets << *real;
+  }
   // Two sources for one file would leave it holding whichever came last.
   for (qsizetype i = 0; i < targets.size(); ++i)
     for (qsizetype j = 0; j < i; ++j)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <optional>
 #include <vector>
 
 #include "app/choose_and_read.h"
@@ -56,9 +57,13 @@ bool SamePath(const QString &a, const QString &b) {
 }
 
 // A temporary name beside `target` that folder listings do not show; beside the file it finally
-// names when `target` is a symbolic link, where the rename over it replaces that file.
-QString TemporaryBeside(const QString &target) {
-  const QFileInfo info(platform::WriteTarget(target));
+// names when `target` is a symbolic link, where the rename over it replaces that file. None when
+// the links name no file that may be written.
+std::optional<QString> TemporaryBeside(const QString &target) {
+  const std::optional<QString> real = platform::WriteTarget(target);
+  if (!real)
+    return std::nullopt;
+  const QFileInfo info(*real);
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
@@ -189,17 +194,14 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
   return {};
 }
 
-ThumbnailResult SaveViewJpeg(const QString &path, QString *error) {
+ThumbnailResult SaveViewJpeg(const QString &path) {
   if (!AnyPartPresent()) {
     ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
-  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality)) {
-    if (error)
-      *error = QStringLiteral("サムネイルを書けません: ") + path;
+  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality))
     return ThumbnailResult::kFailed;
-  }
   return ThumbnailResult::kWritten;
 }
 
@@ -260,21 +262,34 @@ bool SaveModelPackage() {
       return cancel();
   }
 
-  const QString thumbnailPart = TemporaryBeside(thumbnail);
-  const QString archivePart = TemporaryBeside(archive);
-  const auto fail = [&](const QString &message) {
-    QFile::remove(thumbnailPart);
-    QFile::remove(archivePart);
+  const QString thumbnailFailed = QStringLiteral("サムネイルを書けません: ") + thumbnail;
+  const QString archiveFailed = QStringLiteral("書庫を書けません: ") + archive;
+  const auto stop = [&](const QString &message) {
     ShowSaveError(message);
     FocusMainWindow();
     RefreshEditCanvas(-1);
     return false;
   };
+  // Where a file's links name no file that may be written, the save stops before writing any.
+  const std::optional<QString> thumbnailBeside = TemporaryBeside(thumbnail);
+  if (!thumbnailBeside)
+    return stop(thumbnailFailed);
+  const std::optional<QString> archiveBeside = TemporaryBeside(archive);
+  if (!archiveBeside)
+    return stop(archiveFailed);
+  const QString thumbnailPart = *thumbnailBeside;
+  const QString archivePart = *archiveBeside;
+  const auto fail = [&](QString message) {
+    QFile::remove(thumbnailPart);
+    QFile::remove(archivePart);
+    // The temporary files are no names the user knows: a message names the files chosen.
+    message.replace(archivePart, archive);
+    return stop(message);
+  };
 
-  QString error;
-  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, &error);
+  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart);
   if (thumb == ThumbnailResult::kFailed)
-    return fail(error);
+    return fail(thumbnailFailed);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
   if (!gathered.refusedPictures.isEmpty())
@@ -282,7 +297,7 @@ bool SaveModelPackage() {
   if (!gathered.ok)
     return fail(gathered.error);
 
-  error = PackAndVerify(archivePart, PackageFileList(archive));
+  const QString error = PackAndVerify(archivePart, PackageFileList(archive));
   if (!error.isEmpty())
     return fail(error);
 

@@ -45,9 +45,9 @@ QStringList PackageFileList(const QString &exclude = QString());
 QString PackAndVerify(const QString &archive, const QStringList &files);
 
 // Thumbnail of the model view: kNoPart with message 307 (and nothing written) when the model has no
-// part, kFailed when the picture could not be written (`error` says why).
+// part, kFailed when the picture could not be written.
 enum class ThumbnailResult { kWritten, kNoPart, kFailed };
-ThumbnailResult SaveViewJpeg(const QString &path, QString *error = nullptr);
+ThumbnailResult SaveViewJpeg(const QString &path);
 
 // The save command's package flow: genre, save dialog, thumbnail, gathering, packing. The archive
 // and the thumbnail are written under temporary names in the target folder and put in place only

@@ -1,60 +1,95 @@
 #include "file_writes.h" // the updater, which compiles this file too, has no "platform/" path
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QList>
 
 namespace platform {
 namespace {
 
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+// As many links as the system itself follows before it gives up on a path.
+constexpr int kMostLinks = 40;
 
-// The folder part and the name part of a path, split at its last separator.
-QString FolderOf(const QString &path) {
-  const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-  return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+// The system's rule for links in a shared folder: in a folder that is sticky and that others may
+// write to, a link is followed only when it belongs to the user who follows it or to the
+// folder's owner.
+bool MayFollow(const struct stat &folder, const struct stat &link) {
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
-QString NameOf(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-// The folder with every link in it resolved, as the system resolves it; as written when it
-// does not exist.
-QString RealFolder(const QString &folder) {
-  char real[PATH_MAX];
-  if (::realpath(Native(folder).constData(), real) == nullptr)
-    return folder;
-  return QFile::decodeName(real);
+// Puts the names of `path` in front of the names still to walk (kept last first), leaving out
+// the empty ones and ".".
+void PutAhead(const QByteArray &path, std::vector<QByteArray> &ahead) {
+  const QList<QByteArray> names = path.split('/');
+  for (auto name = names.crbegin(); name != names.crend(); ++name)
+    if (!name->isEmpty() && *name != ".")
+      ahead.push_back(*name);
 }
 
 } // namespace
 
 void FailWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
-QString WriteTarget(const QString &path) {
-  // As many links as the system itself follows before it gives up on a path.
-  constexpr int kMostLinks = 40;
-  QString current = path;
-  for (int hops = 0; hops <= kMostLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(Native(current).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      // A relative link's text is read against the real folder of the link, and the file it
-      // ends at is named in its real folder, so the temporary beside it lies where it lies.
-      return hops == 0 ? current
-                       : RealFolder(FolderOf(current)) + QLatin1Char('/') + NameOf(current);
+QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+
+bool IsEntry(const QString &path) {
+  struct stat st {};
+  return ::lstat(Native(path).constData(), &st) == 0;
+}
+
+std::optional<QString> WriteTarget(const QString &path) {
+  Q_ASSERT(path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path);
+  // The walk goes name by name over the path's bytes, as the system does: each link's text is
+  // read against the folder that holds the link, with that folder's own links already resolved.
+  std::vector<QByteArray> ahead;
+  PutAhead(Native(path), ahead);
+  QByteArray real; // the folders walked so far, without links; empty for the root
+  int links = 0;
+  while (!ahead.empty()) {
+    const QByteArray name = ahead.back();
+    ahead.pop_back();
+    if (name == "..") {
+      real.truncate(std::max<qsizetype>(real.lastIndexOf('/'), 0));
+      continue;
     }
-    char text[PATH_MAX];
-    const ssize_t n = ::readlink(Native(current).constData(), text, sizeof text);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof text))
-      return QString();
-    const QString link = QFile::decodeName(QByteArray(text, n));
-    current = link.startsWith(QLatin1Char('/'))
-                  ? link
-                  : RealFolder(FolderOf(current)) + QLatin1Char('/') + link;
+    const QByteArray next = real + '/' + name;
+    struct stat entry {};
+    const bool there = ::lstat(next.constData(), &entry) == 0;
+    if (!there || !S_ISLNK(entry.st_mode)) {
+      // Only the last name may be missing; below a missing folder or a file nothing is written.
+      if (!ahead.empty() && (!there || !S_ISDIR(entry.st_mode)))
+        return std::nullopt;
+      real = next;
+      continue;
+    }
+    struct stat folder {};
+    if (++links > kMostLinks || ::lstat(real.isEmpty() ? "/" : real.constData(), &folder) != 0 ||
+        !MayFollow(folder, entry))
+      return std::nullopt;
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(next.constData(), text.data(), static_cast<size_t>(text.size()));
+    if (n <= 0 || n >= text.size())
+      return std::nullopt;
+    text.truncate(n);
+    if (text.startsWith('/'))
+      real.clear();
+    PutAhead(text, ahead);
   }
-  return QString();
+  if (real.isEmpty())
+    real = "/";
+  // Bytes that are no text decode to U+FFFD, which would name another file.
+  const QString target = QFile::decodeName(real);
+  if (Native(target) != real)
+    return std::nullopt;
+  return target;
 }
 
 } // namespace platform

@@ -2,7 +2,9 @@
 // compile this file, and the updater includes it as "src/platform/file_writes.h".
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -12,10 +14,28 @@ namespace platform {
 // failure is shown. Called first thing in each program's main.
 void FailWritesPastTheSizeLimit();
 
-// The file that writing `path` (an absolute real path) replaces: `path` itself when it is no
-// symbolic link, otherwise the file the chain of links finally names, which need not exist yet.
-// A writer puts its temporary file in that file's folder and renames it over that file, so the
-// links stay links. Empty when the chain does not end (a loop): nothing can be written there.
-QString WriteTarget(const QString &path);
+// The bytes the system takes for `path`.
+QByteArray Native(const QString &path);
+
+// True when `path` is an entry of its folder, a symbolic link that names no file included: the
+// name is taken, so a lookup that ignores case must not pick another entry for it.
+bool IsEntry(const QString &path);
+
+// The file that writing `path` (an absolute real path) replaces: `path` with every symbolic link
+// on the way resolved, the folders' links as well as a chain of links at its end, so it names the
+// file the links finally name, which need not exist yet. A writer puts its temporary file in that
+// file's folder and renames it over that file, so the links stay links.
+//
+// A link is followed only where the system's rule for shared folders lets an open() follow it,
+// whatever the machine's setting of that rule: in a folder that is sticky and writable by others
+// (the temporary folder, a shared drop folder), only a link of the user who writes or of the
+// folder's owner, so that no other user can plant a link there that leads the write to a file of
+// the writer's own. The rule is applied to every link, each against its own folder.
+//
+// No file, and nothing may be written, when the chain does not end (a loop, or more links than
+// the system follows), when a link is one the rule does not follow, when a folder on the way is
+// missing or no folder, or when the path's bytes are no text (they would come back as the bytes
+// of another name).
+[[nodiscard]] std::optional<QString> WriteTarget(const QString &path);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/file_writes.h"
 #include "platform/whole_file.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +146,8 @@ QString RealPath(const QString &path) {
   bool resolving = true;
   for (const QString &part : parts) {
     const QString exact = real + QLatin1Char('/') + part;
-    if (resolving && !QFileInfo::exists(exact)) {
+    // An entry of that name, a link that names no file included, is the name itself.
+    if (resolving && !IsEntry(exact)) {
       QDir dir(real.isEmpty() ? QStringLiteral("/") : real);
       QStringList names =
           dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

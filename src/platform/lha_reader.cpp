@@ -334,7 +334,8 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
       QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
     const QString path = staging.path() + QLatin1Char('/') + leaf;
-    WholeFile out(path, WholeFile::Naming::kRealPath); // the staging folder is the program's
+    // The staging folder is the program's own: a link there is replaced, never followed.
+    WholeFile out(path, WholeFile::Naming::kRealPath, WholeFile::Links::kReplace);
     if (!out.isOpen())
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     LhaStatus rs = ReadEntry(r, h, &out, total);

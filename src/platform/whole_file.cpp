@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +16,6 @@
 
 namespace platform {
 namespace {
-
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
 
 // The mode a new file gets: what an ordinary create would give under the
 // process's umask. Read once; the umask is put straight back.
@@ -42,10 +40,14 @@ void SyncFolder(const QString &folder) {
 
 WholeFile::WholeFile(const QString &target, Naming naming, Links links)
     : target_(naming == Naming::kRealPath ? target : RealPath(target)) {
-  if (links == Links::kFollow)
-    target_ = WriteTarget(target_);
+  if (links == Links::kFollow) {
+    const std::optional<QString> real = WriteTarget(target_);
+    if (!real)
+      return; // no file to write: the writer stays closed and its commit fails
+    target_ = *real;
+  }
   const QFileInfo info(target_);
-  if (target_.isEmpty() || info.fileName().isEmpty())
+  if (info.fileName().isEmpty())
     return;
   // The temporary file is named after the target where the name leaves room for the mark and,
   // later, the ".old" of a kept copy; a longer name gets the mark alone.
@@ -137,14 +139,20 @@ bool WriteImageWhole(const QString &path, const QImage &image, const char *forma
   return writer.write(image) && file.Commit();
 }
 
-namespace {
-
-// RenameTogether over targets taken as they are: a link among them is replaced itself.
-bool RenameOver(const std::vector<FileMove> &moves) {
+bool RenameTogether(const std::vector<FileMove> &moves) {
+  // A target that is a symbolic link stays one: the file it finally names is replaced. Where a
+  // target names no file that may be written, nothing is renamed.
+  std::vector<FileMove> over;
+  for (const FileMove &m : moves) {
+    const std::optional<QString> real = WriteTarget(m.to);
+    if (!real)
+      return false;
+    over.push_back({m.from, *real});
+  }
   // Keep each old file under a second name until every new one is in place.
   std::vector<QString> kept;
   bool ok = true;
-  for (const FileMove &m : moves) {
+  for (const FileMove &m : over) {
     QString backup;
     if (QFileInfo(m.to).isFile()) {
       // Beside the new file, whose hidden temporary name leaves room for the mark.
@@ -160,9 +168,9 @@ bool RenameOver(const std::vector<FileMove> &moves) {
   }
   size_t replaced = 0;
   if (ok) {
-    for (; replaced < moves.size(); ++replaced) {
-      if (::rename(Native(moves[replaced].from).constData(),
-                   Native(moves[replaced].to).constData()) != 0) {
+    for (; replaced < over.size(); ++replaced) {
+      if (::rename(Native(over[replaced].from).constData(),
+                   Native(over[replaced].to).constData()) != 0) {
         ok = false;
         break;
       }
@@ -171,7 +179,7 @@ bool RenameOver(const std::vector<FileMove> &moves) {
   if (!ok) {
     // Put back what was replaced: the old file where there was one, nothing where there was none.
     for (size_t i = 0; i < replaced; ++i) {
-      const QByteArray target = Native(moves[i].to);
+      const QByteArray target = Native(over[i].to);
       if (kept[i].isEmpty())
         ::unlink(target.constData());
       else
@@ -182,51 +190,9 @@ bool RenameOver(const std::vector<FileMove> &moves) {
     if (!backup.isEmpty())
       ::unlink(Native(backup).constData());
   if (ok)
-    for (const FileMove &m : moves)
+    for (const FileMove &m : over)
       SyncFolder(QFileInfo(m.to).absolutePath());
   return ok;
-}
-
-} // namespace
-
-bool RenameTogether(const std::vector<FileMove> &moves) {
-  // A target that is a symbolic link stays one: the file it finally names is replaced.
-  std::vector<FileMove> over;
-  for (const FileMove &m : moves)
-    over.push_back({m.from, WriteTarget(m.to)});
-  return RenameOver(over);
-}
-
-bool CommitTogether(const std::vector<WholeFile *> &files) {
-  bool whole = true;
-  for (WholeFile *f : files)
-    whole = whole && f->Healthy() && ::fsync(f->fd_) == 0;
-  std::vector<FileMove> moves;
-  for (WholeFile *f : files) {
-    whole = ::close(f->fd_) == 0 && whole;
-    f->fd_ = -1;
-    f->QIODevice::close();
-    moves.push_back({f->temp_, f->target_});
-  }
-  // Each writer's target is where its links led already, or the link it replaces.
-  const bool ok = whole && RenameOver(moves);
-  if (ok)
-    for (WholeFile *f : files)
-      f->temp_.clear();
-  for (WholeFile *f : files)
-    f->Discard();
-  return ok;
-}
-
-bool WriteFilesTogether(const std::vector<WholeFilePart> &parts) {
-  std::vector<std::unique_ptr<WholeFile>> files;
-  std::vector<WholeFile *> raw;
-  for (const WholeFilePart &part : parts) {
-    files.push_back(std::make_unique<WholeFile>(part.path));
-    files.back()->WriteAll(part.bytes);
-    raw.push_back(files.back().get());
-  }
-  return CommitTogether(raw);
 }
 
 } // namespace platform

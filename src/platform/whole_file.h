@@ -34,7 +34,8 @@ public:
   // must not lead a write elsewhere, the link itself, which the new file replaces.
   enum class Links { kFollow, kReplace };
   // Opens a temporary file in the target's folder. isOpen() is false when the folder does not
-  // exist or cannot be written.
+  // exist or cannot be written, or when the target's links name no file that may be written
+  // (WriteTarget).
   explicit WholeFile(const QString &target, Naming naming = Naming::kProgramPath,
                      Links links = Links::kFollow);
   ~WholeFile() override;
@@ -65,7 +66,6 @@ protected:
   qint64 writeData(const char *data, qint64 size) override;
 
 private:
-  friend bool CommitTogether(const std::vector<WholeFile *> &files);
   QString target_;
   QString temp_;
   int fd_ = -1;
@@ -76,18 +76,12 @@ private:
 bool WriteFileWhole(const QString &path, const QByteArray &bytes,
                     WholeFile::Links links = WholeFile::Links::kFollow);
 
-// A save made of several files: each target is written to its own temporary
-// file first, and the targets are replaced only when every temporary is whole.
-// The renames are then made in order; should one of them still fail, the
-// targets already replaced are put back from links to the old files kept until
-// the end, so either all targets hold their new bytes or all hold their old
-// ones. Every writer is committed or discarded on return.
-bool CommitTogether(const std::vector<WholeFile *> &files);
-
-// The same for files already written whole under temporary names: each `from` is renamed over
-// its `to`, all of them or, should one rename fail, none (the ones already made are undone). A
-// `to` that is a symbolic link stays one: the file it finally names is replaced, so each `from`
-// belongs beside that file (WriteTarget).
+// A save made of several files, each already written whole under a temporary name: each `from`
+// is renamed over its `to`, all of them or, should one rename fail, none (the old files are kept
+// under a second name until every new one is in place, and the ones already replaced are put
+// back). A `to` that is a symbolic link stays one: the file it finally names is replaced, so each
+// `from` belongs beside that file (WriteTarget). False, with nothing renamed, when a `to` names
+// no file that may be written.
 struct FileMove {
   QString from, to;
 };
@@ -96,11 +90,5 @@ bool RenameTogether(const std::vector<FileMove> &moves);
 // A picture in the given format (quality -1: the format's default), written whole or not at all.
 bool WriteImageWhole(const QString &path, const QImage &image, const char *format,
                      int quality = -1);
-
-struct WholeFilePart {
-  QString path;
-  QByteArray bytes;
-};
-bool WriteFilesTogether(const std::vector<WholeFilePart> &parts);
 
 } // namespace platform

@@ -100,9 +100,10 @@ void TurnView() {
 
 bool SaveTurningModelGif(const QString &path) {
   // Through a symbolic link, the file it finally names is replaced and the link stays.
-  const QString target = platform::WriteTarget(platform::RealPath(path));
-  if (target.isEmpty())
+  const std::optional<QString> real = platform::WriteTarget(platform::RealPath(path));
+  if (!real)
     return false;
+  const QString target = *real;
   const QString framePath = platform::RealPath(QDir(TempFolder).filePath(GifFrameFile));
   // A fresh name beside the target: the GIF is written there and renamed over the target.
   const QFileInfo info(target);

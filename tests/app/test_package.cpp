@@ -93,6 +93,17 @@ protected:
     platform::DialogSeam::ScriptText(chosen);
     return SaveModelPackage();
   }
+  // A save that fails after the overwrite question, answered yes: one error box, whose text it
+  // returns.
+  std::string SaveThatFails() {
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+    platform::DialogSeam::ScriptReply(platform::kOk);  // the error box
+    EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
+    EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
+    EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
+    return platform::DialogSeam::Shown().back().prompt.toStdString();
+  }
   // The files of the user's library folder, hidden ones included.
   QStringList LibraryFiles() const {
     return QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -314,13 +325,7 @@ TEST_F(PackageSaveTest, FailuresReportTheReasonAndLeaveOldFilesAndFlags) {
     ModelChanged = 1;
     ModelName = QStringLiteral("before");
     SetGuideLabel(QString());
-    platform::DialogSeam::Reset();
-    platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
-    platform::DialogSeam::ScriptReply(platform::kOk);  // the error box
-    EXPECT_FALSE(Save(Original(QStringLiteral("robo.jpg"))));
-    EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
-    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)));
-    EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
+    EXPECT_TRUE(QString::fromStdString(SaveThatFails()).contains(QString::fromUtf8(c.boxText)));
     EXPECT_TRUE(GuideShows(12));
     EXPECT_FALSE(GuideShows(45));
     EXPECT_EQ(ModelChanged, 1);
@@ -363,15 +368,19 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
     archiveSize = QFileInfo(Original(QStringLiteral("robo+3.lzh"))).size();
   }
   ASSERT_GT(archiveSize, modelSize);
+  // Each message names the file the user knows, never the hidden temporary beside it.
   const struct {
     const char *what;
     bool parts;
     qint64 limit;
-    const char *boxText;
+    QString boxText;
   } cases[] = {
-      {"thumbnail", true, thumbnailSize - 1, "サムネイルを書けません"},
-      {"model file", false, modelSize - 1, "モデルのファイルを書けません"},
-      {"archive", false, archiveSize - 1, "書庫を書けません"},
+      {"thumbnail", true, thumbnailSize - 1,
+       QStringLiteral("サムネイルを書けません: ") + Original(QStringLiteral("robo+3.jpg"))},
+      {"model file", false, modelSize - 1,
+       QStringLiteral("モデルのファイルを書けません: ") + Temp(QStringLiteral("robo.tmo"))},
+      {"archive", false, archiveSize - 1,
+       QStringLiteral("書庫を書けません: ") + Original(QStringLiteral("robo+3.lzh"))},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -390,8 +399,8 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(BoxesWith(QStringLiteral("エラーが起きました。\r\r")), 1);
-    EXPECT_TRUE(platform::DialogSeam::Shown().back().prompt.contains(QString::fromUtf8(c.boxText)))
-        << platform::DialogSeam::Shown().back().prompt.toStdString();
+    EXPECT_EQ(platform::DialogSeam::Shown().back().prompt.toStdString(),
+              (QStringLiteral("エラーが起きました。\r\r") + c.boxText).toStdString());
     EXPECT_TRUE(GuideShows(kGuideCancelled));
     EXPECT_FALSE(GuideShows(kGuideModelSaved));
     EXPECT_EQ(ModelChanged, 1);
@@ -443,6 +452,62 @@ TEST_F(PackageSaveTest, ASaveThroughLinksWritesTheFilesTheLinksName) {
                             [](const platform::LhaEntry &e) { return e.name == "robo.tmo"; }));
     EXPECT_EQ(Listing(EntriesOf({library, shelf})),
               Listing(before + thumbnail.Made() + archive.Made()));
+  }
+}
+
+// A file of the package whose links name no file that may be written (a link to itself, or a link
+// another user planted in a library folder that others may write to): the save stops before it
+// writes anything, not even the model file in the temporary folder, and says which file it could
+// not write; the links and the files they name stay as they were.
+TEST_F(PackageSaveTest, ALinkThatNamesNoFileToWriteStopsTheSaveBeforeAnyFileIsWritten) {
+  using testsupport::EntriesOf;
+  using testsupport::Listing;
+  const QString library = Inst(QStringLiteral("original")), shelf = Path(QStringLiteral("shelf"));
+  const QString thumbnail = Original(QStringLiteral("robo+3.jpg"));
+  const QString archive = Original(QStringLiteral("robo+3.lzh"));
+  const struct {
+    const char *what;
+    QString link, text; // the link laid in place of a file of the package
+    bool shared;        // the library folder is writable by all and sticky, the link another's
+    QString boxText;
+  } cases[] = {
+      {"the archive, a link to itself", archive, QStringLiteral("robo+3.lzh"), false,
+       QStringLiteral("書庫を書けません: ") + archive},
+      {"the thumbnail, a link to itself", thumbnail, QStringLiteral("robo+3.jpg"), false,
+       QStringLiteral("サムネイルを書けません: ") + thumbnail},
+      {"the archive, another user's link in a shared folder", archive,
+       shelf + QStringLiteral("/robo+3.lzh"), true, QStringLiteral("書庫を書けません: ") + archive},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetModelStore();
+    MakeModel();
+    QDir(library).removeRecursively();
+    QDir(shelf).removeRecursively();
+    QDir(Inst(QStringLiteral("temp"))).removeRecursively();
+    QDir().mkpath(Inst(QStringLiteral("temp")));
+    Write(QStringLiteral("shelf/robo+3.lzh"), "old archive");
+    for (const QString &file : {thumbnail, archive})
+      if (file != c.link)
+        Write(QStringLiteral("inst/original/") + QFileInfo(file).fileName(), "old file");
+    ASSERT_TRUE(QFile::link(c.text, c.link));
+    if (c.shared) {
+      const QByteArray folder = QFile::encodeName(library);
+      ASSERT_EQ(::lchown(QFile::encodeName(c.link).constData(), testsupport::kPlanter, -1), 0);
+      ASSERT_EQ(::chown(folder.constData(), testsupport::kFolderOwner, -1), 0);
+      ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+    }
+    const QStringList before = EntriesOf({library, shelf, Inst(QStringLiteral("temp"))});
+    ModelChanged = 1;
+    SetGuideLabel(QString());
+    EXPECT_EQ(SaveThatFails(),
+              (QStringLiteral("エラーが起きました。\r\r") + c.boxText).toStdString());
+    EXPECT_TRUE(GuideShows(kGuideCancelled));
+    EXPECT_EQ(ModelChanged, 1);
+    EXPECT_EQ(Listing(EntriesOf({library, shelf, Inst(QStringLiteral("temp"))})), Listing(before));
+    EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+    EXPECT_EQ(ReadFile(QStringLiteral("shelf/robo+3.lzh")), "old archive");
+    ::chmod(QFile::encodeName(library).constData(), 0755);
   }
 }
 

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 
@@ -140,6 +142,20 @@ TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
             inst + QStringLiteral("/MOYOU/System.TTX"));
   EXPECT_EQ(ReadBytes(RealPath(QStringLiteral("moyou/SYSTEM.TTX"))), "list");
   SetInstallFolder(saved);
+}
+
+// A symbolic link that names no file is still an entry of that name: the case-blind lookup takes
+// it as the name asked for and does not pick an entry of the name in another case. A write through
+// it then makes the file it names, and the other entry keeps its bytes.
+TEST_F(FilesTest, ALinkThatNamesNoFileIsTheNameItself) {
+  WriteBytes(dir_ + QStringLiteral("/Notes.tmo"), "other notes");
+  ASSERT_TRUE(QFile::link(QStringLiteral("target.tmo"), dir_ + QStringLiteral("/notes.tmo")));
+  EXPECT_EQ(RealPath(dir_ + QStringLiteral("/notes.tmo")), dir_ + QStringLiteral("/notes.tmo"));
+  EXPECT_FALSE(FileExists(dir_ + QStringLiteral("/notes.tmo")));
+  EXPECT_TRUE(WriteFileWhole(dir_ + QStringLiteral("/notes.tmo"), "new notes"));
+  EXPECT_EQ(ReadBytes(dir_ + QStringLiteral("/target.tmo")), "new notes");
+  EXPECT_EQ(ReadBytes(dir_ + QStringLiteral("/Notes.tmo")), "other notes");
+  EXPECT_TRUE(QFileInfo(dir_ + QStringLiteral("/notes.tmo")).isSymLink());
 }
 
 TEST_F(FilesTest, WorkingFolderIsAValue) {

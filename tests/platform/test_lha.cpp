@@ -385,3 +385,21 @@ TEST(LhaExtract, RefusesWhatIsNoArchive) {
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 }
+
+// An archive named by a link that names no file is missing, as an archive of no such name is,
+// even beside an archive whose name differs from the link's in case only: the read never takes
+// that other archive, and says what it says of a missing one.
+TEST(LhaList, ALinkThatNamesNoFileIsAMissingArchive) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_dangling"));
+  WriteBytes(dir + QStringLiteral("/Robo.lzh"), Archive({Entry("a.tmo", "a")}));
+  ASSERT_TRUE(QFile::link(QStringLiteral("gone.lzh"), dir + QStringLiteral("/robo.lzh")));
+  for (const char *name : {"missing.lzh", "robo.lzh"}) {
+    SCOPED_TRACE(name);
+    const QString archive = dir + QLatin1Char('/') + QLatin1String(name);
+    std::vector<LhaEntry> entries;
+    const LhaStatus listed = LhaList(archive, entries);
+    EXPECT_EQ(listed.code, kLhaBadPath);
+    EXPECT_EQ(listed.message, QStringLiteral("書庫がありません: ") + archive);
+    EXPECT_TRUE(entries.empty());
+  }
+}

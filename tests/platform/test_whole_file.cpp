@@ -1,13 +1,23 @@
 // Files written whole or not at all: a full disk or a missing folder leaves the old file as it
 // was, reports the failure and leaves no temporary file behind.
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/font_setup.h"
 #include "platform/jpeg.h"
@@ -34,6 +44,45 @@ QByteArray Bytes(int size, char fill) { return QByteArray(size, fill); }
 // Every name in the folder, hidden ones included, so a temporary left behind shows.
 QStringList Entries(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A save of several files as the program makes one: each file written whole under a hidden name
+// beside the file its target finally names, then all of them put in place together. Nothing is
+// put in place when a file cannot be written, and no hidden file is left.
+bool SaveTogether(const std::vector<std::pair<QString, QByteArray>> &files) {
+  std::vector<FileMove> moves;
+  bool whole = true;
+  for (const auto &[target, bytes] : files) {
+    const std::optional<QString> real = WriteTarget(target);
+    if (!real)
+      return false;
+    const QString part =
+        QFileInfo(*real).absolutePath() + QStringLiteral("/.part%1").arg(moves.size());
+    moves.push_back({part, target});
+    whole = whole && WriteFileWhole(part, bytes);
+  }
+  const bool ok = whole && RenameTogether(moves);
+  for (const FileMove &m : moves)
+    QFile::remove(m.from);
+  return ok;
+}
+
+// Every entry below `folder` by its bytes, links not followed: a file's bytes, a link's text,
+// "/" for a folder.
+std::map<std::string, std::string> RawTree(const std::string &folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  const fs::path root(folder);
+  for (const fs::directory_entry &e : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(e.path(), root).native();
+    if (e.is_symlink())
+      tree[name] = "-> " + fs::read_symlink(e.path()).native();
+    else if (e.is_directory())
+      tree[name] = "/";
+    else
+      tree[name] = std::string(std::istreambuf_iterator<char>(std::ifstream(e.path()).rdbuf()), {});
+  }
+  return tree;
 }
 
 } // namespace
@@ -166,7 +215,7 @@ TEST(WholeFile, ATargetWithALongNameIsWritten) {
     EXPECT_TRUE(WriteFileWhole(name, "new"));
     EXPECT_EQ(ReadBytes(name), QByteArray("new"));
     WriteBytes(dir + "/thumb.bmp", "old picture");
-    EXPECT_TRUE(WriteFilesTogether({{name, "newer"}, {dir + "/thumb.bmp", "picture"}}));
+    EXPECT_TRUE(SaveTogether({{name, "newer"}, {dir + "/thumb.bmp", "picture"}}));
     EXPECT_EQ(ReadBytes(name), QByteArray("newer"));
     EXPECT_EQ(ReadBytes(dir + "/thumb.bmp"), QByteArray("picture"));
     EXPECT_EQ(Entries(dir).size(), 2);
@@ -196,14 +245,14 @@ TEST(WholeFile, FilesWrittenTogetherReplaceAllOrNone) {
   WriteBytes(thumb, "old thumbnail");
   {
     DiskLimit limit(3000);
-    EXPECT_FALSE(WriteFilesTogether({{archive, Bytes(100, 'a')}, {thumb, Bytes(5000, 't')}}));
+    EXPECT_FALSE(SaveTogether({{archive, Bytes(100, 'a')}, {thumb, Bytes(5000, 't')}}));
   }
   EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
   EXPECT_EQ(ReadBytes(thumb), QByteArray("old thumbnail"));
   EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("house.bmp"), QStringLiteral("house.tmz")}));
 
   const QString fresh = dir + QStringLiteral("/new.bmp");
-  EXPECT_TRUE(WriteFilesTogether({{archive, "new archive"}, {fresh, "new thumbnail"}}));
+  EXPECT_TRUE(SaveTogether({{archive, "new archive"}, {fresh, "new thumbnail"}}));
   EXPECT_EQ(ReadBytes(archive), QByteArray("new archive"));
   EXPECT_EQ(ReadBytes(fresh), QByteArray("new thumbnail"));
   EXPECT_EQ(Entries(dir).size(), 3);
@@ -268,7 +317,7 @@ TEST(WholeFile, ARenameThatFailsPutsBackTheFilesAlreadyReplaced) {
   const QString thumb = dir + QStringLiteral("/house.jpg");
   WriteBytes(archive, "old archive");
   QDir().mkpath(thumb);
-  EXPECT_FALSE(WriteFilesTogether({{archive, "new archive"}, {thumb, "new thumbnail"}}));
+  EXPECT_FALSE(SaveTogether({{archive, "new archive"}, {thumb, "new thumbnail"}}));
   EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
   EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("house.lzh")});
 
@@ -295,11 +344,102 @@ TEST(WholeFile, ASaveThroughALinkWritesTheFileTheLinkNames) {
     EXPECT_EQ(ReadBytes(model.file), QByteArray("new model"));
     EXPECT_EQ(Listing(EntriesOf({links, other})), Listing(before + model.Made()));
 
-    EXPECT_TRUE(WriteFilesTogether({{model.link, "newer model"}, {thumb.link, "new thumb"}}));
+    EXPECT_TRUE(SaveTogether({{model.link, "newer model"}, {thumb.link, "new thumb"}}));
     model.ExpectKept();
     thumb.ExpectKept();
     EXPECT_EQ(ReadBytes(model.file), QByteArray("newer model"));
     EXPECT_EQ(ReadBytes(thumb.file), QByteArray("new thumb"));
     EXPECT_EQ(Listing(EntriesOf({links, other})), Listing(before + model.Made() + thumb.Made()));
+  }
+}
+
+// A link planted in a folder that others may write to leads a write only where the system's rule
+// for such folders would let an open() follow it, whatever the machine's setting of that rule.
+// Where it would not, the write fails and changes nothing: the link stays as planted, the file it
+// names keeps its bytes and nothing is left in either folder. The same for one file written whole
+// and for files put in place together.
+TEST(WholeFile, ALinkPlantedInASharedFolderIsFollowedOnlyWhereTheSystemWouldFollowIt) {
+  for (const testsupport::PlantedCase &c : testsupport::kPlantedCases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray result = c.followed ? "new notes" : "old notes";
+    {
+      const testsupport::PlantedLink planted(c, testsupport::TestScratch(), "notes.tmo",
+                                             "old notes");
+      EXPECT_EQ(WriteFileWhole(planted.path, "new notes"), c.followed);
+      planted.ExpectFileHolds(result);
+    }
+    {
+      const testsupport::PlantedLink planted(c, testsupport::TestScratch(), "notes.tmo",
+                                             "old notes");
+      EXPECT_EQ(SaveTogether({{planted.path, "new notes"}}), c.followed);
+      planted.ExpectFileHolds(result);
+    }
+    {
+      // The renames themselves refuse such a link, whoever wrote the new file.
+      const QString root = testsupport::TestScratch();
+      const testsupport::PlantedLink planted(c, root, "notes.tmo", "old notes");
+      WriteBytes(root + QStringLiteral("/new"), "new notes");
+      EXPECT_EQ(RenameTogether({{root + QStringLiteral("/new"), planted.path}}), c.followed);
+      planted.ExpectFileHolds(result);
+      QFile::remove(root + QStringLiteral("/new"));
+    }
+  }
+}
+
+// Link texts and folder names whose bytes are no UTF-8: a write through them writes the file the
+// bytes name or fails, and never makes a file of another name (the text decoded with U+FFFD in
+// place of the bytes). A folder of that decoded name is laid beside, where a wrong write would go.
+// In the names of the table, "%" stands for the byte FF and "$" for the bytes of U+FFFD.
+TEST(WholeFile, ALinkWhoseBytesAreNoTextWritesNoFileOfAnotherName) {
+  const auto bytes = [](const char *name) {
+    return QByteArray(name).replace('%', "\xff").replace('$', "\xef\xbf\xbd");
+  };
+  const struct {
+    const char *what;
+    std::vector<const char *> folders;
+    std::vector<const char *> files;                          // holding "old"
+    std::vector<std::pair<const char *, const char *>> links; // name, text
+    const char *written;                                      // the name the save is made to
+    const char *named;                                        // the file the bytes name
+  } cases[] = {
+      {"a link to a file",
+       {},
+       {"%-target.tmo"},
+       {{"link.tmo", "%-target.tmo"}},
+       "link.tmo",
+       "%-target.tmo"},
+      {"a link to a missing file", {}, {}, {{"link.tmo", "%-new.tmo"}}, "link.tmo", "%-new.tmo"},
+      {"a link in a folder reached through a link",
+       {"%docs", "$docs"},
+       {"%docs/notes.tmo"},
+       {{"docs", "%docs"}, {"%docs/link.tmo", "notes.tmo"}},
+       "docs/link.tmo",
+       "%docs/notes.tmo"},
+      {"a file in a folder reached through a link",
+       {"%docs", "$docs"},
+       {"%docs/notes.tmo"},
+       {{"docs", "%docs"}},
+       "docs/notes.tmo",
+       "%docs/notes.tmo"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Emptied by bytes: names that are no text cannot be removed by their decoded names.
+    const std::string dir = QFile::encodeName(testsupport::TestScratch()).toStdString();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const QByteArray base = QByteArray::fromStdString(dir) + '/';
+    for (const char *folder : c.folders)
+      ASSERT_EQ(::mkdir((base + bytes(folder)).constData(), 0755), 0);
+    for (const char *file : c.files)
+      std::ofstream((base + bytes(file)).toStdString()) << "old";
+    for (const auto &[name, text] : c.links)
+      ASSERT_EQ(::symlink(bytes(text).constData(), (base + bytes(name)).constData()), 0);
+    std::map<std::string, std::string> expected = RawTree(dir);
+    const bool ok = WriteFileWhole(QFile::decodeName(base + c.written), "new");
+    if (ok)
+      expected[bytes(c.named).toStdString()] = "new";
+    EXPECT_EQ(RawTree(dir), expected) << (ok ? "written" : "refused");
+    std::filesystem::remove_all(dir);
   }
 }

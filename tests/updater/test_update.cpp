@@ -344,6 +344,44 @@ TEST_F(UpdaterTest, FilesReplacedThroughLinksAreTheFilesTheLinksName) {
   }
 }
 
+// The updater's writer follows a link planted in a folder that others may write to only where the
+// system's rule for such folders would; elsewhere the copy fails, nothing is copied and the link
+// and the file it names stay as they were.
+TEST_F(UpdaterTest, ALinkPlantedInASharedFolderIsFollowedOnlyWhereTheSystemWouldFollowIt) {
+  for (const testsupport::PlantedCase &c : testsupport::kPlantedCases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray result = c.followed ? "new a" : "old a";
+    QDir(Root() + "/one").removeRecursively();
+    QDir(Root() + "/together").removeRecursively();
+    {
+      const testsupport::PlantedLink planted(c, Root() + "/one", "a.tmo", "old a");
+      EXPECT_EQ(updater::CopyFileReplacing(Package() + "/Model/a.tmo", planted.path, false),
+                c.followed);
+      planted.ExpectFileHolds(result);
+    }
+    {
+      const testsupport::PlantedLink planted(c, Root() + "/together", "a.tmo", "old a");
+      EXPECT_EQ(updater::ReplaceFilesTogether({Package() + "/Model/a.tmo"}, {planted.path}),
+                c.followed ? QString() : planted.path);
+      planted.ExpectFileHolds(result);
+    }
+  }
+}
+
+// A link that names no file is an entry of its name: the case-blind lookup takes it and does not
+// pick the entry of the name in another case, and the copy through it makes the file it names.
+TEST_F(UpdaterTest, ALinkThatNamesNoFileIsTheNameItself) {
+  const QString folder = Root() + "/install/model";
+  QDir().mkpath(folder);
+  WriteFile(folder + "/A.tmo", "other a");
+  ASSERT_TRUE(QFile::link("target.tmo", folder + "/a.tmo"));
+  const QString child = updater::ChildPath(folder, "a.tmo");
+  EXPECT_EQ(child, folder + "/a.tmo");
+  EXPECT_TRUE(updater::CopyFileReplacing(Package() + "/Model/a.tmo", child, false));
+  EXPECT_EQ(testsupport::ReadBytes(folder + "/target.tmo"), "new a");
+  EXPECT_EQ(testsupport::ReadBytes(folder + "/A.tmo"), "other a");
+}
+
 TEST_F(UpdaterTest, ReplacedProgramKeepsItsPermissions) {
   MakeInstallation(OtherInstall());
   WriteRecord(OtherInstall(), "4");
