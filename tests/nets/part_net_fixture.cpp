@@ -50,6 +50,8 @@ void ResetAll() {
   NetViewPart = 0;
   NetBatchMode = 0;
   BatchKeepBusy = 0;
+  // A batch measured on its own leaves its Escape count for the print job that would read it.
+  BatchAbortCount = 0;
   CommonNetScale = 1;
   for (int p = 0; p < kModelParts; ++p)
     PartCaptionSpot.X[p] = PartCaptionSpot.Y[p] = 0;
