@@ -98,6 +98,12 @@ void CopyTree(const QString &source, const QString &target, bool failIfExists,
   }
 }
 
+// The file that writing `path` replaces, its links followed (platform::WriteTarget), for a path
+// as the manifest or the caller gives it: made absolute and clean first, as the walk takes it.
+std::optional<QString> WriteTargetOf(const QString &path) {
+  return platform::WriteTarget(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
 } // namespace
 
 bool FolderExists(const QString &path) {
@@ -127,8 +133,7 @@ QString ChildPath(const QString &folder, const QString &name) {
 bool CopyFileReplacing(const QString &source, const QString &target, bool failIfExists) {
   if (failIfExists && QFileInfo::exists(target))
     return false;
-  const std::optional<QString> real =
-      platform::WriteTarget(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+  const std::optional<QString> real = WriteTargetOf(target);
   if (!real)
     return false;
   const QString staging = Stage(source, *real);
@@ -146,8 +151,7 @@ QString ReplaceFilesTogether(const QStringList &sources, const QStringList &name
   // names as given are the ones reported.
   QStringList targets;
   for (const QString &name : names) {
-    const std::optional<QString> real =
-        platform::WriteTarget(QDir::cleanPath(QFileInfo(name).absoluteFilePath()));
+    const std::optional<QString> real = WriteTargetOf(name);
     if (!real)
       return name; // no file that may be written: refused before anything is copied
     targets << *real;

@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <utility>
 
 #include "platform/dialogs.h"
@@ -325,27 +326,29 @@ std::vector<PrinterEntry> Printers() {
   return list;
 }
 
-int DefaultEntry(const std::vector<PrinterEntry> &list) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].IsDefault)
-      return static_cast<int>(i);
-  return 0;
-}
-
 void SetPrintersForTest(std::vector<PrinterEntry> printers) {
   g_testList = !printers.empty();
   g_testPrinters = std::move(printers);
-  Printer().SelectEntry(DefaultEntry(Printers()));
+  Printer().SelectDefaultEntry();
   StartPrintOutput();
   g_record = PrintRecord();
 }
 
 PrintRecord &RecordedPrinting() { return g_record; }
 
-PrinterObject::PrinterObject() { SelectEntry(DefaultEntry(Printers())); }
+PrinterObject::PrinterObject() { SelectDefaultEntry(); }
 
-bool PrinterObject::SelectEntry(int index) {
+bool PrinterObject::SelectEntry(int index) { return SelectFrom(Printers(), index); }
+
+void PrinterObject::SelectDefaultEntry() {
+  // The list is read once: each reading asks the print service again.
   const std::vector<PrinterEntry> list = Printers();
+  const auto found =
+      std::find_if(list.begin(), list.end(), [](const PrinterEntry &e) { return e.IsDefault; });
+  SelectFrom(list, found == list.end() ? 0 : static_cast<int>(found - list.begin()));
+}
+
+bool PrinterObject::SelectFrom(const std::vector<PrinterEntry> &list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size()))
     return false;
   if (open_)

@@ -61,9 +61,6 @@ struct PrinterEntry {
 // The print service's default destination (as lpstat -d or the user's lpoptions -d names it) is
 // marked IsDefault.
 std::vector<PrinterEntry> Printers();
-// The entry of the list a new printer object starts on: the first marked IsDefault, else the
-// first (the first queue, or the PDF printer when there is none).
-int DefaultEntry(const std::vector<PrinterEntry> &list);
 // Replaces the list of installed printers (tests) and makes its default entry current; an empty
 // list goes back to the system's.
 void SetPrintersForTest(std::vector<PrinterEntry> printers);
@@ -98,6 +95,9 @@ public:
   // Makes entry `index` of Printers() current; its paper and other properties start at A4
   // portrait, automatic bin, colour, one-sided, zoom 100. False for a bad index.
   bool SelectEntry(int index);
+  // Makes the default entry of Printers() current, as SelectEntry does: the first marked
+  // IsDefault, else the first (the first queue, or the PDF printer when there is none).
+  void SelectDefaultEntry();
   const PrinterEntry &Entry() const { return entry_; }
   QString DeviceName() const { return entry_.DeviceName; }
   QString DriverName() const { return entry_.DriverName; }
@@ -149,6 +149,7 @@ public:
   QString LastError() const { return error_; }
 
 private:
+  bool SelectFrom(const std::vector<PrinterEntry> &list, int index);
   void Begin();
   bool Deliver();
   PrinterEntry entry_;
