@@ -24,6 +24,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/file_bytes.h"
+
 extern char **environ;
 
 namespace testcups {
@@ -37,11 +39,6 @@ constexpr int kStopMs = 10000;
 bool WriteText(const QString &path, const QString &text) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
-}
-
-QString ReadText(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool Connects(const QString &socketPath) {
@@ -141,13 +138,15 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() { Stop(); }
 
+QString Scheduler::ErrorLog() const {
+  return QString::fromUtf8(testsupport::ReadBytes(folder_ + QStringLiteral("/log/error_log")));
+}
+
 bool Scheduler::Running() {
   int status = 0;
   if (pid_ > 0 && ::waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) == pid_) {
     pid_ = 0;
-    error_ = QStringLiteral("cupsd stopped (status %1): %2")
-                 .arg(status)
-                 .arg(ReadText(folder_ + QStringLiteral("/log/error_log")));
+    error_ = QStringLiteral("cupsd stopped (status %1): %2").arg(status).arg(ErrorLog());
   }
   return pid_ > 0;
 }
@@ -231,16 +230,14 @@ bool Scheduler::Start() {
     int status = 0;
     if (::waitpid(pid, &status, WNOHANG) == pid) {
       pid_ = 0;
-      error_ = QStringLiteral("cupsd ended at start (status %1): %2")
-                   .arg(status)
-                   .arg(ReadText(folder_ + QStringLiteral("/log/error_log")));
+      error_ = QStringLiteral("cupsd ended at start (status %1): %2").arg(status).arg(ErrorLog());
       return false;
     }
     if (waited.elapsed() > kStartMs) {
       error_ = QStringLiteral("cupsd did not open %1 within %2 ms: %3")
                    .arg(socket_)
                    .arg(kStartMs)
-                   .arg(ReadText(folder_ + QStringLiteral("/log/error_log")));
+                   .arg(ErrorLog());
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

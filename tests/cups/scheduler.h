@@ -43,6 +43,8 @@ private:
   Scheduler();
   bool Start();
   void Stop();
+  // What the scheduler logged as errors, for a failure's report.
+  QString ErrorLog() const;
   struct Receiver;
   QString folder_, socket_, error_;
   qint64 pid_ = 0;

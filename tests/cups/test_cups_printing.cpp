@@ -114,12 +114,6 @@ protected:
     return printfix::Run(QStringLiteral("pdfinfo"), {path});
   }
 
-  static QString Title(const QString &info) {
-    return QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
-        .match(info)
-        .captured(1);
-  }
-
   QString keepAppPath_;
 };
 
@@ -224,7 +218,8 @@ TEST_F(CupsPrinting, AnAcceptedJobArrivesAsAPdfOfItsPagesOnA4WithTheModelsName) 
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: .*\\(A4\\)"))))
         << info.toStdString();
     if (*expected[i].title) {
-      EXPECT_EQ(Title(info), QString::fromUtf8(expected[i].title)) << info.toStdString();
+      EXPECT_EQ(printfix::PdfTitle(info), QString::fromUtf8(expected[i].title))
+          << info.toStdString();
     }
   }
   const std::vector<QString> names = scheduler.JobNames(kDefault);
@@ -240,7 +235,8 @@ TEST_F(CupsPrinting, AnAcceptedJobArrivesAsAPdfOfItsPagesOnA4WithTheModelsName) 
   EXPECT_EQ(printfix::PrinterProblems(), 0);
   const std::vector<QByteArray> more = scheduler.WaitForJobs(kDefault, before + 4, kJobMs);
   ASSERT_EQ(more.size(), before + 4);
-  EXPECT_EQ(Title(PdfInfo(more.back(), QStringLiteral("unnamed.pdf"))), QStringLiteral("KIREVO"));
+  EXPECT_EQ(printfix::PdfTitle(PdfInfo(more.back(), QStringLiteral("unnamed.pdf"))),
+            QStringLiteral("KIREVO"));
   EXPECT_EQ(scheduler.JobNames(kDefault).back(), QStringLiteral("KIREVO"));
 }
 

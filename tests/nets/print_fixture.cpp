@@ -1,6 +1,7 @@
 #include "print_fixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -113,6 +114,12 @@ QString Run(const QString &program, const QStringList &args) {
   p.start(program, args);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfTitle(const QString &pdfinfo) {
+  return QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
+      .match(pdfinfo)
+      .captured(1);
 }
 
 int CountNear(const QImage &image, QRgb colour) {

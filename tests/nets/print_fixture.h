@@ -36,6 +36,8 @@ int PrinterProblems();
 std::vector<platform::PrintPage> RecordedPages();
 // Runs a program and returns its standard output.
 QString Run(const QString &program, const QStringList &args);
+// The title in what pdfinfo tells of a PDF (empty when it has none).
+QString PdfTitle(const QString &pdfinfo);
 // Pixels of that colour (within a few steps) in the image.
 int CountNear(const QImage &image, QRgb colour);
 

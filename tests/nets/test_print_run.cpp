@@ -91,12 +91,7 @@ TEST_F(PrintRun, ThePdfIsTitledAfterTheModel) {
     ModelText1.clear();
     ModelName.clear();
     const QString info = printfix::Run("pdfinfo", {pdf});
-    EXPECT_EQ(
-        QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
-            .match(info)
-            .captured(1),
-        QString::fromUtf8(c.expected))
-        << info.toStdString();
+    EXPECT_EQ(printfix::PdfTitle(info), QString::fromUtf8(c.expected)) << info.toStdString();
   }
 }
 

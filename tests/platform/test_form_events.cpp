@@ -111,6 +111,9 @@ public:
 
 QWidget *W(Control &c) { return c.Widget(); }
 
+// The window's inside, below its controls (the toolkit's central widget).
+QWidget *Inside(Form &f) { return qobject_cast<QMainWindow *>(f.Window())->centralWidget(); }
+
 // The centre of a list's entry.
 QPoint EntryCentre(Control &list, int row) {
   auto *w = qobject_cast<QListWidget *>(list.Widget());
@@ -132,7 +135,7 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
   EventWindow f;
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
-  QWidget *client = qobject_cast<QMainWindow *>(f.Window())->centralWidget();
+  QWidget *client = Inside(f);
   const struct Case {
     const char *what;
     std::function<void()> act;
@@ -347,7 +350,6 @@ public:
 
 TEST(FormEvents, AModalWindowOpensWithItsFirstControlThatTakesTheFocus) {
   FirstFocusWindow f;
-  const auto inside = [&] { return qobject_cast<QMainWindow *>(f.Window())->centralWidget(); };
   const struct Case {
     const char *what;
     std::function<void()> before; // while the window is hidden, before it is shown again
@@ -356,7 +358,7 @@ TEST(FormEvents, AModalWindowOpensWithItsFirstControlThatTakesTheFocus) {
   } cases[] = {
       {"first showing", [] {}, nullptr, &f.Combo1},
       {"the window's own handler chose", [] {}, &f.Command1, &f.Command1},
-      {"shown again with the focus on the window's inside", [&] { inside()->setFocus(); }, nullptr,
+      {"shown again with the focus on the window's inside", [&] { Inside(f)->setFocus(); }, nullptr,
        &f.Combo1},
       {"shown again with the focus kept by a control", [&] { f.Command1.Widget()->setFocus(); },
        nullptr, &f.Command1},
@@ -410,7 +412,7 @@ TEST(FormEvents, EscapeAnywhereClicksTheCancelButton) {
   CancelWindow f;
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
-  QWidget *client = qobject_cast<QMainWindow *>(f.Window())->centralWidget();
+  QWidget *client = Inside(f);
   const struct Case {
     const char *what;
     std::function<QWidget *()> focus; // sets up the window, returns the widget given the focus
