@@ -25,27 +25,18 @@ bool MayFollow(const struct stat &folder, const struct stat &link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// Puts the names of `path` in front of the names still to walk (kept last first), leaving out
-// the empty ones and ".".
+// Puts the names of `path` in front of the names still to walk (kept last first). Empty names and
+// "." stay in the walk though they name nothing: a name followed by one, as by any name, must be a
+// folder, so that a text ending in "/" or "/." names a folder, as it does for the system.
 void PutAhead(const QByteArray &path, std::vector<QByteArray> &ahead) {
   const QList<QByteArray> names = path.split('/');
   for (auto name = names.crbegin(); name != names.crend(); ++name)
-    if (!name->isEmpty() && *name != ".")
-      ahead.push_back(*name);
+    ahead.push_back(*name);
 }
 
-} // namespace
-
-void FailWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
-
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
-
-bool IsEntry(const QString &path) {
-  struct stat st {};
-  return ::lstat(Native(path).constData(), &st) == 0;
-}
-
-std::optional<QString> WriteTarget(const QString &path) {
+// The real path that `path` (absolute and clean) names, every link on the way and at its end
+// resolved, which need not exist yet; none where WriteTarget tells.
+std::optional<QByteArray> Walk(const QString &path) {
   Q_ASSERT(path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path);
   // The walk goes name by name over the path's bytes, as the system does: each link's text is
   // read against the folder that holds the link, with that folder's own links already resolved.
@@ -56,6 +47,8 @@ std::optional<QString> WriteTarget(const QString &path) {
   while (!ahead.empty()) {
     const QByteArray name = ahead.back();
     ahead.pop_back();
+    if (name.isEmpty() || name == ".")
+      continue;
     if (name == "..") {
       real.truncate(std::max<qsizetype>(real.lastIndexOf('/'), 0));
       continue;
@@ -85,9 +78,30 @@ std::optional<QString> WriteTarget(const QString &path) {
   }
   if (real.isEmpty())
     real = "/";
+  return real;
+}
+
+} // namespace
+
+void FailWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+
+bool IsEntry(const QString &path) {
+  struct stat st {};
+  return ::lstat(Native(path).constData(), &st) == 0;
+}
+
+std::optional<QString> WriteTarget(const QString &path) {
+  const std::optional<QByteArray> real = Walk(path);
+  // A folder is no file to write, as an open() for writing refuses one: where the links end at
+  // a folder, a temporary made beside it would be made in the folder above.
+  struct stat st {};
+  if (!real || (::stat(real->constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+    return std::nullopt;
   // Bytes that are no text decode to U+FFFD, which would name another file.
-  const QString target = QFile::decodeName(real);
-  if (Native(target) != real)
+  const QString target = QFile::decodeName(*real);
+  if (Native(target) != *real)
     return std::nullopt;
   return target;
 }

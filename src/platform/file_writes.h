@@ -32,10 +32,14 @@ bool IsEntry(const QString &path);
 // folder's owner, so that no other user can plant a link there that leads the write to a file of
 // the writer's own. The rule is applied to every link, each against its own folder.
 //
+// A name in a link's text followed by "/" or "/." is a folder's, as it is for the system, so a
+// link whose text ends so names a folder whatever its last name is.
+//
 // No file, and nothing may be written, when the chain does not end (a loop, or more links than
 // the system follows), when a link is one the rule does not follow, when a folder on the way is
-// missing or no folder, or when the path's bytes are no text (they would come back as the bytes
-// of another name).
+// missing or no folder, when the name finally named is a folder (an open() for writing refuses
+// one too) or must be one, or when the path's bytes are no text (they would come back as the
+// bytes of another name).
 [[nodiscard]] std::optional<QString> WriteTarget(const QString &path);
 
 } // namespace platform

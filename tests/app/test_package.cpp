@@ -104,6 +104,16 @@ protected:
     EXPECT_EQ(platform::DialogSeam::Shown().back().style, platform::kCritical);
     return platform::DialogSeam::Shown().back().prompt.toStdString();
   }
+  // The save of a changed model fails after the overwrite question: the box shows `boxText`, the
+  // guide line tells that the save stopped and the model is still changed.
+  void ExpectTheSaveStops(const QString &boxText) {
+    ModelChanged = 1;
+    SetGuideLabel(QString());
+    EXPECT_EQ(SaveThatFails(),
+              (QStringLiteral("エラーが起きました。\r\r") + boxText).toStdString());
+    EXPECT_TRUE(GuideShows(kGuideCancelled));
+    EXPECT_EQ(ModelChanged, 1);
+  }
   // The files of the user's library folder, hidden ones included.
   QStringList LibraryFiles() const {
     return QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -410,8 +420,8 @@ TEST_F(PackageSaveTest, AFullDiskLeavesTheOldPackageAndShowsTheFailure) {
   }
 }
 
-// The thumbnail cannot take the place of the old one (a folder of its name is in the way)
-// after the archive has been put in place: the old archive is put back.
+// The thumbnail cannot take the place of the old one (a folder of its name is in the way): the
+// save stops before it writes anything, and the old archive stays.
 TEST_F(PackageSaveTest, AThumbnailThatCannotBePutInPlaceKeepsTheOldArchive) {
   MakeModel();
   Write(QStringLiteral("inst/original/robo+3.lzh"), "old archive");
@@ -498,16 +508,42 @@ TEST_F(PackageSaveTest, ALinkThatNamesNoFileToWriteStopsTheSaveBeforeAnyFileIsWr
       ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
     }
     const QStringList before = EntriesOf({library, shelf, Inst(QStringLiteral("temp"))});
-    ModelChanged = 1;
-    SetGuideLabel(QString());
-    EXPECT_EQ(SaveThatFails(),
-              (QStringLiteral("エラーが起きました。\r\r") + c.boxText).toStdString());
-    EXPECT_TRUE(GuideShows(kGuideCancelled));
-    EXPECT_EQ(ModelChanged, 1);
+    ExpectTheSaveStops(c.boxText);
     EXPECT_EQ(Listing(EntriesOf({library, shelf, Inst(QStringLiteral("temp"))})), Listing(before));
     EXPECT_TRUE(QFileInfo(c.link).isSymLink());
     EXPECT_EQ(ReadFile(QStringLiteral("shelf/robo+3.lzh")), "old archive");
     ::chmod(QFile::encodeName(library).constData(), 0755);
+  }
+}
+
+// A file of the package whose links name a folder, by their chain or by a slash after the last
+// name: the save stops before it makes, renames or removes anything anywhere, not even for a
+// moment (no temporary file beside the folder or in the folder above), and names the file it could
+// not write.
+TEST_F(PackageSaveTest, AFileWhoseLinksNameAFolderStopsTheSaveBeforeAnyFileIsWritten) {
+  const QString thumbnail = Original(QStringLiteral("robo+3.jpg"));
+  const QString archive = Original(QStringLiteral("robo+3.lzh"));
+  const struct {
+    QString file, other, boxText;
+  } files[] = {
+      {archive, thumbnail, QStringLiteral("書庫を書けません: ") + archive},
+      {thumbnail, archive, QStringLiteral("サムネイルを書けません: ") + thumbnail},
+  };
+  for (const testsupport::FolderNameCase &c : testsupport::kFolderNameCases) {
+    if (c.written)
+      continue; // texts that name a file are the writers' own tests
+    for (const auto &f : files) {
+      SCOPED_TRACE(std::string(c.what) + ", as " + QFileInfo(f.file).fileName().toStdString());
+      ResetModelStore();
+      MakeModel();
+      QDir(Inst(QStringLiteral("original"))).removeRecursively();
+      QDir(Inst(QStringLiteral("shelf"))).removeRecursively();
+      // The other file of the package is there, so the save asks to replace it first.
+      Write(QStringLiteral("inst/original/") + QFileInfo(f.other).fileName(), "old file");
+      testsupport::FolderNameLink laid(c, f.file, "old", {Inst(QStringLiteral("temp"))});
+      ExpectTheSaveStops(f.boxText);
+      laid.ExpectWrite(false, {});
+    }
   }
 }
 

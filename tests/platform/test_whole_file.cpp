@@ -48,19 +48,20 @@ QStringList Entries(const QString &folder) {
 
 // A save of several files as the program makes one: each file written whole under a hidden name
 // beside the file its target finally names, then all of them put in place together. Nothing is
-// put in place when a file cannot be written, and no hidden file is left.
+// written when a target names no file to write, nothing is put in place when a file cannot be
+// written, and no hidden file is left.
 bool SaveTogether(const std::vector<std::pair<QString, QByteArray>> &files) {
   std::vector<FileMove> moves;
-  bool whole = true;
   for (const auto &[target, bytes] : files) {
     const std::optional<QString> real = WriteTarget(target);
     if (!real)
       return false;
-    const QString part =
-        QFileInfo(*real).absolutePath() + QStringLiteral("/.part%1").arg(moves.size());
-    moves.push_back({part, target});
-    whole = whole && WriteFileWhole(part, bytes);
+    moves.push_back(
+        {QFileInfo(*real).absolutePath() + QStringLiteral("/.part%1").arg(moves.size()), target});
   }
+  bool whole = true;
+  for (size_t i = 0; i < files.size(); ++i)
+    whole = whole && WriteFileWhole(moves[i].from, files[i].second);
   const bool ok = whole && RenameTogether(moves);
   for (const FileMove &m : moves)
     QFile::remove(m.from);
@@ -309,8 +310,9 @@ TEST(WholeFile, EveryPlatformWriterKeepsTheOldFileWhenTheWriteFails) {
     testsupport::ExpectFailedWritesKeepTheOldFile(w);
 }
 
-// When a rename still fails after the first target was replaced (here the second target is a
-// folder), the first gets its old bytes back.
+// A second target that is a folder stops the save before anything is written; when a rename still
+// fails after the first target was replaced (here the second new file is gone), the first gets its
+// old bytes back.
 TEST(WholeFile, ARenameThatFailsPutsBackTheFilesAlreadyReplaced) {
   const QString dir = testsupport::TestScratch();
   const QString archive = dir + QStringLiteral("/house.lzh");
@@ -323,8 +325,10 @@ TEST(WholeFile, ARenameThatFailsPutsBackTheFilesAlreadyReplaced) {
 
   const QString part = dir + QStringLiteral("/.house.lzh.part");
   WriteBytes(part, "new archive");
-  EXPECT_FALSE(RenameTogether({{part, archive}, {dir + QStringLiteral("/missing"), thumb}}));
+  EXPECT_FALSE(RenameTogether(
+      {{part, archive}, {dir + QStringLiteral("/missing"), dir + QStringLiteral("/house.bmp")}}));
   EXPECT_EQ(ReadBytes(archive), QByteArray("old archive"));
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("house.lzh")});
 }
 
 // A save through a symbolic link writes the file the links finally name, alone and together
@@ -441,5 +445,31 @@ TEST(WholeFile, ALinkWhoseBytesAreNoTextWritesNoFileOfAnotherName) {
       expected[bytes(c.named).toStdString()] = "new";
     EXPECT_EQ(RawTree(dir), expected) << (ok ? "written" : "refused");
     std::filesystem::remove_all(dir);
+  }
+}
+
+// A link that names a folder where a file is to be written, by its chain of links or by a slash
+// after its last name, is no file to write: the whole-file writer, a save of several files and the
+// renames that put files in place fail before they make, rename or remove anything anywhere, the
+// temporary file included. Dots and dot-dots inside a link's text resolve as they always have.
+TEST(WholeFile, ALinkThatNamesAFolderIsNoFileToWrite) {
+  for (const testsupport::FolderNameCase &c : testsupport::kFolderNameCases) {
+    SCOPED_TRACE(c.what);
+    const QString at = QStringLiteral("/watched/a/lib/house.tmo");
+    {
+      testsupport::FolderNameLink laid(c, testsupport::TestScratch() + at, "old");
+      laid.ExpectWrite(WriteFileWhole(laid.link, "new"), "new");
+    }
+    {
+      testsupport::FolderNameLink laid(c, testsupport::TestScratch() + at, "old");
+      laid.ExpectWrite(SaveTogether({{laid.link, "new"}}), "new");
+    }
+    {
+      // The new file is written outside the folders watched, before the watch starts.
+      const QString root = testsupport::TestScratch();
+      WriteBytes(root + QStringLiteral("/new"), "new");
+      testsupport::FolderNameLink laid(c, root + at, "old");
+      laid.ExpectWrite(RenameTogether({{root + QStringLiteral("/new"), laid.link}}), "new");
+    }
   }
 }

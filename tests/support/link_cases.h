@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "folder_watch.h" // the updater's tests name this folder "tests/support/"
+
 namespace testsupport {
 
 enum class LinkKind { kSameFolder, kOtherFolder, kChain, kDangling };
@@ -115,6 +117,118 @@ inline std::string Listing(QStringList paths) {
   return paths.join(QLatin1Char('\n')).toStdString();
 }
 
+// Links that name a folder where a file is to be written: a link whose chain of links ends at a
+// folder, and a link whose text ends in "/" or "/." after its last name, which names a folder
+// whatever that name is, as an open() takes it. A write through such a link fails before it
+// writes anything, anywhere. Beside them, texts with a dot, a dot-dot or a doubled slash inside,
+// which resolve as they always have.
+struct FolderNameCase {
+  const char *what;
+  const char *text;    // the link's text, read against the link's folder
+  const char *written; // the file a write through the link replaces, against the link's
+                       // folder; none where the write fails
+};
+
+inline constexpr FolderNameCase kFolderNameCases[] = {
+    {"a link to a folder", "../shelf", nullptr},
+    {"a chain of links that ends at a folder", "to-shelf", nullptr},
+    {"a link to its own folder", ".", nullptr},
+    {"a link to the folder above its own", "..", nullptr},
+    {"a link to a missing name followed by a slash", "made-by-slash/", nullptr},
+    {"a link to a missing name followed by a slash and a dot", "made-by-slash/.", nullptr},
+    {"a link to a file followed by a slash", "old.lzh/", nullptr},
+    {"a link to a file followed by a slash and a dot", "old.lzh/.", nullptr},
+    {"a link to a link to a file, followed by a slash", "to-old/", nullptr},
+    {"a link to a folder followed by a slash", "../shelf/", nullptr},
+    {"a dot inside the text", "./old.lzh", "old.lzh"},
+    {"a dot-dot after a folder link inside the text", "to-shelf/../shelf/kept", "../shelf/kept"},
+    {"a doubled slash inside the text", "..//shelf//kept", "../shelf/kept"},
+};
+
+// Lays the case out around `at`, the name written, which lies two folders or more below the
+// test's own folder, so that the dot-dot of a link stays inside: beside it the file "old.lzh",
+// the link "to-old" to it and the link "to-shelf" to "../shelf", a folder beside the link's folder
+// holding the file "kept"; both files hold `old`. Every folder a write through the links could
+// touch is watched from then on.
+struct FolderNameLink {
+  const FolderNameCase &c;
+  QString link, folder, shelf, written;
+  std::vector<std::pair<QString, QString>> links; // each link and its text
+  QStringList folders;                            // the folders watched
+  QStringList before;
+  FolderWatch watch;
+
+  FolderNameLink(const FolderNameCase &fc, const QString &at, const QByteArray &old,
+                 const QStringList &alsoWatched = {})
+      : c(fc), link(at), folder(QFileInfo(at).absolutePath()),
+        shelf(QDir::cleanPath(folder + QStringLiteral("/../shelf"))),
+        written(fc.written ? QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(fc.written))
+                           : QString()),
+        links{{folder + QStringLiteral("/to-old"), QStringLiteral("old.lzh")},
+              {folder + QStringLiteral("/to-shelf"), QStringLiteral("../shelf")},
+              {at, QString::fromUtf8(fc.text)}},
+        folders(QStringList{QFileInfo(QFileInfo(folder).absolutePath()).absolutePath(),
+                            QFileInfo(folder).absolutePath(), folder, shelf} +
+                alsoWatched),
+        before(Lay(old)), watch(folders) {}
+
+  QStringList Lay(const QByteArray &old) {
+    QDir().mkpath(folder);
+    QDir().mkpath(shelf);
+    for (const QString &file :
+         {folder + QStringLiteral("/old.lzh"), shelf + QStringLiteral("/kept")}) {
+      QFile f(file);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+      f.write(old);
+    }
+    for (const auto &[path, text] : links)
+      EXPECT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(path).constData()),
+                0)
+          << path.toStdString();
+    return Everything();
+  }
+
+  // Every entry of the folders around, with a file's bytes and a link's text.
+  QStringList Everything() const {
+    QStringList all;
+    for (const QString &path : EntriesOf(folders)) {
+      const QFileInfo info(path);
+      char text[4096];
+      const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+      if (n >= 0)
+        all << path + QStringLiteral(" -> ") + QFile::decodeName(QByteArray(text, int(n)));
+      else if (info.isFile()) {
+        QFile f(path);
+        all << path + QStringLiteral(": ") +
+                   QString::fromLatin1((f.open(QIODevice::ReadOnly) ? f.readAll() : "?").toHex());
+      } else
+        all << path + QLatin1Char('/');
+    }
+    all.removeDuplicates();
+    return all;
+  }
+
+  // After a write that returned `ok`: where the case names a file, the write succeeded, that file
+  // holds `bytes` and nothing but its own folder saw a change; elsewhere the write failed and
+  // nothing anywhere was made, renamed, removed or written to, not even for a moment. Every link
+  // stays as it was.
+  void ExpectWrite(bool ok, const QByteArray &bytes) {
+    QStringList expected = before;
+    if (written.isEmpty()) {
+      EXPECT_FALSE(ok) << "the write went through";
+      EXPECT_EQ(Listing(watch.Events()), "");
+    } else {
+      EXPECT_TRUE(ok) << "the write failed";
+      const QString was = written + QStringLiteral(": ");
+      for (QString &entry : expected)
+        if (entry.startsWith(was))
+          entry = was + QString::fromLatin1(bytes.toHex());
+      EXPECT_EQ(Listing(watch.FoldersTouched()), QFileInfo(written).absolutePath().toStdString());
+    }
+    EXPECT_EQ(Listing(Everything()), Listing(expected));
+  }
+};
+
 // A link planted in a folder that others may write to, as the system's temporary folder is,
 // leading to a file of the user who saves. A writer follows it only where the system's rule for
 // such folders lets an open() follow it. The tests run as root, so the folder and the links are
@@ -148,13 +262,14 @@ inline constexpr PlantedCase kPlantedCases[] = {
 
 // Lays the case out below `root`: the shared folder "shared", owned by kFolderOwner, and the
 // saving user's folder "yours" with the file `name` holding `old`; the link is "shared/`name`"
-// to that file, or "shared/docs" to the saving user's folder. `path` is the name written.
+// to that file, or "shared/`folderLink`" to the saving user's folder. `path` is the name written.
 struct PlantedLink {
   QString shared, yours, link, text, file, path;
   uid_t owner;
   QStringList before;
 
-  PlantedLink(const PlantedCase &c, const QString &root, const QString &name, const QByteArray &old)
+  PlantedLink(const PlantedCase &c, const QString &root, const QString &name, const QByteArray &old,
+              const QString &folderLink = QStringLiteral("docs"))
       : shared(root + QStringLiteral("/shared")), yours(root + QStringLiteral("/yours")),
         file(yours + QLatin1Char('/') + name),
         owner(c.linkOwner == kSaver ? ::geteuid() : static_cast<uid_t>(c.linkOwner)) {
@@ -169,7 +284,7 @@ struct PlantedLink {
       text = QStringLiteral("../yours/") + name;
       path = link;
     } else {
-      link = shared + QStringLiteral("/docs");
+      link = shared + QLatin1Char('/') + folderLink;
       text = QStringLiteral("../yours");
       path = link + QLatin1Char('/') + name;
     }

@@ -368,6 +368,27 @@ TEST_F(UpdaterTest, ALinkPlantedInASharedFolderIsFollowedOnlyWhereTheSystemWould
   }
 }
 
+// The updater's writer, for one file and for the program files together, takes no folder for a
+// file: where a link names a folder, by its chain of links or by a slash after its last name, the
+// copy fails before anything is made, renamed or removed anywhere.
+TEST_F(UpdaterTest, ALinkThatNamesAFolderIsNoFileToWrite) {
+  const QString source = Package() + "/Model/a.tmo";
+  for (const testsupport::FolderNameCase &c : testsupport::kFolderNameCases) {
+    SCOPED_TRACE(c.what);
+    QDir(Root() + "/watched").removeRecursively();
+    {
+      testsupport::FolderNameLink laid(c, Root() + "/watched/one/model/a.tmo", "old a");
+      laid.ExpectWrite(updater::CopyFileReplacing(source, laid.link, false), "new a");
+    }
+    {
+      testsupport::FolderNameLink laid(c, Root() + "/watched/together/model/a.tmo", "old a");
+      const QString failed = updater::ReplaceFilesTogether({source}, {laid.link});
+      EXPECT_EQ(failed.toStdString(), (c.written ? QString() : laid.link).toStdString());
+      laid.ExpectWrite(failed.isEmpty(), "new a");
+    }
+  }
+}
+
 // A link that names no file is an entry of its name: the case-blind lookup takes it and does not
 // pick the entry of the name in another case, and the copy through it makes the file it names.
 TEST_F(UpdaterTest, ALinkThatNamesNoFileIsTheNameItself) {
