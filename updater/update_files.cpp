@@ -98,10 +98,15 @@ void CopyTree(const QString &source, const QString &target, bool failIfExists,
   }
 }
 
-// The file that writing `path` replaces, its links followed (platform::WriteTarget), for a path
-// as the manifest or the caller gives it: made absolute and clean first, as the walk takes it.
+// A path as the manifest or the caller gives it, made absolute and clean, as the link walk of
+// platform::WriteTarget and platform::MakeFolders takes it.
+QString AbsoluteClean(const QString &path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The file that writing `path` replaces, its links followed (platform::WriteTarget).
 std::optional<QString> WriteTargetOf(const QString &path) {
-  return platform::WriteTarget(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  return platform::WriteTarget(AbsoluteClean(path));
 }
 
 } // namespace
@@ -114,7 +119,9 @@ bool FolderExists(const QString &path) {
 }
 
 bool CreateFolder(const QString &path) {
-  QDir().mkpath(path);
+  // Made under the same rule for links as every file the updater writes, so that no folder is
+  // made through a link the writer would refuse.
+  platform::MakeFolders(AbsoluteClean(path));
   return true;
 }
 

@@ -8,8 +8,9 @@ namespace updater {
 
 // False for an empty path; true when path names a folder whose listing can be read.
 bool FolderExists(const QString &path);
-// Creates the folder and each missing folder above it; failures are ignored (an existing
-// folder is none). Returns true.
+// Creates the folder and each missing folder above it, each inside the folder its parent's links
+// finally name, and none through a link the updater's writer would not follow
+// (platform::MakeFolders); failures are ignored (an existing folder is none). Returns true.
 bool CreateFolder(const QString &path);
 
 // folder + "/" + name, where an entry of the folder that matches name without regard to case

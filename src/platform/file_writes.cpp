@@ -1,6 +1,7 @@
 #include "file_writes.h" // the updater, which compiles this file too, has no "platform/" path
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <sys/stat.h>
@@ -25,28 +26,42 @@ bool MayFollow(const struct stat &folder, const struct stat &link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+// A name still to walk, and whether it is a name of the path itself rather than of a link's text.
+struct Ahead {
+  QByteArray name;
+  bool own;
+};
+
 // Puts the names of `path` in front of the names still to walk (kept last first). Empty names and
 // "." stay in the walk though they name nothing: a name followed by one, as by any name, must be a
 // folder, so that a text ending in "/" or "/." names a folder, as it does for the system.
-void PutAhead(const QByteArray &path, std::vector<QByteArray> &ahead) {
+void PutAhead(const QByteArray &path, bool own, std::vector<Ahead> &ahead) {
   const QList<QByteArray> names = path.split('/');
   for (auto name = names.crbegin(); name != names.crend(); ++name)
-    ahead.push_back(*name);
+    ahead.push_back({*name, own});
 }
 
+// What the walk does with a folder of the path itself that is missing: the walk fails, or the
+// folder is made there.
+enum class MissingFolders { kFail, kMake };
+
 // The real path that `path` (absolute and clean) names, every link on the way and at its end
-// resolved, which need not exist yet; none where WriteTarget tells.
-std::optional<QByteArray> Walk(const QString &path) {
+// resolved, which need not exist yet; none where WriteTarget tells. With MissingFolders::kMake,
+// each missing name of the path itself is made a folder, inside the folder the walk has reached:
+// a missing name from a link's text is not made, as a folder is not made through a link to a
+// missing one.
+std::optional<QByteArray> Walk(const QString &path, MissingFolders missing) {
   Q_ASSERT(path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path);
   // The walk goes name by name over the path's bytes, as the system does: each link's text is
   // read against the folder that holds the link, with that folder's own links already resolved.
-  std::vector<QByteArray> ahead;
-  PutAhead(Native(path), ahead);
+  std::vector<Ahead> ahead;
+  PutAhead(Native(path), true, ahead);
   QByteArray real; // the folders walked so far, without links; empty for the root
   int links = 0;
   while (!ahead.empty()) {
-    const QByteArray name = ahead.back();
+    const Ahead step = ahead.back();
     ahead.pop_back();
+    const QByteArray &name = step.name;
     if (name.isEmpty() || name == ".")
       continue;
     if (name == "..") {
@@ -55,7 +70,13 @@ std::optional<QByteArray> Walk(const QString &path) {
     }
     const QByteArray next = real + '/' + name;
     struct stat entry {};
-    const bool there = ::lstat(next.constData(), &entry) == 0;
+    bool there = ::lstat(next.constData(), &entry) == 0;
+    if (!there && missing == MissingFolders::kMake && step.own) {
+      // Made where the walk stands, so the folder is made where a write below it will go; one
+      // that another process made meanwhile serves as well.
+      there = (::mkdir(next.constData(), 0777) == 0 || errno == EEXIST) &&
+              ::lstat(next.constData(), &entry) == 0;
+    }
     if (!there || !S_ISLNK(entry.st_mode)) {
       // Only the last name may be missing; below a missing folder or a file nothing is written.
       if (!ahead.empty() && (!there || !S_ISDIR(entry.st_mode)))
@@ -74,7 +95,7 @@ std::optional<QByteArray> Walk(const QString &path) {
     text.truncate(n);
     if (text.startsWith('/'))
       real.clear();
-    PutAhead(text, ahead);
+    PutAhead(text, false, ahead);
   }
   if (real.isEmpty())
     real = "/";
@@ -93,7 +114,7 @@ bool IsEntry(const QString &path) {
 }
 
 std::optional<QString> WriteTarget(const QString &path) {
-  const std::optional<QByteArray> real = Walk(path);
+  const std::optional<QByteArray> real = Walk(path, MissingFolders::kFail);
   // A folder is no file to write, as an open() for writing refuses one: where the links end at
   // a folder, a temporary made beside it would be made in the folder above.
   struct stat st {};
@@ -104,6 +125,12 @@ std::optional<QString> WriteTarget(const QString &path) {
   if (Native(target) != *real)
     return std::nullopt;
   return target;
+}
+
+bool MakeFolders(const QString &path) {
+  const std::optional<QByteArray> real = Walk(path, MissingFolders::kMake);
+  struct stat st {};
+  return real && ::stat(real->constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace platform

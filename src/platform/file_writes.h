@@ -42,4 +42,10 @@ bool IsEntry(const QString &path);
 // bytes of another name).
 [[nodiscard]] std::optional<QString> WriteTarget(const QString &path);
 
+// Makes the folder `path` (an absolute clean path) and each missing folder above it, walking the
+// path as WriteTarget does: each missing folder is made inside the folder its parent finally
+// names, and nothing is made below a link the rule does not follow, nor through a link to a
+// missing name. True when `path` then names a folder.
+bool MakeFolders(const QString &path);
+
 } // namespace platform

@@ -389,6 +389,35 @@ TEST_F(UpdaterTest, ALinkThatNamesAFolderIsNoFileToWrite) {
   }
 }
 
+// An installation whose model folder is a link planted in a shared folder, to a folder of the
+// installing user's own: the package's models, subfolders and all, are merged through it only where
+// the system's rule for such folders would let an open() follow it. Where it would not, no file is
+// copied and no folder is made through the link either.
+TEST_F(UpdaterTest,
+       AModelFolderLinkPlantedInASharedFolderIsFollowedOnlyWhereTheSystemWouldFollowIt) {
+  using testsupport::EntriesOf;
+  using testsupport::Listing;
+  for (testsupport::PlantedCase c : testsupport::kPlantedCases) {
+    SCOPED_TRACE(c.what);
+    c.planted = testsupport::Planted::kFolderLink; // the rule takes a folder's link as a file's
+    const QString root = Root() + "/planted";
+    QDir(root).removeRecursively();
+    WriteFile(root + "/shared/kirevo2", "old program"); // the installation is the shared folder
+    const testsupport::PlantedLink planted(c, root, "a.tmo", "old a", "Model");
+    WriteRecord(planted.shared, "4");
+
+    EXPECT_EQ(RunUpdate(Package()).outcome, UpdateOutcome::Updated);
+
+    EXPECT_TRUE(QFileInfo(planted.link).isSymLink());
+    if (c.followed) {
+      EXPECT_EQ(ReadTree(planted.yours), (Tree{{"a.tmo", "new a"}, {"sub/deep/b.tmo", "new b"}}));
+    } else {
+      EXPECT_EQ(ReadTree(planted.yours), (Tree{{"a.tmo", "old a"}}));
+      EXPECT_EQ(Listing(EntriesOf({planted.yours})), Listing({planted.file}));
+    }
+  }
+}
+
 // A link that names no file is an entry of its name: the case-blind lookup takes it and does not
 // pick the entry of the name in another case, and the copy through it makes the file it names.
 TEST_F(UpdaterTest, ALinkThatNamesNoFileIsTheNameItself) {
