@@ -1,6 +1,8 @@
 // The program's entry procedure.
 #include <QApplication>
+#include <QDirIterator>
 #include <QFont>
+#include <QIcon>
 #include <QStringList>
 
 #include "app/startup.h"
@@ -14,6 +16,13 @@ int main(int argc, char **argv) {
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
+  // Every window shows the icon the desktop's launcher shows, in the sizes built in.
+  QIcon icon;
+  for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("kirevo.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+       it.hasNext();)
+    icon.addFile(it.next());
+  app.setWindowIcon(icon);
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   // The main window's menu bar is sized by this font's line height.

@@ -42,55 +42,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "windows:" >&2
-  wmctrl -l >&2 || true
-  exit 1
-}
-
-# Runs the check named by its arguments every 0.2 s until it holds; false after `wait_s` seconds.
-wait_for() {
-  local deadline=$((SECONDS + wait_s))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-# The user's folders, so nothing of the real user's configuration is read or written.
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
-export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-# No print service: the machine's printers stay out of the test, and the PDF printer is the one
-# printer there is.
-export CUPS_SERVER="$work/no-print-service.sock"
-unset LPDEST PRINTER
+source "$(dirname "$0")/session.sh"
+use_own_user_folders
 
 # A scratch installation: the program writes its temporary folder beside itself.
 mkdir -p "$work/inst"
 cp -r "$install_src/." "$work/inst/"
 cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
 
-# A display number nobody uses: the server picks it and tells it.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-has_display() { [ -s "$work/display" ]; }
-wait_for has_display || fail "the X server did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_runs() { wmctrl -m >/dev/null 2>&1; }
-wait_for wm_runs || fail "the window manager did not start"
-
-# The id of the window whose title is exactly $1 (empty when there is none).
-window_id() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -n 1; }
-shows() { [ -n "$(window_id "$1")" ]; }
-gone() { [ -z "$(window_id "$1")" ]; }
+start_session
 
 start_program() {
   "$work/inst/kirevo2" >>"$work/program.log" 2>&1 &
@@ -100,13 +60,7 @@ start_program() {
 }
 running() { kill -0 "$program_pid" 2>/dev/null; }
 # True while any process runs the scratch installation's program.
-left_behind() {
-  local exe
-  for exe in /proc/[0-9]*/exe; do
-    [ "$(readlink "$exe" 2>/dev/null)" = "$work/inst/kirevo2" ] && return 0
-  done
-  return 1
-}
+left_behind() { [ -n "$(processes_of "$work/inst/kirevo2")" ]; }
 ended() { ! running; }
 
 # Closes the main window through the window manager and answers the quit question with `key`.
