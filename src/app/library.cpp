@@ -82,6 +82,7 @@ VIEW::VIEW() {
   Command4.SetToolTipText(QStringLiteral("付属のモデルを表示"));
   Command3.Move(8220, 120, 1200, 495);
   Command3.SetCaption(QStringLiteral("キャンセル"));
+  Command3.SetCancel(true);
   // The paging buttons are picture buttons: arrows, drawn when the window is first shown.
   Command1.Move(120, 6225, 600, 495);
   Command1.SetPicture([this] { return ArrowPicture(ArrowWay::kLeft, Command1, kMoveArrowColour); });
@@ -120,6 +121,11 @@ VIEW::VIEW() {
   Command6.Click = [this] { Command6_Click(); };
   Command7.Click = [this] { Command7_Click(); };
   Command5.Click = [this] { Command5_Click(); };
+  std::vector<platform::PictureBox *> boxes;
+  for (auto &box : pr)
+    boxes.push_back(box.get());
+  prKeys = std::make_unique<platform::PictureGroup>(boxes,
+                                                    [this](int i) { return i < thumbnailsShown; });
 }
 
 void VIEW::Form_Load() {
@@ -328,6 +334,7 @@ int16_t ShowLibraryPage(int16_t page) {
   platform::DoEvents();
   for (auto &box : v.pr)
     box->Cls();
+  v.thumbnailsShown = 0;
 
   int16_t result = -1;
   if (present) {
@@ -348,6 +355,7 @@ int16_t ShowLibraryPage(int16_t page) {
                            kThumbnailSourceWidth, kThumbnailSourceHeight, platform::kSrcCopy,
                            platform::StretchMode::ColorOnColor);
       v.pr[j]->Refresh();
+      v.thumbnailsShown = j + 1;
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);
       ShowGuide(kGuideWaiting);

@@ -37,6 +37,9 @@ public:
   platform::Label Label3{this};
   platform::Label Label1{this};
   platform::Label Label4{this};
+  // The thumbnails from the keyboard: the boxes that hold one take the arrow keys' mark.
+  std::unique_ptr<platform::PictureGroup> prKeys;
+  int thumbnailsShown = 0; // boxes of the page drawn, from the first
 
   void Form_Load() override;
   void Form_Deactivate() override;

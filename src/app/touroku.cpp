@@ -30,6 +30,7 @@ touroku::touroku() {
   Label6.SetCaption(QString::fromUtf8(kMakerSiteAddress));
   Label6.SetForeColor(kLinkBlue);
   Label6.SetMousePointer(platform::kHandPointer);
+  Label6.SetTabStop(true); // the link is reached by Tab and opened with Enter
   Command1.Move(3840, 2160, 1215, 420);
   Command1.SetCaption(QStringLiteral("閉じる"));
   Command1.SetCancel(true); // Escape hides the window as 閉じる does

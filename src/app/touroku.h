@@ -12,8 +12,8 @@ public:
   platform::Label Label2{this}, Label3{this};
   platform::Label Label4{this};           // "公式サイト(Official Site)"
   platform::Label Label5{this};           // "(Click to check updates)"
-  platform::Label Label6{this};           // the link
   platform::CommandButton Command1{this}; // "閉じる"
+  platform::Label Label6{this};           // the link, after 閉じる in the Tab order
   platform::CommandButton Command2{this}; // "OK", not shown
 
   void Command1_Click();

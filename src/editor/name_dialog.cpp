@@ -69,6 +69,9 @@ MOJIIN::MOJIIN() {
   Command1.Move(1860, 330, 720, 375);
   Command1.Click = [this] { Command1_Click(); };
   Text1.KeyPress = [this](int &k) { Text1_KeyPress(k); };
+  // Escape is the one button where it stops a rename (its openers name it the cancel button), and
+  // the close box where the button confirms a new solid's name.
+  SetEscapeClosesWindow(true);
 }
 
 MOJIIN &TheMOJIIN() { return platform::The<MOJIIN>(); }
@@ -183,6 +186,7 @@ void ShowNameDialogForNewSolid() {
   ShowGuide(kGuideNameTheSolid);
   MOJIIN &d = TheMOJIIN();
   d.Command1.SetCaption(QStringLiteral("ＯＫ"));
+  d.Command1.SetCancel(false);
   d.Text1.SetText(QStringLiteral("Obj") + QString::number(SolidList().ListCount() + 1));
   d.Label1.SetCaption(QStringLiteral("名前をつけてください"));
   PlaceNameDialog(d);

@@ -92,6 +92,7 @@ void RenameSelectedSolid() {
   MOJIIN &d = TheMOJIIN();
   d.Label1.SetCaption(QStringLiteral("入力後に改行(Enter)を"));
   d.Command1.SetCaption(QStringLiteral("中止"));
+  d.Command1.SetCancel(true);
   d.Text1.SetText(list.Text());
   PlaceNameDialog(d);
   ModalShown = 1;

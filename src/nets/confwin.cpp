@@ -125,6 +125,7 @@ void CONFWIN::Form_Load() {
   }
   Command1.SetCaption(QStringLiteral("OK"));
   Command2.SetCaption(QStringLiteral("キャンセル"));
+  Command2.SetCancel(true);
   Command3.SetCaption(QStringLiteral("元に戻す"));
   ViewRedrawPending = 0;
   const Form1 &main = TheForm1();

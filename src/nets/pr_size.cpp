@@ -87,6 +87,7 @@ void Pr_Size::Form_Load() {
   Label3.SetCaption(QStringLiteral("展開図の大きさ(最大推奨）"));
   Command1.SetCaption(QStringLiteral("ＯＫ"));
   Command2.SetCaption(QStringLiteral("CANCEL"));
+  Command2.SetCancel(true);
   Picture1.SetBackColor(platform::RGB(255, 255, 255));
   Pbar.SetSmallChange(2);
   Pbar.SetLargeChange(10);

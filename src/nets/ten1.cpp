@@ -126,6 +126,7 @@ void ten1::Form_Load() {
   TP1.SetBackColor(platform::RGB(255, 255, 255));
   TP1.SetBorderStyle(0);
   TP1.SetAutoRedraw(true);
+  TP1.SetTabStop(true); // the window's keys (Enter for next) with the focus on the net
   Command1.SetPicture(ButtonPicture(0));
   Command2.SetPicture(ButtonPicture(1));
   Command3.SetPicture(ButtonPicture(2));

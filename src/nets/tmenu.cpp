@@ -140,6 +140,7 @@ TMENU::TMENU() {
 void TMENU::Form_Load() {
   SetCaption(QStringLiteral("印刷"));
   SetBorderStyle(1);
+  SetEscapeClosesWindow(true); // the menu has no cancel button
   Command1.SetPicture([] { return ButtonPicture(0); });
   Command2.SetPicture([] { return ButtonPicture(1); });
   Command3.SetPicture([] { return ButtonPicture(2); });

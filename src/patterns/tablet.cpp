@@ -69,6 +69,7 @@ Tablet::Tablet() {
   Command2.SetCaption(QStringLiteral("ぬりつぶす"));
   Command3.SetCaption(QStringLiteral("OK"));
   Command4.SetCaption(QStringLiteral("キャンセル"));
+  Command4.SetCancel(true);
   Command1.Move(4140, 3560, 1620, 390);
   Command2.Move(4140, 4020, 1620, 390);
   Command2.SetBackColor(TabletFillMode == 1 ? kFillOn : kFillOff);

@@ -112,6 +112,7 @@ TexWin::TexWin() {
   Command2.SetCaption(QStringLiteral("削除"));
   Command3.SetCaption(QStringLiteral("ＯＫ(&Y)"));
   Command4.SetCaption(QStringLiteral("キャンセル(&N)"));
+  Command4.SetCancel(true);
   Command5.SetCaption(QStringLiteral("もよう消す"));
   Command6.SetCaption(QStringLiteral("全部の面"));
   Command1.Move(kMargin, 3720, 1500, 420);
@@ -137,6 +138,10 @@ TexWin::TexWin() {
   Command6.Click = [this] { Command6_Click(); };
   clip_past.Click = [this] { clip_past_Click(); };
   clip_copy.Click = [this] { clip_copy_Click(); };
+  std::vector<platform::PictureBox *> boxes;
+  for (int i = 0; i < tex.Count(); ++i)
+    boxes.push_back(&tex[i]);
+  texKeys = std::make_unique<platform::PictureGroup>(boxes, [](int) { return true; });
 }
 
 void TexWin::Form_Load() {

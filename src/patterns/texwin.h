@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/forms.h"
 #include "platform/picture.h"
@@ -23,6 +24,8 @@ public:
   platform::Menu texwin_pop{this, QStringLiteral("ポップアップ")};
   platform::Menu clip_past{&texwin_pop, QStringLiteral("メニューへ貼り付け(&P)")};
   platform::Menu clip_copy{&texwin_pop, QStringLiteral("面の形をコピー")};
+  // The thumbnails from the keyboard: every box takes the arrow keys' mark, an empty one too.
+  std::unique_ptr<platform::PictureGroup> texKeys;
 
   // Adds a picture to the framed slot: mode 0 from a picture file, 1 from the clipboard.
   void clipbord_p(int16_t mode);

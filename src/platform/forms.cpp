@@ -327,6 +327,10 @@ public:
         w->isAncestorOf(QApplication::focusWidget()))
       return false;
     auto *ke = static_cast<QKeyEvent *>(e);
+    // Escape in an open drop-down list closes the list and nothing else: the window's handlers
+    // and its cancel button are not asked.
+    if (ke->key() == Qt::Key_Escape && w->window()->windowType() == Qt::Popup)
+      return false;
     const int code = detail::KeyCodeOf(ke->key());
     const int shift = detail::ShiftOf(ke->modifiers());
     if (e->type() == QEvent::KeyRelease) {
@@ -345,14 +349,19 @@ public:
       return true;
     // Escape that the handlers let pass clicks the window's cancel button, wherever the focus is
     // (the application's filter has latched the key for the long loops before this).
+    // A window without one whose Escape is its close box closes as by the close box.
     if (code == kKeyEscape && form_) {
       for (Control *c : form_->controls_) {
         auto *b = dynamic_cast<CommandButton *>(c);
         if (!b || !b->Cancel())
           continue;
         if (!b->widget_ || !b->widget_->isEnabled() || !b->widget_->isVisible())
-          break;
+          return false;
         b->PerformClick();
+        return true;
+      }
+      if (form_->escapeCloses_ && form_->visible_) {
+        form_->CloseBox();
         return true;
       }
     }
@@ -830,7 +839,9 @@ void Form::EnsureWindow() {
   w->installEventFilter(filter_);
   auto *central = new QWidget(w);
   central->installEventFilter(filter_);
-  central->setFocusPolicy(Qt::StrongFocus);
+  // A click on the inside takes the focus off the controls (the window's own keys then run); Tab
+  // never stops there, where nothing would show the focus.
+  central->setFocusPolicy(Qt::ClickFocus);
   w->setCentralWidget(central);
   w->setWindowTitle(ShownTitle(caption_));
   // The menu bar is made once the window is on its way to the screen (ShowNewWindow).
@@ -859,6 +870,9 @@ void Form::ShowNewWindow() {
   BuildMenus();
   MenusChanged();
   BindControls();
+  // A new window starts with the keys on its inside, where no control has them yet (the
+  // toolkit would give them to the first control that Tab reaches); Tab goes on from there.
+  central->setFocus(Qt::OtherFocusReason);
   // The bar's own height, should the foretold one be another, resizes the window before it
   // paints.
   const int foretold = MenuBarPixels();
@@ -893,9 +907,9 @@ void Form::BindControl(Control *c, std::vector<Control *> &done) {
   c->Bind(parent);
 }
 
-// The toolkit's focus chain starts at the window's inside, which takes the focus itself and
-// leaves the keys with no control; a modal window gives it to a control instead. A control its
-// handlers focused, or one that kept the focus since the window was last shown, stays.
+// A modal window opens with the keys on a control, not on the window's inside (where a click may
+// have left them when it was last shown). A control its handlers focused, or one that kept the
+// focus since the window was last shown, stays.
 void Form::FocusFirstControl() {
   if (!window_)
     return;

@@ -486,6 +486,10 @@ public:
   void SetFontBold(bool on);
   int BackStyle() const { return backStyle_; } // 0 transparent, 1 opaque
   void SetBackStyle(int s);
+  // A label that stands for a link: Tab reaches it (a click does not move the focus), it shows
+  // the focus with the style's frame, and Enter or Space clicks it.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool on);
   std::function<void()> Click;
   // The pointer moved over the label (button mask, shift mask, x and y in twips).
   std::function<void(int button, int shift, float x, float y)> MouseMove;
@@ -498,7 +502,7 @@ protected:
 private:
   QString caption_;
   int alignment_ = 0, backStyle_ = 1;
-  bool wordWrap_ = true, fontBold_ = false;
+  bool wordWrap_ = true, fontBold_ = false, tabStop_ = false;
   double fontSize_ = 9;
 };
 
@@ -615,6 +619,10 @@ public:
   void SetMousePointer(int pointer);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
+  // For a window with no cancel button: Escape that the key handlers let pass does what the close
+  // box does (off by default: Escape then does nothing).
+  bool EscapeClosesWindow() const { return escapeCloses_; }
+  void SetEscapeClosesWindow(bool on) { escapeCloses_ = on; }
   int WindowState() const { return windowState_; }
   void SetWindowState(int state);
 
@@ -717,6 +725,7 @@ private:
   QString caption_;
   int backColor_ = 0xF0F0F0;
   bool enabled_ = true, keyPreview_ = false, loaded_ = false, visible_ = false;
+  bool escapeCloses_ = false;
   bool loading_ = false;
   int mousePointer_ = 0, windowState_ = 0, scaleMode_ = 1, borderStyle_ = 2;
   bool applyingGeometry_ = false, resizedInThisLoad_ = false, foretellMenuBar_ = false;

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -36,6 +38,24 @@ QString ShownText(const QString &text) {
   t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
+}
+} // namespace
+
+void detail::DrawFocusFrame(QWidget &widget, QPainter &painter) {
+  QStyleOptionFocusRect option;
+  option.initFrom(&widget);
+  option.rect = widget.rect().adjusted(2, 2, -2, -2);
+  option.backgroundColor = widget.palette().color(QPalette::Window);
+  widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+}
+
+namespace {
+// The focus frame over what a widget has painted, while it has the focus.
+void PaintFocusFrame(QWidget &widget) {
+  if (!widget.hasFocus())
+    return;
+  QPainter painter(&widget);
+  detail::DrawFocusFrame(widget, painter);
 }
 } // namespace
 
@@ -341,6 +361,12 @@ protected:
     QPushButton::resizeEvent(e);
     PlaceLabel();
   }
+  // A picture in place of the caption covers the style's own focus mark: the frame goes over it.
+  void paintEvent(QPaintEvent *e) override {
+    QPushButton::paintEvent(e);
+    if (!icon().isNull())
+      PaintFocusFrame(*this);
+  }
   void PlaceLabel() {
     QRect r = rect();
     if (room_ > 0 && room_ < r.width())
@@ -572,9 +598,34 @@ void ListBox::SelectFromUser(int index) {
   SetListIndex(index);
 }
 
+namespace {
+// A list whose focus, gained or lost, chooses nothing: the toolkit's list makes its first entry
+// the current one when it gains the focus with none selected.
+class FormList : public QListWidget {
+public:
+  using QListWidget::QListWidget;
+  bool focusMoving = false;
+
+protected:
+  void focusInEvent(QFocusEvent *e) override {
+    focusMoving = true;
+    QListWidget::focusInEvent(e);
+    focusMoving = false;
+  }
+  void focusOutEvent(QFocusEvent *e) override {
+    focusMoving = true;
+    QListWidget::focusOutEvent(e);
+    focusMoving = false;
+  }
+};
+} // namespace
+
 QWidget *ListBox::MakeWidget(QWidget *parent) {
-  auto *w = new QListWidget(parent);
-  QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) { SelectFromUser(row); });
+  auto *w = new FormList(parent);
+  QObject::connect(w, &QListWidget::currentRowChanged, [this, w](int row) {
+    if (!w->focusMoving)
+      SelectFromUser(row);
+  });
   QObject::connect(w, &QListWidget::itemDoubleClicked, [this] {
     if (enabled_ && DblClick)
       DblClick();
@@ -636,6 +687,10 @@ QWidget *ComboBox::MakeWidget(QWidget *parent) {
   w->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { SelectFromUser(i); });
+  // The toolkit's editable list chooses the entry its text names when the text is left (the focus
+  // going, Enter); the program's lists choose only by the list or the arrow keys.
+  if (style_ != 2)
+    QObject::disconnect(w->lineEdit(), &QLineEdit::editingFinished, w, nullptr);
   if (style_ != 2)
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString &t) {
       if (t == text_)
@@ -725,8 +780,58 @@ void ScrollBar::UserSetValue(int v, bool dragging) {
     Scroll();
 }
 
+namespace {
+// A scroll bar whose keys go the way its arrows point: Up, Left and PageUp towards its top or left
+// end, Down, Right and PageDown towards its bottom or right end, Home and End to those ends, for a
+// range run either way. It shows the focus with the style's frame.
+class FormScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+protected:
+  void keyPressEvent(QKeyEvent *e) override {
+    // The value at the top or left end grows towards the other end, unless the range runs
+    // backwards (the appearance is then inverted).
+    const int towardsEnd = invertedAppearance() ? -1 : 1;
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      Step(-towardsEnd * singleStep());
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      Step(towardsEnd * singleStep());
+      break;
+    case Qt::Key_PageUp:
+      Step(-towardsEnd * pageStep());
+      break;
+    case Qt::Key_PageDown:
+      Step(towardsEnd * pageStep());
+      break;
+    case Qt::Key_Home:
+      setValue(towardsEnd > 0 ? minimum() : maximum());
+      break;
+    case Qt::Key_End:
+      setValue(towardsEnd > 0 ? maximum() : minimum());
+      break;
+    default:
+      QScrollBar::keyPressEvent(e);
+      return;
+    }
+    e->accept();
+  }
+  void paintEvent(QPaintEvent *e) override {
+    QScrollBar::paintEvent(e);
+    PaintFocusFrame(*this);
+  }
+
+private:
+  void Step(int by) { setValue(std::clamp(value() + by, minimum(), maximum())); }
+};
+} // namespace
+
 QWidget *ScrollBar::MakeWidget(QWidget *parent) {
-  auto *w = new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
+  auto *w = new FormScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parent);
   // A bar takes the focus by a click or Tab, so its key events reach it (the toolkit's bars take
   // none of their own).
   w->setFocusPolicy(Qt::StrongFocus);
@@ -749,7 +854,6 @@ void ScrollBar::Sync() {
   const QSignalBlocker block(w);
   w->setRange(std::min(min_, max_), std::max(min_, max_));
   w->setInvertedAppearance(min_ > max_);
-  w->setInvertedControls(min_ > max_);
   w->setSingleStep(small_);
   w->setPageStep(large_);
   w->setValue(value_);
@@ -871,6 +975,11 @@ void Label::SetBackStyle(int s) {
   backStyle_ = s;
   ApplyColours();
 }
+void Label::SetTabStop(bool on) {
+  tabStop_ = on;
+  if (widget_)
+    widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
 
 namespace {
 class ClickLabel : public QLabel {
@@ -891,6 +1000,22 @@ protected:
     if (move_)
       move_(e);
   }
+  // A label that takes the focus (a link) is clicked by Enter, of either block, or Space.
+  void keyPressEvent(QKeyEvent *e) override {
+    const bool press =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (focusPolicy() == Qt::NoFocus || !press ||
+        (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      QLabel::keyPressEvent(e);
+      return;
+    }
+    if (!e->isAutoRepeat() && click_)
+      click_();
+  }
+  void paintEvent(QPaintEvent *e) override {
+    QLabel::paintEvent(e);
+    PaintFocusFrame(*this);
+  }
 
 private:
   std::function<void()> click_;
@@ -899,7 +1024,7 @@ private:
 } // namespace
 
 QWidget *Label::MakeWidget(QWidget *parent) {
-  return new ClickLabel(
+  auto *w = new ClickLabel(
       parent,
       [this] {
         if (enabled_ && Click)
@@ -912,6 +1037,8 @@ QWidget *Label::MakeWidget(QWidget *parent) {
                   float(PixelsToTwips(int(e->position().x()))),
                   float(PixelsToTwips(int(e->position().y()))));
       });
+  w->setFocusPolicy(tabStop_ ? Qt::TabFocus : Qt::NoFocus);
+  return w;
 }
 
 void Label::Sync() {

@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QFont;
+class QPainter;
 class QWidget;
 
 namespace platform::detail {
@@ -21,5 +22,8 @@ int ButtonOf(Qt::MouseButtons b);
 // The height the layout of a menu bar in `font` will give it in `window`, from the style and the
 // font's line height, without laying out its titles.
 int ForetoldMenuBarHeight(const QWidget &window, const QFont &font);
+// Draws the style's focus frame just inside `widget` (from its paint event, while it has the
+// focus), for widgets whose own painting shows none.
+void DrawFocusFrame(QWidget &widget, QPainter &painter);
 
 } // namespace platform::detail

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/forms.h"
@@ -270,6 +271,8 @@ public:
 // A picture box: a control whose persistent image is shown by its widget. Its size in twips
 // sets the image size: the inside is Width/15 less 2 pixels of border on each side when
 // BorderStyle is 1 (the default), Width/15 with BorderStyle 0.
+class PictureGroup;
+
 class PictureBox : public Control, public Surface {
 public:
   explicit PictureBox(Form *owner = nullptr);
@@ -302,7 +305,8 @@ public:
       OLEDragDrop;
   bool OLEDropEnabled() const { return oleDrop_; }
   void SetOLEDropEnabled(bool on);
-  // A picture with TabStop on takes the keyboard focus when clicked, so its key events run.
+  // A picture with TabStop on takes the keyboard focus by Tab or a click, so its key events run,
+  // and shows the focus with the style's frame while it has it.
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool on);
 
@@ -322,11 +326,42 @@ protected:
 
 private:
   friend class PictureWidget;
+  friend class PictureGroup;
+  Qt::FocusPolicy FocusPolicy() const;
+  void ApplyFocusPolicy();
   int BorderPixels() const { return borderStyle_ ? 2 : 0; }
+  PictureGroup *group_ = nullptr;
+  int groupIndex_ = 0;
+  bool groupStop_ = false; // the group's one stop of the Tab order
   int borderStyle_ = 1;
   bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, tabStop_ = false;
   bool dropRelease_ = false;
   int lastW_ = -1, lastH_ = -1;
+};
+
+// Picture boxes that the keyboard reaches as one stop of the Tab order (a page of thumbnails):
+// the arrow keys move a focus mark of its own among the boxes that `takes` allows, in reading
+// order (Left and Right to the one before and after, Up and Down to the nearest in the row above
+// and below), and Enter or Space runs the marked box's Click, as a click on it does. Moving the
+// mark changes nothing else; a group where no box takes it is passed by Tab.
+class PictureGroup {
+public:
+  PictureGroup(std::vector<PictureBox *> boxes, std::function<bool(int)> takes);
+  ~PictureGroup();
+  PictureGroup(const PictureGroup &) = delete;
+  PictureGroup &operator=(const PictureGroup &) = delete;
+  // The box that has the mark, or last had it (the one Tab comes back to).
+  int Marked() const { return marked_; }
+
+private:
+  friend class PictureWidget;
+  // The box that takes the focus when it comes to `index` (-1: none takes it).
+  int FocusArrives(int index) const;
+  void Key(int index, int &keyCode);
+  void Mark(int index);
+  std::vector<PictureBox *> boxes_;
+  std::function<bool(int)> takes_;
+  int marked_ = 0;
 };
 
 // Block transfers between surfaces: the rectangle (sx, sy, w, h) of src onto (x, y) of dst,

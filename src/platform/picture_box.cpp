@@ -4,12 +4,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
+#include <cstdlib>
 
 #include "platform/forms_internal.h"
 #include "platform/picture.h"
@@ -41,6 +43,23 @@ protected:
       p.fillRect(b, b, box_->ScaleWidth(), box_->ScaleHeight(), QColor(box_->BlankColour()));
     else
       p.drawImage(b, b, box_->Image());
+    if (hasFocus())
+      detail::DrawFocusFrame(*this, p);
+  }
+  // The focus coming to a group's stop goes to the box that takes the mark, or on past the group
+  // when none does.
+  void focusInEvent(QFocusEvent *e) override {
+    QWidget::focusInEvent(e);
+    PictureGroup *group = box_->group_;
+    if (!group)
+      return;
+    const int to = group->FocusArrives(box_->groupIndex_);
+    if (to < 0) {
+      focusNextPrevChild(e->reason() != Qt::BacktabFocusReason);
+      return;
+    }
+    if (to != box_->groupIndex_)
+      group->Mark(to);
   }
   void mousePressEvent(QMouseEvent *e) override { Send(0, e, detail::ButtonOf(e->button())); }
   void mouseMoveEvent(QMouseEvent *e) override { Send(1, e, detail::ButtonOf(e->buttons())); }
@@ -152,14 +171,125 @@ void PictureBox::DeliverDrop(const QStringList &files, int button, int shift, fl
 QWidget *PictureBox::MakeWidget(QWidget *parent) {
   auto *w = new PictureWidget(this, parent);
   w->setAcceptDrops(oleDrop_);
-  w->setFocusPolicy(tabStop_ ? Qt::ClickFocus : Qt::NoFocus);
+  w->setFocusPolicy(FocusPolicy());
   return w;
+}
+
+// A group's box is reached by Tab only at its stop, never by a click (a click keeps the focus
+// where it was, as it did before the group).
+Qt::FocusPolicy PictureBox::FocusPolicy() const {
+  if (group_)
+    return groupStop_ ? Qt::TabFocus : Qt::NoFocus;
+  return tabStop_ ? Qt::StrongFocus : Qt::NoFocus;
+}
+
+void PictureBox::ApplyFocusPolicy() {
+  if (widget_)
+    widget_->setFocusPolicy(FocusPolicy());
 }
 
 void PictureBox::SetTabStop(bool on) {
   tabStop_ = on;
-  if (widget_)
-    widget_->setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+  ApplyFocusPolicy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// PictureGroup
+
+PictureGroup::PictureGroup(std::vector<PictureBox *> boxes, std::function<bool(int)> takes)
+    : boxes_(std::move(boxes)), takes_(std::move(takes)) {
+  for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
+    PictureBox *box = boxes_[static_cast<size_t>(i)];
+    box->group_ = this;
+    box->groupIndex_ = i;
+    box->groupStop_ = i == 0;
+    box->ApplyFocusPolicy();
+    box->KeyDown = [this, i](int &keyCode, int) { Key(i, keyCode); };
+  }
+}
+
+PictureGroup::~PictureGroup() {
+  for (PictureBox *box : boxes_) {
+    box->group_ = nullptr;
+    box->KeyDown = nullptr;
+  }
+}
+
+int PictureGroup::FocusArrives(int index) const {
+  if (takes_(index))
+    return index;
+  for (int i = 0; i < static_cast<int>(boxes_.size()); ++i)
+    if (takes_(i))
+      return i;
+  return -1;
+}
+
+void PictureGroup::Mark(int index) {
+  PictureBox *from = boxes_[static_cast<size_t>(marked_)];
+  PictureBox *to = boxes_[static_cast<size_t>(index)];
+  marked_ = index;
+  from->groupStop_ = false;
+  to->groupStop_ = true;
+  to->ApplyFocusPolicy();
+  if (to->widget_)
+    to->widget_->setFocus(Qt::TabFocusReason);
+  from->ApplyFocusPolicy();
+}
+
+void PictureGroup::Key(int index, int &keyCode) {
+  marked_ = index;
+  if (keyCode == kKeyReturn || keyCode == kKeySpace) {
+    keyCode = 0;
+    PictureBox &box = *boxes_[static_cast<size_t>(index)];
+    if (takes_(index) && box.Enabled() && box.Click)
+      box.Click();
+    return;
+  }
+  if (keyCode != kKeyLeft && keyCode != kKeyRight && keyCode != kKeyUp && keyCode != kKeyDown)
+    return;
+  const PictureBox &at = *boxes_[static_cast<size_t>(index)];
+  // Reading order: by rows from the top, each from the left.
+  auto before = [](const PictureBox &a, const PictureBox &b) {
+    return a.Top() != b.Top() ? a.Top() < b.Top() : a.Left() < b.Left();
+  };
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
+    const PictureBox &c = *boxes_[static_cast<size_t>(i)];
+    if (i == index || !takes_(i))
+      continue;
+    const PictureBox *b = best < 0 ? nullptr : boxes_[static_cast<size_t>(best)];
+    bool better = false;
+    switch (keyCode) {
+    case kKeyRight: // the first after this one
+      better = before(at, c) && (!b || before(c, *b));
+      break;
+    case kKeyLeft: // the last before this one
+      better = before(c, at) && (!b || before(*b, c));
+      break;
+    case kKeyUp:
+    case kKeyDown: {
+      // The nearest row above or below, and in it the box nearest in column.
+      const bool inWay = keyCode == kKeyUp ? c.Top() < at.Top() : c.Top() > at.Top();
+      if (!inWay)
+        break;
+      if (!b) {
+        better = true;
+        break;
+      }
+      const int rowC = std::abs(c.Top() - at.Top()), rowB = std::abs(b->Top() - at.Top());
+      better = rowC != rowB ? rowC < rowB
+                            : std::abs(c.Left() - at.Left()) < std::abs(b->Left() - at.Left());
+      break;
+    }
+    default:
+      break;
+    }
+    if (better)
+      best = i;
+  }
+  keyCode = 0;
+  if (best >= 0)
+    Mark(best);
 }
 
 void PictureBox::Sync() {

@@ -1,6 +1,10 @@
 // The model library browser: paging, genre filter, folders, opening and deleting by the thumbnail
 // clicked.
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 #include "app/library.h"
 #include "app/package_save.h"
@@ -294,3 +298,62 @@ TEST_F(LibraryTest, OpensOverTheMainWindowWithItsListsAndLabelsBelowTheGrid) {
 }
 
 } // namespace
+
+// The thumbnails from the keyboard: Tab comes to the first thumbnail, the arrow keys move the
+// focus mark over the boxes that hold one, in reading order, and Enter is the box's click, which
+// does nothing while a page is drawn. Moving the mark, and the focus leaving the month list,
+// change nothing.
+TEST_F(LibraryTest, TheArrowKeysMarkAThumbnailAndEnterOpensItAsAClickDoes) {
+  Thumbnails(QStringLiteral("model"), 4);
+  auto marked = [] {
+    VIEW &v = TheVIEW();
+    for (int i = 0; i < kLibraryPageSize; ++i)
+      if (QApplication::focusWidget() == v.pr[i]->Widget())
+        return i;
+    return -1;
+  };
+  auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+  std::vector<int> clicks;
+  std::vector<int> walk;
+  bool visibleWhileDrawing = false, hiddenByEnter = false;
+  QString label;
+  int shown = 0;
+  platform::DialogSeam::ScriptModal([&](platform::Form &form) {
+    VIEW &v = static_cast<VIEW &>(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.Window()));
+    for (int i = 0; i < kLibraryPageSize; ++i) {
+      auto click = v.pr[i]->Click;
+      v.pr[i]->Click = [&clicks, click, i] {
+        clicks.push_back(i);
+        click();
+      };
+    }
+    // The month list left by Tab: the page stays.
+    qobject_cast<QComboBox *>(v.Combo2.Widget())->lineEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    label = v.Label1.Caption();
+    shown = v.thumbnailsShown;
+    for (int i = 0; i < 30 && marked() < 0; ++i)
+      press(Qt::Key_Tab);
+    walk.push_back(marked());
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                      Qt::Key_Left, Qt::Key_Up}) {
+      press(k);
+      walk.push_back(marked());
+    }
+    LibraryPageDrawing = 1;
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    visibleWhileDrawing = v.Visible();
+    LibraryPageDrawing = 0;
+    press(Qt::Key_Return);
+    hiddenByEnter = !v.Visible();
+  });
+  ShowModelLibrary();
+  EXPECT_EQ(label, QStringLiteral("現在1ページ目を表示")) << "leaving the month list";
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(walk, (std::vector<int>{0, 1, 1, 2, 3, 3, 2, 2}));
+  EXPECT_TRUE(visibleWhileDrawing);
+  EXPECT_TRUE(hiddenByEnter);
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2, 2})) << "Enter and Space are the box's click";
+}

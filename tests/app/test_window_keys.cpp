@@ -3,12 +3,30 @@
 // Enter on 閉じる hides the About window.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QMainWindow>
 #include <QTest>
+#include <memory>
 
 #include "app/genre_dialog.h"
+#include "app/library.h"
 #include "app/package_save.h"
+#include "app/startup.h"
 #include "app/touroku.h"
+#include "core/app_state.h"
+#include "editor/editor_state.h"
+#include "editor/form1.h"
+#include "editor/name_dialog.h"
+#include "editor/solid_list.h"
+#include "nets/confwin.h"
+#include "nets/net_state.h"
+#include "nets/pr_size.h"
+#include "nets/ten1.h"
+#include "nets/tmenu.h"
+#include "patterns/tablet.h"
 #include "platform/input.h"
+#include "platform/program_end.h"
+#include "scratch_installation.h"
 #include "test_package_support.h"
 
 namespace {
@@ -171,6 +189,237 @@ TEST_F(WindowKeys, EscapeOrEnterOnCloseHidesTheAboutWindow) {
     EXPECT_FALSE(about.Visible());
     EXPECT_TRUE(platform::IsLoaded<touroku>()) << "hidden, not unloaded";
     EXPECT_EQ(platform::EscapePressed(), c.escapeLatched) << "long loops still see Escape";
+  }
+}
+
+// The program started as the user starts it, for the windows' keys as they are at start.
+class StartedWindowKeys : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    install.Make(QStringLiteral("WindowKeys_") + QString::fromLatin1(info->name()),
+                 {"moyou", "temp", "model"}, 1024, 768);
+    platform::ProgramEndHandler() = [](int) {};
+    ASSERT_TRUE(Main(QString()));
+  }
+  void TearDown() override { install.Restore(); }
+  apptest::ScratchInstallation install;
+};
+
+// Counts the clicks of a button (which still does what it did).
+std::shared_ptr<int> CountClicks(platform::CommandButton &b) {
+  auto count = std::make_shared<int>(0);
+  b.Click = [count, click = b.Click] {
+    ++*count;
+    if (click)
+      click();
+  };
+  return count;
+}
+
+// Escape takes the way out of every dialog that has one: its cancel button where it has one, its
+// close box where it has none and the close box closes it.
+TEST_F(StartedWindowKeys, EscapeTakesEachDialogsWayOut) {
+  const struct Case {
+    const char *window;
+    std::function<platform::Form &()> form;
+    std::function<platform::CommandButton *()> cancel; // null: the window has none
+    std::function<void()> before;
+    std::function<void()> after;
+  } cases[] = {
+      {"library", []() -> platform::Form & { return TheVIEW(); },
+       [] { return &TheVIEW().Command3; }, [] { LibraryCancelled = 0; },
+       [] { EXPECT_EQ(LibraryCancelled, 1); }},
+      {"print-size dialog", []() -> platform::Form & { return ThePr_Size(); },
+       [] { return &ThePr_Size().Command2; },
+       [] {
+         PrSizeResult = 1;
+         PrintSizeCancelled = 0;
+       },
+       [] {
+         EXPECT_EQ(PrintSizeCancelled, 1);
+         EXPECT_EQ(PrSizeResult, 99);
+       }},
+      {"settings window", []() -> platform::Form & { return TheCONFWIN(); },
+       [] { return &TheCONFWIN().Command2; }, [] { ViewRedrawPending = 1; },
+       [] { EXPECT_EQ(ViewRedrawPending, 0); }},
+      {"painting tool", []() -> platform::Form & { return TheTablet(); },
+       [] { return &TheTablet().Command4; }, [] {}, [] {}},
+      {"print menu", []() -> platform::Form & { return TheTMENU(); },
+       []() -> platform::CommandButton * { return nullptr; }, [] {},
+       [] { EXPECT_FALSE(platform::IsLoaded<TMENU>()) << "closed as by its close box"; }},
+      {"About window", []() -> platform::Form & { return Thetouroku(); },
+       [] { return &Thetouroku().Command1; }, [] {}, [] {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.window);
+    platform::Form &f = c.form();
+    platform::CommandButton *cancel = c.cancel();
+    const auto clicks = cancel ? CountClicks(*cancel) : nullptr;
+    c.before();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(f.Visible());
+    if (cancel) {
+      EXPECT_TRUE(cancel->Cancel());
+      EXPECT_EQ(*clicks, 1);
+    }
+    c.after();
+  }
+}
+
+// The name dialog's one button is its cancel button when it stops a rename; for a new solid it
+// confirms, and Escape closes the dialog as its close box does, adding no solid.
+TEST_F(StartedWindowKeys, EscapeInTheNameDialogStopsARenameOrClosesItForANewSolid) {
+  mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
+  SolidList().SetListIndex(0);
+  const struct Case {
+    const char *mode;
+    std::function<void()> open;
+    bool cancelButton;
+  } cases[] = {
+      {"rename", [] { RenameSelectedSolid(); }, true},
+      {"new solid", [] { ShowNameDialogForNewSolid(); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    bool named = true, hidden = false;
+    platform::DialogSeam::ScriptModal([&](platform::Form &form) {
+      MOJIIN &d = static_cast<MOJIIN &>(form);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+      named = d.Command1.Cancel();
+      QTest::keyClick(d.Text1.Widget(), Qt::Key_Escape); // the box its activation focuses
+      hidden = !d.Visible();
+    });
+    c.open();
+    EXPECT_EQ(named, c.cancelButton);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(NameDialogMode, 0);
+    EXPECT_EQ(SolidList().ListCount(), 1);
+    EXPECT_EQ(SolidList().List(0), QStringLiteral("Obj1")) << "nothing renamed";
+  }
+}
+
+// The control whose widget is `w` or holds it most nearly.
+platform::Control *ControlOf(platform::Form &f, QWidget *w) {
+  for (QWidget *p = w; p; p = p->parentWidget())
+    for (platform::Control *c : f.Controls())
+      if (c->Widget() == p)
+        return c;
+  return nullptr;
+}
+
+// The controls Tab stops at, from the one that has the focus until it comes round again; null
+// for a stop that is no control's (the window's inside).
+std::vector<platform::Control *> TabStops(platform::Form &f) {
+  std::vector<QWidget *> seen;
+  std::vector<platform::Control *> stops;
+  for (int i = 0; i < 80; ++i) {
+    QWidget *at = QApplication::focusWidget();
+    if (at && std::find(seen.begin(), seen.end(), at) != seen.end())
+      break;
+    if (at) {
+      seen.push_back(at);
+      stops.push_back(ControlOf(f, at));
+    }
+    QTest::keyClick(at ? at : f.Window(), Qt::Key_Tab);
+  }
+  return stops;
+}
+
+// Every window's Tab walk stops only at controls that can be seen and show the focus, in the
+// order the window declares them.
+TEST_F(StartedWindowKeys, TabStopsOnlyAtControlsThatShowTheFocusInEveryWindow) {
+  Form1 &m = TheForm1();
+  const struct Case {
+    const char *window;
+    std::function<platform::Form &()> form;
+    std::function<std::vector<platform::Control *>()> stops;
+  } cases[] = {
+      {"About window", []() -> platform::Form & { return Thetouroku(); },
+       [] {
+         touroku &a = Thetouroku();
+         return std::vector<platform::Control *>{&a.Command1, &a.Label6};
+       }},
+      {"print-size dialog", []() -> platform::Form & { return ThePr_Size(); },
+       [] {
+         Pr_Size &p = ThePr_Size();
+         return std::vector<platform::Control *>{&p.Pbar, &p.Text1, &p.Command1, &p.Command2};
+       }},
+      {"print menu", []() -> platform::Form & { return TheTMENU(); },
+       [] {
+         TMENU &t = TheTMENU();
+         return std::vector<platform::Control *>{&t.Command1, &t.Command2, &t.Command3};
+       }},
+      {"name dialog", []() -> platform::Form & { return TheMOJIIN(); },
+       [] {
+         MOJIIN &d = TheMOJIIN();
+         return std::vector<platform::Control *>{&d.Text1, &d.Command1};
+       }},
+      {"genre dialog", []() -> platform::Form & { return TheGenre(); },
+       [] {
+         Genre &g = TheGenre();
+         return std::vector<platform::Control *>{&g.Combo1, &g.Command1};
+       }},
+      {"main window", [&]() -> platform::Form & { return m; },
+       [&] {
+         return std::vector<platform::Control *>{
+             &m.OBJHIDARI, &m.OBJUE,     &m.PBJMIGI,   &m.OBJSITA,   &m.Command3,  &m.me1,
+             &m.me3,       &m.Command15, &m.Command1,  &m.Command6,  &m.Command9,  &m.Command14,
+             &m.Command16, &m.Command17, &m.Command2,  &m.Command4,  &m.Command5,  &m.Command7,
+             &m.Command8,  &m.Command11, &m.Command12, &m.Command13, &m.Command10, &m.olist};
+       }},
+      {"settings window", []() -> platform::Form & { return TheCONFWIN(); },
+       [] {
+         CONFWIN &w = TheCONFWIN();
+         return std::vector<platform::Control *>{
+             &w.Check1,  &w.Check2,  &w.Check3,  &w.Check4,   &w.Check5,   &w.Check6,
+             &w.Check7,  &w.Check8,  &w.Check9,  &w.Check10,  &w.Check11,  &w.Check12,
+             &w.Check13, &w.Check14, &w.Check15, &w.Option1,  &w.Option2,  &w.Option3,
+             &w.Option4, &w.Option5, &w.Option6, &w.Command1, &w.Command2, &w.Command3};
+       }},
+      {"library", []() -> platform::Form & { return TheVIEW(); },
+       [] {
+         VIEW &v = TheVIEW();
+         return std::vector<platform::Control *>{&v.Command5, &v.Combo3,   &v.Command6, &v.Command4,
+                                                 &v.Command3, &v.Command1, &v.Command2, &v.HScroll1,
+                                                 &v.Combo1,   &v.Combo2};
+       }},
+      {"net window", []() -> platform::Form & { return Theten1(); },
+       [] {
+         ten1 &n = Theten1();
+         return std::vector<platform::Control *>{&n.TP1, &n.Command1, &n.Command2, &n.Command3,
+                                                 &n.Combo1};
+       }},
+      {"painting tool", []() -> platform::Form & { return TheTablet(); },
+       [] {
+         Tablet &t = TheTablet();
+         return std::vector<platform::Control *>{&t.Command1, &t.Command2, &t.Command3,
+                                                 &t.Command4};
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.window);
+    platform::Form &f = c.form();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    std::vector<platform::Control *> expected = c.stops();
+    expected.front()->Widget()->setFocus(Qt::TabFocusReason);
+    const std::vector<platform::Control *> stops = TabStops(f);
+    EXPECT_EQ(stops, expected);
+    for (platform::Control *stop : stops) {
+      if (!stop)
+        continue;
+      QWidget *w = stop->Widget();
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_TRUE(w->isVisible() && w->width() > 0 && w->height() > 0);
+      qobject_cast<QMainWindow *>(f.Window())->centralWidget()->setFocus();
+      const QImage without = w->grab().toImage();
+      w->setFocus(Qt::TabFocusReason);
+      EXPECT_NE(w->grab().toImage(), without) << "no focus shown";
+    }
+    f.Hide();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QTest>
 
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
@@ -718,6 +719,94 @@ TEST_F(CutOutTest, TheFreePictureCommandFitsThePicture) {
   DialogSeam::Reset();
   m.Command12_Click();
   EXPECT_TRUE(BoxShown(MessageBox(kMsgClickAFaceFirst)));
+}
+
+} // namespace
+
+namespace {
+
+// The pattern menu with the keyboard alone, through its real widgets: the thumbnails are one stop
+// whose mark the arrow keys move over every box, an empty one too, Enter or Space chooses the
+// marked slot as a click does; the page bar goes the way its arrows point; Escape is キャンセル in
+// both modes.
+class PatternKeysTest : public PatternWindowTest {
+protected:
+  static int Marked() {
+    TexWin &w = TheTexWin();
+    for (int i = 0; i < w.tex.Count(); ++i)
+      if (QApplication::focusWidget() == w.tex[i].Widget())
+        return i;
+    return -1;
+  }
+  static void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  TexWin &Shown() {
+    TexWin &w = TheTexWin();
+    w.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    return w;
+  }
+};
+
+TEST_F(PatternKeysTest, TheArrowKeysMarkAThumbnailAndEnterOrSpaceChoosesItsSlot) {
+  TexWin &w = Shown();
+  w.info.SetFocus();
+  for (int i = 0; i < 30 && Marked() < 0; ++i)
+    Press(Qt::Key_Tab);
+  ASSERT_EQ(Marked(), 0) << "Tab comes to the thumbnails";
+  const struct Case {
+    std::vector<Qt::Key> keys;
+    int marked;
+    int chosen; // SelectedThumb after the keys; -1: no choice made
+  } cases[] = {
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, 7, -1},
+      {{Qt::Key_Return}, 7, 7},
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, 9, -1}, // the last box stays marked
+      {{Qt::Key_Space}, 9, 9},                                // an empty slot
+      {{Qt::Key_Up, Qt::Key_Left}, 3, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.marked));
+    ThumbnailClicked = 0;
+    SelectedThumb = 0;
+    for (Qt::Key k : c.keys)
+      Press(k);
+    EXPECT_EQ(Marked(), c.marked);
+    EXPECT_EQ(ThumbnailClicked, c.chosen >= 0 ? 1 : 0);
+    EXPECT_EQ(SelectedThumb, c.chosen >= 0 ? c.chosen : 0);
+  }
+  EXPECT_EQ(SlotChosen, 1) << "the empty slot is framed, ready for 新規";
+}
+
+TEST_F(PatternKeysTest, ThePageBarGoesTheWayItsArrowsPoint) {
+  TexWin &w = Shown();
+  w.bar1.SetValue(0);
+  ASSERT_EQ(PatternPage, 0);
+  w.bar1.SetFocus();
+  const struct Case {
+    Qt::Key key;
+    int page;
+  } cases[] = {{Qt::Key_Down, 1},   {Qt::Key_PageDown, 2},           {Qt::Key_Up, 1},
+               {Qt::Key_PageUp, 0}, {Qt::Key_End, kLastPatternPage}, {Qt::Key_Home, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.page);
+    Press(c.key);
+    EXPECT_EQ(PatternPage, c.page);
+  }
+}
+
+TEST_F(PatternKeysTest, EscapeIsCancelInBothModes) {
+  for (int16_t pick : {0, 1}) {
+    SCOPED_TRACE(pick);
+    PatternPickMode = pick;
+    TexWin &w = Shown();
+    ThumbnailClicked = 1;
+    MarkedFaces[1] = 1;
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(w.Visible());
+    EXPECT_EQ(ThumbnailClicked, 0);
+    EXPECT_EQ(PatternPickMode, pick ? -1 : 0);
+    EXPECT_EQ(MarkedFaces[1], pick ? 1 : 0);
+  }
 }
 
 } // namespace

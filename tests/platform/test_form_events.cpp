@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,7 +319,7 @@ TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
 class FirstFocusWindow : public Form {
 public:
   Label Label1{this};
-  PictureBox Picture1{this}; // takes the focus by a click only
+  PictureBox Picture1{this}; // only paints
   CommandButton Hidden{this};
   TextBox Disabled{this};
   Frame Frame1{this};
@@ -330,7 +332,6 @@ public:
     Move(900, 900, 6000, 4500);
     Label1.Move(120, 120, 1500, 300);
     Picture1.Move(120, 480, 900, 900);
-    Picture1.SetTabStop(true);
     Hidden.Move(1200, 480, 1200, 400);
     Hidden.SetVisible(false);
     Disabled.Move(1200, 960, 1500, 330);
@@ -455,6 +456,382 @@ TEST(FormEvents, EscapeAnywhereClicksTheCancelButton) {
   }
   EXPECT_TRUE(f.Command1.Cancel());
   EXPECT_FALSE(f.Command2.Cancel()) << "a window has one cancel button";
+  f.Unload();
+}
+
+// Escape while a list's drop-down is open closes the drop-down and nothing else: neither the
+// window's key handlers nor its cancel button see it. The next Escape is the window's again.
+class DropDownWindow : public Form {
+public:
+  ComboBox Combo1{this}, Combo2{this};
+  CommandButton Command1{this};
+  int cancelClicks = 0, escapesSeen = 0;
+
+  DropDownWindow() {
+    Move(900, 900, 4800, 3000);
+    Combo1.SetStyle(2);
+    Combo1.Move(120, 120, 2000, 330);
+    Combo2.Move(120, 600, 2000, 330);
+    Command1.Move(2400, 120, 1200, 400);
+    for (const char *entry : {"a", "b", "c"}) {
+      Combo1.AddItem(QString::fromLatin1(entry));
+      Combo2.AddItem(QString::fromLatin1(entry));
+    }
+    Command1.SetCancel(true);
+    Command1.Click = [this] { ++cancelClicks; };
+    SetKeyPreview(true);
+  }
+  void Form_KeyDown(int &k, int) override {
+    if (k == kKeyEscape)
+      ++escapesSeen;
+  }
+};
+
+TEST(FormEvents, EscapeInAnOpenDropDownListClosesOnlyTheList) {
+  DropDownWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  for (ComboBox *c : {&f.Combo1, &f.Combo2}) {
+    SCOPED_TRACE(c == &f.Combo1 ? "a drop-down list" : "an editable list");
+    auto *combo = qobject_cast<QComboBox *>(W(*c));
+    combo->setFocus();
+    f.cancelClicks = f.escapesSeen = 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QWidget *popup = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->window()->isVisible());
+    EXPECT_EQ(f.cancelClicks, 0);
+    EXPECT_EQ(f.escapesSeen, 0);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(c->ListIndex(), -1) << "nothing chosen";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(f.escapesSeen, 1);
+    EXPECT_EQ(f.cancelClicks, 1) << "the list closed, Escape is the window's";
+  }
+  f.Unload();
+}
+
+// A window without a cancel button whose Escape is its close box: Escape that its handlers let
+// pass unloads it as the close box does; a cancel button named (even disabled) keeps Escape its.
+class NoCancelWindow : public Form {
+public:
+  TextBox Text1{this};
+  CommandButton Command1{this};
+  std::vector<int> unloads;
+  bool textTakesEscape = false;
+
+  NoCancelWindow() {
+    Move(900, 900, 4800, 3000);
+    Text1.Move(120, 120, 2000, 330);
+    Command1.Move(120, 600, 1200, 400);
+    Text1.KeyPress = [this](int &a) {
+      if (textTakesEscape && a == kKeyEscape)
+        a = 0;
+    };
+  }
+  void Form_QueryUnload(int &, int mode) override { unloads.push_back(mode); }
+};
+
+TEST(FormEvents, EscapeInAWindowWithoutACancelButtonDoesWhatItsCloseBoxDoes) {
+  const struct Case {
+    const char *what;
+    bool closes, handlerTakes, disabledCancel;
+    std::vector<int> unloads;
+  } cases[] = {
+      {"Escape is the close box", true, false, false, {kCloseBox}},
+      {"Escape is nothing", false, false, false, {}},
+      {"a handler takes the key", true, true, false, {}},
+      {"a disabled cancel button", true, false, true, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    NoCancelWindow f;
+    f.SetEscapeClosesWindow(c.closes);
+    f.textTakesEscape = c.handlerTakes;
+    if (c.disabledCancel) {
+      f.Command1.SetCancel(true);
+      f.Command1.SetEnabled(false);
+    }
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    W(f.Text1)->setFocus();
+    QTest::keyClick(W(f.Text1), Qt::Key_Escape);
+    EXPECT_EQ(f.unloads, c.unloads);
+    EXPECT_EQ(f.Loaded(), c.unloads.empty());
+    f.Unload();
+  }
+}
+
+// A scroll bar's keys go the way its arrows point, for both orientations and a range run either
+// way: Up, Left and PageUp towards the top or left end, Down, Right and PageDown towards the
+// other, Home and End to the ends.
+class BarWindow : public Form {
+public:
+  ScrollBar across{this, true}, down{this, false};
+  BarWindow() {
+    Move(900, 900, 4800, 3000);
+    across.Move(120, 120, 3000, 255);
+    down.Move(3300, 120, 255, 2000);
+  }
+};
+
+TEST(FormEvents, AScrollBarsKeysGoTheWayItsArrowsPoint) {
+  const struct Case {
+    bool vertical;
+    int min, max, start;
+    Qt::Key key;
+    int value;
+  } cases[] = {
+      {true, 0, 50, 10, Qt::Key_Up, 9},      {true, 0, 50, 10, Qt::Key_Down, 11},
+      {true, 0, 50, 10, Qt::Key_PageUp, 5},  {true, 0, 50, 10, Qt::Key_PageDown, 15},
+      {true, 0, 50, 10, Qt::Key_Left, 9},    {true, 0, 50, 10, Qt::Key_Right, 11},
+      {true, 0, 50, 10, Qt::Key_Home, 0},    {true, 0, 50, 10, Qt::Key_End, 50},
+      {false, 0, 50, 10, Qt::Key_Left, 9},   {false, 0, 50, 10, Qt::Key_Right, 11},
+      {false, 0, 50, 10, Qt::Key_Up, 9},     {false, 0, 50, 10, Qt::Key_Down, 11},
+      {false, 0, 50, 10, Qt::Key_PageUp, 5}, {false, 0, 50, 10, Qt::Key_PageDown, 15},
+      {false, 0, 50, 10, Qt::Key_Home, 0},   {false, 0, 50, 10, Qt::Key_End, 50},
+      {true, 50, 0, 10, Qt::Key_Up, 11},     {true, 50, 0, 10, Qt::Key_Down, 9},
+      {true, 50, 0, 10, Qt::Key_Home, 50},   {true, 50, 0, 10, Qt::Key_End, 0},
+      {false, 50, 0, 10, Qt::Key_Left, 11},  {false, 50, 0, 10, Qt::Key_PageDown, 5},
+      {true, 0, 50, 0, Qt::Key_Up, 0},       {true, 0, 50, 50, Qt::Key_PageDown, 50},
+  };
+  BarWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  for (const Case &c : cases) {
+    ScrollBar &bar = c.vertical ? f.down : f.across;
+    SCOPED_TRACE(std::string(c.vertical ? "vertical " : "horizontal ") + std::to_string(c.min) +
+                 ".." + std::to_string(c.max) + " from " + std::to_string(c.start) + " key " +
+                 QKeySequence(c.key).toString().toStdString());
+    bar.SetMin(c.min);
+    bar.SetMax(c.max);
+    bar.SetSmallChange(1);
+    bar.SetLargeChange(5);
+    bar.SetValue(c.start);
+    W(bar)->setFocus();
+    QTest::keyClick(W(bar), c.key);
+    EXPECT_EQ(bar.Value(), c.value);
+  }
+  f.Unload();
+}
+
+// The focus coming to a list or leaving it chooses nothing; the user's choice by the arrow keys
+// and the program's setting of the selection still run Click.
+class ListFocusWindow : public Form {
+public:
+  ComboBox Combo1{this}, Combo2{this};
+  ListBox List1{this};
+  CommandButton Command1{this};
+  Log log;
+  ListFocusWindow() {
+    Move(900, 900, 6000, 4000);
+    Combo1.Move(120, 120, 1200, 330);
+    Combo2.SetStyle(2);
+    Combo2.Move(120, 600, 1200, 330);
+    List1.Move(1500, 120, 1500, 1500);
+    Command1.Move(3300, 120, 1200, 400);
+    for (const char *m : {"01", "02", "03"}) {
+      Combo1.AddItem(QString::fromLatin1(m));
+      Combo2.AddItem(QString::fromLatin1(m));
+      List1.AddItem(QString::fromLatin1(m));
+    }
+    Combo1.SetText(QStringLiteral("02")); // an entry's text, not a choice
+    Combo1.Click = [this] { log.push_back("Combo1.Click " + std::to_string(Combo1.ListIndex())); };
+    Combo2.Click = [this] { log.push_back("Combo2.Click " + std::to_string(Combo2.ListIndex())); };
+    List1.Click = [this] { log.push_back("List1.Click " + std::to_string(List1.ListIndex())); };
+  }
+};
+
+TEST(FormEvents, TheFocusComingToAListOrLeavingItChoosesNothing) {
+  ListFocusWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  auto *edit = qobject_cast<QComboBox *>(W(f.Combo1))->lineEdit();
+  const struct Case {
+    const char *what;
+    std::function<void()> act;
+    Log log;
+  } cases[] = {
+      {"Tab through every list",
+       [&] {
+         W(f.Combo1)->setFocus();
+         for (int i = 0; i < 4; ++i)
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+       },
+       {}},
+      {"Enter in the editable list's text", [&] { QTest::keyClick(edit, Qt::Key_Return); }, {}},
+      {"the program sets the selection",
+       [&] {
+         f.Combo1.SetListIndex(2);
+         f.List1.SetListIndex(0);
+       },
+       {"Combo1.Click 2", "List1.Click 0"}},
+      {"the arrow keys choose",
+       [&] {
+         QTest::keyClick(W(f.Combo2), Qt::Key_Down);
+         QTest::keyClick(W(f.List1), Qt::Key_Down);
+       },
+       {"Combo2.Click 0", "List1.Click 1"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    f.log.clear();
+    c.act();
+    EXPECT_EQ(f.log, c.log);
+  }
+  EXPECT_EQ(f.Combo1.Text(), QStringLiteral("03"));
+  f.Unload();
+}
+
+// Tab stops only at controls that show they have the focus: a window's inside, a label, a frame
+// and a picture that only paints take none; a scroll bar, a picture button, a link label and a
+// picture with TabStop (which a click focuses too) show the style's focus frame.
+class TabWindow : public Form {
+public:
+  Frame Frame1{this};
+  Label Label1{this}, Link{this};
+  PictureBox Picture1{this}, Picture2{this};
+  TextBox Text1{this};
+  ScrollBar bar1{this};
+  CommandButton Command1{this}, Command2{this};
+  int linkClicks = 0;
+  TabWindow() {
+    Move(900, 900, 7200, 5000);
+    Frame1.Move(120, 120, 3000, 1500);
+    Label1.Move(240, 360, 1500, 300);
+    Label1.SetCaption(QStringLiteral("label"));
+    Link.Move(240, 720, 2500, 300);
+    Link.SetCaption(QStringLiteral("https://example.invalid/"));
+    Link.SetTabStop(true);
+    Link.Click = [this] { ++linkClicks; };
+    Picture1.Move(3300, 120, 900, 900);
+    Picture2.Move(4350, 120, 900, 900);
+    Picture2.SetTabStop(true);
+    Text1.Move(120, 1800, 2000, 330);
+    bar1.Move(120, 2300, 3000, 255);
+    Command1.Move(120, 2700, 1200, 500);
+    QImage arrow(24, 24, QImage::Format_RGB32);
+    arrow.fill(Qt::darkGreen);
+    Command1.SetPicture(arrow);
+    Command2.Move(1500, 2700, 1200, 500);
+    Command2.SetCaption(QStringLiteral("OK"));
+  }
+};
+
+// The widgets Tab stops at, from the first, until it comes round again.
+std::vector<QWidget *> TabWalk(Form &f) {
+  std::vector<QWidget *> stops;
+  for (int i = 0; i < 40; ++i) {
+    QWidget *at = QApplication::focusWidget();
+    if (at && !stops.empty() && at == stops.front())
+      break;
+    if (at)
+      stops.push_back(at);
+    QTest::keyClick(at ? at : f.Window(), Qt::Key_Tab);
+  }
+  return stops;
+}
+
+TEST(FormEvents, TabStopsOnlyAtControlsThatShowTheFocus) {
+  TabWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const std::vector<QWidget *> expected = {W(f.Link), W(f.Picture2), W(f.Text1),
+                                           W(f.bar1), W(f.Command1), W(f.Command2)};
+  W(f.Link)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(TabWalk(f), expected);
+  for (Control *c : std::initializer_list<Control *>{&f.Link, &f.bar1, &f.Command1, &f.Picture2}) {
+    SCOPED_TRACE(W(*c)->metaObject()->className());
+    W(f.Text1)->setFocus();
+    const QImage without = W(*c)->grab().toImage();
+    W(*c)->setFocus();
+    const QImage with = W(*c)->grab().toImage();
+    EXPECT_NE(with, without) << "no focus frame";
+  }
+  QTest::mouseClick(Inside(f), Qt::LeftButton, {}, QPoint(400, 300));
+  EXPECT_EQ(QApplication::focusWidget(), Inside(f)) << "a click on the inside still takes it";
+  W(f.Link)->setFocus();
+  QTest::keyClick(W(f.Link), Qt::Key_Return);
+  QTest::keyClick(W(f.Link), Qt::Key_Space);
+  EXPECT_EQ(f.linkClicks, 2);
+  f.Unload();
+}
+
+// Picture boxes reached as one stop: the arrow keys move the focus mark among those that take
+// it, in reading order, and Enter or Space chooses the marked one; moving the mark chooses none.
+class GroupWindow : public Form {
+public:
+  TextBox Text1{this};
+  ControlArray<PictureBox> box{this, 6};
+  CommandButton Command1{this};
+  int taking = 6;
+  std::vector<int> chosen;
+  std::unique_ptr<PictureGroup> keys;
+  GroupWindow() {
+    Move(900, 900, 6000, 4000);
+    Text1.Move(120, 120, 1500, 330);
+    for (int i = 0; i < 6; ++i)
+      box[i].Move(120 + 1000 * (i % 3), 600 + 1000 * (i / 3), 900, 900);
+    Command1.Move(4000, 120, 1200, 400);
+    std::vector<PictureBox *> boxes;
+    for (int i = 0; i < 6; ++i)
+      boxes.push_back(&box[i]);
+    for (int i = 0; i < 6; ++i)
+      box[i].Click = [this, i] { chosen.push_back(i); };
+    keys = std::make_unique<PictureGroup>(boxes, [this](int i) { return i < taking; });
+  }
+};
+
+TEST(FormEvents, PicturesInAGroupAreOneStopWhoseMarkTheArrowKeysMove) {
+  GroupWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  auto marked = [&] {
+    for (int i = 0; i < 6; ++i)
+      if (QApplication::focusWidget() == W(f.box[i]))
+        return i;
+    return -1;
+  };
+  auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+  W(f.Text1)->setFocus();
+  const struct Case {
+    const char *what;
+    int taking;
+    std::vector<Qt::Key> keys;
+    int marked;
+    std::vector<int> chosen;
+  } cases[] = {
+      {"Tab comes to the first box", 6, {Qt::Key_Tab}, 0, {}},
+      {"Right, Right, Down", 6, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, 5, {}},
+      {"Left, Up, and Up stays", 6, {Qt::Key_Left, Qt::Key_Up, Qt::Key_Up}, 1, {}},
+      {"Right from the row's end goes on to the next row",
+       6,
+       {Qt::Key_Right, Qt::Key_Right},
+       3,
+       {}},
+      {"Enter and Space choose", 6, {Qt::Key_Return, Qt::Key_Space}, 3, {3, 3}},
+      {"Tab leaves, Shift+Tab comes back to the marked box",
+       6,
+       {Qt::Key_Tab, Qt::Key_Backtab},
+       3,
+       {}},
+      {"only boxes that take the mark", 2, {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}, 1, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    f.taking = c.taking;
+    f.chosen.clear();
+    for (Qt::Key k : c.keys)
+      press(k);
+    EXPECT_EQ(marked(), c.marked);
+    EXPECT_EQ(f.chosen, c.chosen);
+  }
+  // A group where no box takes the mark is passed.
+  f.taking = 0;
+  W(f.Text1)->setFocus();
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), W(f.Command1));
   f.Unload();
 }
 
