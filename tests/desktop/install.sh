@@ -64,6 +64,29 @@ run_install() {
 }
 same_file() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 
+# Program folders whose names the launcher's Exec line must quote: the characters that the
+# desktop entry rules escape start the program at that path with the file, as one argument, and
+# nothing else; a folder with a "%", which GLib's launchers cannot find, is refused.
+echo "installing into odd folders"
+recorder="$work/recorder"
+printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s"\n' "$work/started" >"$recorder"
+chmod +x "$recorder"
+touch "$work/a model.tmo"
+odd="$work/odd \$HOME \"q\" back\\slash \`date\` 'x'"
+KIREVO_PROGRAM_FILES=$odd bash "$src/scripts/install" --program "$recorder" >"$work/install.log" 2>&1 ||
+  fail "scripts/install into $odd ended with status $?"
+desktop-file-validate "$entry" || fail "desktop-file-validate finds fault with the launcher in $odd"
+gio launch "$entry" "$work/a model.tmo" || fail "gio launch ended with status $?"
+started() { [ -s "$work/started" ]; }
+wait_for started || fail "the launcher did not start the program in $odd"
+[ "$(cat "$work/started")" = "$odd/Verdalis PRO/kirevo2
+$work/a model.tmo" ] || fail "the launcher in $odd ran: $(cat "$work/started")"
+KIREVO_PROGRAM_FILES=$odd bash "$src/scripts/install" --uninstall --all >"$work/install.log" 2>&1
+KIREVO_PROGRAM_FILES="$work/50%" bash "$src/scripts/install" --program "$recorder" \
+  >"$work/install.log" 2>&1 && fail "an install into a folder with a % went ahead"
+grep -q 'holds .* a %' "$work/install.log" || fail "the refused install does not say why"
+[ ! -e "$work/50%" ] && [ ! -e "$entry" ] || fail "the refused install wrote files"
+
 echo "installing"
 run_install
 [ -x "$dest/kirevo2" ] || fail "no program in $dest"
