@@ -1,13 +1,23 @@
 // The print setup dialog behind the dialog seam: headless it takes the scripted choice; on screen
 // it is Qt's print dialog on a printer seeded from the record.
+//
+// Qt's dialog opens its queue at the driver's defaults, and keeps what the user set in its
+// properties (paper, orientation, the driver's advanced options) only as options of Qt's own job.
+// The dialog here shows the record's settings instead and reads back what the user chose from
+// the dialog's widgets as they show it: the paper list, the orientation buttons, and a list for
+// each driver option whose entries are the texts of that option's choices (as the queue's PPD
+// names them), so that no private property of Qt's print engine is read.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -72,6 +82,64 @@ void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
                                : static_cast<QPrinter::PaperSource>(std::max(0, r.PaperBin - 1)));
 }
 
+// The queue's driver for a name of the dialog's printer list (none for its file entry).
+std::shared_ptr<const QueueDriver> DriverNamed(const QString &name) {
+  for (const PrinterEntry &e : Printers())
+    if (e.Kind == PrinterKind::Cups && e.DeviceName == name)
+      return DriverOf(e.Location);
+  return nullptr;
+}
+
+// The list of the widget that shows the driver option's choices: its entries are the choices'
+// texts.
+QComboBox *OptionList(QWidget *in, const DriverOption &option) {
+  for (QComboBox *list : in->findChildren<QComboBox *>()) {
+    if (list->isHidden() || list->count() == 0 ||
+        list->count() > static_cast<int>(option.choices.size()))
+      continue;
+    bool all = true;
+    for (int i = 0; all && i < list->count(); ++i)
+      all = std::any_of(option.choices.begin(), option.choices.end(),
+                        [&](const DriverChoice &c) { return c.text == list->itemText(i); });
+    if (all)
+      return list;
+  }
+  return nullptr;
+}
+
+QString ChoiceText(const DriverOption &option, const QByteArray &keyword) {
+  for (const DriverChoice &c : option.choices)
+    if (c.keyword == keyword)
+      return c.text;
+  return QString();
+}
+
+QByteArray ChoiceOfText(const DriverOption &option, const QString &text) {
+  for (const DriverChoice &c : option.choices)
+    if (c.text == text)
+      return c.keyword;
+  return QByteArray();
+}
+
+// The paper of an entry of the properties' paper list: its data, or the paper of its name.
+QPageSize SizeOf(const QComboBox &list, int index) {
+  const QPageSize size = list.itemData(index).value<QPageSize>();
+  if (size.isValid())
+    return size;
+  for (const PaperId &p : kIds)
+    if (QPageSize(p.id).name() == list.itemText(index))
+      return QPageSize(p.id);
+  return QPageSize();
+}
+// Its paper size code: 256 for a paper of no code.
+int PaperCode(const QComboBox &list, int index) {
+  const QPageSize size = SizeOf(list, index);
+  for (const PaperId &p : kIds)
+    if (size.isValid() && p.id == size.id())
+      return p.code;
+  return kPaperUser;
+}
+
 // Qt's dialog opens on a queue (the one named, else the system's default) whatever its printer
 // prints to, and only its own list tells it to write a file: when the record's printer is the PDF
 // printer, the dialog's file entry (the last of its list, added as it is shown) is chosen there,
@@ -79,18 +147,32 @@ void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
 class SetupDialog : public QPrintDialog {
 public:
   SetupDialog(QPrinter *printer, QWidget *parent, const PrinterSetupRecord &record)
-      : QPrintDialog(printer, parent), record_(record) {}
+      : QPrintDialog(printer, parent), record_(record), carried_(record) {
+    if (const std::shared_ptr<const QueueDriver> driver = DriverNamed(record.DeviceName))
+      binChoice_ = BinChoice(*driver, record.PaperBin);
+    qApp->installEventFilter(this);
+  }
+  ~SetupDialog() override { qApp->removeEventFilter(this); }
 
   void setVisible(bool visible) override {
     QPrintDialog::setVisible(visible);
-    if (!visible || !IsFilePrinter(record_) || fileChosen_)
+    if (!visible || shown_)
       return;
-    fileChosen_ = true;
-    auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
-    if (printers && printers->count() > 0)
-      printers->setCurrentIndex(printers->count() - 1);
-    if (auto *file = findChild<QLineEdit *>(QStringLiteral("filename")))
-      file->setText(FileOf(record_));
+    shown_ = true;
+    // The setup form confirms the choice; it prints nothing.
+    for (auto *box : findChildren<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly))
+      if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+        ok->setText(QStringLiteral("OK"));
+    if (auto *printers = Printers()) {
+      if (IsFilePrinter(record_) && printers->count() > 0)
+        printers->setCurrentIndex(printers->count() - 1);
+      // Connected after Qt's own handler: the queue chosen is shown with the settings carried.
+      connect(printers, &QComboBox::currentIndexChanged, this, [this] { ShowDuplex(); });
+    }
+    if (IsFilePrinter(record_))
+      if (auto *file = findChild<QLineEdit *>(QStringLiteral("filename")))
+        file->setText(FileOf(record_));
+    ShowDuplex();
   }
 
   // Whether the dialog has the named button, disabled.
@@ -104,9 +186,122 @@ public:
     return button && button->isEnabled() && button->isChecked();
   }
 
+  // The settings of the properties as the user left them, for the printer chosen: each carried
+  // over where that printer offers it, else at its driver's default.
+  void Chosen(PrinterSetupRecord &r, const QString &printerName) const {
+    r.PaperSize = carried_.PaperSize;
+    r.PaperWidth = carried_.PaperWidth;
+    r.PaperLength = carried_.PaperLength;
+    r.Orientation = carried_.Orientation;
+    r.PaperBin = carried_.PaperBin;
+    r.PrintQuality = carried_.PrintQuality;
+    r.Color = carried_.Color;
+    const std::shared_ptr<const QueueDriver> driver = DriverNamed(printerName);
+    if (!driver)
+      return;
+    const QueueDriver &d = *driver;
+    if (const DriverOption *o = d.Find("PageSize");
+        o && r.PaperSize != kPaperUser && PaperChoice(d, r.PaperSize).isEmpty())
+      r.PaperSize = PaperCodeOf(d, o->defaultChoice);
+    if (const DriverOption *o = d.Find("InputSlot"))
+      r.PaperBin = BinCodeOf(d, o->Offers(binChoice_) ? binChoice_ : o->defaultChoice);
+    if (const DriverOption *o = d.Find("ColorModel"); o && ColourChoice(d, r.Color).isEmpty())
+      r.Color = ColourCodeOf(d, o->defaultChoice);
+  }
+
+protected:
+  // The properties dialog, made anew for each printer chosen, opens on the settings carried and
+  // hands back what the user confirmed there.
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *properties = qobject_cast<QDialog *>(watched);
+    if (properties && properties != this && properties->parent() == this &&
+        properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+      if (event->type() == QEvent::Show)
+        ShowProperties(properties);
+      else if (event->type() == QEvent::Hide && properties->result() == QDialog::Accepted)
+        TakeProperties(properties);
+    }
+    return QPrintDialog::eventFilter(watched, event);
+  }
+
 private:
+  QComboBox *Printers() const { return findChild<QComboBox *>(QStringLiteral("printers")); }
+  std::shared_ptr<const QueueDriver> CurrentDriver() const {
+    const QComboBox *printers = Printers();
+    return printers ? DriverNamed(printers->currentText()) : nullptr;
+  }
+
+  // Qt shows a queue at its driver's duplex: the carried one is chosen where it is offered.
+  void ShowDuplex() {
+    const char *name = carried_.Duplex == kDuplexLong    ? "duplexLong"
+                       : carried_.Duplex == kDuplexShort ? "duplexShort"
+                                                         : "noDuplex";
+    auto *button = findChild<QAbstractButton *>(QLatin1String(name));
+    if (button && button->isEnabled() && !button->isChecked())
+      button->click();
+  }
+
+  void ShowProperties(QDialog *properties) {
+    if (auto *paper = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+      for (int i = 0; i < paper->count(); ++i)
+        if (carried_.PaperSize != kPaperUser && PaperCode(*paper, i) == carried_.PaperSize)
+          paper->setCurrentIndex(i);
+    if (auto *button = properties->findChild<QAbstractButton *>(carried_.Orientation == kLandscape
+                                                                    ? QStringLiteral("landscape")
+                                                                    : QStringLiteral("portrait")))
+      button->click();
+    const std::shared_ptr<const QueueDriver> driver = CurrentDriver();
+    if (!driver)
+      return;
+    const QueueDriver &d = *driver;
+    const auto show = [&](const char *keyword, const QByteArray &choice) {
+      const DriverOption *option = d.Find(keyword);
+      QComboBox *list = option ? OptionList(properties, *option) : nullptr;
+      const int index = list ? list->findText(ChoiceText(*option, choice)) : -1;
+      if (index >= 0)
+        list->setCurrentIndex(index);
+    };
+    show("InputSlot", binChoice_);
+    show("ColorModel", ColourChoice(d, carried_.Color));
+    show("Resolution", QualityChoice(d, carried_.PrintQuality));
+  }
+
+  void TakeProperties(QDialog *properties) {
+    if (const auto *paper = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+      const QPageSize size = SizeOf(*paper, paper->currentIndex());
+      if (size.isValid()) {
+        carried_.PaperSize = PaperCode(*paper, paper->currentIndex());
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        carried_.PaperWidth = static_cast<int>(mm.width() * 10 + 0.5);
+        carried_.PaperLength = static_cast<int>(mm.height() * 10 + 0.5);
+      }
+    }
+    if (const auto *landscape =
+            properties->findChild<QAbstractButton *>(QStringLiteral("landscape")))
+      carried_.Orientation = landscape->isChecked() ? kLandscape : kPortrait;
+    const std::shared_ptr<const QueueDriver> driver = CurrentDriver();
+    if (!driver)
+      return;
+    const QueueDriver &d = *driver;
+    const auto chosen = [&](const char *keyword) {
+      const DriverOption *option = d.Find(keyword);
+      const QComboBox *list = option ? OptionList(properties, *option) : nullptr;
+      return list ? ChoiceOfText(*option, list->currentText()) : QByteArray();
+    };
+    if (const QByteArray bin = chosen("InputSlot"); !bin.isEmpty()) {
+      binChoice_ = bin;
+      carried_.PaperBin = BinCodeOf(d, bin);
+    }
+    if (const int colour = ColourCodeOf(d, chosen("ColorModel")))
+      carried_.Color = colour;
+    if (const QByteArray dpi = chosen("Resolution"); !dpi.isEmpty())
+      carried_.PrintQuality = dpi.chopped(3).toInt();
+  }
+
   PrinterSetupRecord record_;
-  bool fileChosen_ = false;
+  PrinterSetupRecord carried_; // the settings as the user has left them so far
+  QByteArray binChoice_;       // the bin as its queue's input tray
+  bool shown_ = false;
 };
 
 PrinterSetupRecord Read(const QPrinter &printer, const PrinterSetupRecord &seed) {
@@ -117,22 +312,9 @@ PrinterSetupRecord Read(const QPrinter &printer, const PrinterSetupRecord &seed)
   } else {
     r.DeviceName = printer.printerName();
   }
-  const QPageSize size = printer.pageLayout().pageSize();
-  r.PaperSize = kPaperUser;
-  for (const PaperId &p : kIds)
-    if (p.id == size.id())
-      r.PaperSize = p.code;
-  const QSizeF mm = size.size(QPageSize::Millimeter);
-  r.PaperWidth = r.PaperSize == kPaperUser ? static_cast<int>(mm.width() * 10 + 0.5) : 0;
-  r.PaperLength = r.PaperSize == kPaperUser ? static_cast<int>(mm.height() * 10 + 0.5) : 0;
-  r.Orientation =
-      printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
-  r.Color = printer.colorMode() == QPrinter::GrayScale ? kMonochrome : kColour;
   r.Duplex = printer.duplex() == QPrinter::DuplexLongSide    ? kDuplexLong
              : printer.duplex() == QPrinter::DuplexShortSide ? kDuplexShort
                                                              : kSimplex;
-  const int source = static_cast<int>(printer.paperSource());
-  r.PaperBin = printer.paperSource() == QPrinter::Auto ? kBinAuto : source + 1;
   return r;
 }
 
@@ -162,11 +344,11 @@ bool ShowPrintSetupDialog(PrinterSetupRecord &record, int flags, Form *owner) {
   if (dialog.exec() != QDialog::Accepted)
     return false;
   PrinterSetupRecord chosen = Read(printer, record);
-  // Qt's printer reports colour for a queue whatever the dialog's choice; the choice is the
-  // dialog's button.
-  if (dialog.Checked("grayscale"))
+  dialog.Chosen(chosen, printer.printerName());
+  // The file entry's colour is the dialog's button; a queue's is its driver's option.
+  if (IsFilePrinter(chosen) && dialog.Checked("grayscale"))
     chosen.Color = kMonochrome;
-  else if (dialog.Checked("color"))
+  else if (IsFilePrinter(chosen) && dialog.Checked("color"))
     chosen.Color = kColour;
   // A setting the dialog could not show for the chosen printer (its button disabled) and put
   // another in place of is one the user left as it was.

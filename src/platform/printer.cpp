@@ -6,14 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "platform/dialogs.h"
@@ -107,32 +108,6 @@ QPageLayout LayoutOf(const PrinterObject &pr, double marginMm) {
       QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
-// Paints pages on a printer: each step at its twips from the printable area's corner.
-bool PaintOnPrinter(QPrinter &printer, const std::vector<PrintPage> &pages) {
-  QPainter p;
-  if (!p.begin(&printer))
-    return false;
-  const double unitsPerTwip = printer.resolution() / 1440.0;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !printer.newPage()) {
-      p.end();
-      return false;
-    }
-    Replay(p, pages[i], unitsPerTwip);
-  }
-  return p.end();
-}
-
-void ApplyToQPrinter(QPrinter &printer, const PrinterObject &pr, double marginMm) {
-  printer.setPageLayout(LayoutOf(pr, marginMm));
-  printer.setColorMode(pr.ColorMode() == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
-  printer.setDuplex(pr.Duplex() == kDuplexLong    ? QPrinter::DuplexLongSide
-                    : pr.Duplex() == kDuplexShort ? QPrinter::DuplexShortSide
-                                                  : QPrinter::DuplexNone);
-  printer.setPaperSource(static_cast<QPrinter::PaperSource>(
-      pr.PaperBin() == kBinAuto ? QPrinter::Auto : std::max(0, pr.PaperBin() - 1)));
-}
-
 // The pages of a document into the PDF of the print output: each step at its twips from the
 // printable area's corner, in points from the paper's corner.
 bool WritePdfPages(const PrinterObject &pr, const std::vector<PrintPage> &pages, PdfWriter &pdf,
@@ -216,40 +191,51 @@ bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
   return true;
 }
 
-// The document as a PDF, drawn by Qt's PDF engine as Qt's own print jobs are, into a temporary
-// file that is read back whole.
-bool RenderJobPdf(const PrinterObject &pr, const std::vector<PrintPage> &pages,
-                  const QString &title, QByteArray &pdf) {
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kirevo-job-XXXXXX.pdf"));
-  if (!file.open())
-    return false;
-  file.close();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file.fileName());
-  printer.setDocName(title);
-  printer.setCreator(QStringLiteral("KIREVO"));
-  ApplyToQPrinter(printer, pr, kFileMarginMm);
-  printer.setFullPage(false);
-  if (!PaintOnPrinter(printer, pages) || !file.open())
-    return false;
-  pdf = file.readAll();
-  return pdf.startsWith("%PDF");
+// libcups, loaded when the first job or the first driver is needed: the program starts without
+// it and the libraries it brings (TLS, Kerberos, service discovery).
+struct CupsLibrary {
+  decltype(&cupsAddOption) addOption = nullptr;
+  decltype(&cupsFreeOptions) freeOptions = nullptr;
+  decltype(&cupsCreateJob) createJob = nullptr;
+  decltype(&cupsLastError) lastError = nullptr;
+  decltype(&cupsLastErrorString) lastErrorString = nullptr;
+  decltype(&cupsStartDocument) startDocument = nullptr;
+  decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+  decltype(&cupsFinishDocument) finishDocument = nullptr;
+  decltype(&cupsCancelJob2) cancelJob = nullptr;
+  // cupsGetPPD2 of the PPD part of the library, whose header is deprecated.
+  const char *(*getPpd)(http_t *, const char *) = nullptr;
+};
+
+const CupsLibrary *Cups() {
+  static const CupsLibrary *loaded = []() -> const CupsLibrary * {
+    // The library stays loaded for the rest of the run.
+    QLibrary library(QStringLiteral("cups"), 2);
+    if (!library.load())
+      return nullptr;
+    static CupsLibrary cups;
+    bool all = true;
+    const auto resolve = [&](auto &function, const char *name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+      all = all && function;
+    };
+    resolve(cups.addOption, "cupsAddOption");
+    resolve(cups.freeOptions, "cupsFreeOptions");
+    resolve(cups.createJob, "cupsCreateJob");
+    resolve(cups.lastError, "cupsLastError");
+    resolve(cups.lastErrorString, "cupsLastErrorString");
+    resolve(cups.startDocument, "cupsStartDocument");
+    resolve(cups.writeRequestData, "cupsWriteRequestData");
+    resolve(cups.finishDocument, "cupsFinishDocument");
+    resolve(cups.cancelJob, "cupsCancelJob2");
+    resolve(cups.getPpd, "cupsGetPPD2");
+    return all ? &cups : nullptr;
+  }();
+  return loaded;
 }
 
-// The options the job carries: paper, orientation, sides, colour and copies.
-std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const PrinterObject &pr) {
-  const QPageLayout layout = LayoutOf(pr, 0);
-  return {
-      {"media", layout.pageSize().key().toUtf8()},
-      {"orientation-requested", pr.Orientation() == kLandscape ? "4" : "3"},
-      {"sides", pr.Duplex() == kDuplexLong    ? "two-sided-long-edge"
-                : pr.Duplex() == kDuplexShort ? "two-sided-short-edge"
-                                              : "one-sided"},
-      {"print-color-mode", pr.ColorMode() == kMonochrome ? "monochrome" : "color"},
-      {"copies", "1"},
-  };
-}
+std::map<QString, std::shared_ptr<const QueueDriver>> g_drivers;
 
 // Hands the PDF to the CUPS queue as one job and reads the print service's answer to each step.
 // False, with the service's reason in `error`, when it refused or failed the job; a job it took
@@ -257,39 +243,68 @@ std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const PrinterObject &p
 bool SubmitToCups(const QString &queue, const QString &title, const QByteArray &pdf,
                   const std::vector<std::pair<QByteArray, QByteArray>> &jobOptions,
                   QString &error) {
+  const CupsLibrary *cups = Cups();
+  if (!cups) {
+    error = QStringLiteral("printer %1: the print service's library (libcups) cannot be loaded")
+                .arg(queue);
+    return false;
+  }
   // A queue's instance ("queue/instance") prints on the queue itself.
   const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toUtf8();
   const QByteArray jobName = title.toUtf8();
   cups_option_t *options = nullptr;
   int count = 0;
   for (const auto &[key, value] : jobOptions)
-    count = cupsAddOption(key.constData(), value.constData(), count, &options);
+    count = cups->addOption(key.constData(), value.constData(), count, &options);
   const int job =
-      cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, options);
-  cupsFreeOptions(count, options);
+      cups->createJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, options);
+  cups->freeOptions(count, options);
   // IPP statuses below 0x0400 are successes, some with attributes ignored or substituted.
-  bool ok = job > 0 && cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST;
+  bool ok = job > 0 && cups->lastError() < IPP_STATUS_ERROR_BAD_REQUEST;
   if (ok) {
-    ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(),
-                           CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    ok = cups->startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(),
+                             CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     if (ok) {
       constexpr qsizetype kChunk = 65536;
       for (qsizetype at = 0; ok && at < pdf.size(); at += kChunk)
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at,
-                                  static_cast<size_t>(std::min(kChunk, pdf.size() - at))) ==
+        ok = cups->writeRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at,
+                                    static_cast<size_t>(std::min(kChunk, pdf.size() - at))) ==
              HTTP_STATUS_CONTINUE;
       // The document's answer is read whether or not all of it went.
-      const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+      const ipp_status_t status = cups->finishDocument(CUPS_HTTP_DEFAULT, name.constData());
       ok = ok && status < IPP_STATUS_ERROR_BAD_REQUEST;
     }
   }
   if (ok)
     return true;
   error = QStringLiteral("printer %1 refused the job: %2")
-              .arg(queue, QString::fromUtf8(cupsLastErrorString()));
+              .arg(queue, QString::fromUtf8(cups->lastErrorString()));
   if (job > 0)
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+    cups->cancelJob(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
   return false;
+}
+
+// The options the job carries: paper, orientation and one copy, and the bin, colour, sides and
+// resolution where the queue's driver offers them.
+std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const PrinterObject &pr) {
+  std::vector<std::pair<QByteArray, QByteArray>> options;
+  const QueueDriver none;
+  const QueueDriver &driver = pr.Driver() ? *pr.Driver() : none;
+  const auto add = [&](const char *key, const QByteArray &value) {
+    if (!value.isEmpty())
+      options.emplace_back(key, value);
+  };
+  add("media", PaperChoice(driver, pr.PaperSize()));
+  add("orientation-requested", pr.Orientation() == kLandscape ? "4" : "3");
+  add("InputSlot", BinChoice(driver, pr.PaperBin()));
+  add("ColorModel", ColourChoice(driver, pr.ColorMode()));
+  if (driver.Find("Duplex"))
+    add("sides", pr.Duplex() == kDuplexLong    ? "two-sided-long-edge"
+                 : pr.Duplex() == kDuplexShort ? "two-sided-short-edge"
+                                               : "one-sided");
+  add("Resolution", QualityChoice(driver, pr.PrintQuality()));
+  add("copies", "1");
+  return options;
 }
 
 // Finishes the PDF of the print output, if one is being written, or drops it when `keep` is
@@ -305,6 +320,160 @@ bool FinishOutput(bool keep = true) {
 }
 
 } // namespace
+
+// The options of a PPD's main keywords: "*OpenUI *Keyword/Text: PickOne" opens one, "*Keyword
+// choice/Text: ..." lines are its choices, "*DefaultKeyword: choice" its default.
+QueueDriver ParseDriver(const QByteArray &text) {
+  QueueDriver driver;
+  std::map<QByteArray, QByteArray> defaults;
+  QByteArray open;
+  for (QByteArray line : text.split('\n')) {
+    line = line.trimmed();
+    if (!line.startsWith('*') || line.startsWith("*%"))
+      continue;
+    const qsizetype colon = line.indexOf(':');
+    const QByteArray head = line.mid(1, colon < 0 ? -1 : colon - 1).trimmed();
+    if (head.startsWith("OpenUI")) {
+      open = head.mid(6).trimmed();
+      open = open.mid(open.startsWith('*') ? 1 : 0).split('/').first();
+      driver.options[open];
+      continue;
+    }
+    if (head.startsWith("CloseUI")) {
+      open.clear();
+      continue;
+    }
+    if (head.startsWith("Default") && colon > 0) {
+      defaults[head.mid(7)] = line.mid(colon + 1).trimmed();
+      continue;
+    }
+    const qsizetype space = head.indexOf(' ');
+    if (open.isEmpty() || space < 0 || head.left(space) != open)
+      continue;
+    const QByteArray choice = head.mid(space + 1).trimmed();
+    const qsizetype slash = choice.indexOf('/');
+    driver.options[open].choices.push_back(
+        {choice.left(slash), QString::fromUtf8(slash < 0 ? choice : choice.mid(slash + 1))});
+  }
+  for (auto &[keyword, option] : driver.options)
+    if (const auto found = defaults.find(keyword); found != defaults.end())
+      option.defaultChoice = found->second;
+  return driver;
+}
+
+bool DriverOption::Offers(const QByteArray &keyword) const {
+  return std::any_of(choices.begin(), choices.end(),
+                     [&](const DriverChoice &c) { return c.keyword == keyword; });
+}
+
+const DriverOption *QueueDriver::Find(const char *keyword) const {
+  const auto found = options.find(keyword);
+  return found == options.end() || found->second.choices.empty() ? nullptr : &found->second;
+}
+
+std::shared_ptr<const QueueDriver> DriverOf(const QString &queue) {
+  const QString name = queue.section(QLatin1Char('/'), 0, 0);
+  if (const auto known = g_drivers.find(name); known != g_drivers.end())
+    return known->second;
+  auto driver = std::make_shared<QueueDriver>();
+  if (const CupsLibrary *cups = Cups()) {
+    // The print service copies the queue's PPD into a temporary file of the caller's.
+    if (const char *file = cups->getPpd(CUPS_HTTP_DEFAULT, name.toUtf8().constData())) {
+      const QString path = QFile::decodeName(file);
+      QFile ppd(path);
+      if (ppd.open(QIODevice::ReadOnly))
+        *driver = ParseDriver(ppd.readAll());
+      QFile::remove(path);
+    }
+  }
+  g_drivers[name] = driver;
+  return driver;
+}
+
+namespace {
+
+bool IsGrey(const QByteArray &choice) {
+  const QByteArray lower = choice.toLower();
+  return lower.contains("gray") || lower.contains("grey") || lower.contains("mono") ||
+         lower.contains("black");
+}
+
+const char *const kDuplexChoices[] = {"None", "DuplexNoTumble", "DuplexTumble"};
+
+} // namespace
+
+QByteArray PaperChoice(const QueueDriver &driver, int code) {
+  const DriverOption *option = driver.Find("PageSize");
+  const PaperRow *row = FindPaper(code);
+  if (!option || !row)
+    return QByteArray();
+  const QByteArray key = QPageSize(row->id).key().toUtf8();
+  return option->Offers(key) ? key : QByteArray();
+}
+
+int PaperCodeOf(const QueueDriver &driver, const QByteArray &choice) {
+  for (const PaperRow &row : kPapers)
+    if (!choice.isEmpty() && PaperChoice(driver, row.code) == choice)
+      return row.code;
+  return 0;
+}
+
+QByteArray BinChoice(const QueueDriver &driver, int code) {
+  const DriverOption *option = driver.Find("InputSlot");
+  const int index = code - kPaperUser;
+  if (!option || index < 0 || index >= static_cast<int>(option->choices.size()))
+    return QByteArray();
+  return option->choices[static_cast<size_t>(index)].keyword;
+}
+
+int BinCodeOf(const QueueDriver &driver, const QByteArray &choice) {
+  if (const DriverOption *option = driver.Find("InputSlot"))
+    for (size_t i = 0; i < option->choices.size(); ++i)
+      if (option->choices[i].keyword == choice)
+        return kPaperUser + static_cast<int>(i);
+  return 0;
+}
+
+QByteArray ColourChoice(const QueueDriver &driver, int code) {
+  const DriverOption *option = driver.Find("ColorModel");
+  if (!option || (code != kMonochrome && code != kColour))
+    return QByteArray();
+  const bool grey = code == kMonochrome;
+  if (option->Offers(option->defaultChoice) && IsGrey(option->defaultChoice) == grey)
+    return option->defaultChoice;
+  for (const DriverChoice &c : option->choices)
+    if (IsGrey(c.keyword) == grey)
+      return c.keyword;
+  return QByteArray();
+}
+
+int ColourCodeOf(const QueueDriver &driver, const QByteArray &choice) {
+  const DriverOption *option = driver.Find("ColorModel");
+  if (!option || !option->Offers(choice))
+    return 0;
+  return IsGrey(choice) ? kMonochrome : kColour;
+}
+
+QByteArray DuplexChoice(const QueueDriver &driver, int code) {
+  const DriverOption *option = driver.Find("Duplex");
+  if (!option || code < kSimplex || code > kDuplexShort)
+    return QByteArray();
+  const QByteArray choice = kDuplexChoices[code - kSimplex];
+  return option->Offers(choice) ? choice : QByteArray();
+}
+
+int DuplexCodeOf(const QueueDriver &driver, const QByteArray &choice) {
+  for (int code = kSimplex; code <= kDuplexShort; ++code)
+    if (!choice.isEmpty() && DuplexChoice(driver, code) == choice)
+      return code;
+  return 0;
+}
+
+QByteArray QualityChoice(const QueueDriver &driver, int value) {
+  const DriverOption *option = driver.Find("Resolution");
+  const QByteArray choice = QByteArray::number(value) + "dpi";
+  return option && value > 0 && option->Offers(choice) ? choice : QByteArray();
+}
 
 std::vector<PrinterEntry> Printers() {
   if (g_testList)
@@ -329,6 +498,7 @@ std::vector<PrinterEntry> Printers() {
 void SetPrintersForTest(std::vector<PrinterEntry> printers) {
   g_testList = !printers.empty();
   g_testPrinters = std::move(printers);
+  g_drivers.clear();
   Printer().SelectDefaultEntry();
   StartPrintOutput();
   g_record = PrintRecord();
@@ -354,6 +524,7 @@ bool PrinterObject::SelectFrom(const std::vector<PrinterEntry> &list, int index)
   if (open_)
     KillDoc();
   entry_ = list[static_cast<size_t>(index)];
+  driver_ = entry_.Kind == PrinterKind::Cups ? DriverOf(entry_.Location) : nullptr;
   paperSize_ = kPaperA4;
   paperWmm_ = 210;
   paperHmm_ = 297;
@@ -363,6 +534,16 @@ bool PrinterObject::SelectFrom(const std::vector<PrinterEntry> &list, int index)
   colour_ = kColour;
   duplex_ = kSimplex;
   zoom_ = 100;
+  // What the driver does not offer of these starts at its default.
+  if (driver_) {
+    const QueueDriver &d = *driver_;
+    if (const DriverOption *o = d.Find("PageSize"); o && PaperChoice(d, paperSize_).isEmpty())
+      SetPaperSize(PaperCodeOf(d, o->defaultChoice));
+    if (const DriverOption *o = d.Find("InputSlot"))
+      bin_ = BinCodeOf(d, o->Offers(o->defaultChoice) ? o->defaultChoice : o->choices[0].keyword);
+    if (d.Find("ColorModel") && ColourChoice(d, colour_).isEmpty())
+      colour_ = kMonochrome;
+  }
   return true;
 }
 
@@ -372,7 +553,7 @@ bool PrinterObject::SetPaperSize(int code) {
     return true;
   }
   const PaperRow *row = FindPaper(code);
-  if (!row)
+  if (!row || (driver_ && driver_->Find("PageSize") && PaperChoice(*driver_, code).isEmpty()))
     return false;
   paperSize_ = code;
   paperWmm_ = row->w;
@@ -405,26 +586,34 @@ bool PrinterObject::SetOrientation(int code) {
   return true;
 }
 bool PrinterObject::SetPaperBin(int code) {
-  if (code < 1 || code > 15)
+  if (driver_ && driver_->Find("InputSlot") ? BinChoice(*driver_, code).isEmpty()
+                                            : code < 1 || code > 15)
     return false;
   bin_ = code;
   return true;
 }
 bool PrinterObject::SetPrintQuality(int value) {
   // Negative values name a quality (-1 draft .. -4 high), positive ones a resolution.
-  if (value == 0 || value < -4 || value > 4800)
+  if (value == 0 || value < -4 || value > 4800 ||
+      (value > 0 && driver_ && driver_->Find("Resolution") &&
+       QualityChoice(*driver_, value).isEmpty()))
     return false;
   quality_ = value;
   return true;
 }
 bool PrinterObject::SetColorMode(int code) {
-  if (code != kMonochrome && code != kColour)
+  // A queue without a colour option prints what it is sent: in colour.
+  if ((code != kMonochrome && code != kColour) ||
+      (driver_ &&
+       (driver_->Find("ColorModel") ? ColourChoice(*driver_, code).isEmpty() : code != kColour)))
     return false;
   colour_ = code;
   return true;
 }
 bool PrinterObject::SetDuplex(int code) {
-  if (code < kSimplex || code > kDuplexShort)
+  if (code < kSimplex || code > kDuplexShort ||
+      (driver_ &&
+       (driver_->Find("Duplex") ? DuplexChoice(*driver_, code).isEmpty() : code != kSimplex)))
     return false;
   duplex_ = code;
   return true;
@@ -464,7 +653,7 @@ void PrinterObject::PaintPicture(const QImage &picture, double x, double y, doub
   PrintStep step;
   step.dest = QRectF(x, y, w, h);
   step.source = QRectF(sx, sy, sw, sh);
-  if (entry_.Kind == PrinterKind::Pdf) {
+  if (entry_.Kind == PrinterKind::Pdf || entry_.Kind == PrinterKind::Cups) {
     // The tiles of an enlargement show one picture several times: it is packed once.
     for (const PrintPage &page : pages_)
       for (const PrintStep &earlier : page)
@@ -511,14 +700,19 @@ bool PrinterObject::Deliver() {
     g_record.pageTwipsHeight = ScaleHeight();
     return true;
   case PrinterKind::Cups: {
-    // Qt's CUPS printer hands its job over without a word of what became of it: the job goes
+    // The job is the PDF the PDF printer writes, in a temporary folder, read back whole; it goes
     // to the print service here, which answers.
-    QByteArray pdf;
-    if (!RenderJobPdf(*this, pages_, g_title, pdf)) {
-      error_ = QStringLiteral("cannot draw the job for printer %1").arg(entry_.DeviceName);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kirevo-job-XXXXXX"));
+    const QString path = folder.filePath(QStringLiteral("job.pdf"));
+    PdfWriter writer;
+    writer.SetTitle(g_title);
+    QFile file(path);
+    if (!folder.isValid() || !writer.Open(path) || !WritePdfPages(*this, pages_, writer, error_) ||
+        !writer.Finish() || !file.open(QIODevice::ReadOnly)) {
+      error_ = QStringLiteral("cannot write the job for printer %1").arg(entry_.DeviceName);
       return false;
     }
-    return SubmitToCups(entry_.Location, g_title, pdf, JobOptions(*this), error_);
+    return SubmitToCups(entry_.Location, g_title, file.readAll(), JobOptions(*this), error_);
   }
   case PrinterKind::Pdf:
   case PrinterKind::PngPages: {
@@ -566,7 +760,9 @@ bool PrinterObject::Deliver() {
 
 QString DefaultPdfPath() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty())
+  // A home without a documents folder proposes the file in the home folder itself, which the
+  // print setup accepts.
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
     folder = QDir::homePath();
   return QDir(folder).filePath(QStringLiteral("kirevo.pdf"));
 }

@@ -4,8 +4,9 @@
 //
 // A document starts with the first drawing after the last end (or cancel). Its pages are kept as
 // drawing steps and handed to the printer's target when the document ends:
-//  - a CUPS queue: one print job per document, drawn into a PDF by Qt's PDF engine and handed to
-//    the print service, whose answer tells whether the job was taken;
+//  - a CUPS queue: one print job per document, written by the same PDF writer as the PDF file
+//    (every picture lossless) and handed to the print service, whose answer tells whether the job
+//    was taken; the job carries the settings the queue's driver offers, and no others;
 //  - a PDF file: every document of one print output goes into the same file, its pages written
 //    to it as each document ends (a cancelled document writes nothing); the file takes the
 //    target's place when the output ends (EndPrintOutput, or the next StartPrintOutput), and a
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,44 @@ std::vector<PrinterEntry> Printers();
 // list goes back to the system's.
 void SetPrintersForTest(std::vector<PrinterEntry> printers);
 
+// A queue's driver options as its PPD lists them: each option's choices (keyword and the text the
+// print dialog shows for it) and its default choice. A queue without a driver has none.
+struct DriverChoice {
+  QByteArray keyword;
+  QString text;
+};
+struct DriverOption {
+  QByteArray defaultChoice;
+  std::vector<DriverChoice> choices;
+  bool Offers(const QByteArray &keyword) const;
+};
+struct QueueDriver {
+  std::map<QByteArray, DriverOption> options;
+  // The option of that keyword with at least one choice; null when the driver has none.
+  const DriverOption *Find(const char *keyword) const;
+};
+// The driver of a CUPS queue, asked of the print service once a run (libcups is loaded then);
+// empty for a queue without one or when the service cannot be asked.
+std::shared_ptr<const QueueDriver> DriverOf(const QString &queue);
+// A driver's own text (a PPD file's content) read as DriverOf reads it.
+QueueDriver ParseDriver(const QByteArray &ppd);
+
+// The printer's codes for a driver's choices, each way; an empty choice (or code 0) when the
+// driver does not offer it. Paper sizes are the PageSize choices of their names ("A4",
+// "Letter"); bins are 256 + the index of the InputSlot choice; colour is the ColorModel choice
+// of grey (a name with Gray, Grey, Mono or Black) or the first other, the driver's default first;
+// duplex the Duplex choices None, DuplexNoTumble and DuplexTumble; a print quality above 0 the
+// Resolution choice of so many dpi.
+QByteArray PaperChoice(const QueueDriver &driver, int code);
+int PaperCodeOf(const QueueDriver &driver, const QByteArray &choice);
+QByteArray BinChoice(const QueueDriver &driver, int code);
+int BinCodeOf(const QueueDriver &driver, const QByteArray &choice);
+QByteArray ColourChoice(const QueueDriver &driver, int code);
+int ColourCodeOf(const QueueDriver &driver, const QByteArray &choice);
+QByteArray DuplexChoice(const QueueDriver &driver, int code);
+int DuplexCodeOf(const QueueDriver &driver, const QByteArray &choice);
+QByteArray QualityChoice(const QueueDriver &driver, int value);
+
 // One drawing step of a page, in printer twips from the top-left of the printable area.
 struct PrintStep {
   enum Kind { Picture, Text } kind = Picture;
@@ -93,7 +133,8 @@ public:
   PrinterObject();
 
   // Makes entry `index` of Printers() current; its paper and other properties start at A4
-  // portrait, automatic bin, colour, one-sided, zoom 100. False for a bad index.
+  // portrait, automatic bin, colour, one-sided, zoom 100, or for a queue with a driver at what
+  // the driver offers of these, else at the driver's defaults. False for a bad index.
   bool SelectEntry(int index);
   // Makes the default entry of Printers() current, as SelectEntry does: the first marked
   // IsDefault, else the first (the first queue, or the PDF printer when there is none).
@@ -105,7 +146,12 @@ public:
   // The PDF printer's file (empty: asked for at the start of the next print output).
   void SetOutputFile(const QString &path) { entry_.Location = path; }
 
-  // Each setter returns false and leaves the value when the printer refuses it.
+  // The queue's driver (empty for a queue without one); null for a printer that is no queue.
+  const QueueDriver *Driver() const { return driver_.get(); }
+
+  // Each setter returns false and leaves the value when the printer refuses it: a queue refuses
+  // a paper, bin, colour, duplex or resolution its driver does not offer, and a queue without a
+  // colour or duplex option takes only colour and one-sided.
   int PaperSize() const { return paperSize_; }
   bool SetPaperSize(int code);
   // The paper's width and height in twips (as the orientation turns them). Settable only while
@@ -153,6 +199,7 @@ private:
   void Begin();
   bool Deliver();
   PrinterEntry entry_;
+  std::shared_ptr<const QueueDriver> driver_;
   int paperSize_ = kPaperA4;
   double paperWmm_ = 210, paperHmm_ = 297;
   int orientation_ = kPortrait, bin_ = kBinAuto, quality_ = -4, colour_ = kColour;
@@ -167,7 +214,8 @@ private:
 // default the first installed queue, with no queue the PDF printer.
 PrinterObject &Printer();
 
-// Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder.
+// Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder, or in the
+// home folder when there is no documents folder.
 QString DefaultPdfPath();
 
 // A new print output: the output before it is ended, the PDF printer writes its next document

@@ -1,7 +1,6 @@
 #include "scheduler.h"
 
 #include <arpa/inet.h>
-#include <cups/cups.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -282,7 +283,8 @@ bool Scheduler::Tool(const QString &program, const QStringList &args) {
   return false;
 }
 
-bool Scheduler::AddQueue(const QString &name, bool accepting, bool isDefault) {
+bool Scheduler::AddQueue(const QString &name, bool accepting, bool isDefault,
+                         const QByteArray &ppd) {
   if (!Running())
     return false;
   auto receiver = std::make_unique<Receiver>();
@@ -293,9 +295,19 @@ bool Scheduler::AddQueue(const QString &name, bool accepting, bool isDefault) {
   }
   const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(receiver->port);
   receivers_.push_back(std::move(receiver));
+  QStringList driver = {QStringLiteral("-m"), QStringLiteral("raw")};
+  if (!ppd.isEmpty()) {
+    const QString file = folder_ + QStringLiteral("/%1.ppd").arg(name);
+    if (!WriteText(file, QString::fromUtf8(ppd))) {
+      error_ = QStringLiteral("cannot write %1").arg(file);
+      return false;
+    }
+    driver = {QStringLiteral("-P"), file};
+  }
   return Tool(QStringLiteral("/usr/sbin/lpadmin"),
-              {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device,
-               QStringLiteral("-m"), QStringLiteral("raw")}) &&
+              QStringList{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                          device} +
+                  driver) &&
          (accepting || Tool(QStringLiteral("/usr/sbin/cupsreject"), {name})) &&
          (!isDefault || Tool(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-d"), name}));
 }
@@ -312,14 +324,82 @@ std::vector<QByteArray> Scheduler::WaitForJobs(const QString &queue, size_t coun
   return {};
 }
 
+namespace {
+
+// The attributes of an IPP message as the scheduler writes a job's file: a header of 8 bytes,
+// then groups of attributes, each a value tag, a 2-byte name length and name (empty for another
+// value of the attribute before), a 2-byte value length and value; tag 3 ends the message.
+std::map<QByteArray, QByteArray> IppAttributes(const QByteArray &bytes) {
+  std::map<QByteArray, QByteArray> attributes;
+  const auto u16 = [&](qsizetype at) {
+    return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+  };
+  qsizetype at = 8;
+  QByteArray last;
+  while (at < bytes.size()) {
+    const unsigned char tag = static_cast<unsigned char>(bytes[at++]);
+    if (tag == 0x03)
+      break;
+    if (tag < 0x10)
+      continue; // a group begins
+    if (at + 2 > bytes.size())
+      break;
+    const int nameLength = u16(at);
+    at += 2;
+    if (at + nameLength + 2 > bytes.size())
+      break;
+    const QByteArray name = bytes.mid(at, nameLength);
+    at += nameLength;
+    const int valueLength = u16(at);
+    at += 2;
+    if (at + valueLength > bytes.size())
+      break;
+    QByteArray value = bytes.mid(at, valueLength);
+    at += valueLength;
+    // Integers and enumerations are 4 bytes, big-endian.
+    if ((tag == 0x21 || tag == 0x23) && valueLength == 4)
+      value = QByteArray::number((u16(at - 4) << 16) | u16(at - 2));
+    if (!name.isEmpty()) {
+      last = name;
+      attributes[last] = value;
+    } else if (!last.isEmpty()) {
+      attributes[last] += ',' + value;
+    }
+  }
+  return attributes;
+}
+
+} // namespace
+
+std::vector<std::map<QByteArray, QByteArray>> Scheduler::JobAttributes(const QString &queue) {
+  // The queue's jobs as lpstat lists them ("QUEUE-7 user size date"); the scheduler writes each
+  // one's file soon after it changes, which is waited for.
+  QProcess lpstat;
+  lpstat.start(QStringLiteral("/usr/bin/lpstat"),
+               {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+  lpstat.waitForFinished(kToolMs);
+  std::vector<int> ids;
+  const QRegularExpression job(QStringLiteral("^%1-(\\d+) ").arg(QRegularExpression::escape(queue)),
+                               QRegularExpression::MultilineOption);
+  for (auto it = job.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput())); it.hasNext();)
+    ids.push_back(it.next().captured(1).toInt());
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::map<QByteArray, QByteArray>> jobs;
+  for (const int id : ids) {
+    const QString file = folder_ + QStringLiteral("/spool/c%1").arg(id, 5, 10, QLatin1Char('0'));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(file) && waited.elapsed() < kStartMs)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    jobs.push_back(IppAttributes(testsupport::ReadBytes(file)));
+  }
+  return jobs;
+}
+
 std::vector<QString> Scheduler::JobNames(const QString &queue) {
   std::vector<QString> names;
-  cups_job_t *jobs = nullptr;
-  const QByteArray name = queue.toLocal8Bit();
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0, CUPS_WHICHJOBS_ALL);
-  for (int i = 0; i < count; ++i)
-    names.push_back(QString::fromUtf8(jobs[i].title));
-  cupsFreeJobs(count, jobs);
+  for (auto &attributes : JobAttributes(queue))
+    names.push_back(QString::fromUtf8(attributes["job-name"]));
   return names;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,13 +29,19 @@ public:
   QString Socket() const { return socket_; }
 
   // Makes a queue printing to a receiver of its own, accepting jobs or refusing them, and the
-  // server's default when `isDefault`. False (and Error) when the administration tools failed.
-  bool AddQueue(const QString &name, bool accepting, bool isDefault = false);
+  // server's default when `isDefault`; with the driver of the PPD text `ppd` when given, else
+  // without a driver. False (and Error) when the administration tools failed.
+  bool AddQueue(const QString &name, bool accepting, bool isDefault = false,
+                const QByteArray &ppd = QByteArray());
   // Waits at most `ms` milliseconds for `count` jobs to have reached the queue's receiver, and
   // returns the bytes of those that did.
   std::vector<QByteArray> WaitForJobs(const QString &queue, size_t count, int ms);
   // The names of the queue's jobs, completed ones included, as the scheduler keeps them.
   std::vector<QString> JobNames(const QString &queue);
+  // The attributes of the queue's jobs in order (name to value, several values joined by
+  // commas), as the scheduler keeps them in its job files; read without the print service's
+  // library (the jobs are listed by lpstat), which the program loads only when it prints.
+  std::vector<std::map<QByteArray, QByteArray>> JobAttributes(const QString &queue);
 
   // Runs one of the print service's tools; false (and its output in Error) when it fails.
   bool Tool(const QString &program, const QStringList &args);

@@ -1,5 +1,6 @@
 // The printer object: its properties and refusals, documents on the recording printer, a PDF of
-// two pages checked with the poppler tools, PNG pages, and the scripted print setup dialog.
+// two pages checked with the poppler tools, PNG pages, the scripted print setup dialog, a queue
+// driver's options and their codes, and the PDF printer's proposed file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -333,6 +334,73 @@ TEST_F(PrinterTest, SetupDialogTakesTheScriptedChoiceOrCancels) {
   EXPECT_EQ(record.DeviceName, "PDF") << "a cancelled dialog leaves the record";
   ASSERT_EQ(platform::PrintDialogSeam::Seeds().size(), 2u);
   EXPECT_EQ(platform::PrintDialogSeam::Seeds()[0].DeviceName, "Recorder");
+}
+
+// A driver's PPD read into its options, and the printer's codes for its choices each way.
+TEST_F(PrinterTest, ADriversChoicesMapToThePrintersCodes) {
+  const platform::QueueDriver d = platform::ParseDriver(R"(*PPD-Adobe: "4.3"
+*% a comment: *OpenUI *Nothing: PickOne
+*OpenUI *PageSize/Media Size: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*ImageableArea A3/A3: "0 0 842 1191"
+*OpenUI *InputSlot/Media Source: PickOne
+*DefaultInputSlot: Tray1
+*InputSlot Tray1/Tray 1: ""
+*InputSlot Tray2/Tray 2: ""
+*CloseUI: *InputSlot
+*OpenUI *ColorModel/Color Mode: PickOne
+*DefaultColorModel: CMYK
+*ColorModel Gray/Black and White: ""
+*ColorModel CMYK/Color: ""
+*CloseUI: *ColorModel
+*OpenUI *Resolution/Resolution: PickOne
+*DefaultResolution: 600dpi
+*Resolution 300dpi/300 DPI: ""
+*Resolution 600dpi/600 DPI: ""
+*CloseUI: *Resolution
+)");
+  ASSERT_TRUE(d.Find("PageSize"));
+  EXPECT_EQ(d.Find("PageSize")->defaultChoice, "Letter");
+  EXPECT_EQ(d.Find("InputSlot")->choices[1].text, QStringLiteral("Tray 2"));
+  EXPECT_FALSE(d.Find("Duplex"));
+  EXPECT_FALSE(d.Find("Nothing"));
+  struct Case {
+    const char *what;
+    QByteArray choice, expected;
+  } cases[] = {
+      {"A4", platform::PaperChoice(d, platform::kPaperA4), "A4"},
+      {"Letter", platform::PaperChoice(d, platform::kPaperLetter), "Letter"},
+      {"A3, not a PageSize choice", platform::PaperChoice(d, platform::kPaperA3), ""},
+      {"the second tray", platform::BinChoice(d, platform::kPaperUser + 1), "Tray2"},
+      {"a bin of no tray", platform::BinChoice(d, platform::kBinAuto), ""},
+      {"grey", platform::ColourChoice(d, platform::kMonochrome), "Gray"},
+      {"colour", platform::ColourChoice(d, platform::kColour), "CMYK"},
+      {"duplex of a driver without", platform::DuplexChoice(d, platform::kSimplex), ""},
+      {"300 dpi", platform::QualityChoice(d, 300), "300dpi"},
+      {"a quality that is no resolution", platform::QualityChoice(d, -4), ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.choice, c.expected) << c.what;
+  EXPECT_EQ(platform::PaperCodeOf(d, "Letter"), platform::kPaperLetter);
+  EXPECT_EQ(platform::BinCodeOf(d, "Tray2"), platform::kPaperUser + 1);
+  EXPECT_EQ(platform::ColourCodeOf(d, "Gray"), platform::kMonochrome);
+  EXPECT_EQ(platform::ColourCodeOf(d, "RGB"), 0) << "not a choice of the driver";
+}
+
+// The PDF printer proposes its file in a folder that exists: the documents folder, or the home
+// folder when there is none.
+TEST_F(PrinterTest, ThePdfFileIsProposedInAFolderThatExists) {
+  const QString documents = QDir::homePath() + QStringLiteral("/Documents");
+  const bool had = QFileInfo::exists(documents);
+  QDir(documents).removeRecursively();
+  EXPECT_EQ(platform::DefaultPdfPath(), QDir::homePath() + QStringLiteral("/kirevo.pdf"));
+  ASSERT_TRUE(QDir().mkpath(documents));
+  EXPECT_EQ(platform::DefaultPdfPath(), documents + QStringLiteral("/kirevo.pdf"));
+  if (!had)
+    QDir(documents).removeRecursively();
 }
 
 } // namespace
