@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -61,15 +64,29 @@ uint64_t Lanes(QRgb p) {
 
 // How many pixels from `first` on, up to `last` (excluded), are like the pixel v with the row
 // below and the neighbours to the right alike too, so that they smooth to themselves: where row
-// and below both hold v from first to last + 1. Compared two pixels a word at a time.
+// and below both hold v from first to last + 1. Compared four pixels at a time where the
+// processor has SSE2, else two a word.
 int SameRun(const QRgb *row, const QRgb *below, int first, int last, QRgb v) {
-  const uint64_t vv = uint64_t(v) << 32 | v;
   int x = first;
+#ifdef __SSE2__
+  // Four pixels at a time.
+  const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+  for (; x + 4 <= last; x += 4) {
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x + 1));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x + 1));
+    const __m128i same = _mm_and_si128(
+        _mm_cmpeq_epi32(r, vv), _mm_and_si128(_mm_cmpeq_epi32(b0, vv), _mm_cmpeq_epi32(b1, vv)));
+    if (_mm_movemask_epi8(same) != 0xFFFF)
+      break;
+  }
+#endif
+  const uint64_t v2 = uint64_t(v) << 32 | v;
   for (; x + 2 <= last; x += 2) {
     uint64_t r, b0;
     std::memcpy(&r, row + x + 1, 8);
     std::memcpy(&b0, below + x, 8);
-    if (r != vv || b0 != vv || below[x + 2] != v)
+    if (r != v2 || b0 != v2 || below[x + 2] != v)
       break;
   }
   while (x < last && row[x + 1] == v && below[x] == v && below[x + 1] == v)

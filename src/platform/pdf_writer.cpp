@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <libdeflate.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/whole_file.h"
 
@@ -195,6 +198,16 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
       }
       // The pixels of the same colour after it take the same index at once.
       int end = x + 1;
+#ifdef __SSE2__
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i cc = _mm_set1_epi32(static_cast<int>(c));
+      while (
+          end + 4 <= w &&
+          _mm_movemask_epi8(_mm_cmpeq_epi32(
+              _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + end)), alpha),
+              cc)) == 0xFFFF)
+        end += 4;
+#endif
       while (end < w && (line[end] | 0xFF000000u) == c)
         ++end;
       std::memset(dst, lastIndex, static_cast<size_t>(end - x));
