@@ -7,7 +7,8 @@
 # fits the page; the add-on is given the same: the largest scale at which its island of one
 # such prism fits A4, found by halving. (MM_PER_UNIT, the size of one unit on our paper, is
 # printed beside it for comparison.) Prints "PEER-MS t1 t2 ..." (each export's time inside this
-# process, from its start to its return), "PEER-PAGES n" and "PEER-MM-PER-UNIT m" (the add-on's
+# process, from its start to its return), "PEER-CPU-MS c1 c2 ..." (the CPU time of the thread
+# that runs it, which other programs on the core do not move), "PEER-PAGES n" and "PEER-MM-PER-UNIT m" (the add-on's
 # size of a unit on the paper), or "PEER-MISSING why" when the add-on is not there.
 import re
 import sys
@@ -66,15 +67,17 @@ def main():
     scale = low * 0.97  # a little room: the boundary is where the add-on's packing tips over
     prisms(count)
 
-    times = []
+    times, cpu_times = [], []
     for _ in range(runs):
-        start = time.perf_counter()
+        start, cpu_start = time.perf_counter(), time.thread_time()
         bpy.ops.export_mesh.paper_model(filepath=out, page_size_preset="A4", scale=scale,
                                         file_format="PDF", output_type="NONE")
         times.append((time.perf_counter() - start) * 1000)
+        cpu_times.append((time.thread_time() - cpu_start) * 1000)
     with open(out, "rb") as f:
         pages = len(re.findall(rb"/Type\s*/Page\b(?!s)", f.read()))
     print("PEER-MS " + " ".join("%.2f" % t for t in times))
+    print("PEER-CPU-MS " + " ".join("%.2f" % t for t in cpu_times))
     print("PEER-PAGES %d" % pages)
     # The printed size of a unit: the island of one prism against ours (MM_PER_UNIT).
     print("PEER-SCALE %.6g" % scale)

@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -33,21 +37,61 @@ int BmpBitCount(const QString &path) {
   return static_cast<uint8_t>(head[28]) | (static_cast<uint8_t>(head[29]) << 8);
 }
 
-// n / 2 and n / 4 of a count that is not negative, rounded to the nearest with halves to even.
-int HalfOf(int n) { return (n >> 1) + ((n & 1) & ((n >> 1) & 1)); }
-int QuarterOf(int n) {
-  const int q = n >> 2, r = n & 3;
-  return r < 2 ? q : r > 2 ? q + 1 : q + (q & 1);
+// n / 2 and n / 4 of a count that is not negative, rounded to the nearest with halves to even,
+// in each 16-bit lane of a word at once (every lane below 2^14, so no carry crosses a lane).
+constexpr uint64_t kLaneOnes = 0x0001000100010001ull;
+uint64_t HalfOf(uint64_t n) { return ((n + ((n >> 1) & kLaneOnes)) >> 1) & (kLaneOnes * 0x7FFF); }
+uint64_t QuarterOf(uint64_t n) {
+  return ((n + kLaneOnes + ((n >> 2) & kLaneOnes)) >> 2) & (kLaneOnes * 0x3FFF);
+}
+// A pixel's red, green and blue, each in a 16-bit lane.
+uint64_t Lanes(QRgb p) {
+  return (uint64_t(p & 0xFF0000u) << 16) | (uint64_t(p & 0xFF00u) << 8) | (p & 0xFFu);
 }
 
-// One channel of a smoothed pixel from itself (a), its right (b), lower (c) and diagonal (d)
-// neighbours: t = nearest((a + c) / 2), u = nearest((a + b) / 2 + t),
+// A smoothed pixel from itself (a), its right (b), lower (c) and diagonal (d) neighbours, for
+// each channel: t = nearest((a + c) / 2), u = nearest((a + b) / 2 + t),
 // w = nearest((a + b + c + d) / 4 + u + a), the result nearest(w / 4).
-int SmoothChannel(int a, int b, int c, int d) {
-  const int t = HalfOf(a + c);
-  const int u = HalfOf(a + b) + t;
-  const int w = QuarterOf(a + b + c + d) + u + a;
-  return QuarterOf(w);
+[[gnu::always_inline]] inline QRgb SmoothPixel(QRgb pa, QRgb pb, QRgb pc, QRgb pd) {
+  const uint64_t a = Lanes(pa), b = Lanes(pb), c = Lanes(pc), d = Lanes(pd);
+  const uint64_t t = HalfOf(a + c);
+  const uint64_t u = HalfOf(a + b) + t;
+  const uint64_t w = QuarterOf(a + b + c + d) + u + a;
+  const uint64_t v = QuarterOf(w);
+  return 0xFF000000u | static_cast<QRgb>((v >> 16) & 0xFF0000u) |
+         static_cast<QRgb>((v >> 8) & 0xFF00u) | static_cast<QRgb>(v & 0xFFu);
+}
+
+// How many pixels from `first` on, up to `last` (excluded), are like the pixel v with the row
+// below and the neighbours to the right alike too, so that they smooth to themselves: where row
+// and below both hold v from first to last + 1. Compared four pixels at a time where the
+// processor has SSE2, else two a word.
+int SameRun(const QRgb *row, const QRgb *below, int first, int last, QRgb v) {
+  int x = first;
+#ifdef __SSE2__
+  // Four pixels at a time.
+  const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+  for (; x + 4 <= last; x += 4) {
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x + 1));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x + 1));
+    const __m128i same = _mm_and_si128(
+        _mm_cmpeq_epi32(r, vv), _mm_and_si128(_mm_cmpeq_epi32(b0, vv), _mm_cmpeq_epi32(b1, vv)));
+    if (_mm_movemask_epi8(same) != 0xFFFF)
+      break;
+  }
+#endif
+  const uint64_t v2 = uint64_t(v) << 32 | v;
+  for (; x + 2 <= last; x += 2) {
+    uint64_t r, b0;
+    std::memcpy(&r, row + x + 1, 8);
+    std::memcpy(&b0, below + x, 8);
+    if (r != v2 || b0 != v2 || below[x + 2] != v)
+      break;
+  }
+  while (x < last && row[x + 1] == v && below[x] == v && below[x + 1] == v)
+    ++x;
+  return x - first;
 }
 
 int Fail() {
@@ -129,44 +173,46 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   platform::DoEvents();
   QImage &image = picture.Image();
   const int width = image.width(), height = image.height();
-  // One row of pixels as the toolkit reads them: outside the picture every channel reads 255.
-  std::vector<QRgb> upper, lower;
-  auto readRow = [&](int y, std::vector<QRgb> &row) {
-    row.assign(static_cast<size_t>(x1 - x0 + 2), 0xFFFFFFFFu);
-    if (y < 0 || y >= height)
-      return;
-    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-    for (int x = std::max(x0, 0); x <= std::min(x1 + 1, width - 1); ++x)
-      row[static_cast<size_t>(x - x0)] = line[x];
-  };
+  // Outside the picture every channel reads 255: the row below the last one is white.
+  const std::vector<QRgb> white(static_cast<size_t>(std::max(width, 0)) + 2, 0xFFFFFFFFu);
   for (int y = y0; y <= y1; ++y) {
     // A box one row high has no progress to show; it counts as done.
     const int p = y1 > y0 ? static_cast<int>(platform::Int((y - y0) / double(y1 - y0) * 100)) : 100;
     if (p % 10 == 0)
       ShowMainWindowProgress(label + platform::NumText(p) + QStringLiteral("% ") +
                              bar.left(p / 10));
-    // Both rows are read before this row is rewritten, and the row below only later, so every
-    // new pixel comes from the unsmoothed picture.
-    readRow(y, upper);
-    readRow(y + 1, lower);
     if (y < 0 || y >= height)
       continue;
-    auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = x0 + 1; x <= x1 + 1; ++x) {
-      const int target = x - 1;
-      if ((x <= sx && y <= sy) || target < 0 || target >= width)
-        continue;
-      const QRgb a = upper[static_cast<size_t>(target - x0)];
-      const QRgb b = upper[static_cast<size_t>(x - x0)];
-      const QRgb c = lower[static_cast<size_t>(target - x0)];
-      const QRgb d = lower[static_cast<size_t>(x - x0)];
+    // The row is rewritten from left to right, each pixel from itself and its right neighbour
+    // before that is rewritten, and the row below is rewritten only later, so every new pixel
+    // comes from the unsmoothed picture.
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    const QRgb *below =
+        y + 1 < height ? reinterpret_cast<const QRgb *>(image.constScanLine(y + 1)) : white.data();
+    // The pixels x0..x1 except those left of sx in the rows down to sy (the caption's corner).
+    const int first = std::max({x0, 0, y <= sy ? sx : x0});
+    const int last = std::min(x1, width - 1); // included
+    // The last column of the picture has white to its right.
+    const int inner = std::min(last, width - 2);
+    int x = first;
+    while (x <= inner) {
+      const QRgb a = row[x];
       // Four pixels of one colour smooth to that colour, which the pixel has already: most of
       // a page is blank paper or a face of one colour.
-      if (a == b && a == c && a == d && qAlpha(a) == 255)
-        continue;
-      out[target] = qRgb(SmoothChannel(qRed(a), qRed(b), qRed(c), qRed(d)),
-                         SmoothChannel(qGreen(a), qGreen(b), qGreen(c), qGreen(d)),
-                         SmoothChannel(qBlue(a), qBlue(b), qBlue(c), qBlue(d)));
+      if (qAlpha(a) == 255) {
+        const int same = SameRun(row, below, x, inner + 1, a);
+        if (same > 0) {
+          x += same;
+          continue;
+        }
+      }
+      row[x] = SmoothPixel(a, row[x + 1], below[x], below[x + 1]);
+      ++x;
+    }
+    if (x <= last && x == width - 1) {
+      const QRgb a = row[x], c = below[x];
+      if (!(a == 0xFFFFFFFFu && c == 0xFFFFFFFFu))
+        row[x] = SmoothPixel(a, 0xFFFFFFFFu, c, 0xFFFFFFFFu);
     }
   }
   picture.Changed();

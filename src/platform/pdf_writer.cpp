@@ -3,8 +3,13 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <libdeflate.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/whole_file.h"
 
@@ -25,8 +30,11 @@ QByteArray TitleEntry(const QString &title) {
     hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
   return " /Title <" + hex + ">";
 }
-// Deflate level, for the run-length form of the pictures, which is small.
-constexpr int kDeflateLevel = 6;
+// Deflate level of libdeflate, for the run-length form of the pictures, which is small: its 9
+// packs a page a few hundredths smaller than zlib's 6 in about the same time. (PNG row predictors
+// in place of the run-length form were tried: on net pages, which are mostly runs of one colour,
+// they left deflate twice the bytes.)
+constexpr int kDeflateLevel = 9;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 
@@ -41,11 +49,23 @@ QByteArray Num(double v) {
   return s;
 }
 
-// The bytes in a zlib stream, as the Flate filter reads them.
-QByteArray Deflate(const QByteArray &bytes) {
-  QByteArray packed = qCompress(bytes, kDeflateLevel);
-  packed.remove(0, 4); // qCompress puts the length in front
+// The bytes in a zlib stream, as the Flate filter reads them. The compressor is made once for
+// each thread: it holds large tables.
+QByteArray Deflate(const char *bytes, size_t size) {
+  struct Compressor {
+    libdeflate_compressor *c = libdeflate_alloc_compressor(kDeflateLevel);
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local const Compressor compressor;
+  QByteArray packed(static_cast<qsizetype>(libdeflate_zlib_compress_bound(compressor.c, size)),
+                    Qt::Uninitialized);
+  const size_t n = libdeflate_zlib_compress(compressor.c, bytes, size, packed.data(),
+                                            static_cast<size_t>(packed.size()));
+  packed.truncate(static_cast<qsizetype>(n));
   return packed;
+}
+QByteArray Deflate(const QByteArray &bytes) {
+  return Deflate(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 // PDF's run-length form: a length byte of 257 - n and a byte repeated n times (2 to 128), or a
@@ -56,9 +76,25 @@ QByteArray Deflate(const QByteArray &bytes) {
 void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
   qsizetype i = 0;
   while (i < n) {
+    // The run of d[i], found eight bytes at a time.
+    const qsizetype limit = std::min(n, i + 128);
     qsizetype j = i + 1;
-    while (j < n && j - i < 128 && d[j] == d[i])
-      ++j;
+    const uint64_t same = 0x0101010101010101ull * static_cast<uint8_t>(d[i]);
+    while (j + 8 <= limit) {
+      uint64_t v;
+      std::memcpy(&v, d + j, 8);
+      if (const uint64_t diff = v ^ same) {
+        if constexpr (std::endian::native == std::endian::little)
+          j += std::countr_zero(diff) / 8;
+        else
+          j += std::countl_zero(diff) / 8;
+        break;
+      }
+      j += 8;
+    }
+    if (j + 8 > limit)
+      while (j < limit && d[j] == d[i])
+        ++j;
     if (j - i >= 2) {
       out += static_cast<char>(257 - (j - i));
       out += d[i];
@@ -138,13 +174,13 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
   for (int y = 0; y < h; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
     // A row like the one above (most rows of a page are blank) takes its indices.
-    if (above && std::equal(line, line + w, above)) {
+    if (above && std::memcmp(line, above, static_cast<size_t>(w) * sizeof(QRgb)) == 0) {
       std::memcpy(dst, dst - w, static_cast<size_t>(w));
       dst += w;
       continue;
     }
     above = line;
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < w;) {
       const QRgb c = line[x] | 0xFF000000u;
       if (c != last || lastIndex < 0) {
         unsigned slot = (c * 2654435761u) >> 22;
@@ -160,7 +196,23 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
         last = c;
         lastIndex = values[slot];
       }
-      *dst++ = static_cast<char>(lastIndex);
+      // The pixels of the same colour after it take the same index at once.
+      int end = x + 1;
+#ifdef __SSE2__
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i cc = _mm_set1_epi32(static_cast<int>(c));
+      while (
+          end + 4 <= w &&
+          _mm_movemask_epi8(_mm_cmpeq_epi32(
+              _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + end)), alpha),
+              cc)) == 0xFFFF)
+        end += 4;
+#endif
+      while (end < w && (line[end] | 0xFF000000u) == c)
+        ++end;
+      std::memset(dst, lastIndex, static_cast<size_t>(end - x));
+      dst += end - x;
+      x = end;
     }
   }
   table = std::move(colours);

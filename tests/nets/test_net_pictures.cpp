@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "core/guide_texts.h"
@@ -148,6 +149,79 @@ TEST(Smoothing, SoftensEdgesAndKeepsTheCaptionCorner) {
   SmoothPicture(flat, 0, 3, 8, 3, 0, 3); // a box one row high has no progress to divide by
   EXPECT_EQ(flat.GetPixel(4, 3), kBlack);
   EndMainWindowProgress(); // as the net's drawing does after its smoothing
+}
+
+// The smoothing as written out pixel by pixel from the unsmoothed picture: each channel of
+// (x, y) from itself, its right, lower and diagonal neighbours (255 outside the picture), with
+// every halving and quartering rounded to the nearest, halves to even.
+QImage SmoothedByHand(const QImage &before, int x0, int y0, int x1, int y1, int sx, int sy) {
+  auto pixel = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= before.width() || y >= before.height() ? 0xFFFFFFFFu
+                                                                         : before.pixel(x, y);
+  };
+  auto nearest = [](int n, int k) { // n / k, k = 2 or 4
+    const int q = n / k, r = n % k;
+    return 2 * r < k ? q : 2 * r > k ? q + 1 : q + (q & 1);
+  };
+  QImage after = before.copy();
+  for (int y = std::max(y0, 0); y <= std::min(y1, before.height() - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, before.width() - 1); ++x) {
+      if (x < sx && y <= sy)
+        continue;
+      const QRgb p[4] = {pixel(x, y), pixel(x + 1, y), pixel(x, y + 1), pixel(x + 1, y + 1)};
+      int out[3];
+      for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const int a = (p[0] >> shift) & 0xFF, b = (p[1] >> shift) & 0xFF;
+        const int c = (p[2] >> shift) & 0xFF, d = (p[3] >> shift) & 0xFF;
+        const int t = nearest(a + c, 2), u = nearest(a + b, 2) + t;
+        out[k] = nearest(nearest(a + b + c + d, 4) + u + a, 4);
+      }
+      after.setPixel(x, y, qRgb(out[0], out[1], out[2]));
+    }
+  return after;
+}
+
+// A picture as a net page holds them: blank paper, faces of one colour, lines, the blended
+// colours of an earlier smoothing, and a patch of every colour at random.
+platform::Bitmap MixedPicture(int w, int h) {
+  platform::Bitmap picture(w, h, kWhite);
+  QImage &image = picture.Image();
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      if (x > w / 2 && y > h / 3)
+        image.setPixel(x, y, qRgb(190, 205, 205));
+      if ((x + 2 * y) % 17 == 0)
+        image.setPixel(x, y, qRgb(60, 60, 60));
+      if (x < w / 3 && y > h / 2)
+        image.setPixel(x, y, qRgb(seed >> 24, (seed >> 16) & 0xFF, (seed >> 8) & 0xFF));
+    }
+  return picture;
+}
+
+TEST(Smoothing, EveryPixelAsTheRuleWritesIt) {
+  const struct {
+    int x0, y0, x1, y1, sx, sy;
+  } boxes[] = {
+      {0, 0, 69, 40, 0, 0},     // the whole picture, up to its right and lower edges
+      {5, 3, 50, 30, 5, 3},     // inside it
+      {4, 2, 60, 35, 30, 12},   // with the caption's corner left out
+      {-3, -2, 75, 45, -3, -2}, // reaching past every edge
+      {10, 10, 68, 39, 10, 10}, // ending one pixel before the edges
+      {0, 38, 69, 41, 0, 38},   // the last rows
+  };
+  for (const auto &b : boxes) {
+    SCOPED_TRACE(testing::Message() << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1);
+    platform::Bitmap picture = MixedPicture(70, 41);
+    const QImage want = SmoothedByHand(picture.Image(), b.x0, b.y0, b.x1, b.y1, b.sx, b.sy);
+    SmoothPicture(picture, b.x0, b.y0, b.x1, b.y1, b.sx, b.sy);
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x)
+        ASSERT_EQ(picture.Image().pixel(x, y), want.pixel(x, y)) << x << "," << y;
+  }
+  EndMainWindowProgress();
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 //
 // PaperSavingJobOver127Parts: a model of 127 mixed prisms laid out and rendered to PNG pages.
 // PaperSavingJobToPdf: the tests' prism of 12 corners, 1, 16 and 127 of them as parts of their
-// own, printed to a PDF file at the print-size dialog's preset on A4, from the measuring of the
-// nets to the file in place; set against
+// own, printed to a PDF file at the print-size dialog's preset on A4 with the nets smoothed (as
+// the settings start), from the measuring of the nets to the file in place, in time on the clock
+// and in the CPU time of the thread; set against
 //  - the same page pictures written to a PDF by a plain QPdfWriter loop in the same run;
 //  - the "Export Paper Model" add-on of Blender on the same prisms at the matching scale, when
 //    `blender` and the add-on are installed (scripts/bench_paper_model.py, run headless; its
-//    time is taken inside its process, from the export's start to its return).
+//    time is taken inside its process, from the export's start to its return, on the clock and
+//    in the CPU time of its thread).
 // Each figure is the median of several runs.
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "core/settings.h"
@@ -44,6 +47,14 @@ namespace {
 double MillisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// The CPU time this thread has used: on a shared machine the wall clock also counts the time the
+// core spent on other programs, which moves from run to run.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double Median(std::vector<double> v) {
@@ -102,7 +113,7 @@ void Prisms(int count) {
 }
 
 struct Job {
-  double ms = 0;
+  double ms = 0, cpuMs = 0;
   double scale = 0;                // the preset scale
   double mmPerUnit = 0;            // an outline unit on the paper
   int netWidth = 0, netHeight = 0; // the first part's measured net, in net units
@@ -115,6 +126,7 @@ Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
   printfix::UsePrinter(kind, location);
   PaperSavingOff = 0;
   ContinuousPrint = 1;
+  SmoothNets = 1; // as the settings start: the printed nets are smoothed
   Prisms(count);
   JobRunning = 1;
   Theten1().SetWidth(PrintQualityWidth);
@@ -128,6 +140,7 @@ Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
   const double fit = std::min(printer.ScaleWidth() / pw, printer.ScaleHeight() / ph) *
                      (PrintQualityWidth >= 12500 ? 0.95 : 0.93);
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuMs();
   PrepareAllNets();
   PresetPrintSize();
   CommonNetScale = ThePr_Size().Pbar.Value() / 100.0;
@@ -135,6 +148,7 @@ Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
   PrintNets();
   EXPECT_TRUE(platform::EndPrintOutput());
   job.ms = MillisSince(start);
+  job.cpuMs = ThreadCpuMs() - cpuStart;
   job.scale = CommonNetScale;
   job.netWidth = PartNetExtents.MaxX[0];
   job.netHeight = PartNetExtents.MaxY[0];
@@ -171,7 +185,7 @@ void QPdfWriterLoop(const std::vector<platform::PrintPage> &pages, const QString
 struct Peer {
   bool ran = false;
   QString why; // when it did not run
-  double ms = 0;
+  double ms = 0, cpuMs = 0;
   qint64 bytes = 0;
   int pages = 0;
 };
@@ -205,6 +219,12 @@ Peer RunPeer(int count, double mmPerUnit, int runs, const QString &pdf) {
       peer.ms = Median(ms);
       peer.ran = !ms.empty();
     }
+    if (line.startsWith(QLatin1String("PEER-CPU-MS "))) {
+      std::vector<double> ms;
+      for (const QString &v : line.mid(12).split(' ', Qt::SkipEmptyParts))
+        ms.push_back(v.toDouble());
+      peer.cpuMs = Median(ms);
+    }
     if (line.startsWith(QLatin1String("PEER-PAGES ")))
       peer.pages = line.mid(11).toInt();
   }
@@ -219,11 +239,12 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
   const struct { int count, runs; } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
   for (const auto &size : sizes) {
     const QString ours = dir + QStringLiteral("/ours-%1.pdf").arg(size.count);
-    std::vector<double> jobMs, baseMs;
+    std::vector<double> jobMs, jobCpuMs, baseMs;
     Job job;
     for (int r = 0; r < size.runs; ++r) {
       job = RunJob(size.count, platform::PrinterKind::Pdf, ours);
       jobMs.push_back(job.ms);
+      jobCpuMs.push_back(job.cpuMs);
     }
     // The baseline writes the pictures of the same pages.
     const std::vector<platform::PrintPage> pages = RecordedJob(size.count);
@@ -252,6 +273,8 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
                 "peer's: %.2f in time, %.2f in bytes\n",
                 peer.ms, static_cast<long long>(peer.bytes), peer.pages, Median(jobMs) / peer.ms,
                 static_cast<double>(ourBytes) / peer.bytes);
+    std::printf("    in CPU time: ours %.1f ms, the peer's %.1f ms; ours over the peer's %.2f\n",
+                Median(jobCpuMs), peer.cpuMs, Median(jobCpuMs) / peer.cpuMs);
   }
   printfix::TearDown();
 }

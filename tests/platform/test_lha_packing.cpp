@@ -1,6 +1,7 @@
-// The -lh5- packer on the pictures a model package carries: it must not pack them larger than
-// it used to, every archive must still test clean with the lhasa tool, and (benchmark) it must
-// keep up with zlib at level 6 on the same bytes.
+// The -lh5- packer on the files a model package carries (pictures, a JPEG, the model file and
+// the pattern list): it must not pack them larger than it used to, every archive must still test
+// clean with the lhasa tool and read back the same with the program's reader, and (benchmark) it
+// must keep up with zlib at level 6 on the same bytes.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "support/file_bytes.h"
 #include "support/lha_tool.h"
@@ -71,6 +73,14 @@ QByteArray ModelViewPicture() {
                    .convertToFormat(QImage::Format_RGB888));
 }
 
+// A file of one of the shipped model packages, as the program's reader extracts it.
+QByteArray PackageFile(const char *package, const char *name) {
+  QTemporaryDir dir;
+  if (!platform::LhaExtract(kInstall + "/model/" + package, dir.path()).ok())
+    return {};
+  return FileBytes(dir.filePath(name));
+}
+
 struct Picture {
   const char *name;
   QByteArray (*bytes)();
@@ -83,6 +93,11 @@ const Picture kPictures[] = {
     {"PaintedPicture", PaintedPicture, 42340},
     {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3231},
     {"ModelView", ModelViewPicture, 6842},
+    // The other kinds of file a package holds: a JPEG picture (the thumbnail, and pictures
+    // copied under a .bmp name), the model file and the pattern list.
+    {"Jpeg", [] { return FileBytes(kInstall + "/model/house+8.jpg"); }, 31321},
+    {"ModelFile", [] { return PackageFile("dog+3.lzh", "dog.tmo"); }, 532},
+    {"PatternList", [] { return PackageFile("dog+3.lzh", "dog.ttx"); }, 935},
 };
 
 } // namespace
@@ -91,7 +106,7 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
   for (const Picture &p : kPictures) {
     SCOPED_TRACE(p.name);
     const QByteArray data = p.bytes();
-    ASSERT_GT(data.size(), 10000);
+    ASSERT_GT(data.size(), 1000);
     const QByteArray packed = platform::lha::CompressLh5(data);
     EXPECT_LE(packed.size(), p.packedBefore);
 
@@ -104,6 +119,10 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
     testsupport::WriteBytes(dir.filePath("p.lzh"), archive);
     QByteArray out;
     EXPECT_EQ(testsupport::RunLha({"t", "p.lzh"}, dir.path(), &out), 0) << out.constData();
+    // The program's own reader gives the same bytes back.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("out")));
+    ASSERT_TRUE(platform::LhaExtract(dir.filePath("p.lzh"), dir.filePath("out")).ok());
+    EXPECT_EQ(FileBytes(dir.filePath("out/") + entry.name), data);
   }
 }
 
