@@ -617,6 +617,16 @@ protected:
     QListWidget::focusOutEvent(e);
     focusMoving = false;
   }
+  // The toolkit shows a list's focus only on its current entry: a list with none (an empty one)
+  // gets the focus frame round its inside instead.
+  bool viewportEvent(QEvent *e) override {
+    const bool handled = QListWidget::viewportEvent(e);
+    if (e->type() == QEvent::Paint && hasFocus() && !currentItem()) {
+      QPainter painter(viewport());
+      detail::DrawFocusFrame(*viewport(), painter);
+    }
+    return handled;
+  }
 };
 } // namespace
 
