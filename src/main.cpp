@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/startup.h"
 #include "platform/dialogs.h"
@@ -16,13 +17,6 @@ int main(int argc, char **argv) {
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
-  // Every window shows the icon the desktop's launcher shows, in the sizes built in.
-  QIcon icon;
-  for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("kirevo.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-       it.hasNext();)
-    icon.addFile(it.next());
-  app.setWindowIcon(icon);
   // The windows are laid out in twips for the toolkit's 9-point default font.
   app.setFont(QFont(QStringLiteral("IPAGothic"), 9));
   // The main window's menu bar is sized by this font's line height.
@@ -35,5 +29,16 @@ int main(int argc, char **argv) {
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
   if (!Main(commandLine))
     return 0;
+  // Every window shows the icon the desktop's launcher shows, in the sizes built in. It is given
+  // once the event loop runs, so that reading and handing over its pictures does not hold back the
+  // main window's first appearance.
+  QTimer::singleShot(0, &app, [&app] {
+    QIcon icon;
+    for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("kirevo.png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+      icon.addFile(it.next());
+    app.setWindowIcon(icon);
+  });
   return app.exec();
 }
