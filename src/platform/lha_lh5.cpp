@@ -361,17 +361,23 @@ public:
       return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
     int best = 0;
+    const bool ahead = pos == aheadAt_;
     hashedAt_ = pos;
-    shortHash_ = ShortHash(pos);
+    shortHash_ = ahead ? aheadShort_ : ShortHash(pos);
+    if (pos + kLongLoad <= n_)
+      longHash_ = ahead ? aheadLong_ : LongHash(pos);
     // The tables are larger than the first cache: their entries for the next position are
-    // fetched while this one is searched, the next search coming there after most literals.
+    // fetched while this one is searched, the next search coming there after most literals
+    // (and its keys kept for it).
     if (pos + 1 + kLongLoad <= n_) {
-      __builtin_prefetch(&longHead_[LongHash(pos + 1)]);
-      __builtin_prefetch(&shortLast_[ShortHash(pos + 1)]);
+      aheadAt_ = pos + 1;
+      aheadLong_ = LongHash(pos + 1);
+      aheadShort_ = ShortHash(pos + 1);
+      __builtin_prefetch(&longHead_[aheadLong_]);
+      __builtin_prefetch(&shortLast_[aheadShort_]);
     }
     const int shortCand = shortLast_[shortHash_];
     if (pos + kLongLoad <= n_) {
-      longHash_ = LongHash(pos);
       Walk(longHead_[longHash_], longPrev_.data(), pos, limit, chain, best, distance);
     }
     if (best < kLongKey) {
@@ -461,6 +467,8 @@ private:
   std::vector<Slot> longHead_, longPrev_, shortLast_;
   int hashedAt_ = -1; // the position of the keys below
   uint32_t longHash_ = 0, shortHash_ = 0;
+  int aheadAt_ = -1; // the next position, whose keys are below
+  uint32_t aheadLong_ = 0, aheadShort_ = 0;
 };
 
 // Turns data into tokens (room for one a byte), returning their count.
