@@ -310,13 +310,29 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
 // three bytes would hold every position where one of them begins, most of which lead nowhere:
 // the longer key leaves those out, so the same walk reaches further back and finds longer
 // matches, and a shorter match is nearly always found at the last place its bytes were seen.
-class MatchFinder {
+//
+// A place is kept as a Slot, all ones for none: 16 bits for a file shorter than that (most files
+// of a package), which halves the tables to clear and to hold in the cache.
+template <typename Slot> class MatchFinder {
 public:
   explicit MatchFinder(const QByteArray &data)
       : d_(reinterpret_cast<const uint8_t *>(data.constData())), n_(static_cast<int>(data.size())),
-        longHead_(1 << kHashBits, -1), longPrev_(kWindow, -1), shortLast_(1 << kShortBits, -1) {}
+        longHead_(1 << kHashBits, Slot(-1)), longPrev_(kWindow, Slot(-1)),
+        shortLast_(1 << kShortBits, Slot(-1)) {}
 
-  void Insert(int pos) { InsertRange(pos, pos + 1); }
+  // One position, as InsertRange(pos, pos + 1) puts it, taking the keys from the search at pos
+  // where that came just before.
+  void Insert(int pos) {
+    if (pos != hashedAt_) {
+      InsertRange(pos, pos + 1);
+      return;
+    }
+    if (pos + kLongLoad <= n_) {
+      longPrev_[pos & (kWindow - 1)] = longHead_[longHash_];
+      longHead_[longHash_] = static_cast<Slot>(pos);
+    }
+    shortLast_[shortHash_] = static_cast<Slot>(pos);
+  }
   // Puts the positions from `first` up to `last` (excluded) at the heads of their chains and in
   // the three bytes' table; a position too near the end for a match is left out, and one too
   // near it for the long key goes in the table only. With `dist`, the range ends a match at that
@@ -331,35 +347,59 @@ public:
     for (int pos = first; pos < longLast; ++pos) {
       const uint32_t h = LongHash(pos);
       longPrev_[pos & (kWindow - 1)] = longHead_[h];
-      longHead_[h] = pos;
+      longHead_[h] = static_cast<Slot>(pos);
     }
     for (int pos = dist > 0 ? std::max(first, matchEnd - 2 - dist) : first; pos < last; ++pos)
-      shortLast_[ShortHash(pos)] = pos;
+      shortLast_[ShortHash(pos)] = static_cast<Slot>(pos);
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
-  // the nearest.
-  int Longest(int pos, int &distance, int chain = kMaxChain) const {
+  // the nearest. The keys of pos are kept for its insertion.
+  int Longest(int pos, int &distance, int chain = kMaxChain) {
     distance = 0;
     if (pos + kMinMatch > n_)
       return 0;
     const int limit = std::min(kMaxMatch, n_ - pos);
     int best = 0;
+    const bool ahead = pos == aheadAt_;
+    hashedAt_ = pos;
+    shortHash_ = ahead ? aheadShort_ : ShortHash(pos);
     if (pos + kLongLoad <= n_)
-      Walk(longHead_[LongHash(pos)], longPrev_.data(), pos, limit, chain, best, distance);
+      longHash_ = ahead ? aheadLong_ : LongHash(pos);
+    // The tables are larger than the first cache: their entries for the next position are
+    // fetched while this one is searched, the next search coming there after most literals
+    // (and its keys kept for it).
+    if (pos + 1 + kLongLoad <= n_) {
+      aheadAt_ = pos + 1;
+      aheadLong_ = LongHash(pos + 1);
+      aheadShort_ = ShortHash(pos + 1);
+      __builtin_prefetch(&longHead_[aheadLong_]);
+      __builtin_prefetch(&shortLast_[aheadShort_]);
+    }
+    const int shortCand = shortLast_[shortHash_];
+    if (pos + kLongLoad <= n_) {
+      Walk(longHead_[longHash_], longPrev_.data(), pos, limit, chain, best, distance);
+    }
     if (best < kLongKey) {
-      int shortBest = 0, shortDistance = 0;
-      Walk(shortLast_[ShortHash(pos)], nullptr, pos, limit, 1, shortBest, shortDistance);
-      if (shortBest > best)
-        best = shortBest, distance = shortDistance;
+      // The last place of the three bytes: tried only where it agrees on the first byte (a
+      // place out of the window reads pos itself and is made to fail).
+      const int cand = shortCand;
+      const int dist = pos - cand;
+      const bool inWindow = unsigned(dist - 1) < unsigned(std::min(kMaxDistance, pos));
+      const int at = inWindow ? cand : pos;
+      if (inWindow & (d_[at] == d_[pos])) {
+        const int len = MatchLength(at, pos, limit);
+        if (len > best)
+          best = len, distance = dist;
+      }
     }
     return best >= kMinMatch ? best : 0;
   }
 
 private:
   // Walks one chain (links in prev) from cand for at most `chain` candidates, raising best (and
-  // its distance) whenever a candidate matches further. A single candidate needs no links.
-  void Walk(int cand, const int *prev, int pos, int limit, int chain, int &best,
+  // its distance) whenever a candidate matches further.
+  void Walk(int cand, const Slot *prev, int pos, int limit, int chain, int &best,
             int &distance) const {
     uint32_t tail = 0; // once best >= 3: the four bytes up to one past the best match here
     for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
@@ -424,19 +464,19 @@ private:
   }
   const uint8_t *d_;
   int n_;
-  std::vector<int> longHead_, longPrev_, shortLast_;
+  std::vector<Slot> longHead_, longPrev_, shortLast_;
+  int hashedAt_ = -1; // the position of the keys below
+  uint32_t longHash_ = 0, shortHash_ = 0;
+  int aheadAt_ = -1; // the next position, whose keys are below
+  uint32_t aheadLong_ = 0, aheadShort_ = 0;
 };
 
-} // namespace
-
-QByteArray CompressLh5(const QByteArray &data) {
+// Turns data into tokens (room for one a byte), returning their count.
+template <typename Slot> int Tokens(const QByteArray &data, Token *tokens) {
   const int n = static_cast<int>(data.size());
   const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
-  // Every token covers at least one byte: room for n of them, filled in place.
-  std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
-  Token *const tokens = tokenStore.get();
   int count = 0;
-  MatchFinder mf(data);
+  MatchFinder<Slot> mf(data);
   int pos = 0;
   while (pos < n) {
     int dist = 0;
@@ -470,6 +510,17 @@ QByteArray CompressLh5(const QByteArray &data) {
       ++pos;
     }
   }
+  return count;
+}
+
+} // namespace
+
+QByteArray CompressLh5(const QByteArray &data) {
+  const int n = static_cast<int>(data.size());
+  // Every token covers at least one byte: room for n of them, filled in place.
+  std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
+  Token *const tokens = tokenStore.get();
+  const int count = n < 0xFFFF ? Tokens<uint16_t>(data, tokens) : Tokens<int>(data, tokens);
   BitWriter bw(n / 8 + 64);
   for (int i = 0; i < count; i += kBlockTokens)
     WriteBlock(bw, tokens + i, std::min(kBlockTokens, count - i));
