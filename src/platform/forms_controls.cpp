@@ -697,11 +697,10 @@ QWidget *ComboBox::MakeWidget(QWidget *parent) {
   w->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { SelectFromUser(i); });
-  // The toolkit's editable list chooses the entry its text names when the text is left (the focus
-  // going, Enter); the program's lists choose only by the list or the arrow keys.
-  if (style_ != 2)
+  if (style_ != 2) {
+    // The toolkit's editable list chooses the entry its text names when the text is left (the
+    // focus going, Enter); the program's lists choose only by the list or the arrow keys.
     QObject::disconnect(w->lineEdit(), &QLineEdit::editingFinished, w, nullptr);
-  if (style_ != 2)
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this](const QString &t) {
       if (t == text_)
         return;
@@ -709,6 +708,7 @@ QWidget *ComboBox::MakeWidget(QWidget *parent) {
       if (Change)
         Change();
     });
+  }
   return w;
 }
 

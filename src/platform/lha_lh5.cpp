@@ -377,16 +377,14 @@ public:
       __builtin_prefetch(&shortLast_[aheadShort_]);
     }
     const int shortCand = shortLast_[shortHash_];
-    if (pos + kLongLoad <= n_) {
+    if (pos + kLongLoad <= n_)
       Walk(longHead_[longHash_], longPrev_.data(), pos, limit, chain, best, distance);
-    }
     if (best < kLongKey) {
       // The last place of the three bytes: tried only where it agrees on the first byte (a
       // place out of the window reads pos itself and is made to fail).
-      const int cand = shortCand;
-      const int dist = pos - cand;
+      const int dist = pos - shortCand;
       const bool inWindow = unsigned(dist - 1) < unsigned(std::min(kMaxDistance, pos));
-      const int at = inWindow ? cand : pos;
+      const int at = inWindow ? shortCand : pos;
       if (inWindow & (d_[at] == d_[pos])) {
         const int len = MatchLength(at, pos, limit);
         if (len > best)

@@ -92,9 +92,8 @@ void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
       }
       j += 8;
     }
-    if (j + 8 > limit)
-      while (j < limit && d[j] == d[i])
-        ++j;
+    while (j < limit && d[j] == d[i])
+      ++j;
     if (j - i >= 2) {
       out += static_cast<char>(257 - (j - i));
       out += d[i];

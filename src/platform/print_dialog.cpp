@@ -83,8 +83,9 @@ void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
 }
 
 // The queue's driver for a name of the dialog's printer list (none for its file entry).
-std::shared_ptr<const QueueDriver> DriverNamed(const QString &name) {
-  for (const PrinterEntry &e : Printers())
+std::shared_ptr<const QueueDriver> DriverNamed(const std::vector<PrinterEntry> &entries,
+                                               const QString &name) {
+  for (const PrinterEntry &e : entries)
     if (e.Kind == PrinterKind::Cups && e.DeviceName == name)
       return DriverOf(e.Location);
   return nullptr;
@@ -147,8 +148,9 @@ int PaperCode(const QComboBox &list, int index) {
 class SetupDialog : public QPrintDialog {
 public:
   SetupDialog(QPrinter *printer, QWidget *parent, const PrinterSetupRecord &record)
-      : QPrintDialog(printer, parent), record_(record), carried_(record) {
-    if (const std::shared_ptr<const QueueDriver> driver = DriverNamed(record.DeviceName))
+      : QPrintDialog(printer, parent), record_(record), carried_(record),
+        entries_(platform::Printers()) {
+    if (const std::shared_ptr<const QueueDriver> driver = DriverNamed(entries_, record.DeviceName))
       binChoice_ = BinChoice(*driver, record.PaperBin);
     qApp->installEventFilter(this);
   }
@@ -196,7 +198,7 @@ public:
     r.PaperBin = carried_.PaperBin;
     r.PrintQuality = carried_.PrintQuality;
     r.Color = carried_.Color;
-    const std::shared_ptr<const QueueDriver> driver = DriverNamed(printerName);
+    const std::shared_ptr<const QueueDriver> driver = DriverNamed(entries_, printerName);
     if (!driver)
       return;
     const QueueDriver &d = *driver;
@@ -228,7 +230,7 @@ private:
   QComboBox *Printers() const { return findChild<QComboBox *>(QStringLiteral("printers")); }
   std::shared_ptr<const QueueDriver> CurrentDriver() const {
     const QComboBox *printers = Printers();
-    return printers ? DriverNamed(printers->currentText()) : nullptr;
+    return printers ? DriverNamed(entries_, printers->currentText()) : nullptr;
   }
 
   // Qt shows a queue at its driver's duplex: the carried one is chosen where it is offered.
@@ -301,6 +303,8 @@ private:
   PrinterSetupRecord record_;
   PrinterSetupRecord carried_; // the settings as the user has left them so far
   QByteArray binChoice_;       // the bin as its queue's input tray
+  // The printer list, asked of the print service once for the dialog.
+  const std::vector<PrinterEntry> entries_;
   bool shown_ = false;
 };
 
