@@ -43,8 +43,10 @@ namespace {
 class MainRoadTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    install.Make(QStringLiteral("MainRoad"), {"moyou", "temp", "original", "model", "newmodel"},
-                 1280, 1024);
+    // A folder (and so an instance lock) of each test's own: ctest runs the tests side by side.
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    install.Make(QStringLiteral("MainRoad_") + QString::fromLatin1(info->name()),
+                 {"moyou", "temp", "original", "model", "newmodel"}, 1280, 1024);
     app = install.app;
     platform::ProgramEndHandler() = [](int) {};
     // A first session: no model left behind by other tests in this program.
