@@ -150,6 +150,30 @@ QByteArray TableBytes(const std::vector<QRgb> &table, bool grey) {
   return bytes;
 }
 
+// The indices of a picture `w` wide at `bits` (2 or 4) a pixel, the first pixel in the high
+// bits of a byte, each row from a byte of its own; a row like the one above takes its bytes.
+QByteArray PackedIndices(const QByteArray &indices, int w, int bits) {
+  const qsizetype rowBytes = (static_cast<qsizetype>(w) * bits + 7) / 8;
+  const qsizetype h = w > 0 ? indices.size() / w : 0;
+  QByteArray out(rowBytes * h, '\0');
+  const int perByte = 8 / bits;
+  for (qsizetype y = 0; y < h; ++y) {
+    const auto *row = reinterpret_cast<const uchar *>(indices.constData()) + y * w;
+    char *dst = out.data() + y * rowBytes;
+    if (y > 0 && std::memcmp(row, row - w, static_cast<size_t>(w)) == 0) {
+      std::memcpy(dst, dst - rowBytes, static_cast<size_t>(rowBytes));
+      continue;
+    }
+    for (int x = 0; x < w; x += perByte) {
+      unsigned byte = 0;
+      for (int k = 0; k < perByte; ++k)
+        byte = (byte << bits) | (x + k < w ? row[x + k] : 0u);
+      *dst++ = static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
 } // namespace
 
 bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices) {
@@ -268,11 +292,21 @@ std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool gr
   std::vector<QRgb> table;
   QByteArray pixels;
   packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
+  qsizetype rowBytes = w;
   if (IndexedPixels(picture, table, pixels)) {
     packed->table = TableBytes(table, grey);
+    // A small table takes fewer bits a pixel: the pages of nets that are not smoothed have a
+    // handful of colours. (Not one bit: poppler's pdfimages takes such a picture for black and
+    // white and writes it without its colours.)
+    if (table.size() <= 16) {
+      packed->bits = table.size() <= 4 ? 2 : 4;
+      pixels = PackedIndices(pixels, w, packed->bits);
+      rowBytes = (static_cast<qsizetype>(w) * packed->bits + 7) / 8;
+    }
   } else {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int channels = grey ? 1 : 3;
+    rowBytes = static_cast<qsizetype>(w) * channels;
     pixels.resize(static_cast<qsizetype>(w) * h * channels);
     char *dst = pixels.data();
     for (int y = 0; y < h; ++y) {
@@ -288,7 +322,7 @@ std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool gr
       }
     }
   }
-  packed->data = Deflate(RunLength(pixels, pixels.size() / std::max(1, h)));
+  packed->data = Deflate(RunLength(pixels, std::max<qsizetype>(1, rowBytes)));
   return packed;
 }
 
@@ -304,7 +338,8 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
   BeginObject(number);
   Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
         " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + space +
-        " /BitsPerComponent 8 /Filter [/FlateDecode /RunLengthDecode] /Length " +
+        " /BitsPerComponent " + QByteArray::number(picture.bits) +
+        " /Filter [/FlateDecode /RunLengthDecode] /Length " +
         QByteArray::number(picture.data.size()) + " >>\nstream\n");
   Write(picture.data);
   Write("\nendstream\nendobj\n");

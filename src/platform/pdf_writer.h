@@ -28,6 +28,7 @@ struct PdfPicture {
   int width = 0, height = 0;
   QByteArray colourSpace; // the device space of the colours, /DeviceRGB or /DeviceGray
   QByteArray table;       // with a colour table: its colours, three bytes each (one when grey)
+  int bits = 8;           // bits a colour (with a table: a pixel), fewer for a small table
   QByteArray data;
   qint64 key = 0; // the picture's cache key, so a picture shown on several pages is stored once
 };
