@@ -150,26 +150,40 @@ QByteArray TableBytes(const std::vector<QRgb> &table, bool grey) {
   return bytes;
 }
 
-// The indices of a picture `w` wide at `bits` (2 or 4) a pixel, the first pixel in the high
-// bits of a byte, each row from a byte of its own; a row like the one above takes its bytes.
+// A row of indices at `Bits` (2 or 4) a pixel, the first pixel in the high bits of a byte; the
+// last byte filled with zeros.
+template <int Bits> void PackRow(const uchar *row, int w, char *dst) {
+  constexpr int kPerByte = 8 / Bits;
+  int x = 0;
+  for (; x + kPerByte <= w; x += kPerByte) {
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k)
+      byte = (byte << Bits) | row[x + k];
+    *dst++ = static_cast<char>(byte);
+  }
+  if (x < w) {
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k)
+      byte = (byte << Bits) | (x + k < w ? row[x + k] : 0u);
+    *dst = static_cast<char>(byte);
+  }
+}
+
+// The indices of a picture `w` wide at `bits` (2 or 4) a pixel, each row from a byte of its own;
+// a row like the one above takes its bytes.
 QByteArray PackedIndices(const QByteArray &indices, int w, int bits) {
   const qsizetype rowBytes = (static_cast<qsizetype>(w) * bits + 7) / 8;
   const qsizetype h = w > 0 ? indices.size() / w : 0;
-  QByteArray out(rowBytes * h, '\0');
-  const int perByte = 8 / bits;
+  QByteArray out(rowBytes * h, Qt::Uninitialized);
   for (qsizetype y = 0; y < h; ++y) {
     const auto *row = reinterpret_cast<const uchar *>(indices.constData()) + y * w;
     char *dst = out.data() + y * rowBytes;
-    if (y > 0 && std::memcmp(row, row - w, static_cast<size_t>(w)) == 0) {
+    if (y > 0 && std::memcmp(row, row - w, static_cast<size_t>(w)) == 0)
       std::memcpy(dst, dst - rowBytes, static_cast<size_t>(rowBytes));
-      continue;
-    }
-    for (int x = 0; x < w; x += perByte) {
-      unsigned byte = 0;
-      for (int k = 0; k < perByte; ++k)
-        byte = (byte << bits) | (x + k < w ? row[x + k] : 0u);
-      *dst++ = static_cast<char>(byte);
-    }
+    else if (bits == 4)
+      PackRow<4>(row, w, dst);
+    else
+      PackRow<2>(row, w, dst);
   }
   return out;
 }
