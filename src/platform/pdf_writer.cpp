@@ -133,21 +133,59 @@ QByteArray RunLength(const QByteArray &in, qsizetype rowBytes) {
   return out;
 }
 
-QByteArray HexTable(const std::vector<QRgb> &table, bool grey) {
-  QByteArray hex;
-  hex.reserve(static_cast<qsizetype>(table.size() * 6 + 2));
-  hex += '<';
+// A colour table's bytes as the Indexed colour space takes them: red, green and blue, or the
+// grey, of each colour in turn.
+QByteArray TableBytes(const std::vector<QRgb> &table, bool grey) {
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(table.size() * 3));
   for (QRgb c : table) {
     if (grey) {
-      hex += QByteArray::number(qGray(c) + 256, 16).mid(1);
+      bytes += static_cast<char>(qGray(c));
     } else {
-      hex += QByteArray::number(qRed(c) + 256, 16).mid(1);
-      hex += QByteArray::number(qGreen(c) + 256, 16).mid(1);
-      hex += QByteArray::number(qBlue(c) + 256, 16).mid(1);
+      bytes += static_cast<char>(qRed(c));
+      bytes += static_cast<char>(qGreen(c));
+      bytes += static_cast<char>(qBlue(c));
     }
   }
-  hex += '>';
-  return hex;
+  return bytes;
+}
+
+// A row of indices at `Bits` (2 or 4) a pixel, the first pixel in the high bits of a byte; the
+// last byte filled with zeros.
+template <int Bits> void PackRow(const uchar *row, int w, char *dst) {
+  constexpr int kPerByte = 8 / Bits;
+  int x = 0;
+  for (; x + kPerByte <= w; x += kPerByte) {
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k)
+      byte = (byte << Bits) | row[x + k];
+    *dst++ = static_cast<char>(byte);
+  }
+  if (x < w) {
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k)
+      byte = (byte << Bits) | (x + k < w ? row[x + k] : 0u);
+    *dst = static_cast<char>(byte);
+  }
+}
+
+// The indices of a picture `w` wide at `bits` (2 or 4) a pixel, each row from a byte of its own;
+// a row like the one above takes its bytes.
+QByteArray PackedIndices(const QByteArray &indices, int w, int bits) {
+  const qsizetype rowBytes = (static_cast<qsizetype>(w) * bits + 7) / 8;
+  const qsizetype h = w > 0 ? indices.size() / w : 0;
+  QByteArray out(rowBytes * h, Qt::Uninitialized);
+  for (qsizetype y = 0; y < h; ++y) {
+    const auto *row = reinterpret_cast<const uchar *>(indices.constData()) + y * w;
+    char *dst = out.data() + y * rowBytes;
+    if (y > 0 && std::memcmp(row, row - w, static_cast<size_t>(w)) == 0)
+      std::memcpy(dst, dst - rowBytes, static_cast<size_t>(rowBytes));
+    else if (bits == 4)
+      PackRow<4>(row, w, dst);
+    else
+      PackRow<2>(row, w, dst);
+  }
+  return out;
 }
 
 } // namespace
@@ -232,6 +270,8 @@ bool PdfWriter::Open(const QString &path) {
   offsets_.assign(2, 0); // the catalogue and the page tree, placed at the end
   pages_.clear();
   pictures_.clear();
+  spaces_.clear();
+  contents_.clear();
   // The binary comment line tells tools the file holds binary streams.
   return Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -265,13 +305,22 @@ std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool gr
   const int w = picture.width(), h = picture.height();
   std::vector<QRgb> table;
   QByteArray pixels;
+  packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
+  qsizetype rowBytes = w;
   if (IndexedPixels(picture, table, pixels)) {
-    packed->colourSpace = "[/Indexed /" + QByteArray(grey ? "DeviceGray " : "DeviceRGB ") +
-                          QByteArray::number(static_cast<int>(table.size()) - 1) + " " +
-                          HexTable(table, grey) + "]";
+    packed->table = TableBytes(table, grey);
+    // A small table takes fewer bits a pixel: the pages of nets that are not smoothed have a
+    // handful of colours. (Not one bit: poppler's pdfimages takes such a picture for black and
+    // white and writes it without its colours.)
+    if (table.size() <= 16) {
+      packed->bits = table.size() <= 4 ? 2 : 4;
+      pixels = PackedIndices(pixels, w, packed->bits);
+      rowBytes = (static_cast<qsizetype>(w) * packed->bits + 7) / 8;
+    }
   } else {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int channels = grey ? 1 : 3;
+    rowBytes = static_cast<qsizetype>(w) * channels;
     pixels.resize(static_cast<qsizetype>(w) * h * channels);
     char *dst = pixels.data();
     for (int y = 0; y < h; ++y) {
@@ -286,9 +335,8 @@ std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool gr
         }
       }
     }
-    packed->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
   }
-  packed->data = Deflate(RunLength(pixels, pixels.size() / std::max(1, h)));
+  packed->data = Deflate(RunLength(pixels, std::max<qsizetype>(1, rowBytes)));
   return packed;
 }
 
@@ -296,15 +344,42 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
   const auto known = pictures_.find(picture.key);
   if (known != pictures_.end())
     return known->second;
+  const QByteArray space =
+      picture.table.isEmpty()
+          ? picture.colourSpace
+          : QByteArray::number(IndexedSpaceObject(picture.colourSpace, picture.table)) + " 0 R";
   const int number = NewObject();
   BeginObject(number);
   Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
-        " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + picture.colourSpace +
-        " /BitsPerComponent 8 /Filter [/FlateDecode /RunLengthDecode] /Length " +
+        " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + space +
+        " /BitsPerComponent " + QByteArray::number(picture.bits) +
+        " /Filter [/FlateDecode /RunLengthDecode] /Length " +
         QByteArray::number(picture.data.size()) + " >>\nstream\n");
   Write(picture.data);
   Write("\nendstream\nendobj\n");
   pictures_[picture.key] = number;
+  return number;
+}
+
+// The colour space of a picture with a colour table: the table as a deflated stream and the
+// space naming it, written once for all the pictures that have them.
+int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &table) {
+  const QByteArray key = base + ' ' + table;
+  const auto known = spaces_.constFind(key);
+  if (known != spaces_.constEnd())
+    return *known;
+  const QByteArray packed = Deflate(table);
+  const int stream = NewObject();
+  BeginObject(stream);
+  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  const int colours = static_cast<int>(table.size() / (base == "/DeviceGray" ? 1 : 3));
+  const int number = NewObject();
+  BeginObject(number);
+  Write("[/Indexed " + base + " " + QByteArray::number(colours - 1) + " " +
+        QByteArray::number(stream) + " 0 R]\nendobj\n");
+  spaces_.insert(key, number);
   return number;
 }
 
@@ -351,16 +426,25 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
 bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item> &items) {
   if (failed_ || !file_)
     return false;
+  // The page's pictures are named by their order on the page, so that pages that place their
+  // pictures alike have the same content, which is stored once.
   QByteArray content, resources;
+  std::vector<int> shown;
+  const auto nameOf = [&](int object) {
+    auto at = std::find(shown.begin(), shown.end(), object);
+    if (at == shown.end()) {
+      at = shown.insert(at, object);
+      resources += "/Im" + QByteArray::number(at - shown.begin()) + " " +
+                   QByteArray::number(object) + " 0 R ";
+    }
+    return "/Im" + QByteArray::number(at - shown.begin());
+  };
   for (const Item &item : items) {
     if (item.picture) {
       const QRectF &s = item.source, &d = item.dest;
       if (s.width() <= 0 || s.height() <= 0 || d.width() <= 0 || d.height() <= 0)
         continue;
-      const int image = PictureObject(*item.picture);
-      const QByteArray name = "/Im" + QByteArray::number(image);
-      if (!resources.contains(name + " "))
-        resources += name + " " + QByteArray::number(image) + " 0 R ";
+      const QByteArray name = nameOf(PictureObject(*item.picture));
       // The whole picture is placed so that its part `s` falls on `d`, and clipped to `d`.
       const double kx = d.width() / s.width(), ky = d.height() / s.height();
       const double left = d.x() - s.x() * kx, top = d.y() - s.y() * ky;
@@ -371,19 +455,21 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
     } else if (!item.text.isEmpty()) {
       QSizeF size;
       double ascent = 0;
-      const int mask = TextMaskObject(item.text, item.fontPt, size, ascent);
-      const QByteArray name = "/Im" + QByteArray::number(mask);
-      resources += name + " " + QByteArray::number(mask) + " 0 R ";
+      const QByteArray name = nameOf(TextMaskObject(item.text, item.fontPt, size, ascent));
       content += "q 0 g " + Num(size.width()) + " 0 0 " + Num(size.height()) + " " +
                  Num(item.dest.x()) + " " +
                  Num(heightPt - (item.dest.y() - ascent) - size.height()) + " cm " + name +
                  " Do Q\n";
     }
   }
-  const int contents = NewObject();
-  BeginObject(contents);
-  Write("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-        "\nendstream\nendobj\n");
+  int contents = contents_.value(content);
+  if (contents == 0) {
+    contents = NewObject();
+    BeginObject(contents);
+    Write("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+          "\nendstream\nendobj\n");
+    contents_.insert(content, contents);
+  }
   const int page = NewObject();
   BeginObject(page);
   Write("<< /Type /Page /Parent " + QByteArray::number(kPageTree) + " 0 R /MediaBox [0 0 " +

@@ -5,10 +5,13 @@
 // of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
 // a colour table when it has at most 256 colours (the net pages have a few dozen), else as RGB,
 // both in run-length form and deflated; a picture shown on several pages (the tiles of an
-// enlargement) is stored once. A line of text is stored as a one-bit mask of its glyphs, so the
-// file needs no fonts.
+// enlargement) is stored once. A colour table is a deflated stream of its own, which the pictures
+// with the same table share (the pages of one job mostly have the same colours), and so is the
+// content of pages that place their pictures alike. A line of text is stored as a one-bit mask of
+// its glyphs, so the file needs no fonts.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -23,7 +26,10 @@ class WholeFile;
 // A picture in the form the PDF stores it: its size, colour space and packed pixels.
 struct PdfPicture {
   int width = 0, height = 0;
-  QByteArray colourSpace, data;
+  QByteArray colourSpace; // the device space of the colours, /DeviceRGB or /DeviceGray
+  QByteArray table;       // with a colour table: its colours, three bytes each (one when grey)
+  int bits = 8;           // bits a colour (with a table: a pixel), fewer for a small table
+  QByteArray data;
   qint64 key = 0; // the picture's cache key, so a picture shown on several pages is stored once
 };
 
@@ -73,6 +79,7 @@ private:
   bool BeginObject(int number);
   bool Write(const QByteArray &bytes);
   int PictureObject(const PdfPicture &picture);
+  int IndexedSpaceObject(const QByteArray &base, const QByteArray &table);
   int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
 
   std::unique_ptr<WholeFile> file_;
@@ -81,6 +88,8 @@ private:
   std::vector<qint64> offsets_;              // of objects 1, 2, ...
   std::vector<int> pages_;                   // the page objects in order
   std::unordered_map<qint64, int> pictures_; // picture cache key -> image object
+  QHash<QByteArray, int> spaces_;            // device space and colour table -> colour space
+  QHash<QByteArray, int> contents_;          // a page's content -> its stream object
   QString title_;
 };
 

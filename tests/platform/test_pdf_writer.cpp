@@ -1,9 +1,11 @@
 // The PDF writer's pictures: every kind it stores (a colour table, a grey table, RGB and grey
-// pixels) comes back from the file pixel for pixel, and the PDF readers take the file without a
-// word of warning. The readers that scripts/setup does not install are left out when absent.
+// pixels, a colour table shared by the pictures of two pages) comes back from the file pixel for
+// pixel, and the PDF readers take the file without a word of warning. The readers that
+// scripts/setup does not install are left out when absent.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -34,16 +36,29 @@ ToolRun RunTool(const QString &program, const QStringList &args) {
 }
 
 // A page picture: blank paper, a face of one colour with a dark outline, the blended colours of
-// the smoothing along a slanted edge, rows repeated and runs longer than the run-length form's.
+// the smoothing along its slanted edges (each pixel the mean of itself and its right, lower and
+// lower-right neighbours: a few dozen colours in all), rows repeated and runs longer than the
+// run-length form's.
 QImage NetLikePicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::white);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(60, 60, 60), 2));
-  p.setBrush(QColor(190, 205, 205));
-  p.drawPolygon(QPolygonF({{20, 10}, {w - 30.0, 25}, {w - 60.0, h - 15.0}, {35, h - 40.0}}));
-  return image;
+  {
+    QPainter p(&image);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(190, 205, 205));
+    p.drawPolygon(QPolygonF({{20, 10}, {w - 30.0, 25}, {w - 60.0, h - 15.0}, {35, h - 40.0}}));
+  }
+  QImage smooth = image;
+  for (int y = 0; y + 1 < h; ++y)
+    for (int x = 0; x + 1 < w; ++x) {
+      const QRgb a = image.pixel(x, y), b = image.pixel(x + 1, y), c = image.pixel(x, y + 1),
+                 d = image.pixel(x + 1, y + 1);
+      smooth.setPixel(x, y,
+                      qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d)) / 4,
+                           (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)) / 4,
+                           (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)) / 4));
+    }
+  return smooth;
 }
 
 // A shaded picture of more than 256 colours.
@@ -55,16 +70,54 @@ QImage ShadedPicture(int w, int h) {
   return image;
 }
 
+// A picture of up to three colours in bands.
+QImage Bands(QColor a, QColor b, QColor c) {
+  QImage image(30, 9, QImage::Format_RGB32);
+  image.fill(a);
+  QPainter p(&image);
+  p.fillRect(0, 3, 30, 3, b);
+  p.fillRect(0, 6, 30, 3, c);
+  return image;
+}
+
+// Upright stripes of `colours` colours three pixels wide, in rows that do not end on a byte's end
+// at fewer bits a pixel.
+QImage Stripes(int colours, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int c = (x / 3 + y) % colours;
+      image.setPixel(x, y, qRgb(c * 15, 255 - c * 13, (c * 71) % 256));
+    }
+  return image;
+}
+
 TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer"));
   const struct {
     const char *name;
     QImage picture;
     bool grey;
+    const char *stored; // the colour space, as pdfimages lists it ...
+    int bits;           // ... and the bits a colour
   } cases[] = {
-      {"table", NetLikePicture(700, 300), false}, {"grey-table", NetLikePicture(333, 210), true},
-      {"rgb", ShadedPicture(301, 203), false},    {"grey", ShadedPicture(150, 97), true},
-      {"one-pixel", ShadedPicture(1, 1), false},
+      {"table", NetLikePicture(700, 300), false, "index", 4},
+      {"grey-table", NetLikePicture(333, 210), true, "index", 4},
+      {"rgb", ShadedPicture(301, 203), false, "rgb", 8},
+      {"grey", ShadedPicture(150, 97), true, "gray", 8},
+      {"one-pixel", ShadedPicture(1, 1), false, "index", 2},
+      // Another picture with the first one's colours, placed alike on its page: it names the
+      // first one's colour table, and its page the first page's content.
+      {"shared-table", NetLikePicture(700, 300), false, "index", 4},
+      // A grey picture of three shades whose bytes are those of an RGB table of one colour.
+      {"grey-three", Bands(QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3)), true, "index", 2},
+      {"rgb-one", Bands(QColor(1, 2, 3), QColor(1, 2, 3), QColor(1, 2, 3)), false, "index", 2},
+      // The largest tables at each number of bits a pixel, and the next one up.
+      {"two-colours", Stripes(2, 37, 11), false, "index", 2},
+      {"four-colours", Stripes(4, 37, 11), false, "index", 2},
+      {"five-grey-shades", Stripes(5, 37, 11), true, "index", 4},
+      {"sixteen-colours", Stripes(16, 37, 11), false, "index", 4},
+      {"seventeen-colours", Stripes(17, 37, 11), false, "index", 8},
   };
   const QString pdf = dir + QStringLiteral("/pictures.pdf");
   platform::PdfWriter writer;
@@ -81,8 +134,27 @@ TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
     ASSERT_TRUE(writer.AddPage(595, 842, {item, text}));
   }
   ASSERT_TRUE(writer.Finish());
+  // The colour spaces with a table, each written once: one for every picture with a table but
+  // the shared one.
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("/Indexed"), 10);
+  // The page contents, each written once: the shared table's page and the first one place their
+  // pictures alike, and so do the pages of the three shades and the one colour, and the five pages
+  // of stripes.
+  EXPECT_EQ(bytes.count("<< /Length "), static_cast<qsizetype>(std::size(cases)) - 6);
 
   // The pictures as the file stores them, one a page (and the text's mask after each).
+  const ToolRun list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+  ASSERT_EQ(list.code, 0) << list.output.toStdString();
+  const QStringList rows = list.output.split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(rows.size(), 2 * static_cast<qsizetype>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QString row = rows[static_cast<qsizetype>(2 * i)].simplified();
+    EXPECT_EQ(row.section(' ', 5, 5), QLatin1String(cases[i].stored)) << cases[i].name;
+    EXPECT_EQ(row.section(' ', 7, 7).toInt(), cases[i].bits) << cases[i].name;
+  }
   const ToolRun images =
       RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir + "/image"});
   ASSERT_EQ(images.code, 0) << images.output.toStdString();
