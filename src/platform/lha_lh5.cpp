@@ -405,8 +405,9 @@ public:
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
-  // the nearest. The keys of pos are kept for its insertion.
-  int Longest(int pos, int &distance, int chain = kMaxChain) {
+  // the nearest. The keys of pos are kept for its insertion. (Always inlined: called once a
+  // byte in data that does not repeat, where the call costs more than the search.)
+  __attribute__((always_inline)) int Longest(int pos, int &distance, int chain = kMaxChain) {
     distance = 0;
     if (pos + kMinMatch > n_)
       return 0;
