@@ -81,53 +81,84 @@ struct Token {
   uint16_t offset; // distance - 1 for a match
 };
 
-} // namespace
+// A block's symbol counts, gathered while its tokens are made.
+struct BlockCounts {
+  std::array<uint32_t, kNC> c{};
+  std::array<uint32_t, kNP> p{};
+};
 
-std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
-  const int n = static_cast<int>(freq.size());
-  std::vector<uint8_t> len(n, 0);
-  std::vector<int> used;
-  for (int i = 0; i < n; ++i)
+int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
+
+// Room for the code lengths of up to n symbols: the block writer's on the stack, others'
+// (only tests build longer tables) on the heap.
+struct LengthWork {
+  uint64_t *leaves; // n
+  uint64_t *weight; // n
+  int *parent;      // 2n
+  uint8_t *depth;   // 2n
+  int *count;       // kMaxCodeLength + 1: how many codes of each length
+};
+template <int N> struct LengthRoom {
+  std::array<uint64_t, N> leaves, weight;
+  std::array<int, 2 * N> parent;
+  std::array<uint8_t, 2 * N> depth;
+  std::array<int, kMaxCodeLength + 1> count;
+  LengthWork Work() {
+    return {leaves.data(), weight.data(), parent.data(), depth.data(), count.data()};
+  }
+};
+
+// Huffman code lengths of at most kMaxCodeLength bits into len (n entries, n below 65536), from
+// the counts of n symbols, and how many codes have each length into work.count. Returns how many
+// symbols have a count; with fewer than two every length is 0 (a single symbol is written as a
+// table of its own).
+int LengthsOf(const uint32_t *freq, int n, uint8_t *len, const LengthWork &work) {
+  // Each used symbol as its count above its number: sorted, that is the order of weight, of
+  // equal weights the lower numbered first.
+  uint64_t *const leaves = work.leaves;
+  std::fill_n(work.count, kMaxCodeLength + 1, 0);
+  int used = 0;
+  for (int i = 0; i < n; ++i) {
+    len[i] = 0;
     if (freq[i])
-      used.push_back(i);
-  if (used.size() < 2)
-    return len; // a single symbol is written as a table of its own
+      leaves[used++] = uint64_t(freq[i]) << 16 | uint32_t(i);
+  }
+  if (used < 2)
+    return used;
+  std::sort(leaves, leaves + used);
 
   // Plain Huffman tree to get the depth of every symbol, joining the two lightest nodes (of
-  // equal weights the lower numbered) each time. The symbols are taken in order of weight, and
-  // the joined nodes come out in order of weight too, so the lightest is always at the front of
-  // one of the two queues; a symbol's number is below every joined node's.
-  std::vector<int> leaves = used;
-  std::sort(leaves.begin(), leaves.end(),
-            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] < freq[b] : a < b; });
-  std::vector<uint64_t> weight(2 * n, 0);
-  for (int s : used)
-    weight[s] = freq[s];
-  std::vector<int> parent(2 * n, -1);
-  size_t leaf = 0;
-  int joined = n, next = n;
+  // equal weights the leaf, and of leaves the lower numbered) each time. The joined nodes come
+  // out in order of weight, as the leaves are taken, so the lightest is always at the front of
+  // one of the two queues. Nodes 0 to used - 1 are the leaves in sorted order, the joined ones
+  // follow.
+  uint64_t *const weight = work.weight; // of the joined nodes
+  int *const parent = work.parent;
+  int leaf = 0, joined = 0, made = 0;
   auto lightest = [&] {
-    if (leaf < leaves.size() && (joined == next || weight[leaves[leaf]] <= weight[joined]))
-      return leaves[leaf++];
-    return joined++;
+    if (leaf < used && (joined == made || (leaves[leaf] >> 16) <= weight[joined]))
+      return leaf++;
+    return used + joined++;
   };
-  for (size_t left = used.size(); left > 1; --left) {
+  auto weightOf = [&](int node) { return node < used ? leaves[node] >> 16 : weight[node - used]; };
+  for (int left = used; left > 1; --left) {
     const int a = lightest();
     const int b = lightest();
-    parent[a] = parent[b] = next;
-    weight[next++] = weight[a] + weight[b];
+    parent[a] = parent[b] = used + made;
+    weight[made++] = weightOf(a) + weightOf(b);
   }
   // A node is made after both its children, so its number is larger than theirs: going down
   // from the root, every parent's depth is known before its children's.
-  std::vector<int> depth(next, 0);
-  for (int id = next - 2; id >= 0; --id)
-    if (parent[id] != -1)
-      depth[id] = depth[parent[id]] + 1;
+  const int nodes = used + made;
+  uint8_t *const depth = work.depth;
+  depth[nodes - 1] = 0;
   std::array<int, 64> count{};
-  for (int s : used)
-    ++count[std::min(depth[s], 63)];
-  // Fold deeper codes into the longest allowed length and restore the Kraft
-  // sum.
+  for (int id = nodes - 2; id >= 0; --id) {
+    depth[id] = static_cast<uint8_t>(std::min(depth[parent[id]] + 1, 63));
+    if (id < used)
+      ++count[depth[id]];
+  }
+  // Fold deeper codes into the longest allowed length and restore the Kraft sum.
   for (int d = kMaxCodeLength + 1; d < 64; ++d)
     count[kMaxCodeLength] += count[d], count[d] = 0;
   uint32_t kraft = 0;
@@ -144,40 +175,59 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
     }
     --kraft;
   }
-  // The most frequent symbols get the shortest codes.
-  std::sort(used.begin(), used.end(),
-            [&](int a, int b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
-  size_t k = 0;
-  for (int d = 1; d <= kMaxCodeLength; ++d)
-    for (int c = 0; c < count[d]; ++c)
-      len[used[k++]] = static_cast<uint8_t>(d);
+  // The most frequent symbols get the shortest codes, of equal counts the lower numbered: the
+  // sorted leaves from the heaviest weight down, each weight's symbols in rising order.
+  int d = 1, left = count[1];
+  for (int hi = used; hi > 0;) {
+    int lo = hi - 1;
+    while (lo > 0 && (leaves[lo - 1] >> 16) == (leaves[hi - 1] >> 16))
+      --lo;
+    for (int k = lo; k < hi; ++k) {
+      while (left == 0)
+        left = count[++d];
+      --left;
+      len[leaves[k] & 0xFFFF] = static_cast<uint8_t>(d);
+    }
+    hi = lo;
+  }
+  std::copy_n(count.begin(), kMaxCodeLength + 1, work.count);
+  work.count[0] = 0;
+  return used;
+}
+
+} // namespace
+
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t> &freq) {
+  const int n = static_cast<int>(freq.size());
+  std::vector<uint8_t> len(n, 0);
+  std::vector<uint64_t> leaves(n), weight(n);
+  std::vector<int> parent(2 * n);
+  std::vector<uint8_t> depth(2 * n);
+  std::array<int, kMaxCodeLength + 1> count;
+  LengthsOf(freq.data(), n, len.data(),
+            {leaves.data(), weight.data(), parent.data(), depth.data(), count.data()});
   return len;
 }
 
 namespace {
 
-// Canonical codes: shorter codes first, equal lengths in symbol order.
-std::vector<uint16_t> CanonicalCodes(const std::vector<uint8_t> &len) {
-  std::array<int, kMaxCodeLength + 2> count{};
-  for (uint8_t l : len)
-    ++count[l];
-  count[0] = 0;
+// Canonical codes: shorter codes first, equal lengths in symbol order (count: how many codes
+// have each length, as LengthsOf gives it).
+void CanonicalCodes(const uint8_t *len, const int *count, int n, uint16_t *codes) {
   std::array<uint32_t, kMaxCodeLength + 2> next{};
   uint32_t code = 0;
   for (int bits = 1; bits <= kMaxCodeLength; ++bits) {
     code = (code + count[bits - 1]) << 1;
     next[bits] = code;
   }
-  std::vector<uint16_t> codes(len.size(), 0);
-  for (size_t s = 0; s < len.size(); ++s)
-    if (len[s])
-      codes[s] = static_cast<uint16_t>(next[len[s]]++);
-  return codes;
+  for (int s = 0; s < n; ++s)
+    codes[s] = len[s] ? static_cast<uint16_t>(next[len[s]]++) : 0;
 }
 
-int SingleSymbol(const std::vector<uint32_t> &freq) {
+// The one symbol with a count: -1 when none has one, -2 when more than one has.
+int SingleSymbol(const uint32_t *freq, int n) {
   int found = -1;
-  for (int i = 0; i < static_cast<int>(freq.size()); ++i) {
+  for (int i = 0; i < n; ++i) {
     if (!freq[i])
       continue;
     if (found >= 0)
@@ -187,12 +237,9 @@ int SingleSymbol(const std::vector<uint32_t> &freq) {
   return found;
 }
 
-int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
-
 // Writes the lengths of a small table (the code-length table or the offset
 // table).
-void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, int special) {
-  int n = static_cast<int>(len.size());
+void WriteSmallTable(BitWriter &bw, const uint8_t *len, int n, int nbit, int special) {
   while (n > 0 && len[n - 1] == 0)
     --n;
   bw.Put(nbit, n);
@@ -212,38 +259,40 @@ void WriteSmallTable(BitWriter &bw, const std::vector<uint8_t> &len, int nbit, i
   }
 }
 
-void WriteBlock(BitWriter &bw, const Token *tok, int count) {
-  std::vector<uint32_t> cFreq(kNC, 0), pFreq(kNP, 0);
-  for (int i = 0; i < count; ++i) {
-    ++cFreq[tok[i].code];
-    if (tok[i].code >= 256)
-      ++pFreq[BitLength(tok[i].offset)];
-  }
+void WriteBlock(BitWriter &bw, const Token *tok, int count, const BlockCounts &freq) {
   bw.Put(16, count);
+  LengthRoom<kNC> room;
 
-  std::vector<uint8_t> cLen = CodeLengths(cFreq);
-  std::vector<uint16_t> cCode = CanonicalCodes(cLen);
-  const int cSingle = SingleSymbol(cFreq);
-  if (cSingle >= 0) {
+  std::array<uint8_t, kNC> cLen;
+  std::array<uint16_t, kNC> cCode;
+  const int cUsed = LengthsOf(freq.c.data(), kNC, cLen.data(), room.Work());
+  CanonicalCodes(cLen.data(), room.count.data(), kNC, cCode.data());
+  if (cUsed == 1) {
     bw.Put(kTBit, 0);
     bw.Put(kTBit, 0);
     bw.Put(kCBit, 0);
-    bw.Put(kCBit, cSingle);
+    bw.Put(kCBit, SingleSymbol(freq.c.data(), kNC));
   } else {
     int n = kNC;
     while (n > 0 && cLen[n - 1] == 0)
       --n;
     // Code lengths are coded as k + 2, runs of zeros as the codes 0, 1 and 2.
     struct Item {
-      int sym;
-      int extraBits;
-      int extra;
+      uint8_t sym;
+      uint8_t extraBits;
+      uint16_t extra;
     };
-    std::vector<Item> items;
+    std::array<Item, 2 * kNC> items;
+    int itemCount = 0;
+    std::array<uint32_t, kNT> tFreq{};
+    auto add = [&](int sym, int extraBits, int extra) {
+      items[itemCount++] = {uint8_t(sym), uint8_t(extraBits), uint16_t(extra)};
+      ++tFreq[sym];
+    };
     for (int i = 0; i < n;) {
       const int k = cLen[i++];
       if (k != 0) {
-        items.push_back({k + 2, 0, 0});
+        add(k + 2, 0, 0);
         continue;
       }
       int run = 1;
@@ -251,44 +300,45 @@ void WriteBlock(BitWriter &bw, const Token *tok, int count) {
         ++i, ++run;
       if (run <= 2) {
         for (int r = 0; r < run; ++r)
-          items.push_back({0, 0, 0});
+          add(0, 0, 0);
       } else if (run <= 18) {
-        items.push_back({1, 4, run - 3});
+        add(1, 4, run - 3);
       } else if (run == 19) {
-        items.push_back({0, 0, 0});
-        items.push_back({1, 4, 15});
+        add(0, 0, 0);
+        add(1, 4, 15);
       } else {
-        items.push_back({2, kCBit, run - 20});
+        add(2, kCBit, run - 20);
       }
     }
-    std::vector<uint32_t> tFreq(kNT, 0);
-    for (const Item &it : items)
-      ++tFreq[it.sym];
-    std::vector<uint8_t> tLen = CodeLengths(tFreq);
-    std::vector<uint16_t> tCode = CanonicalCodes(tLen);
-    const int tSingle = SingleSymbol(tFreq);
-    if (tSingle >= 0) {
+    std::array<uint8_t, kNT> tLen;
+    std::array<uint16_t, kNT> tCode;
+    const int tUsed = LengthsOf(tFreq.data(), kNT, tLen.data(), room.Work());
+    CanonicalCodes(tLen.data(), room.count.data(), kNT, tCode.data());
+    if (tUsed == 1) {
       bw.Put(kTBit, 0);
-      bw.Put(kTBit, tSingle);
+      bw.Put(kTBit, SingleSymbol(tFreq.data(), kNT));
     } else {
-      WriteSmallTable(bw, tLen, kTBit, 3);
+      WriteSmallTable(bw, tLen.data(), kNT, kTBit, 3);
     }
     bw.Put(kCBit, n);
-    for (const Item &it : items) {
+    for (int i = 0; i < itemCount; ++i) {
+      const Item &it = items[i];
       bw.Put(tLen[it.sym], tCode[it.sym]);
       if (it.extraBits)
         bw.Put(it.extraBits, it.extra);
     }
   }
 
-  std::vector<uint8_t> pLen = CodeLengths(pFreq);
-  std::vector<uint16_t> pCode = CanonicalCodes(pLen);
-  const int pSingle = SingleSymbol(pFreq);
+  std::array<uint8_t, kNP> pLen;
+  std::array<uint16_t, kNP> pCode;
+  LengthsOf(freq.p.data(), kNP, pLen.data(), room.Work());
+  CanonicalCodes(pLen.data(), room.count.data(), kNP, pCode.data());
+  const int pSingle = SingleSymbol(freq.p.data(), kNP);
   if (pSingle != -2) {
     bw.Put(kPBit, 0);
     bw.Put(kPBit, pSingle < 0 ? 0 : pSingle);
   } else {
-    WriteSmallTable(bw, pLen, kPBit, -1);
+    WriteSmallTable(bw, pLen.data(), kNP, kPBit, -1);
   }
 
   for (int i = 0; i < count; ++i) {
@@ -338,7 +388,8 @@ public:
   // near it for the long key goes in the table only. With `dist`, the range ends a match at that
   // distance: every three bytes there but the last dist + 2 come again dist bytes further on,
   // inside the match, so only those last ones can be the last place of their bytes.
-  void InsertRange(int first, int last, int dist = 0) {
+  // (Out of line: its loops run faster so than inlined in the token loop, on long runs most.)
+  __attribute__((noinline)) void InsertRange(int first, int last, int dist = 0) {
     const int matchEnd = last;
     last = std::min(last, n_ - kMinMatch + 1);
     if (first >= last)
@@ -354,8 +405,9 @@ public:
   }
 
   // The longest match at pos (length 0 when none of at least kMinMatch): of equally long ones
-  // the nearest. The keys of pos are kept for its insertion.
-  int Longest(int pos, int &distance, int chain = kMaxChain) {
+  // the nearest. The keys of pos are kept for its insertion. (Always inlined: called once a
+  // byte in data that does not repeat, where the call costs more than the search.)
+  __attribute__((always_inline)) int Longest(int pos, int &distance, int chain = kMaxChain) {
     distance = 0;
     if (pos + kMinMatch > n_)
       return 0;
@@ -376,17 +428,18 @@ public:
       __builtin_prefetch(&longHead_[aheadLong_]);
       __builtin_prefetch(&shortLast_[aheadShort_]);
     }
+    // The last place of the three bytes' key: where it lies out of the window, so does every
+    // place of the same three bytes, and no match can be found.
     const int shortCand = shortLast_[shortHash_];
+    if (!InWindow(pos, shortCand))
+      return 0;
     if (pos + kLongLoad <= n_)
       Walk(longHead_[longHash_], longPrev_.data(), pos, limit, chain, best, distance);
     if (best < kLongKey) {
-      // The last place of the three bytes: tried only where it agrees on the first byte (a
-      // place out of the window reads pos itself and is made to fail).
-      const int dist = pos - shortCand;
-      const bool inWindow = unsigned(dist - 1) < unsigned(std::min(kMaxDistance, pos));
-      const int at = inWindow ? shortCand : pos;
-      if (inWindow & (d_[at] == d_[pos])) {
-        const int len = MatchLength(at, pos, limit);
+      // The last place of the three bytes: tried only where it agrees on the first byte.
+      if (d_[shortCand] == d_[pos]) {
+        const int dist = pos - shortCand;
+        const int len = MatchLength(shortCand, pos, limit);
         if (len > best)
           best = len, distance = dist;
       }
@@ -399,35 +452,139 @@ private:
   // its distance) whenever a candidate matches further.
   void Walk(int cand, const Slot *prev, int pos, int limit, int chain, int &best,
             int &distance) const {
+    // The key is one byte value throughout where each of its bytes but the last is the next.
+    constexpr uint64_t kAllButLast = (uint64_t(1) << (8 * (kLongKey - 1))) - 1;
+    if (const uint64_t key = Key(pos); ((key ^ (key >> 8)) & kAllButLast) == 0) {
+      WalkRuns(key, cand, prev, pos, limit, chain, best, distance);
+      return;
+    }
     uint32_t tail = 0; // once best >= 3: the four bytes up to one past the best match here
     for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
       const int dist = pos - cand;
       if (dist <= 0 || dist > kMaxDistance)
         break;
-      // A candidate can only win when it also agrees on the four bytes up to and including
-      // the one just past the best match so far.
-      if (best >= 3 ? Load32(cand + best - 3) != tail : d_[cand + best] != d_[pos + best])
-        continue;
-      const int len = MatchLength(cand, pos, limit);
-      if (len > best) {
-        best = len;
-        distance = dist;
-        if (len == limit)
-          return;
-        if (best >= 3)
-          tail = Load32(pos + best - 3);
-      }
+      if (Try(cand, pos, limit, best, distance, tail))
+        return;
     }
   }
-  // How many bytes from a and b agree, up to limit (b + limit never passes the end), compared
-  // eight at a time.
+  // Walk for a pos whose key is one byte value throughout (key). All of the chain's own
+  // candidates begin so too, and one inside a run of that byte is followed on the chain by the
+  // place just before it, down to the run's first byte. Those are taken in one step: the match
+  // at a place r bytes before the run's end is r bytes long while r is shorter than the run at
+  // pos, at least as long as that run from the place where r equals it, and as long as the run
+  // at pos from every place further back; of equal lengths the chain keeps the first, so the
+  // step gives what the walk through the run would.
+  __attribute__((noinline)) void WalkRuns(uint64_t key, int cand, const Slot *prev, int pos,
+                                          int limit, int chain, int &best, int &distance) const {
+    int run = -1;      // the run at pos up to limit, once needed
+    uint32_t tail = 0; // once best >= 3: the four bytes up to one past the best match here
+    for (; cand >= 0 && chain-- > 0; cand = chain ? prev[cand & (kWindow - 1)] : -1) {
+      const int dist = pos - cand;
+      if (dist <= 0 || dist > kMaxDistance)
+        break;
+      if (Key(cand) != key) {
+        if (Try(cand, pos, limit, best, distance, tail))
+          return;
+        continue;
+      }
+      // The match here is as long as the shorter run, or longer where both runs are as long:
+      // where it is no shorter than the run at pos, no place further back in the run does
+      // better.
+      const int here = MatchLength(cand, pos, limit);
+      int found = cand, len = here; // the run's best place and its length
+      // The lowest place the walk reaches, by the window and by the candidates left.
+      const int floor = std::max({pos - kMaxDistance, cand - chain, 0});
+      int first = -1; // the run's first place the walk reaches
+      if (here < limit) {
+        if (run < 0)
+          run = RunLength(pos, limit);
+        if (here < run) {
+          first = RunStart(cand, floor);
+          const int even = cand - (run - here); // where the run is as long as at pos
+          found = std::max(even, first);
+          len = found == even ? MatchLength(found, pos, limit) : here + cand - first;
+        }
+      }
+      if (len > best) {
+        best = len;
+        distance = pos - found;
+        if (len == limit)
+          return;
+        tail = Load32(pos + best - 3);
+      }
+      if (first < 0)
+        first = RunStart(cand, floor);
+      if (first == floor)
+        return; // out of the window or of candidates below the run
+      chain -= cand - first;
+      cand = first;
+    }
+  }
+  // One candidate of a walk: true when its match reaches limit, which ends the walk.
+  bool Try(int cand, int pos, int limit, int &best, int &distance, uint32_t &tail) const {
+    // A candidate can only win when it also agrees on the four bytes up to and including the
+    // one just past the best match so far.
+    if (best >= 3 ? Load32(cand + best - 3) != tail : d_[cand + best] != d_[pos + best])
+      return false;
+    const int len = MatchLength(cand, pos, limit);
+    if (len > best) {
+      best = len;
+      distance = pos - cand;
+      if (len == limit)
+        return true;
+      if (best >= 3)
+        tail = Load32(pos + best - 3);
+    }
+    return false;
+  }
+  // Whether a place is a match's source for pos: before it, from 0 on, and at most
+  // kMaxDistance back.
+  static bool InWindow(int pos, int place) {
+    return unsigned(pos - place - 1) < unsigned(std::min(kMaxDistance, pos));
+  }
+  // How many bytes from at are the one there, up to limit (at + limit never passes the end).
+  int RunLength(int at, int limit) const {
+    const uint8_t value = d_[at];
+    const uint64_t all = EightOf(value);
+    return Agreeing(
+        at, limit, [all](int) { return all; }, [value](int) { return value; });
+  }
+  // The first place of the run of bytes that ends at `last`, or floor when it began before.
+  int RunStart(int last, int floor) const {
+    const uint64_t all = EightOf(d_[last]);
+    int at = last;
+    while (at - 8 >= floor) {
+      uint64_t x;
+      std::memcpy(&x, d_ + at - 8, 8);
+      if (x != all)
+        break;
+      at -= 8;
+    }
+    while (at > floor && d_[at - 1] == d_[last])
+      --at;
+    return at;
+  }
+  static uint64_t EightOf(uint8_t value) { return value * 0x0101010101010101ull; }
+  // How many bytes from a and b agree, up to limit (b + limit never passes the end).
   int MatchLength(int a, int b, int limit) const {
+    return Agreeing(
+        a, limit,
+        [&](int len) {
+          uint64_t y;
+          std::memcpy(&y, d_ + b + len, 8);
+          return y;
+        },
+        [&](int len) { return d_[b + len]; });
+  }
+  // How many bytes from a agree with another row of bytes, up to limit, compared eight at a
+  // time: eight(len) gives that row's eight bytes from len on, one(len) its byte at len.
+  template <typename Eight, typename One>
+  int Agreeing(int a, int limit, const Eight &eight, const One &one) const {
     int len = 0;
     while (len + 8 <= limit) {
-      uint64_t x, y;
+      uint64_t x;
       std::memcpy(&x, d_ + a + len, 8);
-      std::memcpy(&y, d_ + b + len, 8);
-      if (const uint64_t diff = x ^ y) {
+      if (const uint64_t diff = x ^ eight(len)) {
         if constexpr (std::endian::native == std::endian::little)
           return len + std::countr_zero(diff) / 8;
         else
@@ -435,7 +592,7 @@ private:
       }
       len += 8;
     }
-    while (len < limit && d_[a + len] == d_[b + len])
+    while (len < limit && d_[a + len] == one(len))
       ++len;
     return len;
   }
@@ -449,16 +606,20 @@ private:
     const uint32_t v = uint32_t(d_[pos]) | uint32_t(d_[pos + 1]) << 8 | uint32_t(d_[pos + 2]) << 16;
     return (v * 0x9E3779B1u) >> (32 - kShortBits);
   }
-  // The first kLongKey bytes at pos, mixed by a multiplication (read as one word of kLongLoad
-  // bytes, so pos + kLongLoad must not pass the end).
-  uint32_t LongHash(int pos) const {
+  // The first kLongKey bytes at pos as a number (read as one word of kLongLoad bytes, so pos +
+  // kLongLoad must not pass the end).
+  uint64_t Key(int pos) const {
     uint64_t v;
     std::memcpy(&v, d_ + pos, kLongLoad);
     if constexpr (std::endian::native == std::endian::little)
-      v &= (uint64_t(1) << (8 * kLongKey)) - 1;
+      return v & ((uint64_t(1) << (8 * kLongKey)) - 1);
     else
-      v >>= 8 * (kLongLoad - kLongKey);
-    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+      return v >> (8 * (kLongLoad - kLongKey));
+  }
+  // The first kLongKey bytes at pos, mixed by a multiplication (read as one word of kLongLoad
+  // bytes, so pos + kLongLoad must not pass the end).
+  uint32_t LongHash(int pos) const {
+    return static_cast<uint32_t>((Key(pos) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
   }
   const uint8_t *d_;
   int n_;
@@ -469,11 +630,43 @@ private:
   uint32_t aheadLong_ = 0, aheadShort_ = 0;
 };
 
-// Turns data into tokens (room for one a byte), returning their count.
-template <typename Slot> int Tokens(const QByteArray &data, Token *tokens) {
+// The tokens as they are made, with each block's symbol counts.
+class TokenSink {
+public:
+  explicit TokenSink(Token *tokens) : tokens_(tokens) {}
+  void Literal(uint8_t byte) {
+    Next().c[byte]++;
+    tokens_[count_++] = {byte, 0};
+  }
+  void Match(int len, int dist) {
+    const auto code = static_cast<uint16_t>(256 + len - kMinMatch);
+    const auto offset = static_cast<uint16_t>(dist - 1);
+    BlockCounts &counts = Next();
+    counts.c[code]++;
+    counts.p[BitLength(offset)]++;
+    tokens_[count_++] = {code, offset};
+  }
+  int count() const { return count_; }
+  const std::vector<BlockCounts> &blocks() const { return blocks_; }
+
+private:
+  // The counts of the block the next token falls in.
+  BlockCounts &Next() {
+    if (count_ == blockEnd_) {
+      blocks_.emplace_back();
+      blockEnd_ += kBlockTokens;
+    }
+    return blocks_.back();
+  }
+  Token *tokens_;
+  int count_ = 0, blockEnd_ = 0;
+  std::vector<BlockCounts> blocks_;
+};
+
+// Turns data into tokens.
+template <typename Slot> void Tokens(const QByteArray &data, TokenSink &out) {
   const int n = static_cast<int>(data.size());
   const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
-  int count = 0;
   MatchFinder<Slot> mf(data);
   int pos = 0;
   while (pos < n) {
@@ -484,31 +677,28 @@ template <typename Slot> int Tokens(const QByteArray &data, Token *tokens) {
       int dist2 = 0;
       const int len2 = mf.Longest(pos + 1, dist2, len >= kGoodMatch ? kLazyChain : kMaxChain);
       if (len2 > len) {
-        tokens[count++] = {d[pos], 0};
+        out.Literal(d[pos]);
         ++pos;
         len = len2;
         dist = dist2;
       } else {
         // pos is already in the chains.
-        tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
-                           static_cast<uint16_t>(dist - 1)};
+        out.Match(len, dist);
         mf.InsertRange(pos + 1, pos + len, dist);
         pos += len;
         continue;
       }
     }
     if (len > 0) {
-      tokens[count++] = {static_cast<uint16_t>(256 + len - kMinMatch),
-                         static_cast<uint16_t>(dist - 1)};
+      out.Match(len, dist);
       mf.InsertRange(pos, pos + len, dist);
       pos += len;
     } else {
-      tokens[count++] = {d[pos], 0};
+      out.Literal(d[pos]);
       mf.Insert(pos);
       ++pos;
     }
   }
-  return count;
 }
 
 } // namespace
@@ -517,11 +707,17 @@ QByteArray CompressLh5(const QByteArray &data) {
   const int n = static_cast<int>(data.size());
   // Every token covers at least one byte: room for n of them, filled in place.
   std::unique_ptr<Token[]> tokenStore(new Token[std::max(n, 1)]);
-  Token *const tokens = tokenStore.get();
-  const int count = n < 0xFFFF ? Tokens<uint16_t>(data, tokens) : Tokens<int>(data, tokens);
+  TokenSink tokens(tokenStore.get());
+  if (n < 0xFFFF)
+    Tokens<uint16_t>(data, tokens);
+  else
+    Tokens<int>(data, tokens);
   BitWriter bw(n / 8 + 64);
-  for (int i = 0; i < count; i += kBlockTokens)
-    WriteBlock(bw, tokens + i, std::min(kBlockTokens, count - i));
+  for (size_t b = 0; b < tokens.blocks().size(); ++b) {
+    const int first = static_cast<int>(b) * kBlockTokens;
+    WriteBlock(bw, tokenStore.get() + first, std::min(kBlockTokens, tokens.count() - first),
+               tokens.blocks()[b]);
+  }
   return bw.Finish();
 }
 

@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <set>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/lha.h"
@@ -67,6 +69,25 @@ QByteArray Skewed() {
   QRandomGenerator g(4);
   for (int i = b.size() - 1; i > 0; --i)
     std::swap(b[i], b[int(g.bounded(i + 1))]);
+  return b;
+}
+
+// Runs of one byte (zero or 'z') of every length from 1 to 300, each ended by another byte, in
+// rising and then in shuffled order: a run being matched meets shorter, equally long and longer
+// runs before it on its chain, runs longer than a chain is walked and runs out of the window.
+QByteArray RunsOfEveryLength() {
+  std::vector<int> lengths(300);
+  std::iota(lengths.begin(), lengths.end(), 1);
+  QByteArray b;
+  auto add = [&] {
+    for (int len : lengths)
+      b += QByteArray(len, len % 3 ? 'z' : '\0') + char(1 + len % 97);
+  };
+  add();
+  QRandomGenerator g(11);
+  for (int i = int(lengths.size()) - 1; i > 0; --i)
+    std::swap(lengths[i], lengths[int(g.bounded(i + 1))]);
+  add();
   return b;
 }
 
@@ -150,6 +171,8 @@ TEST(LhaPack, RoundTripsAndTheLhaToolAgrees) {
       {"runs.bin", QByteArray(1000, 'a') + RandomBytes(50, 1) + QByteArray(700, 'b'), "-lh5-"},
       {"mixed.bin", Words(20000, 5) + RandomBytes(20000, 6) + Words(20000, 8), "-lh5-"},
       {"skewed.bin", Skewed(), "-lh5-"},
+      {"runs_long.bin", RunsOfEveryLength(), "-lh5-"},
+      {"runs_short.bin", RunsOfEveryLength().left(30000), "-lh5-"},
   };
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_roundtrip"));
   QDir().mkpath(dir + QStringLiteral("/src"));
