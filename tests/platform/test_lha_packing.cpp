@@ -84,15 +84,16 @@ QByteArray PackageFile(const char *package, const char *name) {
 struct Picture {
   const char *name;
   QByteArray (*bytes)();
-  int packedBefore; // bytes the packer made of it before its match search was bounded
+  int packedAtMost; // the bytes the packer makes of it now: a change may pack it smaller, never
+                    // larger
 };
 
 const Picture kPictures[] = {
-    {"BlankSheet", [] { return FileBytes(kInstall + "/blank300.bmp"); }, 318},
-    {"TiledPattern", TiledPattern, 5056},
-    {"PaintedPicture", PaintedPicture, 42340},
-    {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3231},
-    {"ModelView", ModelViewPicture, 6842},
+    {"BlankSheet", [] { return FileBytes(kInstall + "/blank300.bmp"); }, 317},
+    {"TiledPattern", TiledPattern, 5024},
+    {"PaintedPicture", PaintedPicture, 42336},
+    {"EyesSheet", [] { return FileBytes(kInstall + "/moyou/eyes.bmp"); }, 3185},
+    {"ModelView", ModelViewPicture, 6705},
     // The other kinds of file a package holds: a JPEG picture (the thumbnail, and pictures
     // copied under a .bmp name), the model file and the pattern list.
     {"Jpeg", [] { return FileBytes(kInstall + "/model/house+8.jpg"); }, 31321},
@@ -108,7 +109,7 @@ TEST(LhaPacking, PicturesPackNoLargerThanBeforeAndTestClean) {
     const QByteArray data = p.bytes();
     ASSERT_GT(data.size(), 1000);
     const QByteArray packed = platform::lha::CompressLh5(data);
-    EXPECT_LE(packed.size(), p.packedBefore);
+    EXPECT_LE(packed.size(), p.packedAtMost);
 
     QTemporaryDir dir;
     platform::lha::RawEntry entry;
