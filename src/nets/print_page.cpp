@@ -26,13 +26,13 @@ constexpr int kLargestStamp = 200, kSmallestStamp = 50, kStampStep = 10;
 // q + 1 white pixels. Once that lowest height is no more than a column's offset, no square
 // reaching that column can be blank.
 int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
-  const QImage &image = page.Image();
+  const PageReader pixels(page.Image());
   int lowest = kLargestStamp + 1; // the white pixels counted up from hb, at most one side + 1
   int lowestUpTo[kLargestStamp / 2 + 1]; // the lowest column height over the offsets 0..2i
   int columns = 0;
   for (int k = 0; k <= kLargestStamp; k += 2) {
     int height = 0;
-    while (height < lowest && PageWhite(image, x0 + k, hb - height))
+    while (height < lowest && pixels.White(x0 + k, hb - height))
       ++height;
     lowest = std::min(lowest, height);
     lowestUpTo[columns++] = lowest;
@@ -49,10 +49,10 @@ int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
 // out the page's right edge).
 bool TileBlank(const platform::Surface &page, int r, int c, int px, int py) {
   const int lastX = c == 3 ? c * px + px - 5 : c * px + px;
-  const QImage &image = page.Image();
+  const PageReader pixels(page.Image());
   for (int y = r * py; y <= r * py + py - 1; ++y)
     for (int x = c * px; x <= lastX; ++x)
-      if (!PageWhite(image, x, y))
+      if (!pixels.White(x, y))
         return false;
   return true;
 }
