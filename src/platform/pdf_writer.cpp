@@ -207,13 +207,18 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
       // The pixels of the same colour after it take the same index at once.
       int end = x + 1;
 #ifdef __SSE2__
+      // Sixteen pixels a step along a long run, then four.
       const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
       const __m128i cc = _mm_set1_epi32(static_cast<int>(c));
-      while (
-          end + 4 <= w &&
-          _mm_movemask_epi8(_mm_cmpeq_epi32(
-              _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + end)), alpha),
-              cc)) == 0xFFFF)
+      auto like = [&](int at) {
+        return _mm_cmpeq_epi32(
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + at)), alpha), cc);
+      };
+      while (end + 16 <= w && _mm_movemask_epi8(_mm_and_si128(
+                                  _mm_and_si128(like(end), like(end + 4)),
+                                  _mm_and_si128(like(end + 8), like(end + 12)))) == 0xFFFF)
+        end += 16;
+      while (end + 4 <= w && _mm_movemask_epi8(like(end)) == 0xFFFF)
         end += 4;
 #endif
       while (end < w && (line[end] | 0xFF000000u) == c)
