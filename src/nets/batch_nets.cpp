@@ -21,9 +21,12 @@ constexpr int kFirstBoxWidth = 40, kFirstBoxHeight = 50;
 constexpr int kBoxGrowX = 10, kBoxGrowY = 17;
 constexpr int kMostBoxes = 11;
 
-bool BoxIsFree(const platform::Surface &page, int w, int h) {
+// Whether the box w x h at the page's corner is free: every third row and every second column of
+// it white. The boxes grow from one corner on the same grid, so of each only the samples the one
+// before (w0 x h0, found free) did not hold are read.
+bool BoxIsFree(const platform::Surface &page, int w0, int h0, int w, int h) {
   for (int y = 0; y <= h; y += 3)
-    for (int x = 0; x <= w; x += 2)
+    for (int x = y <= h0 ? (w0 / 2 + 1) * 2 : 0; x <= w; x += 2)
       if (page.GetPixel(x, y) != platform::kWhite)
         return false;
   return true;
@@ -53,9 +56,12 @@ void SearchCaptionSpot(int part) {
 
 QPoint FindCaptionSpot(const platform::Surface &page) {
   int w = kFirstBoxWidth, h = kFirstBoxHeight;
+  int freeW = -1, freeH = -1; // the last box found free; none yet
   for (int box = 0; box < kMostBoxes; ++box) {
-    if (!BoxIsFree(page, w, h))
+    if (!BoxIsFree(page, freeW, freeH, w, h))
       return box == 0 ? QPoint(0, 0) : QPoint(w - 13, h - 20);
+    freeW = w;
+    freeH = h;
     w += kBoxGrowX;
     h += kBoxGrowY;
   }

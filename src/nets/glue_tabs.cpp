@@ -57,12 +57,14 @@ int32_t StrokeColour(int j) {
   return j == 0 ? platform::RGB(105, 205, 255) : platform::RGB(220, 240, 255);
 }
 
-// A line three pixels wide: for j = -1, 0, +1 the line moved down by j, then moved right by j.
-void DrawStroke(NetSurface &picture, int x1, int y1, int x2, int y2) {
+// A line three pixels wide, as six lines added to `out`: for j = -1, 0, +1 the line moved down
+// by j, then moved right by j.
+NetSurface::ColourLine *AddStroke(NetSurface::ColourLine *out, int x1, int y1, int x2, int y2) {
   for (int j = -1; j <= 1; ++j) {
-    picture.Line(x1, y1 + j, x2, y2 + j, StrokeColour(j));
-    picture.Line(x1 + j, y1, x2 + j, y2, StrokeColour(j));
+    *out++ = {x1, y1 + j, x2, y2 + j, StrokeColour(j)};
+    *out++ = {x1 + j, y1, x2 + j, y2, StrokeColour(j)};
   }
+  return out;
 }
 
 } // namespace
@@ -124,10 +126,15 @@ void DrawGlueTab(int mode) {
                         NumText(oy + e2y));
       }
     } else {
-      NetSurface &picture = NetPicture();
-      DrawStroke(picture, platform::RoundToInt(s1x), platform::RoundToInt(s1y), ox + e1x, oy + e1y);
-      DrawStroke(picture, platform::RoundToInt(s2x), platform::RoundToInt(s2y), ox + e2x, oy + e2y);
-      DrawStroke(picture, ox + e1x, oy + e1y, ox + e2x, oy + e2y);
+      // The tab's two sides and its outer edge, drawn at once.
+      NetSurface::ColourLine lines[18];
+      NetSurface::ColourLine *end = lines;
+      end =
+          AddStroke(end, platform::RoundToInt(s1x), platform::RoundToInt(s1y), ox + e1x, oy + e1y);
+      end =
+          AddStroke(end, platform::RoundToInt(s2x), platform::RoundToInt(s2y), ox + e2x, oy + e2y);
+      end = AddStroke(end, ox + e1x, oy + e1y, ox + e2x, oy + e2y);
+      NetPicture().Lines(lines, static_cast<int>(end - lines));
     }
   }
   WidenNetBounds(ox + e1x, oy + e1y);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -62,36 +63,39 @@ uint64_t Lanes(QRgb p) {
          static_cast<QRgb>((v >> 8) & 0xFF00u) | static_cast<QRgb>(v & 0xFFu);
 }
 
-// How many pixels from `first` on, up to `last` (excluded), are like the pixel v with the row
-// below and the neighbours to the right alike too, so that they smooth to themselves: where row
-// and below both hold v from first to last + 1. Compared four pixels at a time where the
-// processor has SSE2, else two a word.
+// How many pixels from `first` on, up to `last` (excluded), smooth to themselves: those where
+// the pixel, its right, lower and diagonal neighbours all hold v (the pixel at `first` does).
+// That is the run where the row and the row below both hold v from `first` on, less its last
+// pixel, whose right neighbours differ; the run is looked for up to `last` itself. Eight pixels
+// at a time where the processor has SSE2, else two a word.
 int SameRun(const QRgb *row, const QRgb *below, int first, int last, QRgb v) {
   int x = first;
 #ifdef __SSE2__
-  // Four pixels at a time.
   const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
-  for (; x + 4 <= last; x += 4) {
-    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x + 1));
-    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x + 1));
-    const __m128i same = _mm_and_si128(
-        _mm_cmpeq_epi32(r, vv), _mm_and_si128(_mm_cmpeq_epi32(b0, vv), _mm_cmpeq_epi32(b1, vv)));
-    if (_mm_movemask_epi8(same) != 0xFFFF)
+  auto both = [&](int at) {
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + at));
+    return _mm_and_si128(_mm_cmpeq_epi32(r, vv), _mm_cmpeq_epi32(b, vv));
+  };
+  for (; x + 8 <= last + 1; x += 8)
+    if (_mm_movemask_epi8(_mm_and_si128(both(x), both(x + 4))) != 0xFFFF)
       break;
-  }
+  for (; x + 4 <= last + 1; x += 4)
+    if (_mm_movemask_epi8(both(x)) != 0xFFFF)
+      break;
 #endif
   const uint64_t v2 = uint64_t(v) << 32 | v;
-  for (; x + 2 <= last; x += 2) {
-    uint64_t r, b0;
-    std::memcpy(&r, row + x + 1, 8);
-    std::memcpy(&b0, below + x, 8);
-    if (r != v2 || b0 != v2 || below[x + 2] != v)
+  for (; x + 2 <= last + 1; x += 2) {
+    uint64_t r, b;
+    std::memcpy(&r, row + x, 8);
+    std::memcpy(&b, below + x, 8);
+    if (r != v2 || b != v2)
       break;
   }
-  while (x < last && row[x + 1] == v && below[x] == v && below[x + 1] == v)
+  while (x <= last && row[x] == v && below[x] == v)
     ++x;
-  return x - first;
+  // Pixels first..x - 1 hold v in both rows; all but the last of them smooth to v.
+  return std::min(x - first - 1, last - first);
 }
 
 int Fail() {
@@ -175,10 +179,11 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   const int width = image.width(), height = image.height();
   // Outside the picture every channel reads 255: the row below the last one is white.
   const std::vector<QRgb> white(static_cast<size_t>(std::max(width, 0)) + 2, 0xFFFFFFFFu);
+  int shown = -1; // the progress in the caption; the rows of one step show it once
   for (int y = y0; y <= y1; ++y) {
     // A box one row high has no progress to show; it counts as done.
     const int p = y1 > y0 ? static_cast<int>(platform::Int((y - y0) / double(y1 - y0) * 100)) : 100;
-    if (p % 10 == 0)
+    if (p % 10 == 0 && p != std::exchange(shown, p))
       ShowMainWindowProgress(label + platform::NumText(p) + QStringLiteral("% ") +
                              bar.left(p / 10));
     if (y < 0 || y >= height)
@@ -194,12 +199,19 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
     const int last = std::min(x1, width - 1); // included
     // The last column of the picture has white to its right.
     const int inner = std::min(last, width - 2);
+    // The row after the one below is read next: it is fetched ahead, as the rows of a large
+    // picture do not follow each other in memory closely enough for the processor to see it.
+    if (y + 2 < height && first <= last) {
+      const char *ahead = reinterpret_cast<const char *>(image.constScanLine(y + 2));
+      for (int b = first * 4; b <= last * 4 + 4; b += 64)
+        __builtin_prefetch(ahead + b);
+    }
     int x = first;
     while (x <= inner) {
       const QRgb a = row[x];
       // Four pixels of one colour smooth to that colour, which the pixel has already: most of
       // a page is blank paper or a face of one colour.
-      if (qAlpha(a) == 255) {
+      if (qAlpha(a) == 255 && row[x + 1] == a && below[x] == a && below[x + 1] == a) {
         const int same = SameRun(row, below, x, inner + 1, a);
         if (same > 0) {
           x += same;

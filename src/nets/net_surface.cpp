@@ -29,12 +29,19 @@ void NetImageSurface::Refresh() {
 }
 
 void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
-  if (!image_ || image_->isNull())
+  const ColourLine line{x1, y1, x2, y2, colour};
+  Lines(&line, 1);
+}
+
+void NetImageSurface::Lines(const ColourLine *lines, int count) {
+  if (!image_ || image_->isNull() || count <= 0)
     return;
   QPainter p(image_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(colour), 1));
-  p.drawLine(x1, y1, x2, y2);
+  for (int i = 0; i < count; ++i) {
+    p.setPen(QPen(ToQColor(lines[i].colour), 1));
+    p.drawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+  }
 }
 
 void NetImageSurface::SetPixel(int x, int y, int32_t colour) {

@@ -26,6 +26,15 @@ public:
   virtual void Polygon(const std::vector<QPoint> &points) = 0;
   // A one-pixel line in the given colour.
   virtual void Line(int x1, int y1, int x2, int y2, int32_t colour) = 0;
+  // Such lines one after the other, as Line draws them.
+  struct ColourLine {
+    int x1, y1, x2, y2;
+    int32_t colour;
+  };
+  virtual void Lines(const ColourLine *lines, int count) {
+    for (int i = 0; i < count; ++i)
+      Line(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, lines[i].colour);
+  }
   // One pixel (the patterns mapped onto the faces); outside the picture nothing happens.
   virtual void SetPixel(int, int, int32_t) {}
   // Shows what has been drawn so far.
@@ -45,6 +54,8 @@ public:
   void SetLineDotted(bool dotted) override { dotted_ = dotted; }
   void Polygon(const std::vector<QPoint> &points) override;
   void Line(int x1, int y1, int x2, int y2, int32_t colour) override;
+  // With one painter for all of them: a glue tab is eighteen lines.
+  void Lines(const ColourLine *lines, int count) override;
   void SetPixel(int x, int y, int32_t colour) override;
   // Shows the drawing on the picture box whose image this is (set with ShowsOn).
   void Refresh() override;

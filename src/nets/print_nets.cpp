@@ -106,7 +106,9 @@ private:
     return platform::RoundToInt((PartNetExtents.MaxY[p] - NetCaptionBand) * s_);
   }
 
-  bool White(int x, int y) const { return PageWhite(page_->Image(), x, y); }
+  // The page as drawn so far, read again after every net drawn.
+  void ReadPage() { pixels_ = PageReader(page_->Image()); }
+  bool White(int x, int y) const { return pixels_.White(x, y); }
 
   bool Full() const {
     auto taken = [](int16_t v) { return v >= 1 && v <= 3; };
@@ -134,6 +136,7 @@ private:
       flags_[kBottomLeft] = 1;
     if (!printing_)
       return;
+    ReadPage();
     const int cx = platform::RoundToInt(w2_ - w2_ / 4.0),
               cy = platform::RoundToInt(h2_ - h2_ / 3.0);
     bool columnWhite = true;
@@ -237,6 +240,7 @@ private:
   // A net whose box fits the blank lower-right area of the drawn page; its own caption corner
   // may overlap what is there.
   bool PlaceInLowerRight() {
+    ReadPage();
     // Nets of the same size read the same pixels: an area found taken is not read again.
     std::set<std::array<int, 4>> taken;
     for (int j = 0; j < kModelParts; ++j) {
@@ -270,6 +274,7 @@ private:
   }
 
   bool PlaceInCorner() {
+    ReadPage();
     for (int m : {kCornerTR, kCornerBL}) {
       if (flags_[m] != 0)
         continue;
@@ -310,6 +315,7 @@ private:
   double s_;
   bool printing_;
   platform::Surface *page_;
+  PageReader pixels_{QImage()};
   int16_t flags_[7] = {};
   bool openCentre_ = false;
 };

@@ -1,5 +1,7 @@
 #include "nets/print_page.h"
 
+#include <algorithm>
+
 #include "core/message_catalogue.h"
 #include "core/model_file_image.h"
 #include "core/settings.h"
@@ -17,20 +19,28 @@ namespace {
 
 constexpr int kLargestStamp = 200, kSmallestStamp = 50, kStampStep = 10;
 
-// Every second column and every row of the square of side q with its bottom-left corner at
-// (x0, hb) is white.
-bool SquareBlank(const platform::Surface &page, int x0, int hb, int q) {
-  const QImage &image = page.Image();
-  for (int x = x0; x <= x0 + q; x += 2)
-    for (int y = hb; y >= hb - q; --y)
-      if (!PageWhite(image, x, y))
-        return false;
-  return true;
-}
-
+// The largest side q (200, 190, ... 50; 0 none) of a blank square with its bottom-left corner at
+// (x0, hb): every second column and every row of it white. The squares share their corner, so
+// the columns are read once, from the bottom up and only as high as the lowest column read so
+// far: a square of side q is blank when the lowest of its columns x0, x0 + 2, ... x0 + q holds
+// q + 1 white pixels. Once that lowest height is no more than a column's offset, no square
+// reaching that column can be blank.
 int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
+  const PageReader pixels(page.Image());
+  int lowest = kLargestStamp + 1; // the white pixels counted up from hb, at most one side + 1
+  int lowestUpTo[kLargestStamp / 2 + 1]; // the lowest column height over the offsets 0..2i
+  int columns = 0;
+  for (int k = 0; k <= kLargestStamp; k += 2) {
+    int height = 0;
+    while (height < lowest && pixels.White(x0 + k, hb - height))
+      ++height;
+    lowest = std::min(lowest, height);
+    lowestUpTo[columns++] = lowest;
+    if (lowest <= k)
+      break;
+  }
   for (int q = kLargestStamp; q >= kSmallestStamp; q -= kStampStep)
-    if (SquareBlank(page, x0, hb, q))
+    if (q / 2 < columns && lowestUpTo[q / 2] >= q + 1)
       return q;
   return 0;
 }
@@ -39,10 +49,10 @@ int LargestBlankSquare(const platform::Surface &page, int x0, int hb) {
 // out the page's right edge).
 bool TileBlank(const platform::Surface &page, int r, int c, int px, int py) {
   const int lastX = c == 3 ? c * px + px - 5 : c * px + px;
-  const QImage &image = page.Image();
+  const PageReader pixels(page.Image());
   for (int y = r * py; y <= r * py + py - 1; ++y)
     for (int x = c * px; x <= lastX; ++x)
-      if (!PageWhite(image, x, y))
+      if (!pixels.White(x, y))
         return false;
   return true;
 }

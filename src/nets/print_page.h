@@ -11,12 +11,24 @@ namespace platform {
 class Surface;
 }
 
-// Whether a pixel of the page's picture is white (outside the picture it is not), read straight
-// from the picture: the job reads many thousands of pixels of every sheet.
-inline bool PageWhite(const QImage &page, int x, int y) {
-  return x >= 0 && y >= 0 && x < page.width() && y < page.height() &&
-         (reinterpret_cast<const QRgb *>(page.constScanLine(y))[x] & 0xFFFFFFu) == 0xFFFFFFu;
-}
+// Whether pixels of the page's picture are white (outside the picture they are not), read
+// straight from the picture: the job reads many thousands of pixels of every sheet. A reader
+// holds the picture's pixels as they are when it is made; it is made again after drawing.
+class PageReader {
+public:
+  explicit PageReader(const QImage &page)
+      : bits_(page.constBits()), stride_(page.bytesPerLine()), w_(page.width()), h_(page.height()) {
+  }
+  bool White(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w_ && y < h_ &&
+           (reinterpret_cast<const QRgb *>(bits_ + y * stride_)[x] & 0xFFFFFFu) == 0xFFFFFFu;
+  }
+
+private:
+  const uchar *bits_;
+  qsizetype stride_;
+  int w_, h_;
+};
 
 // A blank square at the bottom of the page for the finished-model picture: its left edge and side
 // (side 0 = none).

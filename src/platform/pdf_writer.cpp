@@ -73,7 +73,10 @@ QByteArray Deflate(const QByteArray &bytes) {
 // rows are long runs of one colour, so this leaves Flate a small part of the bytes to pack. The
 // runs are cut at the end of each row of `rowBytes`, so a row like the one above (most rows of
 // a page are blank) takes that row's runs as they are.
-void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
+//
+// RunLengthRow writes the form of the n bytes at d to `out`, which has room for 2 n bytes (no
+// byte takes more than two), and returns the end of what it wrote.
+char *RunLengthRow(const char *d, qsizetype n, char *out) {
   qsizetype i = 0;
   while (i < n) {
     // The run of d[i], found eight bytes at a time.
@@ -95,41 +98,47 @@ void RunLengthRow(const char *d, qsizetype n, QByteArray &out) {
     while (j < limit && d[j] == d[i])
       ++j;
     if (j - i >= 2) {
-      out += static_cast<char>(257 - (j - i));
-      out += d[i];
+      *out++ = static_cast<char>(257 - (j - i));
+      *out++ = d[i];
       i = j;
       continue;
     }
     qsizetype k = i + 1;
     while (k < n && k - i < 128 && !(k + 1 < n && d[k] == d[k + 1]))
       ++k;
-    out += static_cast<char>(k - i - 1);
-    out.append(d + i, k - i);
+    *out++ = static_cast<char>(k - i - 1);
+    std::memcpy(out, d + i, static_cast<size_t>(k - i));
+    out += k - i;
     i = k;
   }
+  return out;
 }
 
 QByteArray RunLength(const QByteArray &in, qsizetype rowBytes) {
   const char *d = in.constData();
   const qsizetype n = in.size();
-  QByteArray out;
-  out.reserve(n / 32 + 64);
-  qsizetype previous = -1, previousStart = 0, previousSize = 0;
+  // Written straight into room for the longest form; only the part written is ever touched.
+  QByteArray out(2 * n + 1, Qt::Uninitialized);
+  char *const begin = out.data();
+  char *end = begin;
+  qsizetype previous = -1;
+  const char *previousStart = begin;
+  qsizetype previousSize = 0;
   for (qsizetype row = 0; row < n; row += rowBytes) {
     const qsizetype size = std::min(rowBytes, n - row);
+    char *const start = end;
     if (previous >= 0 && size == rowBytes && std::memcmp(d + row, d + previous, size) == 0) {
-      const qsizetype start = out.size();
-      out.append(out.constData() + previousStart, previousSize);
-      previousStart = start;
+      std::memcpy(end, previousStart, static_cast<size_t>(previousSize));
+      end += previousSize;
     } else {
-      const qsizetype start = out.size();
-      RunLengthRow(d + row, size, out);
-      previousStart = start;
-      previousSize = out.size() - start;
+      end = RunLengthRow(d + row, size, end);
+      previousSize = end - start;
     }
+    previousStart = start;
     previous = row;
   }
-  out += static_cast<char>(128);
+  *end++ = static_cast<char>(128);
+  out.truncate(end - begin);
   return out;
 }
 
@@ -236,13 +245,18 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
       // The pixels of the same colour after it take the same index at once.
       int end = x + 1;
 #ifdef __SSE2__
+      // Sixteen pixels a step along a long run, then four.
       const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
       const __m128i cc = _mm_set1_epi32(static_cast<int>(c));
-      while (
-          end + 4 <= w &&
-          _mm_movemask_epi8(_mm_cmpeq_epi32(
-              _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + end)), alpha),
-              cc)) == 0xFFFF)
+      auto like = [&](int at) {
+        return _mm_cmpeq_epi32(
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line + at)), alpha), cc);
+      };
+      while (end + 16 <= w && _mm_movemask_epi8(_mm_and_si128(
+                                  _mm_and_si128(like(end), like(end + 4)),
+                                  _mm_and_si128(like(end + 8), like(end + 12)))) == 0xFFFF)
+        end += 16;
+      while (end + 4 <= w && _mm_movemask_epi8(like(end)) == 0xFFFF)
         end += 4;
 #endif
       while (end < w && (line[end] | 0xFF000000u) == c)

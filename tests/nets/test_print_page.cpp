@@ -116,6 +116,10 @@ TEST(StampSquare, TheLargerBlankSquareAtTheBottomWinsTheLeftOneOnATie) {
       {"both narrowed, the left larger", {{10, 192}, {210, 252}}, {0, 90}},
       {"odd columns are not read", {{1, 292}}, {0, 200}},
       {"nothing blank", {{0, 292}, {200, 292}}, {0, 0}},
+      // A column 150 high at offset 180 stops the left squares from 180 up; the middle's column
+      // at offset 190 is taken at the bottom.
+      {"far columns narrow both sides", {{180, 142}, {390, 292}}, {200, 180}},
+      {"far columns narrow both, the left less", {{180, 142}, {390, 292}, {300, 200}}, {0, 170}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
