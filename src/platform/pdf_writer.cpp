@@ -30,11 +30,12 @@ QByteArray TitleEntry(const QString &title) {
     hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
   return " /Title <" + hex + ">";
 }
-// Deflate level of libdeflate, for the run-length form of the pictures, which is small: its 9
-// packs a page a few hundredths smaller than zlib's 6 in about the same time. (PNG row predictors
-// in place of the run-length form were tried: on net pages, which are mostly runs of one colour,
-// they left deflate twice the bytes.)
-constexpr int kDeflateLevel = 9;
+// Deflate level of libdeflate, for the run-length form of the pictures: on net pages its 7 packs
+// as small as zlib's 6 in three quarters of its time. Its 9 packs them 2.7 % smaller at 2.6 times
+// that time, when deflate at 9 took a fifth of the whole print job. (PNG row predictors in place of
+// the run-length form were tried: on net pages, which are mostly runs of one colour, they left
+// deflate twice the bytes.)
+constexpr int kDeflateLevel = 7;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 
