@@ -106,10 +106,6 @@ private:
     return platform::RoundToInt((PartNetExtents.MaxY[p] - NetCaptionBand) * s_);
   }
 
-  // The page as drawn so far, read again after every net drawn.
-  void ReadPage() { pixels_ = PageReader(page_->Image()); }
-  bool White(int x, int y) const { return pixels_.White(x, y); }
-
   bool Full() const {
     auto taken = [](int16_t v) { return v >= 1 && v <= 3; };
     return taken(flags_[kTopRight]) && flags_[kBottomLeft] != 0 && taken(flags_[kBottomRight]) &&
@@ -136,16 +132,16 @@ private:
       flags_[kBottomLeft] = 1;
     if (!printing_)
       return;
-    ReadPage();
+    const PageReader pixels(page_->Image()); // the page with the nets drawn so far
     const int cx = platform::RoundToInt(w2_ - w2_ / 4.0),
               cy = platform::RoundToInt(h2_ - h2_ / 3.0);
     bool columnWhite = true;
     for (int y = cy; y <= h_ - 1 && columnWhite; ++y)
-      columnWhite = White(cx, y);
+      columnWhite = pixels.White(cx, y);
     if (flags_[kBottomLeft] != 0 && columnWhite) {
       bool rowWhite = true;
       for (int x = cx; x <= w_ - 1 && rowWhite; ++x)
-        rowWhite = White(x, cy);
+        rowWhite = pixels.White(x, cy);
       if (rowWhite) {
         openCentre_ = true;
         flags_[kBottomRight] = 0;
@@ -153,10 +149,10 @@ private:
       }
     }
     for (int y = h2_; y <= h_ - 1; ++y)
-      if (!White(w2_, y))
+      if (!pixels.White(w2_, y))
         return;
     for (int x = w2_; x <= w_ - 1; ++x)
-      if (!White(x, h2_))
+      if (!pixels.White(x, h2_))
         return;
     flags_[kBottomRight] = 0;
   }
@@ -240,7 +236,7 @@ private:
   // A net whose box fits the blank lower-right area of the drawn page; its own caption corner
   // may overlap what is there.
   bool PlaceInLowerRight() {
-    ReadPage();
+    const PageReader pixels(page_->Image()); // the page with the nets drawn so far
     // Nets of the same size read the same pixels: an area found taken is not read again.
     std::set<std::array<int, 4>> taken;
     for (int j = 0; j < kModelParts; ++j) {
@@ -254,7 +250,7 @@ private:
       auto white = [&](int x, int y) {
         if (StrictPaperLayout != 1 && x < capX && y < capY)
           return true;
-        return White(x, y);
+        return pixels.White(x, y);
       };
       bool ok = true;
       for (int y = y0; y <= h_ - 5 && ok; ++y)
@@ -274,7 +270,7 @@ private:
   }
 
   bool PlaceInCorner() {
-    ReadPage();
+    const PageReader pixels(page_->Image()); // the page with the nets drawn so far
     for (int m : {kCornerTR, kCornerBL}) {
       if (flags_[m] != 0)
         continue;
@@ -294,10 +290,10 @@ private:
           continue;
         bool ok = true;
         for (int y = y0; y <= y1 && ok; ++y)
-          ok = White(x0, y);
+          ok = pixels.White(x0, y);
         for (int y = y0; y <= y1 && ok; y += 5)
           for (int x = x0; x <= x1 && ok; ++x)
-            ok = White(x, y);
+            ok = pixels.White(x, y);
         if (!ok)
           continue;
         NetPlacementXY = {static_cast<int16_t>(x0), static_cast<int16_t>(y0)};
@@ -315,7 +311,6 @@ private:
   double s_;
   bool printing_;
   platform::Surface *page_;
-  PageReader pixels_{QImage()};
   int16_t flags_[7] = {};
   bool openCentre_ = false;
 };

@@ -13,7 +13,8 @@ class Surface;
 
 // Whether pixels of the page's picture are white (outside the picture they are not), read
 // straight from the picture: the job reads many thousands of pixels of every sheet. A reader
-// holds the picture's pixels as they are when it is made; it is made again after drawing.
+// points into the picture's pixels as they are when it is made, so each search makes its own,
+// after the drawing it looks at; a drawing on the picture may leave an older reader behind.
 class PageReader {
 public:
   explicit PageReader(const QImage &page)
