@@ -534,15 +534,21 @@ bool PrinterObject::SelectFrom(const std::vector<PrinterEntry> &list, int index)
   colour_ = kColour;
   duplex_ = kSimplex;
   zoom_ = 100;
-  // What the driver does not offer of these starts at its default.
+  // A queue with a driver starts at the driver's own paper, tray and colour, as the queue prints
+  // when it is told nothing; a default the printer has no code for leaves A4.
   if (driver_) {
     const QueueDriver &d = *driver_;
-    if (const DriverOption *o = d.Find("PageSize"); o && PaperChoice(d, paperSize_).isEmpty())
-      SetPaperSize(PaperCodeOf(d, o->defaultChoice));
+    if (const DriverOption *o = d.Find("PageSize"))
+      if (const int code = PaperCodeOf(d, o->defaultChoice))
+        SetPaperSize(code);
     if (const DriverOption *o = d.Find("InputSlot"))
       bin_ = BinCodeOf(d, o->Offers(o->defaultChoice) ? o->defaultChoice : o->choices[0].keyword);
-    if (d.Find("ColorModel") && ColourChoice(d, colour_).isEmpty())
-      colour_ = kMonochrome;
+    if (const DriverOption *o = d.Find("ColorModel")) {
+      if (const int code = ColourCodeOf(d, o->defaultChoice))
+        colour_ = code;
+      else if (ColourChoice(d, colour_).isEmpty())
+        colour_ = kMonochrome;
+    }
   }
   return true;
 }

@@ -133,8 +133,9 @@ public:
   PrinterObject();
 
   // Makes entry `index` of Printers() current; its paper and other properties start at A4
-  // portrait, automatic bin, colour, one-sided, zoom 100, or for a queue with a driver at what
-  // the driver offers of these, else at the driver's defaults. False for a bad index.
+  // portrait, automatic bin, colour, one-sided, zoom 100, and for a queue with a driver its paper,
+  // bin and colour at the driver's defaults (A4 where the driver's default paper has no code).
+  // False for a bad index.
   bool SelectEntry(int index);
   // Makes the default entry of Printers() current, as SelectEntry does: the first marked
   // IsDefault, else the first (the first queue, or the PDF printer when there is none).

@@ -1,11 +1,13 @@
 // Printing through a real print service: a CUPS scheduler of the test program's own with a
 // default queue PDFQ, a queue FAILQ that sorts before it and refuses every job (both without a
-// driver), and a queue DRVQ whose driver offers trays, colour and grey, duplex, and Letter as its
-// default paper. The default queue is current at start; a refused job is a printer failure on
-// every path that prints; an accepted job reaches the printer as the PDF file's lossless PDF with
-// its pages, on A4, named after the model; the print setup dialog, confirmed as it opened, keeps
-// the printer and its settings, and what the user chooses in it travels with the queue's jobs
-// where the queue offers it; and the print service's library is loaded only when first needed.
+// driver), a queue DRVQ whose driver offers trays, colour and grey, duplex, and Letter as its
+// default paper, and a queue GREYQ with that driver set to grey. The default queue is current at
+// start, at its driver's defaults until the user chooses otherwise; a refused job is a printer
+// failure on every path that prints; an accepted job reaches the printer as the PDF file's
+// lossless PDF with its pages, on A4, named after the model; the print setup dialog, confirmed as
+// it opened, keeps the printer and its settings, and what the user chooses in it travels with the
+// queue's jobs where the queue offers it; and the print service's library is loaded only when
+// first needed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -57,6 +59,7 @@ namespace {
 const QString kRefusing = QStringLiteral("FAILQ");
 const QString kDefault = QStringLiteral("PDFQ");
 const QString kDriver = QStringLiteral("DRVQ");
+const QString kGreyDriver = QStringLiteral("GREYQ");
 constexpr int kJobMs = 60000;
 
 // A driver with Letter as its default paper and A4 offered, two trays, colour and grey, and
@@ -121,6 +124,9 @@ const QByteArray kDriverPpd = R"ppd(*PPD-Adobe: "4.3"
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
 )ppd";
+// The same driver with grey as its default colour.
+const QByteArray kGreyDriverPpd =
+    QByteArray(kDriverPpd).replace("*DefaultColorModel: RGB", "*DefaultColorModel: Gray");
 
 // Qt's dialogs answered by a script: each step acts on the modal window showing and says whether
 // it is done; a modal window no step expects (a warning box) is recorded and closed.
@@ -266,7 +272,8 @@ protected:
         << "the test's CUPS scheduler: " << scheduler.Error().toStdString();
     static const bool queues = scheduler.AddQueue(kRefusing, false) &&
                                scheduler.AddQueue(kDefault, true, true) &&
-                               scheduler.AddQueue(kDriver, true, false, kDriverPpd);
+                               scheduler.AddQueue(kDriver, true, false, kDriverPpd) &&
+                               scheduler.AddQueue(kGreyDriver, true, false, kGreyDriverPpd);
     ASSERT_TRUE(queues) << scheduler.Error().toStdString();
     printfix::Reset();
     keepAppPath_ = AppPath;
@@ -379,11 +386,12 @@ protected:
 TEST_F(CupsPrinting, TheDefaultQueueIsCurrentAtStartThoughAnotherSortsFirst) {
   platform::SetPrintersForTest({});
   const std::vector<platform::PrinterEntry> list = platform::Printers();
-  ASSERT_EQ(list.size(), 4u);
+  ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[0].DeviceName, kDriver);
   EXPECT_EQ(list[1].DeviceName, kRefusing);
-  EXPECT_EQ(list[2].DeviceName, kDefault);
-  EXPECT_EQ(list[3].Kind, platform::PrinterKind::Pdf);
+  EXPECT_EQ(list[2].DeviceName, kGreyDriver);
+  EXPECT_EQ(list[3].DeviceName, kDefault);
+  EXPECT_EQ(list[4].Kind, platform::PrinterKind::Pdf);
   const platform::PrinterObject atStart;
   EXPECT_EQ(atStart.DeviceName(), kDefault);
   EXPECT_EQ(atStart.Entry().Kind, platform::PrinterKind::Cups);
@@ -564,26 +572,26 @@ TEST_F(CupsPrinting, ThePrintSetupConfirmedUnchangedKeepsThePrinterAndItsSetting
 TEST_F(CupsPrinting, TheSetupsChoicesTravelWithTheQueuesJobsAndComeBack) {
   UseQueue(kDriver);
   platform::PrinterObject &printer = platform::Printer();
-  // The driver's default paper is Letter; A4, which it offers too, is the start.
-  EXPECT_EQ(printer.PaperSize(), platform::kPaperA4);
+  // The driver's defaults are the start: Letter, Tray 1, colour.
+  EXPECT_EQ(printer.PaperSize(), platform::kPaperLetter);
   EXPECT_EQ(printer.PaperBin(), platform::kPaperUser); // Tray 1
   EXPECT_EQ(printer.ColorMode(), platform::kColour);
 
-  // Confirmed unchanged: A4 stays.
+  // Confirmed unchanged: Letter stays.
   EXPECT_EQ(RunSetup({Confirm}), -1);
-  EXPECT_EQ(printer.PaperSize(), platform::kPaperA4);
+  EXPECT_EQ(printer.PaperSize(), platform::kPaperLetter);
   Job job = PrintRed(kDriver);
-  EXPECT_EQ(job.attributes["media"], "A4");
+  EXPECT_EQ(job.attributes["media"], "Letter");
   EXPECT_EQ(job.attributes["InputSlot"], "Tray1");
   EXPECT_EQ(job.attributes["ColorModel"], "RGB");
   EXPECT_EQ(job.attributes["sides"], "one-sided");
 
-  // A tray and grey chosen in the properties' own lists.
-  EXPECT_EQ(
-      RunSetup({OpenProperties,
-                ChooseInProperties({QStringLiteral("Tray 2"), QStringLiteral("Black and White")}),
-                Confirm}),
-      -1);
+  // A tray, grey and A4 chosen in the properties' own lists.
+  EXPECT_EQ(RunSetup({OpenProperties,
+                      ChooseInProperties({QStringLiteral("Tray 2"),
+                                          QStringLiteral("Black and White"), QStringLiteral("A4")}),
+                      Confirm}),
+            -1);
   EXPECT_EQ(printer.PaperBin(), platform::kPaperUser + 1);
   EXPECT_EQ(printer.ColorMode(), platform::kMonochrome);
   EXPECT_EQ(printer.PaperSize(), platform::kPaperA4);
@@ -681,39 +689,52 @@ TEST_F(CupsPrinting, AQueuesJobIsTheLosslessPdfOfThePdfFile) {
   EXPECT_TRUE(fromJob == fromFile) << "the job's page shows the PDF file's pixels";
 }
 
-// The program starts without the print service's library; the first print loads it. Shown in a
-// test program of its own, started with nothing else run before.
-TEST_F(CupsPrinting, TheStartLoadsNoPrintLibraryAndAPrintToAQueueLoadsIt) {
-  testcups::Scheduler &scheduler = testcups::Scheduler::Get();
-  const size_t before = scheduler.WaitForJobs(kDefault, 0, 0).size();
+// Runs the named test of the ones left out of the ordinary runs (CupsStartUp.DISABLED_...) in a
+// process of its own, started with nothing else run before; fails with its output when it did not
+// pass.
+testing::AssertionResult RunOnItsOwn(const char *test) {
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_also_run_disabled_tests"),
-               QStringLiteral("--gtest_filter=CupsStartUp.DISABLED_*")});
-  ASSERT_TRUE(child.waitForFinished(180000));
+               QStringLiteral("--gtest_filter=CupsStartUp.DISABLED_%1").arg(QLatin1String(test))});
+  const bool finished = child.waitForFinished(180000);
   const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  if (finished && child.exitCode() == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << output.toStdString();
+}
+
+// The program started in such a process, its record and lock in files named after `name`, and
+// its main window shown.
+void StartTheProgram(const QString &name) {
+  const QString scratch = testsupport::TestScratch();
+  platform::SetInstallFolder(QStringLiteral(KIREVO_SOURCE_DIR "/install"));
+  platform::SetRegistryFile(scratch + QStringLiteral("/%1-record.ini").arg(name));
+  SetInstanceLockForTests(scratch + QStringLiteral("/%1.lock").arg(name));
+  platform::DialogSeam::SetHeadless(true);
+  ASSERT_TRUE(Main(QString()));
+  platform::DoEvents();
+  ASSERT_TRUE(TheForm1().Window()->isVisible());
+}
+
+// The program starts without the print service's library; the first print loads it.
+TEST_F(CupsPrinting, TheStartLoadsNoPrintLibraryAndAPrintToAQueueLoadsIt) {
+  testcups::Scheduler &scheduler = testcups::Scheduler::Get();
+  const size_t before = scheduler.WaitForJobs(kDefault, 0, 0).size();
+  EXPECT_TRUE(RunOnItsOwn("InAProcessOfItsOwn"));
   EXPECT_EQ(scheduler.WaitForJobs(kDefault, before + 1, kJobMs).size(), before + 1);
 }
 
-// Run by the test above in a process of its own: the program started and its main window shown,
-// then a print to the default queue.
+// Run by the test above: the program started and its main window shown, then a print to the
+// default queue.
 TEST(CupsStartUp, DISABLED_InAProcessOfItsOwn) {
   const auto mapped = [] {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcups.so");
   };
   ASSERT_FALSE(mapped()) << "libcups at the test program's start";
-  const QString scratch = testsupport::TestScratch();
-  platform::SetInstallFolder(QStringLiteral(KIREVO_SOURCE_DIR "/install"));
-  platform::SetRegistryFile(scratch + QStringLiteral("/startup-record.ini"));
-  SetInstanceLockForTests(scratch + QStringLiteral("/startup.lock"));
-  platform::DialogSeam::SetHeadless(true);
-  ASSERT_TRUE(Main(QString()));
-  platform::DoEvents();
-  ASSERT_TRUE(TheForm1().Window()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram(QStringLiteral("startup")));
   EXPECT_FALSE(mapped()) << "libcups after the main window is shown";
 
   platform::PrinterObject &printer = platform::Printer();
@@ -721,6 +742,42 @@ TEST(CupsStartUp, DISABLED_InAProcessOfItsOwn) {
   PaintSquare(Qt::red);
   EXPECT_TRUE(printer.EndDoc()) << printer.LastError().toStdString();
   EXPECT_TRUE(mapped()) << "libcups once a job went to a queue";
+}
+
+// The first print of a run, with no setup opened, on the user's default queue as lpoptions -d
+// names it: the job has the paper, tray and colour of the queue's driver, Letter and grey.
+TEST_F(CupsPrinting, TheFirstJobOfARunHasItsQueuesDriverDefaults) {
+  testcups::Scheduler &scheduler = testcups::Scheduler::Get();
+  const size_t before = scheduler.WaitForJobs(kGreyDriver, 0, 0).size();
+  EXPECT_TRUE(RunOnItsOwn("TheFirstPrintOfARun"));
+
+  const std::vector<QByteArray> jobs = scheduler.WaitForJobs(kGreyDriver, before + 1, kJobMs);
+  ASSERT_EQ(jobs.size(), before + 1);
+  const auto attributes = scheduler.JobAttributes(kGreyDriver);
+  ASSERT_FALSE(attributes.empty());
+  std::map<QByteArray, QByteArray> job = attributes.back();
+  EXPECT_EQ(job["media"], "Letter");
+  EXPECT_EQ(job["InputSlot"], "Tray1");
+  EXPECT_EQ(job["ColorModel"], "Gray");
+  const QString info = PdfInfo(jobs.back(), QStringLiteral("first-job.pdf"));
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +612 x 792 pts"))))
+      << info.toStdString();
+  EXPECT_EQ(RedPixels(jobs.back()), 0) << "a grey job";
+}
+
+// Run by the test above: the user's default queue set, the program started, then its first
+// print, on the current printer as the run begins.
+TEST(CupsStartUp, DISABLED_TheFirstPrintOfARun) {
+  // The user's default queue, set as a user sets it: in the home folder, this process's own.
+  ASSERT_EQ(
+      QProcess::execute(QStringLiteral("/usr/bin/lpoptions"), {QStringLiteral("-d"), kGreyDriver}),
+      0);
+  ASSERT_TRUE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.cups/lpoptions")));
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram(QStringLiteral("first-print")));
+  platform::PrinterObject &printer = platform::Printer();
+  EXPECT_EQ(printer.DeviceName(), kGreyDriver);
+  PaintSquare(Qt::red);
+  EXPECT_TRUE(printer.EndDoc()) << printer.LastError().toStdString();
 }
 
 } // namespace
