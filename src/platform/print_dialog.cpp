@@ -50,8 +50,9 @@ bool OnScreen() {
   return !DialogSeam::Headless() && qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+// The file the dialog's file entry proposes: the PDF printer's own, else the program's.
 QString FileOf(const PrinterSetupRecord &r) {
-  return r.OutputFile.isEmpty() ? DefaultPdfPath() : r.OutputFile;
+  return !IsFilePrinter(r) || r.OutputFile.isEmpty() ? DefaultPdfPath() : r.OutputFile;
 }
 
 void Seed(QPrinter &printer, const PrinterSetupRecord &r) {
@@ -171,9 +172,10 @@ public:
       // Connected after Qt's own handler: the queue chosen is shown with the settings carried.
       connect(printers, &QComboBox::currentIndexChanged, this, [this] { ShowDuplex(); });
     }
-    if (IsFilePrinter(record_))
-      if (auto *file = findChild<QLineEdit *>(QStringLiteral("filename")))
-        file->setText(FileOf(record_));
+    // The file entry's line keeps its text while a queue is chosen: it is set as the dialog opens,
+    // on a queue too, so that the entry proposes the program's file however it is reached.
+    if (auto *file = findChild<QLineEdit *>(QStringLiteral("filename")))
+      file->setText(FileOf(record_));
     ShowDuplex();
   }
 

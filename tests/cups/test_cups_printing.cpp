@@ -6,8 +6,8 @@
 // failure on every path that prints; an accepted job reaches the printer as the PDF file's
 // lossless PDF with its pages, on A4, named after the model; the print setup dialog, confirmed as
 // it opened, keeps the printer and its settings, and what the user chooses in it travels with the
-// queue's jobs where the queue offers it; and the print service's library is loaded only when
-// first needed.
+// queue's jobs where the queue offers it; its file entry proposes the program's file; and the
+// print service's library is loaded only when first needed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -630,30 +630,43 @@ TEST_F(CupsPrinting, TheSetupsChoicesTravelWithTheQueuesJobsAndComeBack) {
 }
 
 // The setup's PDF file, in a home without a documents folder, is the one the print run proposes,
-// and it is accepted; the setup's button confirms, it does not print.
+// whether the setup opens on it or the user chooses it there in place of a queue, and it is
+// accepted; the setup's button confirms, it does not print.
 TEST_F(CupsPrinting, TheSetupsPdfFileIsTheRunsProposalAndItsButtonReadsOk) {
   ASSERT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Documents")));
-  UseQueue(QStringLiteral("PDF"));
-  platform::PrinterObject &printer = platform::Printer();
   EXPECT_EQ(platform::DefaultPdfPath(), QDir::homePath() + QStringLiteral("/kirevo.pdf"));
-  QString proposed, button;
-  std::vector<QString> unexpected;
-  const int16_t result = RunSetup({[&](QWidget *modal) {
-                                     if (!qobject_cast<QPrintDialog *>(modal))
-                                       return false;
-                                     proposed = Named<QLineEdit>(modal, "filename")->text();
-                                     for (auto *box : modal->findChildren<QDialogButtonBox *>())
-                                       if (box->parent() == modal)
-                                         button = box->button(QDialogButtonBox::Ok)->text();
-                                     return true;
-                                   },
-                                   Confirm},
-                                  &unexpected);
-  EXPECT_EQ(proposed, platform::DefaultPdfPath());
-  EXPECT_EQ(button, QStringLiteral("OK"));
-  EXPECT_TRUE(unexpected.empty()) << unexpected.front().toStdString();
-  EXPECT_EQ(result, -1);
-  EXPECT_EQ(printer.Entry().Location, platform::DefaultPdfPath());
+  struct Case {
+    const char *name;
+    QString current; // the printer as the setup opens
+  } cases[] = {{"opened on the PDF file", QStringLiteral("PDF")},
+               {"the PDF file chosen in place of a queue", kDriver}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    UseQueue(c.current);
+    platform::PrinterObject &printer = platform::Printer();
+    QString proposed, button;
+    std::vector<QString> unexpected;
+    const int16_t result = RunSetup({[&](QWidget *modal) {
+                                       if (!qobject_cast<QPrintDialog *>(modal))
+                                         return false;
+                                       // The file entry is the last of the printer list.
+                                       QComboBox *printers = Named<QComboBox>(modal, "printers");
+                                       printers->setCurrentIndex(printers->count() - 1);
+                                       proposed = Named<QLineEdit>(modal, "filename")->text();
+                                       for (auto *box : modal->findChildren<QDialogButtonBox *>())
+                                         if (box->parent() == modal)
+                                           button = box->button(QDialogButtonBox::Ok)->text();
+                                       return true;
+                                     },
+                                     Confirm},
+                                    &unexpected);
+    EXPECT_EQ(proposed, platform::DefaultPdfPath());
+    EXPECT_EQ(button, QStringLiteral("OK"));
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().toStdString();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(printer.DeviceName(), QStringLiteral("PDF"));
+    EXPECT_EQ(printer.Entry().Location, platform::DefaultPdfPath());
+  }
 }
 
 // A queue's job is the PDF the PDF file printer writes: no JPEG in it, the same pixels.
