@@ -83,7 +83,10 @@ void ExpectEveryStopHeard(platform::Form &f) {
 class Accessibility : public ::testing::Test {
 protected:
   void SetUp() override {
-    install.Make(QStringLiteral("Accessibility"), {"moyou", "temp", "model"}, 1024, 768);
+    // A folder of each test's own, as the tests may run side by side.
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    install.Make(QStringLiteral("Accessibility_") + QString::fromLatin1(info->name()),
+                 {"moyou", "temp", "model"}, 1024, 768);
     QImage thumbnail(341, 317, QImage::Format_RGB32);
     thumbnail.fill(Qt::darkCyan);
     ASSERT_TRUE(thumbnail.save(install.app + QStringLiteral("/model/car+2.jpg"), "JPEG"));
