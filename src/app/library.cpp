@@ -51,6 +51,25 @@ QString InLibrary(const QString &name) { return LibraryFolder + QLatin1Char('/')
 
 void ApplyPen() { ApplyEditModePen(); }
 
+// What a thumbnail box says it shows: the model's name, which the thumbnail's name holds before
+// its "+", with the genre whose code follows it.
+QString ThumbnailName(const QString &file) {
+  QString stem = file;
+  if (stem.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
+    stem.chop(4);
+  const qsizetype plus = stem.lastIndexOf(QLatin1Char('+'));
+  if (plus < 0)
+    return stem;
+  bool ok = false;
+  const int code = stem.mid(plus + 1).toInt(&ok, 16);
+  for (const GenreItem &g : kGenres)
+    if (ok && g.code == code)
+      return stem.left(plus) + QStringLiteral("（") + QString::fromUtf16(g.text) +
+             QStringLiteral("）");
+  return stem.left(plus);
+}
+const QString kEmptyBox = QStringLiteral("（空き）");
+
 } // namespace
 
 VIEW::VIEW() {
@@ -102,6 +121,11 @@ VIEW::VIEW() {
   Label1.SetCaption(QStringLiteral("現在１ページ目を表示"));
   Label4.Move(6100, 5805, 3000, 300);
   Label4.SetCaption(QStringLiteral("全部で１ページあります"));
+  Combo3.SetAccessibleName(Combo3.PlaceholderText());
+  Combo1.SetLabelledBy(&Label2);
+  Combo2.SetLabelledBy(&Label3);
+  Command1.SetAccessibleName(QStringLiteral("前のページ"));
+  Command2.SetAccessibleName(QStringLiteral("次のページ"));
 
   Combo3.AddItem(QStringLiteral("すべて表示"));
   Combo3.SetItemData(Combo3.NewIndex(), -1);
@@ -126,6 +150,7 @@ VIEW::VIEW() {
     boxes.push_back(box.get());
   prKeys = std::make_unique<platform::PictureGroup>(boxes,
                                                     [this](int i) { return i < thumbnailsShown; });
+  prKeys->SetAccessibleName(QStringLiteral("モデル一覧"));
 }
 
 void VIEW::Form_Load() {
@@ -332,8 +357,10 @@ int16_t ShowLibraryPage(int16_t page) {
   const int count = static_cast<int>(ModelLibraryFiles.size());
   const bool present = page == 0 ? count >= 1 : count >= first;
   platform::DoEvents();
-  for (auto &box : v.pr)
+  for (auto &box : v.pr) {
     box->Cls();
+    box->SetAccessibleName(kEmptyBox);
+  }
   v.thumbnailsShown = 0;
 
   int16_t result = -1;
@@ -355,6 +382,7 @@ int16_t ShowLibraryPage(int16_t page) {
                            kThumbnailSourceWidth, kThumbnailSourceHeight, platform::kSrcCopy,
                            platform::StretchMode::ColorOnColor);
       v.pr[j]->Refresh();
+      v.pr[j]->SetAccessibleName(ThumbnailName(name));
       v.thumbnailsShown = j + 1;
       ProgressTotal = kLibraryPageSize;
       ProgressDone = static_cast<int16_t>(j + 1);

@@ -80,6 +80,10 @@ Form1::Form1() {
   OBJUE.SetPicture(ArrowPicture(ArrowWay::kUp, OBJUE, kTurnArrowColour));
   PBJMIGI.SetPicture(ArrowPicture(ArrowWay::kRight, PBJMIGI, kTurnArrowColour));
   OBJSITA.SetPicture(ArrowPicture(ArrowWay::kDown, OBJSITA, kTurnArrowColour));
+  NameArrowButton(OBJHIDARI, ArrowWay::kLeft);
+  NameArrowButton(OBJUE, ArrowWay::kUp);
+  NameArrowButton(PBJMIGI, ArrowWay::kRight);
+  NameArrowButton(OBJSITA, ArrowWay::kDown);
   me3.SetBackColor(kPrintButtonColour);
   me3.SetPicture([this] { return DrawButtonPicture(ButtonPicture::kPrinter, PictureRoom(me3)); });
   const struct {
@@ -111,6 +115,7 @@ Form1::Form1() {
                platform::CommandButton::FittedPicture::kInPlaceOfCaption);
   FitButtonCaptions(*this);
   olist.Move(1530, 239, 855, 3480);
+  olist.SetAccessibleName(QStringLiteral("立体の一覧"));
   Picture4.Move(2430, 329, 3375, 3390);
   Label1.Move(1515, 3825, 4290, 1320);
   logo.Move(5160, 4440, 630, 630);

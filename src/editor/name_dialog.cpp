@@ -69,6 +69,7 @@ MOJIIN::MOJIIN() {
   Command1.Move(1860, 330, 720, 375);
   Command1.Click = [this] { Command1_Click(); };
   Text1.KeyPress = [this](int &k) { Text1_KeyPress(k); };
+  Text1.SetLabelledBy(&Label1);
   // Escape is the one button where it stops a rename (its openers name it the cancel button), and
   // the close box where the button confirms a new solid's name.
   SetEscapeClosesWindow(true);

@@ -77,6 +77,8 @@ Pr_Size::Pr_Size() {
   Text1.KeyPress = [this](int &keyAscii) { Text1_KeyPress(keyAscii); };
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };
+  Pbar.SetLabelledBy(&Label3);
+  Text1.SetLabelledBy(&Label3);
 }
 
 void Pr_Size::Form_Load() {

@@ -130,6 +130,12 @@ void ten1::Form_Load() {
   Command1.SetPicture(ButtonPicture(0));
   Command2.SetPicture(ButtonPicture(1));
   Command3.SetPicture(ButtonPicture(2));
+  // The picture buttons, the net and the root-face list by what they are for.
+  Command1.SetAccessibleName(QStringLiteral("前の展開図"));
+  Command2.SetAccessibleName(QStringLiteral("次の展開図"));
+  Command3.SetAccessibleName(QStringLiteral("印刷"));
+  TP1.SetAccessibleName(QStringLiteral("展開図"));
+  Combo1.SetAccessibleName(QStringLiteral("基準の面"));
   Label1.SetCaption(QStringLiteral("展開図"));
   Combo1.SetStyle(2);
   Combo1.Clear();

@@ -49,6 +49,9 @@ void TellFileSaving() {
   platform::MsgBox(QStringLiteral("印刷はされずファイルとして保存されます"), platform::kOkOnly);
 }
 
+// The words on the menu's buttons, which also name them.
+const char *const kButtonWords[] = {"１つずつ見る", "全部印刷", "プリンタの設定"};
+
 // The menu's buttons: a picture of what each does, with its words.
 QImage ButtonPicture(int kind) {
   QImage image(150, 52, QImage::Format_RGB32);
@@ -77,9 +80,8 @@ QImage ButtonPicture(int kind) {
   font.setPixelSize(13);
   p.setFont(font);
   p.setPen(QColor(0, 0, 0));
-  static const char *const kWords[] = {"１つずつ見る", "全部印刷", "プリンタの設定"};
   p.drawText(QRect(48, 0, 100, 52), Qt::AlignVCenter | Qt::AlignLeft,
-             QString::fromUtf8(kWords[kind]));
+             QString::fromUtf8(kButtonWords[kind]));
   return image;
 }
 
@@ -147,6 +149,9 @@ void TMENU::Form_Load() {
   Command1.SetToolTipText(QStringLiteral("展開図を１つずつ見て印刷します"));
   Command2.SetToolTipText(QStringLiteral("すべての展開図を印刷します"));
   Command3.SetToolTipText(QStringLiteral("プリンタの設定"));
+  Command1.SetAccessibleName(QString::fromUtf8(kButtonWords[0]));
+  Command2.SetAccessibleName(QString::fromUtf8(kButtonWords[1]));
+  Command3.SetAccessibleName(QString::fromUtf8(kButtonWords[2]));
   if (g_remembered)
     Move(g_rememberedLeft, g_rememberedTop, Width(), Height());
 }

@@ -26,6 +26,7 @@ int16_t MissingPatternFlag = 0;
 CheckedArray<int16_t, kMarkedFaceCount> MarkedFaces;
 QImage PatternPageThumbs[kThumbsPerPage];
 QString PatternPageInfo;
+QString PatternPageNames[kThumbsPerPage];
 int16_t SelectedThumb = 0;
 bool PatternThumbsDue = false;
 
@@ -320,6 +321,7 @@ void ShowPatternPage() {
   for (int i = 0; i < kThumbsPerPage; ++i) {
     int16_t slot = static_cast<int16_t>(page * kThumbsPerPage + i);
     const int16_t r = ParsePatternEntry(slot);
+    PatternPageNames[i] = r != 0 ? kUnregistered : PatternFields[2];
     if (PatternThumbsDue || PatternFields[1].isEmpty() || r != 0 ||
         !PictureExists(PatternFields[1]))
       PatternPageThumbs[i] = QImage();

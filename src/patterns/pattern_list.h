@@ -30,6 +30,9 @@ inline constexpr int kThumbsPerPage = 10;
 inline constexpr int kLastPatternPage = 50;
 extern QImage PatternPageThumbs[kThumbsPerPage];
 extern QString PatternPageInfo;
+// The names of the entries of the page, as the name box shows them ("（未登録）" for a slot
+// that holds none).
+extern QString PatternPageNames[kThumbsPerPage];
 extern int16_t SelectedThumb; // the selected thumbnail of the page, 0..9
 // True while the pattern window is hidden and its page's pictures are still to be read and
 // drawn: that is done when the window is next shown.

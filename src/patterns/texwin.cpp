@@ -142,6 +142,10 @@ TexWin::TexWin() {
   for (int i = 0; i < tex.Count(); ++i)
     boxes.push_back(&tex[i]);
   texKeys = std::make_unique<platform::PictureGroup>(boxes, [](int) { return true; });
+  texKeys->SetAccessibleName(QStringLiteral("もよう"));
+  bar1.SetAccessibleName(QStringLiteral("ページ"));
+  page.SetAccessibleName(QStringLiteral("ページ番号"));
+  info.SetAccessibleName(QStringLiteral("もようの名前"));
 }
 
 void TexWin::Form_Load() {
@@ -200,6 +204,8 @@ void TexWin::Form_MouseDown(int button, int, float, float) {
 }
 
 void TexWin::ShowThumbnails() {
+  for (int i = 0; i < kThumbsPerPage; ++i)
+    tex[i].SetAccessibleName(PatternPageNames[i]);
   for (int i = 0; i < kThumbsPerPage && !PatternThumbsDue; ++i) {
     platform::PictureBox &t = tex[i];
     t.Image().fill(Qt::white);

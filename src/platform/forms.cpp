@@ -384,7 +384,7 @@ public:
 // stays its window's focused control, and the focus coming back to it runs nothing.
 
 namespace {
-const char kControlProperty[] = "platformControl";
+using detail::kControlProperty;
 Control *g_focusControl = nullptr;
 
 // The control whose widget is `w` or holds it, or null; `inForm` tells whether `w` lies in the
@@ -405,6 +405,14 @@ Control *ControlOf(QWidget *w, bool &inForm) {
   return nullptr;
 }
 
+} // namespace
+
+Control *detail::ControlOfWidget(const QObject *object) {
+  return object ? reinterpret_cast<Control *>(object->property(kControlProperty).value<quintptr>())
+                : nullptr;
+}
+
+namespace {
 // Only the controls of a window on screen run their handlers: a window that the program hides or
 // unloads takes the focus with it silently.
 bool Showing(const Control *c) { return c && c->Owner() && c->Owner()->Visible(); }
@@ -454,6 +462,8 @@ Control::Control(Form *owner) : owner_(owner) {
 
 Control::~Control() {
   DropFocus(this);
+  if (labelledBy_)
+    std::erase(labelledBy_->names_, this);
   if (owner_)
     owner_->Unregister(this);
   if (widget_ && QCoreApplication::instance())
@@ -527,6 +537,30 @@ void Control::SetToolTipText(const QString &text) {
     widget_->setToolTip(text);
 }
 
+void Control::SetAccessibleName(const QString &name) {
+  accessibleName_ = name;
+  ApplyAccessibleName();
+}
+
+void Control::SetLabelledBy(Label *label) {
+  if (labelledBy_)
+    std::erase(labelledBy_->names_, this);
+  labelledBy_ = label;
+  if (label)
+    label->names_.push_back(this);
+  ApplyAccessibleName();
+}
+
+void Control::ApplyAccessibleName() {
+  if (!widget_)
+    return;
+  const QString name = !accessibleName_.isEmpty() ? accessibleName_
+                       : labelledBy_              ? detail::SpokenText(labelledBy_->Caption())
+                                                  : QString();
+  if (widget_->accessibleName() != name)
+    widget_->setAccessibleName(name);
+}
+
 void Control::SetFocus() {
   if (owner_)
     owner_->SetFocus();
@@ -563,6 +597,7 @@ void Control::Bind(QWidget *parent) {
   Settle();
   if (!toolTip_.isEmpty())
     widget_->setToolTip(toolTip_);
+  ApplyAccessibleName();
   ApplyColours();
   Sync();
   if (owner_ && owner_->filter_) {
@@ -837,7 +872,9 @@ void Form::EnsureWindow() {
   filter_ = new FormEventFilter(this);
   filter_->setParent(w);
   w->installEventFilter(filter_);
+  detail::InstallAccessibility();
   auto *central = new QWidget(w);
+  central->setProperty(detail::kFormInsideProperty, true);
   central->installEventFilter(filter_);
   // A click on the inside takes the focus off the controls (the window's own keys then run); Tab
   // never stops there, where nothing would show the focus.

@@ -118,6 +118,7 @@ void WaitEvents();
 
 class Form;
 class Frame;
+class Label;
 
 // What every control has: position and size in twips, colours, enabled/visible, the mouse
 // pointer, keyboard and focus events, and an optional widget bound while its form is shown.
@@ -154,6 +155,14 @@ public:
   }
   void SetToolTipText(const QString &text);
   void SetFocus();
+  // The name a screen reader gives the control where nothing it shows says it (a picture in place
+  // of a caption, a field, a picture). Without one, the label that names the control
+  // (SetLabelledBy) gives it; without that, a button's caption, drawn or not, or its tool tip.
+  QString AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const QString &name);
+  // The label beside the control that names it for a screen reader, as long as it has no name
+  // of its own; the name follows the label's caption (null: none).
+  void SetLabelledBy(Label *label);
 
   // The control that holds this one (a frame or a picture box); positions are relative to it.
   Control *Container() const { return container_; }
@@ -175,6 +184,7 @@ public:
 protected:
   friend class Form;
   friend class FormEventFilter;
+  friend class Label;
   // Makes the widget for this control under parent; the base class then applies geometry,
   // colours, enabled and visible, and Sync pushes the control's own state.
   virtual QWidget *MakeWidget(QWidget *parent) = 0;
@@ -189,6 +199,8 @@ protected:
   void Bind(QWidget *parent);
   void Unbind();
   void ApplyGeometry();
+  // Gives the bound widget the name a screen reader reads (AccessibleName or the label's).
+  void ApplyAccessibleName();
   bool widgetFollowsVisible_ = true;
 
   Form *owner_ = nullptr;
@@ -199,6 +211,8 @@ protected:
   int backColor_ = 0xF0F0F0, foreColor_ = 0;
   int mousePointer_ = 0;
   QString toolTip_;
+  QString accessibleName_;
+  Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
 };
 
@@ -474,6 +488,7 @@ private:
 class Label : public Control {
 public:
   explicit Label(Form *owner = nullptr) : Control(owner) { SetWordWrap(true); }
+  ~Label() override;
   QString Caption() const { return caption_; }
   void SetCaption(const QString &text);
   int Alignment() const { return alignment_; } // 0 left, 1 right, 2 centre
@@ -500,7 +515,9 @@ protected:
   void ApplyColours() override;
 
 private:
+  friend class Control;
   QString caption_;
+  std::vector<Control *> names_; // the controls this label names (Control::SetLabelledBy)
   int alignment_ = 0, backStyle_ = 1;
   bool wordWrap_ = true, fontBold_ = false, tabStop_ = false;
   double fontSize_ = 9;

@@ -341,7 +341,6 @@ public:
     label_->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
     label_->setText(marked ? shown : plain);
     setShortcut(QKeySequence::mnemonic(text));
-    setAccessibleName(plain);
     PlaceLabel();
   }
 
@@ -965,9 +964,16 @@ void TextBox::ApplyColours() {
 // ---------------------------------------------------------------------------------------------
 // Label
 
+Label::~Label() {
+  for (Control *c : names_)
+    c->labelledBy_ = nullptr;
+}
+
 void Label::SetCaption(const QString &text) {
   caption_ = text;
   Sync();
+  for (Control *c : names_)
+    c->ApplyAccessibleName();
 }
 void Label::SetAlignment(int a) {
   alignment_ = a;

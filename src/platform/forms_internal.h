@@ -8,7 +8,32 @@ class QFont;
 class QPainter;
 class QWidget;
 
+namespace platform {
+class Control;
+class PictureGroup;
+} // namespace platform
+class QAccessibleInterface;
+class QObject;
+
 namespace platform::detail {
+
+// The property that ties a control's widget to its control, and the one that marks a form's inside
+// (the client area that holds its controls).
+inline constexpr char kControlProperty[] = "platformControl";
+inline constexpr char kFormInsideProperty[] = "platformFormInside";
+// The control whose widget `object` is (not one inside it), or null.
+Control *ControlOfWidget(const QObject *object);
+
+// Gives the program's controls their accessibility interfaces (once; widgets made before keep
+// the toolkit's): see accessibility.cpp.
+void InstallAccessibility();
+// A text as a screen reader should say it: without the access-key marks of a caption ("&&" is
+// one "&") and with its line breaks as blanks.
+QString SpokenText(const QString &caption);
+// The accessibility interface of a picture group, a list of its boxes (made on first use), and
+// its end when the group goes.
+QAccessibleInterface *AccessibleOfGroup(PictureGroup &group);
+void DropAccessibleOfGroup(PictureGroup &group);
 
 // True when widgets can be made (a QApplication runs).
 bool HaveWidgets();

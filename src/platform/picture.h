@@ -309,6 +309,9 @@ public:
   // and shows the focus with the style's frame while it has it.
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool on);
+  // The group the box belongs to (null: none) and its index there.
+  PictureGroup *Group() const { return group_; }
+  int GroupIndex() const { return groupIndex_; }
 
   // Delivers mouse events as the user's mouse would (also used by the input layer's
   // synthesised clicks). kind: 0 down, 1 move, 2 up; an up after a down runs Click. When the
@@ -352,6 +355,14 @@ public:
   PictureGroup &operator=(const PictureGroup &) = delete;
   // The box that has the mark, or last had it (the one Tab comes back to).
   int Marked() const { return marked_; }
+  int Count() const { return static_cast<int>(boxes_.size()); }
+  PictureBox &Box(int index) const { return *boxes_.at(static_cast<size_t>(index)); }
+  // Whether the box takes the mark (and Enter or Space clicks it).
+  bool Takes(int index) const { return takes_(index); }
+  // What a screen reader calls the group, a list whose items are its boxes (each named by its
+  // own AccessibleName, the box with the mark its focused item).
+  QString AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const QString &name) { accessibleName_ = name; }
 
 private:
   friend class PictureWidget;
@@ -362,6 +373,7 @@ private:
   std::vector<PictureBox *> boxes_;
   std::function<bool(int)> takes_;
   int marked_ = 0;
+  QString accessibleName_;
 };
 
 // Block transfers between surfaces: the rectangle (sx, sy, w, h) of src onto (x, y) of dst,

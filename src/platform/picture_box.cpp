@@ -209,6 +209,7 @@ PictureGroup::PictureGroup(std::vector<PictureBox *> boxes, std::function<bool(i
 }
 
 PictureGroup::~PictureGroup() {
+  detail::DropAccessibleOfGroup(*this);
   for (PictureBox *box : boxes_) {
     box->group_ = nullptr;
     box->KeyDown = nullptr;

@@ -438,10 +438,12 @@ Model::Model() {
       {a_left, ArrowWay::kLeft, kTurnArrowColour},
       {a_right, ArrowWay::kRight, kTurnArrowColour},
   };
-  for (const auto &a : arrows)
+  for (const auto &a : arrows) {
     a.button.SetPicture([&button = a.button, way = a.way, colour = a.colour] {
       return ArrowPicture(way, button, colour);
     });
+    NameArrowButton(a.button, a.way);
+  }
   Command11.SetPicture([this] { return ResetPicture(Command11, kTurnArrowColour); });
   Place(Command6, QStringLiteral("立体をつなぐ"), 120, 1920, 975, 615);
   Place(Command5, QStringLiteral("立体を外す"), 120, 2520, 975, 615);
@@ -460,6 +462,10 @@ Model::Model() {
   Place(Label1, 1230, 7185, 465, 345);
   Label1.SetCaption(QStringLiteral("x2"));
   Label1.SetToolTipText(QStringLiteral("表示サイズを２倍にする"));
+  // The view, the zoom bar and its check box by what they are for.
+  medit.SetAccessibleName(QStringLiteral("モデル画面"));
+  Vbar.SetAccessibleName(QStringLiteral("表示サイズ"));
+  Check1.SetLabelledBy(&Label1);
   Place(Command12, QStringLiteral("写真や画像の自由な貼り付け"), 1560, 6720, 735, 495);
   for (int i = 0; i < tex.Count(); ++i)
     Place(tex[i], 2520 + 480 * i, 6720, 495, 495);

@@ -43,6 +43,12 @@ int UncoveredWidth(platform::Form &form, const platform::CommandButton &button) 
 
 } // namespace
 
+void NameArrowButton(platform::CommandButton &button, ArrowWay way) {
+  static const char16_t *const kWays[] = {u"左", u"上", u"右", u"下"};
+  button.SetAccessibleName(button.Caption() + QLatin1Char('(') +
+                           QString::fromUtf16(kWays[static_cast<int>(way)]) + QLatin1Char(')'));
+}
+
 QImage ArrowPicture(ArrowWay way, const platform::CommandButton &button, const QColor &colour) {
   const int roomW = platform::TwipsToPixels(button.Width()) - 2 * kFreeBorder;
   const int roomH = platform::TwipsToPixels(button.Height()) - 2 * kFreeBorder;

@@ -24,6 +24,9 @@ inline const QColor kMoveArrowColour(0, 70, 160);
 QImage ArrowPicture(ArrowWay way, const platform::CommandButton &button, const QColor &colour);
 // Three quarters of a circle ending in an arrowhead, turning back, leaving three pixels free.
 QImage ResetPicture(const platform::CommandButton &button, const QColor &colour);
+// Names an arrow button for a screen reader by its caption and the way its arrow points
+// ("アングル変更(左)"): the buttons of a cross share one caption.
+void NameArrowButton(platform::CommandButton &button, ArrowWay way);
 
 // The smallest size a caption is drawn at; below it Japanese text is no longer legible.
 inline constexpr double kSmallestCaptionPoints = 7;

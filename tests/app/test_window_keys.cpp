@@ -27,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
+#include "tab_stops.h"
 #include "test_package_support.h"
 
 namespace {
@@ -301,33 +302,6 @@ TEST_F(StartedWindowKeys, EscapeInTheNameDialogStopsARenameOrClosesItForANewSoli
   }
 }
 
-// The control whose widget is `w` or holds it most nearly.
-platform::Control *ControlOf(platform::Form &f, QWidget *w) {
-  for (QWidget *p = w; p; p = p->parentWidget())
-    for (platform::Control *c : f.Controls())
-      if (c->Widget() == p)
-        return c;
-  return nullptr;
-}
-
-// The controls Tab stops at, from the one that has the focus until it comes round again; null
-// for a stop that is no control's (the window's inside).
-std::vector<platform::Control *> TabStops(platform::Form &f) {
-  std::vector<QWidget *> seen;
-  std::vector<platform::Control *> stops;
-  for (int i = 0; i < 80; ++i) {
-    QWidget *at = QApplication::focusWidget();
-    if (at && std::find(seen.begin(), seen.end(), at) != seen.end())
-      break;
-    if (at) {
-      seen.push_back(at);
-      stops.push_back(ControlOf(f, at));
-    }
-    QTest::keyClick(at ? at : f.Window(), Qt::Key_Tab);
-  }
-  return stops;
-}
-
 // Every window's Tab walk stops only at controls that can be seen and show the focus, in the
 // order the window declares them.
 TEST_F(StartedWindowKeys, TabStopsOnlyAtControlsThatShowTheFocusInEveryWindow) {
@@ -406,7 +380,7 @@ TEST_F(StartedWindowKeys, TabStopsOnlyAtControlsThatShowTheFocusInEveryWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
     std::vector<platform::Control *> expected = c.stops();
     expected.front()->Widget()->setFocus(Qt::TabFocusReason);
-    const std::vector<platform::Control *> stops = TabStops(f);
+    const std::vector<platform::Control *> stops = apptest::TabStops(f);
     EXPECT_EQ(stops, expected);
     for (platform::Control *stop : stops) {
       if (!stop)

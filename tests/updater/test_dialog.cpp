@@ -1,6 +1,10 @@
 // The updater's dialog: its controls, Cancel, and the update run from its button.
+#include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "update_fixture.h"
 #include "updater/setup_dlg.h"
@@ -26,6 +30,29 @@ TEST_F(UpdaterTest, DialogShowsItsTemplate) {
   EXPECT_GT(dialog.IDCANCEL.geometry().top(), dialog.IDOK.geometry().bottom());
   EXPECT_EQ(dialog.Static1000.geometry().top(), dialog.banner.geometry().bottom() + 1);
   EXPECT_FALSE(dialog.banner.pixmap().isNull());
+}
+
+// A screen reader hears each control that Tab reaches as a button named by its caption.
+TEST_F(UpdaterTest, EachTabStopIsANamedButton) {
+  CSetupDlg dialog(Package(), "kirevo_update");
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.IDOK.setFocus(Qt::TabFocusReason);
+  std::vector<QWidget *> stops;
+  for (QWidget *at = QApplication::focusWidget();
+       at && std::find(stops.begin(), stops.end(), at) == stops.end();
+       at = QApplication::focusWidget()) {
+    stops.push_back(at);
+    QTest::keyClick(at, Qt::Key_Tab);
+  }
+  EXPECT_EQ(stops, (std::vector<QWidget *>{&dialog.IDOK, &dialog.IDCANCEL}));
+  for (QWidget *stop : stops) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(stop);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), static_cast<QPushButton *>(stop)->text());
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
+  }
 }
 
 TEST_F(UpdaterTest, CancelAndTheCloseBoxTouchNothing) {

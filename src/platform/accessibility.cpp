@@ -1,0 +1,423 @@
+// What a screen reader reads of the program's controls: their roles, names, states and actions,
+// through the toolkit's accessibility interfaces. The toolkit's own interfaces name a widget by
+// its text, its buddy label or its accessible name, which the program's controls leave empty in
+// places: a picture in place of a caption, an option button kept exclusive by its container (the
+// toolkit then takes it for a check box), a painted picture box (a bare "client"), a list whose
+// name is its chosen entry. The interfaces here stand in for those, reading the controls' state.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/forms_internal.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+QString detail::SpokenText(const QString &caption) {
+  QString spoken;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    QChar c = caption[i];
+    if (c == QLatin1Char('&') && i + 1 < caption.size())
+      c = caption[++i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (!spoken.endsWith(QLatin1Char(' ')))
+        spoken += QLatin1Char(' ');
+      continue;
+    }
+    spoken += c;
+  }
+  return spoken.trimmed();
+}
+
+namespace {
+
+QAccessibleInterface *InterfaceOf(QWidget *w) {
+  return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+// A widget with one action of its own, offered while it can be done, before the toolkit's (the
+// focus).
+class ActionAccessible : public QAccessibleWidget {
+public:
+  ActionAccessible(QWidget *w, QAccessible::Role role, const QString &action)
+      : QAccessibleWidget(w, role), action_(action) {}
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (Can())
+      names << action_;
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString &name) override {
+    if (name == action_ && Can())
+      Act();
+    else
+      QAccessibleWidget::doAction(name);
+  }
+
+protected:
+  virtual bool Can() const { return widget()->isEnabled(); }
+  virtual void Act() = 0;
+
+private:
+  QString action_;
+};
+
+// A button of the program: a push button, whose caption labels are its own drawing and no
+// children of it, or an option button, a radio button whatever keeps it exclusive. Its name is
+// the one the program gave it, else its caption, whether drawn or not, else its tool tip.
+class ButtonAccessible : public ActionAccessible {
+public:
+  ButtonAccessible(QAbstractButton *button, QAccessible::Role role, const Control &control,
+                   QString (*caption)(const Control &))
+      : ActionAccessible(button, role,
+                         role == QAccessible::RadioButton
+                             ? QAccessibleActionInterface::toggleAction()
+                             : QAccessibleActionInterface::pressAction()),
+        control_(control), caption_(caption) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Accelerator)
+      return button()->shortcut().toString(QKeySequence::NativeText);
+    if (t != QAccessible::Name)
+      return QAccessibleWidget::text(t);
+    // Not the frame's caption, which the toolkit gives a control in a frame that has no name.
+    QString s = widget()->accessibleName();
+    if (s.isEmpty())
+      s = detail::SpokenText(caption_(control_));
+    return s.isEmpty() ? control_.ToolTipText() : s;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = button()->isDown();
+    if (button()->isCheckable()) {
+      s.checkable = true;
+      s.checked = button()->isChecked();
+    }
+    if (auto *push = qobject_cast<QPushButton *>(button()))
+      s.defaultButton = push->isDefault();
+    return s;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface *child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+  QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+protected:
+  void Act() override { button()->click(); }
+
+private:
+  QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+  const Control &control_;
+  QString (*caption_)(const Control &);
+};
+
+// A list with a text: named by the program or by its label, and only without either by the
+// entry it shows; the entry is its value.
+class ComboAccessible : public ActionAccessible {
+public:
+  explicit ComboAccessible(QComboBox *combo)
+      : ActionAccessible(combo, QAccessible::ComboBox,
+                         QAccessibleActionInterface::showMenuAction()) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty())
+      s = text(QAccessible::Value);
+    return s;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = true;
+    s.expanded = combo()->view()->isVisible();
+    s.collapsed = !s.expanded;
+    s.editable = combo()->isEditable();
+    return s;
+  }
+  // The drop-down list, and the text of an editable one.
+  int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+  QAccessibleInterface *child(int index) const override {
+    if (index == 0)
+      return InterfaceOf(combo()->view());
+    return index == 1 && combo()->isEditable() ? InterfaceOf(combo()->lineEdit()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface *c) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (child(i) == c)
+        return i;
+    return -1;
+  }
+
+protected:
+  void Act() override {
+    if (combo()->view()->isVisible())
+      combo()->hidePopup();
+    else
+      combo()->showPopup();
+  }
+
+private:
+  QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A label that stands for a link: pressing it does what Enter on it does.
+class LinkAccessible : public ActionAccessible {
+public:
+  explicit LinkAccessible(QLabel *label)
+      : ActionAccessible(label, QAccessible::Link, QAccessibleActionInterface::pressAction()) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if ((t == QAccessible::Name && s.isEmpty()) || t == QAccessible::Value)
+      s = detail::SpokenText(static_cast<QLabel *>(widget())->text());
+    return s;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.linked = true;
+    return s;
+  }
+
+protected:
+  void Act() override {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(widget(), &press);
+    QCoreApplication::sendEvent(widget(), &release);
+  }
+};
+
+// A picture: a graphic named by the program or by its tool tip; a box of a picture group is an
+// item of the group's list, chosen (pressed) as a click on it does.
+class PictureAccessible : public ActionAccessible {
+public:
+  PictureAccessible(QWidget *w, PictureBox &box)
+      : ActionAccessible(w, box.Group() ? QAccessible::ListItem : QAccessible::Graphic,
+                         QAccessibleActionInterface::pressAction()),
+        box_(box) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty())
+      s = box_.ToolTipText();
+    return s;
+  }
+  QAccessibleInterface *parent() const override {
+    if (PictureGroup *g = box_.Group())
+      return detail::AccessibleOfGroup(*g);
+    return QAccessibleWidget::parent();
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (PictureGroup *g = box_.Group()) {
+      s.focusable = g->Takes(box_.GroupIndex());
+      s.selectable = s.focusable;
+      s.selected = g->Marked() == box_.GroupIndex();
+    }
+    return s;
+  }
+
+protected:
+  // A group's box that takes the mark is chosen by a press, as by a click or Enter.
+  bool Can() const override {
+    const PictureGroup *g = box_.Group();
+    return g && g->Takes(box_.GroupIndex()) && box_.Enabled() && box_.Click;
+  }
+  void Act() override { box_.Click(); }
+
+private:
+  PictureBox &box_;
+};
+
+// A picture group: the list of its boxes, the box with the mark its focused item. It has no
+// widget of its own; it stands in its boxes' place among the children of the window's inside.
+class GroupAccessible : public QAccessibleInterface {
+public:
+  explicit GroupAccessible(PictureGroup &group) : group_(group) {}
+
+  bool isValid() const override { return Bound(); }
+  QObject *object() const override { return nullptr; }
+  QWindow *window() const override {
+    QWidget *w = First();
+    return w && w->window() ? w->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface *parent() const override {
+    QWidget *w = First();
+    return w ? InterfaceOf(w->parentWidget()) : nullptr;
+  }
+  int childCount() const override { return Bound() ? group_.Count() : 0; }
+  QAccessibleInterface *child(int index) const override {
+    return index >= 0 && index < childCount() ? InterfaceOf(group_.Box(index).Widget()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface *c) const override {
+    for (int i = 0; c && i < childCount(); ++i)
+      if (c->object() && c->object() == group_.Box(i).Widget())
+        return i;
+    return -1;
+  }
+  QAccessibleInterface *childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface *c = child(i);
+      if (c && c->rect().contains(x, y))
+        return c;
+    }
+    return nullptr;
+  }
+  QAccessibleInterface *focusChild() const override { return child(group_.Marked()); }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? group_.AccessibleName() : QString();
+  }
+  void setText(QAccessible::Text, const QString &) override {}
+  QRect rect() const override {
+    QRect r;
+    for (int i = 0; i < childCount(); ++i)
+      if (QWidget *w = group_.Box(i).Widget(); w && w->isVisible())
+        r |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return r;
+  }
+  QAccessible::Role role() const override { return QAccessible::List; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    bool shown = false;
+    for (int i = 0; i < childCount(); ++i)
+      if (QWidget *w = group_.Box(i).Widget()) {
+        shown = shown || w->isVisible();
+        s.focused = s.focused || w->hasFocus();
+      }
+    s.invisible = !shown;
+    return s;
+  }
+
+private:
+  QWidget *First() const { return group_.Count() > 0 ? group_.Box(0).Widget() : nullptr; }
+  bool Bound() const { return First() != nullptr; }
+  PictureGroup &group_;
+};
+
+std::map<const PictureGroup *, QAccessible::Id> &GroupIds() {
+  static std::map<const PictureGroup *, QAccessible::Id> ids;
+  return ids;
+}
+
+// The group a widget is a box of, or null.
+PictureGroup *GroupOf(const QObject *object) {
+  auto *box = dynamic_cast<PictureBox *>(detail::ControlOfWidget(object));
+  return box ? box->Group() : nullptr;
+}
+
+// A form's inside, whose picture groups stand among its children as lists, each in the place of
+// its first box.
+class InsideAccessible : public QAccessibleWidget {
+public:
+  explicit InsideAccessible(QWidget *w) : QAccessibleWidget(w) {}
+
+  int childCount() const override { return static_cast<int>(Children().size()); }
+  QAccessibleInterface *child(int index) const override {
+    const std::vector<QAccessibleInterface *> c = Children();
+    return index >= 0 && index < static_cast<int>(c.size()) ? c[static_cast<size_t>(index)]
+                                                            : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface *child) const override {
+    const std::vector<QAccessibleInterface *> c = Children();
+    const auto at = std::find(c.begin(), c.end(), child);
+    return at == c.end() ? -1 : static_cast<int>(at - c.begin());
+  }
+
+private:
+  std::vector<QAccessibleInterface *> Children() const {
+    std::vector<QAccessibleInterface *> children;
+    std::vector<PictureGroup *> groups;
+    const int n = QAccessibleWidget::childCount();
+    for (int i = 0; i < n; ++i) {
+      QAccessibleInterface *c = QAccessibleWidget::child(i);
+      if (!c)
+        continue;
+      if (PictureGroup *g = GroupOf(c->object())) {
+        if (std::find(groups.begin(), groups.end(), g) != groups.end())
+          continue;
+        groups.push_back(g);
+        c = detail::AccessibleOfGroup(*g);
+      }
+      children.push_back(c);
+    }
+    return children;
+  }
+};
+
+QString CaptionOf(const Control &c) {
+  if (auto *b = dynamic_cast<const CommandButton *>(&c))
+    return b->Caption();
+  if (auto *o = dynamic_cast<const OptionButton *>(&c))
+    return o->Caption();
+  return QString();
+}
+
+QAccessibleInterface *Factory(const QString &, QObject *object) {
+  auto *w = qobject_cast<QWidget *>(object);
+  if (!w)
+    return nullptr;
+  Control *c = detail::ControlOfWidget(w);
+  if (!c)
+    return w->property(detail::kFormInsideProperty).toBool() ? new InsideAccessible(w) : nullptr;
+  auto *button = qobject_cast<QAbstractButton *>(w);
+  if (button && dynamic_cast<CommandButton *>(c))
+    return new ButtonAccessible(button, QAccessible::Button, *c, CaptionOf);
+  if (button && dynamic_cast<OptionButton *>(c))
+    return new ButtonAccessible(button, QAccessible::RadioButton, *c, CaptionOf);
+  if (auto *combo = qobject_cast<QComboBox *>(w))
+    return new ComboAccessible(combo);
+  if (auto *box = dynamic_cast<PictureBox *>(c))
+    return new PictureAccessible(w, *box);
+  auto *label = qobject_cast<QLabel *>(w);
+  if (label && dynamic_cast<Label *>(c) && static_cast<Label *>(c)->TabStop())
+    return new LinkAccessible(label);
+  return nullptr;
+}
+
+} // namespace
+
+void detail::InstallAccessibility() {
+  static bool installed = false;
+  if (installed)
+    return;
+  installed = true;
+  QAccessible::installFactory(Factory);
+}
+
+QAccessibleInterface *detail::AccessibleOfGroup(PictureGroup &group) {
+  auto &ids = GroupIds();
+  const auto found = ids.find(&group);
+  if (found != ids.end())
+    if (QAccessibleInterface *a = QAccessible::accessibleInterface(found->second))
+      return a;
+  auto *a = new GroupAccessible(group);
+  ids[&group] = QAccessible::registerAccessibleInterface(a);
+  return a;
+}
+
+void detail::DropAccessibleOfGroup(PictureGroup &group) {
+  auto &ids = GroupIds();
+  const auto found = ids.find(&group);
+  if (found == ids.end())
+    return;
+  if (QCoreApplication::instance())
+    QAccessible::deleteAccessibleInterface(found->second);
+  ids.erase(found);
+}
+
+} // namespace platform
