@@ -23,11 +23,15 @@ PRINT_MENU_TITLE = "印刷"
 # The main window's buttons by the captions of its layout; the four angle arrows share one
 # caption and are told apart by the way each points.
 MAIN_BUTTONS = [
-    "図面作成(図面を印刷しよう)",
+    "アングル変更(左)",
+    "アングル変更(上)",
+    "アングル変更(右)",
+    "アングル変更(下)",
+    "アングル真横",
     "モデル一覧を表示(選んでみよう)",
+    "図面作成(図面を印刷しよう)",
     "モデルの保存",
     "新規作成(何か作ろう)",
-    "アングル真横",
     "Dravex 円を描く",
     "Dravex 小さい円",
     "Dravex 四角",
@@ -37,10 +41,12 @@ MAIN_BUTTONS = [
     "大きさ変更",
     "角度(ひねり)",
     "細かく変形",
+    "絵を描く(らくがきしよう)",
+    "線で表示",
+    "面で表示(推奨)",
+    "もようを描く(確認用)",
     "１つ操作を戻す",
 ]
-ANGLE_CAPTION = "アングル変更"
-ANGLE_WAYS = ["左", "上", "右", "下"]
 
 PRINT_MENU_BUTTONS = ["１つずつ見る", "全部印刷", "プリンタの設定"]
 
@@ -244,7 +250,7 @@ def focused_in(win):
 def model_of(name):
     """The library model a thumbnail's name names (its model's name and its genre's), or None."""
     for model, code in LIBRARY_MODELS.items():
-        if model in name and GENRES[code] in name:
+        if name == "%s（%s）" % (model, GENRES[code]):
             return model
     return None
 
@@ -260,12 +266,6 @@ def check_main_window(pid):
     for name in MAIN_BUTTONS:
         if name not in names:
             fail("the main window has no button named %r" % name)
-    arrows = [n for n in names if ANGLE_CAPTION in n]
-    for way in ANGLE_WAYS:
-        if not [n for n in arrows if way in n.replace(ANGLE_CAPTION, "")]:
-            fail("no angle arrow named %r with the way %r (arrows: %r)" % (ANGLE_CAPTION, way, arrows))
-    if len(set(arrows)) != len(arrows):
-        fail("angle arrows share a name: %r" % arrows)
     unnamed = [describe(b) for b in found if not b.name]
     if unnamed:
         fail("the main window has %d buttons with no name" % len(unnamed))
