@@ -287,16 +287,19 @@ def check_library(pid, listener):
     seen = []
     for _ in range(40):
         xdotool("key", "--clearmodifiers", "Tab")
-        now = listener.wait_for(lambda a: True, seconds=5)
-        if now is None:
-            now = focused_in(win)
+        # A stop may be heard in two steps (a list, then its focused item).
+        if listener.wait_for(lambda a: True, seconds=5) is not None:
+            pump(0.3)
+        heard = listener.heard or [focused_in(win)]
         listener.clear()
+        named = [a for a in heard if a is not None and model_of(a.name or "")]
+        if named:
+            first = named[-1]
+            break
+        now = heard[-1]
         if now is None:
             continue
         seen.append(describe(now))
-        if model_of(now.name or ""):
-            first = now
-            break
         extents = now.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         if abs(extents.width - 97) <= 4 and abs(extents.height - 97) <= 4:
             fail("the thumbnail that has the mark is heard as %s, not by its model" % describe(now))
