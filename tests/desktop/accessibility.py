@@ -314,6 +314,11 @@ def check_library(pid, listener):
                 str(thumbnail.y + thumbnail.height // 2), "click", "1")
         return wait_until(lambda: window(pid, LIBRARY_TITLE) is None) is not None
     print("the mark is on %s" % describe(first), flush=True)
+    # The thumbnails are the items of a list.
+    group = first.parent
+    if first.getRole() != pyatspi.ROLE_LIST_ITEM or group is None or group.getRole() != pyatspi.ROLE_LIST:
+        fail("the marked thumbnail is %s in %s, not an item of a list" % (
+            describe(first), describe(group) if group is not None else "nothing"))
     # Right moves the mark to the next model, Left back to the first; each move is heard.
     marks = [model_of(first.name)]
     for key in ("Right", "Right", "Left"):
