@@ -14,6 +14,7 @@ set -euo pipefail
 
 program=$1
 install_src=$2
+# shellcheck disable=SC2034 # the waits of session.sh read it
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 here=$(cd "$(dirname "$0")" && pwd)
 bus_launcher=/usr/libexec/at-spi-bus-launcher
