@@ -56,7 +56,9 @@ QString DecodeValue(const QString &data) {
 QString RecordFile() {
   if (!RecordOverride().isEmpty())
     return RecordOverride();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QString base = qEnvironmentVariable(kConfigHomeVariable);
+  if (!QDir::isAbsolutePath(base))
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (base.isEmpty())
     base = QDir::homePath() + QLatin1String("/.config");
   return base + QLatin1String("/kirevo/registry.ini");

@@ -2,7 +2,8 @@
 // folder where programs are installed for all users.
 //
 // The main program keeps its record in a small INI file in the user's configuration folder,
-// <config>/kirevo/registry.ini (<config> being XDG_CONFIG_HOME, or ~/.config):
+// <config>/kirevo/registry.ini (<config> being KIREVO_CONFIG_HOME, which a copy of the program
+// with a record of its own is started with, else XDG_CONFIG_HOME, or ~/.config):
 //   [HKEY_LOCAL_MACHINE\SoftWare\korvell\vendra]
 //   PATH=/opt/Verdalis PRO
 //   VER=4
@@ -14,6 +15,10 @@
 #include <QString>
 
 namespace updater {
+
+// The environment value naming the configuration folder of one copy of the main program; a
+// value that is not an absolute path is not used.
+inline constexpr char kConfigHomeVariable[] = "KIREVO_CONFIG_HOME";
 
 // The record file in use; a test points it at a scratch file.
 QString RecordFile();

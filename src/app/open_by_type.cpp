@@ -12,7 +12,7 @@
 namespace {
 
 QString InFolder(const QString &folder, const QString &name) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+  if (folder.endsWith(QLatin1Char('/')))
     return folder + name;
   return folder + QLatin1Char('/') + name;
 }

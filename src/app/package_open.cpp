@@ -26,7 +26,7 @@ namespace {
 
 QString TempFile(const QString &name) {
   QString folder = TempFolder;
-  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+  if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
   return folder + name;
 }

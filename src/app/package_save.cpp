@@ -35,7 +35,7 @@ const QString kSaveFilter = QStringLiteral("モデルのファイル (*.jpg)|*.j
 
 QString TempFile(const QString &name) {
   QString folder = TempFolder;
-  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+  if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
   return folder + name;
 }

@@ -9,6 +9,7 @@
 #include "editor/canvas.h"
 #include "editor/name_dialog.h"
 #include "editor/tool_windows.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
@@ -112,7 +113,7 @@ FileStatus ReadSolidFile(const QString &path) {
   QString name = GetBaseName(path);
   if (name.isEmpty()) {
     // A file without an extension has no base name; its whole name names the solid then.
-    const int sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype sep = platform::LastSeparator(path);
     name = path.mid(sep + 1);
   }
   platform::ListEntries &list = SolidList();

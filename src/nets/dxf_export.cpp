@@ -105,7 +105,7 @@ bool HasNet(int part) {
 } // namespace
 
 QString NetDxfFileName(const QString &chosen, int counter) {
-  const int nameStart = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\')) + 1;
+  const int nameStart = static_cast<int>(platform::LastSeparator(chosen)) + 1;
   const int keep = std::max<int>(nameStart, static_cast<int>(chosen.size()) - 4);
   return chosen.left(keep) + QString::number(counter) + QStringLiteral(".dxf");
 }

@@ -114,8 +114,7 @@ QString AskForName() {
     if (chosen.isEmpty())
       break;
     // A name typed without an extension gets the picture's own, as the dialog's filter offers.
-    const int slash =
-        std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash = platform::LastSeparator(chosen);
     if (chosen.indexOf(QLatin1Char('.'), slash + 1) < 0)
       chosen += QStringLiteral(".bmp");
     if (GetBaseName(chosen).size() <= kLongestBaseName)

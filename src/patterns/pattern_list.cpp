@@ -45,8 +45,6 @@ const QString kUnregistered = QStringLiteral("（未登録）");
 // Character i (1-based) of s, or the empty character past its end.
 QChar At(const QString &s, int i) { return i >= 1 && i <= s.size() ? s[i - 1] : QChar(); }
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
-
 bool PictureExists(const QString &path) { return platform::FileExists(path); }
 
 // The line's entry number as the reader sees it: Val of its characters up to its first comma.
@@ -99,10 +97,7 @@ void ValidateWholeList() {
 } // namespace
 
 QString PathBaseName(const QString &path) {
-  qsizetype sep = path.size() - 1;
-  while (sep >= 0 && !IsSeparator(path[sep]))
-    --sep;
-  const QString leaf = path.mid(sep + 1);
+  const QString leaf = path.mid(platform::LastSeparator(path) + 1);
   const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
   return dot > 0 ? leaf.left(dot) : leaf;
 }
@@ -146,17 +141,17 @@ void SplitPatternEntry(const QString &s, QString fields[kPatternFieldCount]) {
 bool IsAbsolutePicturePath(const QString &picture) {
   if (picture.isEmpty())
     return false;
-  if (IsSeparator(picture[0]))
+  if (picture[0] == QLatin1Char('/') || picture[0] == QLatin1Char('\\'))
     return true;
   return picture.size() >= 2 && picture[1] == QLatin1Char(':') && picture[0].isLetter();
 }
 
 QString JoinPatternPath(const QString &folder, const QString &name) {
   QString f = folder;
-  while (!f.isEmpty() && IsSeparator(f.back()))
+  while (f.endsWith(QLatin1Char('/')))
     f.chop(1);
   qsizetype start = 0;
-  while (start < name.size() && IsSeparator(name[start]))
+  while (start < name.size() && name[start] == QLatin1Char('/'))
     ++start;
   return f + QLatin1Char('/') + name.mid(start);
 }
@@ -195,8 +190,9 @@ int16_t ParsePatternEntry(int16_t &slot) {
     MissingPatternFlag = 1;
     return -1;
   };
+  // A relative picture is the list's own name below the pattern folder, with either separator.
   if (!IsAbsolutePicturePath(PatternFields[1]))
-    PatternFields[1] = JoinPatternPath(PatternFolder(), PatternFields[1]);
+    PatternFields[1] = platform::JoinPath(PatternFolder(), PatternFields[1]);
   if (PictureExists(PatternFields[1]))
     return 0;
   if (PatternListFolder.isEmpty())
@@ -270,9 +266,7 @@ void OpenPatternList(int16_t mode, QString &path) {
   }
   PatternListPath = path;
   // The list's folder with its separator; missing pictures are looked for there.
-  qsizetype sep = path.size() - 1;
-  while (sep >= 0 && !IsSeparator(path[sep]))
-    --sep;
+  const qsizetype sep = platform::LastSeparator(path);
   PatternListFolder = sep >= 0 ? path.left(sep + 1) : platform::WorkingFolder() + QLatin1Char('/');
   MissingPatternFlag = 0;
   if (!LoadPatternList()) {

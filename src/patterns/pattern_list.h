@@ -53,8 +53,8 @@ bool IsAbsolutePicturePath(const QString &picture);
 // A file's name without its folder and its extension; a name without an extension (or one
 // that starts with its only ".") is its own base.
 QString PathBaseName(const QString &path);
-// Appends `name` to `folder` with exactly one separator between them (a doubled separator would
-// end an entry written with the path).
+// Appends `name` to `folder` with exactly one "/" between them (a doubled separator would end an
+// entry written with the path); a "\" in either is a letter of a name.
 QString JoinPatternPath(const QString &folder, const QString &name);
 // The installation's pattern folder, with its separator.
 QString PatternFolder();

@@ -78,11 +78,9 @@ bool LessByName(const QString &a, const QString &b) {
 // Splits a program path into its folder (real path) and its last part as
 // written.
 void SplitPattern(const QString &pattern, QString &folder, QString &namePattern) {
-  QString p = pattern;
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const int cut = p.lastIndexOf(QLatin1Char('/'));
-  namePattern = p.mid(cut + 1);
-  folder = RealPath(cut < 0 ? QString() : cut == 0 ? QStringLiteral("/") : p.left(cut));
+  const qsizetype cut = pattern.lastIndexOf(QLatin1Char('/'));
+  namePattern = pattern.mid(cut + 1);
+  folder = RealPath(cut < 0 ? QString() : cut == 0 ? QStringLiteral("/") : pattern.left(cut));
 }
 
 bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
@@ -110,6 +108,23 @@ bool MatchFrom(const QString &p, int pi, const QString &n, int ni) {
 
 } // namespace
 
+QString JoinPath(const QString &folder, const QString &name) {
+  QString own = name;
+  own.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  qsizetype end = folder.size();
+  while (end > 0 && folder[end - 1] == QLatin1Char('/'))
+    --end;
+  qsizetype start = 0;
+  while (start < own.size() && own[start] == QLatin1Char('/'))
+    ++start;
+  return folder.left(end) + QLatin1Char('/') + own.mid(start);
+}
+
+qsizetype LastSeparator(const QString &path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash >= 0 ? slash : path.lastIndexOf(QLatin1Char('\\'));
+}
+
 QString InstallFolder() {
   QString &f = InstallFolderValue();
   if (f.isEmpty())
@@ -122,7 +137,7 @@ void SetInstallFolder(const QString &folder) {
 }
 
 QString InstallPath(const QString &relative) {
-  return RealPath(InstallFolder() + QLatin1Char('/') + relative);
+  return RealPath(JoinPath(InstallFolder(), relative));
 }
 
 QString WorkingFolder() { return WorkingFolderValue(); }
@@ -137,7 +152,6 @@ bool SetWorkingFolder(const QString &folder) {
 
 QString RealPath(const QString &path) {
   QString p = path;
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (!p.startsWith(QLatin1Char('/')))
     p = WorkingFolderValue() + QLatin1Char('/') + p;
   p = QDir::cleanPath(p);

@@ -20,6 +20,22 @@ enum FileAttribute : int {
   kAttrArchive = 32,
 };
 
+// Paths. A path that the file system or the user gives (the installation folder, a file chosen in
+// a dialog, dropped, or named on the command line) separates its names by "/" only: a "\" in it
+// is a letter of a name, as this system allows. The program's own names below a folder
+// ("\moyou\system.ttx", "temp/", a pattern list's relative picture) are written with either
+// separator, as on the program's home platform; JoinPath and InstallPath read both when they
+// join such a name to its folder.
+
+// A program's own name below a folder, as one path: the folder as it is given, one "/", then the
+// name with each "\" read as a separator.
+QString JoinPath(const QString &folder, const QString &name);
+
+// The position of a path's last separator, -1 when it has none. A path holding a "/" is this
+// system's and "/" alone separates its names; one without is a bare name, or a name in the home
+// platform's form ("C:\models\model.tmo", as old pattern lists hold them), which "\" separates.
+qsizetype LastSeparator(const QString &path);
+
 // The installation folder (the program file's folder unless set, e.g. by a
 // test).
 QString InstallFolder();
@@ -32,10 +48,10 @@ QString InstallPath(const QString &relative);
 QString WorkingFolder();
 bool SetWorkingFolder(const QString &folder);
 
-// Turns a program path (either separator, any case, relative to the working
-// folder) into a real path: each part that exists under another case is taken
-// with its real spelling. Parts that do not exist are kept as written, so the
-// result also serves for new files.
+// Turns a path (any case, relative to the working folder) into a real path: each part that
+// exists under another case is taken with its real spelling. Parts that do not exist are kept as
+// written, so the result also serves for new files. "/" separates the parts; a "\" is a letter
+// (the program's own names reach here through JoinPath or InstallPath).
 QString RealPath(const QString &path);
 
 // Wildcard match of one name: '*' any run, '?' one character, case ignored;
@@ -43,7 +59,7 @@ QString RealPath(const QString &path);
 bool WildcardMatch(const QString &pattern, const QString &name);
 
 // Lists the names (no folder) matching the last part of the pattern
-// ("C:\x\*.tmo", "temp/*.*") in its folder, sorted by name (case ignored, then
+// ("/home/u/x/*.tmo", "<installation>/temp/*.*") in its folder, sorted by name (case ignored, then
 // exact) so that results repeat. Ordinary files only: folders, hidden and
 // system files are left out unless asked for.
 enum ListFlags : int { kListFiles = 0, kListHidden = 1, kListFolders = 2 };

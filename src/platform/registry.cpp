@@ -215,7 +215,9 @@ std::optional<QString> GetRaw(const QString &hive, const QString &key, const QSt
 QString RegistryFile() {
   if (!FileOverride().isEmpty())
     return FileOverride();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QString base = qEnvironmentVariable(kConfigHomeVariable);
+  if (!QDir::isAbsolutePath(base))
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (base.isEmpty())
     base = QDir::homePath() + QLatin1String("/.config");
   return base + QLatin1String("/kirevo/registry.ini");

@@ -3,8 +3,10 @@
 // names compare without case; "SoftWare\korvell\vendra" and
 // "SOFTWARE\Korvell\VENDRA" are one key.
 //
-// File: <config>/kirevo/registry.ini, <config> being XDG_CONFIG_HOME (or
-// ~/.config).
+// File: <config>/kirevo/registry.ini, <config> being KIREVO_CONFIG_HOME, else
+// XDG_CONFIG_HOME (or ~/.config). KIREVO_CONFIG_HOME gives one copy of the
+// program a record of its own (scripts/run sets it for the copy it builds in
+// build/), so that the user's record goes on naming the installed program.
 //   [HKEY_LOCAL_MACHINE\SoftWare\korvell\vendra]
 //   PATH=/opt/kirevo
 //   VER=4
@@ -20,6 +22,10 @@ namespace platform {
 
 inline constexpr char kHKeyLocalMachine[] = "HKEY_LOCAL_MACHINE";
 inline constexpr char kHKeyCurrentUser[] = "HKEY_CURRENT_USER";
+
+// The environment value that names a configuration folder of this copy's own; a value that is
+// not an absolute path is not used, as the XDG rules say of theirs.
+inline constexpr char kConfigHomeVariable[] = "KIREVO_CONFIG_HOME";
 
 // The record file in use; a test points it at a scratch file.
 QString RegistryFile();

@@ -19,8 +19,7 @@ int CheckFileExists(const QString &path) {
   if (path.contains(QChar(0)))
     return -99;
   try {
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString &p = path;
     const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
     if (cut + 1 >= p.size())
       return -1; // a folder, not a file name
@@ -37,13 +36,7 @@ int CheckFileExists(const QString &path) {
 
 QString GetBaseName(const QString &path) {
   QString result;
-  qsizetype sep = -1;
-  for (qsizetype i = path.size() - 1; i >= 0; --i) {
-    if (path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) {
-      sep = i;
-      break;
-    }
-  }
+  const qsizetype sep = platform::LastSeparator(path);
   if (sep >= 0) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot > sep)

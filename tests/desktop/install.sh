@@ -242,4 +242,61 @@ done
 
 run_install --uninstall --all
 [ ! -e "$dest" ] || fail "--all left the installation folder"
+
+# --- A program folder whose name holds a backslash -----------------------------------------------
+# The program started there finds its installation ("\moyou\system.ttx" below its folder, the
+# backslash of the folder's own name a letter of it) and shows its main window, and a model whose
+# file name holds a backslash, opened through the launcher as a double click opens it, shows in
+# the model window under its whole name.
+echo "running from a program folder with a backslash"
+back_folder="$work/back\\slash programs"
+back_dest="$back_folder/Verdalis PRO"
+back_pids() { processes_of "$back_dest/kirevo2"; }
+run_install "$back_folder"
+back_model="$models/my\\model.tmo"
+cp "$model" "$back_model"
+gio launch "$entry" "$back_model" >>"$work/program.log" 2>&1 || fail "gio launch ended with status $?"
+wait_for shows "$main" || fail "the program in $back_folder did not show its main window"
+pids+=($(back_pids))
+[ -n "$(back_pids)" ] || fail "the main window is not the program's in $back_folder"
+wait_for shows "モデル「my\\model」" || fail "the model named with a backslash is not open"
+for pid in $(back_pids); do kill "$pid"; done
+wait_for gone "$main" || fail "the program in $back_folder did not end"
+run_install --uninstall --all "$back_folder"
+echo "the program runs from a folder with a backslash and opens a model named with one"
+
+# --- The installed program and the copy that scripts/run starts -----------------------------------
+# Each writes its installation record at its start. The copy that scripts/run builds and starts
+# from its source folder keeps its record in its build folder, so that the user's record goes on
+# naming the installation, which the updater updates. The source folder here holds scripts/run
+# with a setup that does nothing and a cmake that only lays out the build folder as the build
+# does (the program beside the installation's files), with the test's program: nothing is built.
+echo "the installed program and the one scripts/run starts"
+run_install
+gio launch "$entry" >>"$work/program.log" 2>&1 || fail "gio launch ended with status $?"
+wait_for shows "$main" || fail "the installed program did not come up"
+for pid in $(program_pids); do kill "$pid"; done
+wait_for gone "$main" || fail "the installed program did not end"
+record_file="$XDG_CONFIG_HOME/kirevo/registry.ini"
+grep -qx "PATH=$dest" "$record_file" || fail "the installed program's start left no record of $dest"
+source_copy="$work/source"
+mkdir -p "$source_copy/scripts" "$work/bin"
+cp "$src/scripts/run" "$source_copy/scripts/run"
+printf '#!/bin/sh\n' >"$source_copy/scripts/setup"
+printf '#!/bin/sh\nif [ "$1" = --build ]; then\n  mkdir -p "$2" && cp -r "%s/." "$2/" && cp "%s" "$2/kirevo2"\nfi\n' \
+  "$src/install" "$program" >"$work/bin/cmake"
+chmod +x "$work/bin/cmake"
+built="$source_copy/build/kirevo2"
+PATH="$work/bin:$PATH" bash "$source_copy/scripts/run" >>"$work/program.log" 2>&1 &
+pids+=($!)
+wait_for shows "$main" || fail "the program scripts/run started did not come up"
+[ -n "$(processes_of "$built")" ] || fail "the main window is not the one of $built"
+for pid in $(processes_of "$built"); do kill "$pid"; done
+wait_for gone "$main" || fail "the program scripts/run started did not end"
+grep -qx "PATH=$dest" "$record_file" ||
+  fail "after scripts/run's program the user's record says $(grep '^PATH=' "$record_file")"
+grep -qx "PATH=$source_copy/build" "$source_copy/build/config/kirevo/registry.ini" ||
+  fail "scripts/run's program kept no record of its own in its build folder"
+run_install --uninstall --all
+echo "the user's record names the installed program after scripts/run's has started"
 echo "passed"

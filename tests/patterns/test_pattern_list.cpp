@@ -109,6 +109,11 @@ TEST_F(PatternEntries, PicturesAreFoundInTheirThreePlaces) {
   Pic(user + QStringLiteral("both.bmp"));
   Pic(user + QStringLiteral("own.bmp"));
   Pic(user + QStringLiteral("abs.bmp"));
+  QDir().mkpath(Moyou(QStringLiteral("sub")));
+  Pic(Moyou(QStringLiteral("sub/deep.bmp")));
+  QDir().mkpath(root + QStringLiteral("/my\\pics"));
+  Pic(root + QStringLiteral("/my\\pics/mine.bmp"));
+  Pic(user + QStringLiteral("my\\own.bmp"));
   const struct {
     const char *name;
     QString entry;
@@ -131,6 +136,13 @@ TEST_F(PatternEntries, PicturesAreFoundInTheirThreePlaces) {
        Moyou(QStringLiteral("sys.bmp")), true},
       {"a name without extension is its own base", QStringLiteral("3,/far/sys"), true, 0,
        Moyou(QStringLiteral("sys.bmp")), true},
+      {"a relative name with either separator", QStringLiteral("3,sub\\deep.bmp,x"), false, 0,
+       Moyou(QStringLiteral("sub/deep.bmp")), true},
+      {"an absolute path keeps the backslash of its folder's name",
+       QStringLiteral("3,") + root + QStringLiteral("/my\\pics/mine.bmp,x"), false, 0,
+       root + QStringLiteral("/my\\pics/mine.bmp"), true},
+      {"and of its picture's name beside the list", QStringLiteral("3,/far/my\\own.jpg"), true, 0,
+       user + QStringLiteral("my\\own.bmp"), true},
       {"found nowhere", QStringLiteral("3,none.bmp,x"), true, -1, QString(), false},
       {"no picture field stays in the list", QStringLiteral("3"), true, -1, QString(), true},
       {"an empty picture field too", QStringLiteral("3,,name"), true, -1, QString(), true},

@@ -32,11 +32,20 @@ protected:
   }
   void TearDown() override {
     SetWorkingFolder(saved_);
+    if (!savedInstall_.isEmpty())
+      SetInstallFolder(savedInstall_);
     // Read-only files would survive the next scratch folder otherwise.
     for (const QString &n : QDir(dir_).entryList(QDir::Files | QDir::Hidden))
       SetAttributes(dir_ + QLatin1Char('/') + n, kAttrNormal);
   }
-  QString dir_, saved_;
+  // Makes `inst` the installation, with its system list spelt MOYOU/System.TTX.
+  void UseInstallation(const QString &inst) {
+    QDir().mkpath(inst + QStringLiteral("/MOYOU"));
+    WriteBytes(inst + QStringLiteral("/MOYOU/System.TTX"), "list");
+    savedInstall_ = InstallFolder();
+    SetInstallFolder(inst);
+  }
+  QString dir_, saved_, savedInstall_;
 };
 
 } // namespace
@@ -61,8 +70,36 @@ TEST(Wildcards, MatchAsTheProgramExpects) {
         << c.pattern << " / " << c.name;
 }
 
+// A program's own name joins its folder with one "/", its backslashes read as separators; the
+// folder keeps its own. A path's last separator is its last "/", or in a path without one (a name
+// in the home platform's form) its last "\".
+TEST(Paths, JoinAndSplitAsTheirNamesSay) {
+  const struct {
+    const char *folder, *name, *joined;
+  } joins[] = {
+      {"/a/b", "c.bmp", "/a/b/c.bmp"},
+      {"/a/b/", "\\moyou\\system.ttx", "/a/b/moyou/system.ttx"},
+      {"/a/b//", "//c", "/a/b/c"},
+      {"/", "temp\\", "/temp/"},
+      {"/x/back\\slash", "\\moyou\\eyes.bmp", "/x/back\\slash/moyou/eyes.bmp"},
+      {"/x/ends\\", "a", "/x/ends\\/a"},
+  };
+  for (const auto &c : joins)
+    EXPECT_EQ(JoinPath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)),
+              QString::fromUtf8(c.joined))
+        << c.folder << " + " << c.name;
+  const struct {
+    const char *path;
+    qsizetype separator;
+  } splits[] = {
+      {"/home/u/my\\model.tmo", 7}, {"/home/u/", 7},   {"C:\\models\\model.tmo", 9},
+      {"\\pics\\a.bmp", 5},         {"model.tmo", -1}, {"", -1},
+  };
+  for (const auto &c : splits)
+    EXPECT_EQ(LastSeparator(QString::fromUtf8(c.path)), c.separator) << c.path;
+}
+
 TEST_F(FilesTest, ListingIsSortedAndHoldsOrdinaryFilesOnly) {
-  const QString win = QString(dir_).replace(QLatin1Char('/'), QLatin1Char('\\'));
   const struct {
     QString pattern;
     int flags;
@@ -72,7 +109,7 @@ TEST_F(FilesTest, ListingIsSortedAndHoldsOrdinaryFilesOnly) {
        kListFiles,
        {QStringLiteral(" lead.tmo"), QStringLiteral("a.tmo"), QStringLiteral("b.TMO"),
         QStringLiteral("C.tmo")}},
-      {win + QStringLiteral("\\?.TMO"),
+      {JoinPath(dir_, QStringLiteral("\\?.TMO")),
        kListFiles,
        {QStringLiteral("a.tmo"), QStringLiteral("b.TMO"), QStringLiteral("C.tmo")}},
       {dir_ + QStringLiteral("//*.*"),
@@ -99,7 +136,7 @@ TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
     bool exists;
   } cases[] = {
       {dir_ + QStringLiteral("/a.tmo"), true},
-      {dir_ + QStringLiteral("\\A.TMO"), true},
+      {JoinPath(dir_, QStringLiteral("\\A.TMO")), true},
       {dir_ + QStringLiteral("/ lead.tmo"), true},
       {dir_ + QStringLiteral("/.hidden.tmo"), false},
       {dir_ + QStringLiteral("/sys.tmo"), false},
@@ -113,15 +150,12 @@ TEST_F(FilesTest, ExistenceCountsOrdinaryFilesOnly) {
   EXPECT_FALSE(FolderExists(dir_ + QStringLiteral("/a.tmo")));
 }
 
-// Program paths resolve whatever their case and separators: "\moyou\system.ttx" finds
+// The program's own names resolve whatever their case and separators: "\moyou\system.ttx" finds
 // MOYOU/System.TTX; parts that do not exist are kept as written.
 TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
   const QString inst = dir_ + QStringLiteral("/inst");
-  QDir().mkpath(inst + QStringLiteral("/MOYOU"));
+  UseInstallation(inst);
   QDir().mkpath(inst + QStringLiteral("/temp"));
-  WriteBytes(inst + QStringLiteral("/MOYOU/System.TTX"), "list");
-  const QString saved = InstallFolder();
-  SetInstallFolder(inst);
   const struct {
     QString path;
     QString real;
@@ -135,13 +169,57 @@ TEST_F(FilesTest, InstallationNamesResolveWithoutCase) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(InstallPath(c.path), c.real) << c.path.toStdString();
-  EXPECT_EQ(RealPath(inst + QStringLiteral("\\moyou\\System.ttx")),
+  EXPECT_EQ(RealPath(JoinPath(inst, QStringLiteral("\\moyou\\System.ttx"))),
             inst + QStringLiteral("/MOYOU/System.TTX"));
   ASSERT_TRUE(SetWorkingFolder(inst));
-  EXPECT_EQ(RealPath(QStringLiteral("Moyou\\system.ttx")),
+  EXPECT_EQ(RealPath(QStringLiteral("Moyou/system.ttx")),
             inst + QStringLiteral("/MOYOU/System.TTX"));
   EXPECT_EQ(ReadBytes(RealPath(QStringLiteral("moyou/SYSTEM.TTX"))), "list");
-  SetInstallFolder(saved);
+}
+
+// A backslash in a path that the file system gives is a letter of its name, as this system
+// allows: an installation in ".../back\slash" finds its own "\moyou\system.ttx", and a model
+// named "my\model.tmo" in a folder "my\models" is that file, found, listed, copied and deleted
+// as itself. Only the program's own names below a folder read "\" as a separator.
+TEST_F(FilesTest, BackslashesOfTheFileSystemsNamesAreLetters) {
+  const QString inst = dir_ + QStringLiteral("/back\\slash");
+  const QString models = dir_ + QStringLiteral("/my\\models");
+  UseInstallation(inst);
+  QDir().mkpath(models);
+  WriteBytes(models + QStringLiteral("/my\\model.tmo"), "model");
+  // Where the backslashes were separators, these names would be found instead.
+  QDir().mkpath(dir_ + QStringLiteral("/back/slash/moyou"));
+  WriteBytes(dir_ + QStringLiteral("/back/slash/moyou/system.ttx"), "other");
+  const struct {
+    QString path;
+    QString real;
+  } cases[] = {
+      {InstallPath(QStringLiteral("\\moyou\\system.ttx")),
+       inst + QStringLiteral("/MOYOU/System.TTX")},
+      {InstallPath(QStringLiteral("/temp/")), inst + QStringLiteral("/temp")},
+      {JoinPath(inst, QStringLiteral("moyou\\SYSTEM.ttx")),
+       inst + QStringLiteral("/MOYOU/System.TTX")},
+      {inst + QStringLiteral("/moyou/system.ttx"), inst + QStringLiteral("/MOYOU/System.TTX")},
+      {models + QStringLiteral("/MY\\MODEL.TMO"), models + QStringLiteral("/my\\model.tmo")},
+      {models + QStringLiteral("/new\\model.tmo"), models + QStringLiteral("/new\\model.tmo")},
+      {dir_ + QStringLiteral("/MY\\Models/"), models},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(RealPath(c.path), c.real) << c.path.toStdString();
+  EXPECT_EQ(ReadBytes(InstallPath(QStringLiteral("\\moyou\\system.ttx"))), "list");
+  EXPECT_TRUE(FileExists(models + QStringLiteral("/my\\model.tmo")));
+  EXPECT_TRUE(FolderExists(inst + QStringLiteral("/moyou")));
+  EXPECT_EQ(ListFiles(models + QStringLiteral("/*.tmo")),
+            QStringList{QStringLiteral("my\\model.tmo")});
+  EXPECT_EQ(ListFiles(models + QStringLiteral("/my\\MODEL.*")),
+            QStringList{QStringLiteral("my\\model.tmo")});
+  ASSERT_TRUE(
+      CopyFile(models + QStringLiteral("/my\\model.tmo"), inst + QStringLiteral("/temp\\x.tmo")));
+  EXPECT_EQ(ReadBytes(inst + QStringLiteral("/temp\\x.tmo")), "model");
+  EXPECT_TRUE(DeleteFile(inst + QStringLiteral("/temp\\x.tmo")));
+  ASSERT_TRUE(SetWorkingFolder(models));
+  EXPECT_EQ(WorkingFolder(), models);
+  EXPECT_EQ(RealPath(QStringLiteral("my\\model.tmo")), models + QStringLiteral("/my\\model.tmo"));
 }
 
 // A symbolic link that names no file is still an entry of that name: the case-blind lookup takes
@@ -160,7 +238,7 @@ TEST_F(FilesTest, ALinkThatNamesNoFileIsTheNameItself) {
 
 TEST_F(FilesTest, WorkingFolderIsAValue) {
   const QString process = QDir::currentPath();
-  ASSERT_TRUE(SetWorkingFolder(dir_ + QStringLiteral("\\DIR.TMO")));
+  ASSERT_TRUE(SetWorkingFolder(JoinPath(dir_, QStringLiteral("\\DIR.TMO"))));
   EXPECT_EQ(WorkingFolder(), dir_ + QStringLiteral("/dir.tmo"));
   EXPECT_FALSE(SetWorkingFolder(dir_ + QStringLiteral("/missing")));
   EXPECT_FALSE(SetWorkingFolder(dir_ + QStringLiteral("/a.tmo")));
@@ -208,7 +286,7 @@ TEST_F(FilesTest, AttributesAndDeletion) {
       (QStringList{QStringLiteral("a.tmo"), QStringLiteral("noext"), QStringLiteral("x.ttx")}));
   // Cleared to normal, it goes like any other; hidden and system files stay.
   ASSERT_TRUE(SetAttributes(a, kAttrNormal));
-  EXPECT_EQ(DeleteFiles(dir_ + QStringLiteral("\\*.*")), 3);
+  EXPECT_EQ(DeleteFiles(JoinPath(dir_, QStringLiteral("\\*.*"))), 3);
   EXPECT_TRUE(ListFiles(dir_ + QStringLiteral("/*.*")).isEmpty());
   EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/.hidden.tmo")));
   EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/sys.tmo")));
@@ -224,7 +302,7 @@ TEST_F(FilesTest, DateSizeAndRename) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
-  EXPECT_EQ(FileDate(dir_ + QStringLiteral("\\A.TMO")), when);
+  EXPECT_EQ(FileDate(JoinPath(dir_, QStringLiteral("\\A.TMO"))), when);
   EXPECT_FALSE(FileDate(dir_ + QStringLiteral("/missing")).isValid());
   EXPECT_EQ(FileSize(a), 5);
   EXPECT_EQ(FileSize(dir_ + QStringLiteral("/missing")), -1);

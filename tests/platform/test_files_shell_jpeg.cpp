@@ -19,8 +19,7 @@ TEST(Shell, RequestsGoThroughTheSeam) {
   f.close();
   ShellSeam::Record();
   EXPECT_TRUE(ShellOpen(QStringLiteral("https://example.com/kirevo/?page=1")));
-  EXPECT_TRUE(ShellOpen(QString(dir).replace(QLatin1Char('/'), QLatin1Char('\\')) +
-                        QStringLiteral("\\movie.HTML")));
+  EXPECT_TRUE(ShellOpen(JoinPath(dir, QStringLiteral("\\movie.HTML"))));
   EXPECT_FALSE(ShellOpen(QStringLiteral("  ")));
   ASSERT_EQ(ShellSeam::Requests().size(), 2u);
   EXPECT_EQ(ShellSeam::Requests()[0], QUrl(QStringLiteral("https://example.com/kirevo/?page=1")));

@@ -67,3 +67,43 @@ TEST(RegistryForTheUpdater, BothReadersAgreeOnARecordFoundOnDisk) {
   platform::SetRegistryFile(QString());
   updater::SetRecordFile(QString());
 }
+
+// A copy of the program started with a configuration folder of its own (as scripts/run starts the
+// one it builds) keeps its record there, and the updater run the same way reads it there; without
+// one, or with one that is no absolute path, both keep to the user's configuration folder.
+TEST(RegistryForTheUpdater, ACopyWithAConfigurationFolderOfItsOwnKeepsItsRecordThere) {
+  const QString user = testsupport::ScratchDir(QStringLiteral("registry_user_config"));
+  const QString own = testsupport::ScratchDir(QStringLiteral("registry_own_config"));
+  const QString userRecord = user + QStringLiteral("/kirevo/registry.ini");
+  const struct {
+    const char *name;
+    QByteArray ownFolder; // null: the value is not set
+    QString record;
+  } cases[] = {
+      {"not set", QByteArray(), userRecord},
+      {"set", own.toLocal8Bit(), own + QStringLiteral("/kirevo/registry.ini")},
+      {"empty", QByteArray(""), userRecord},
+      {"not absolute", QByteArray("build/config"), userRecord},
+  };
+  const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+  const QByteArray savedOwn = qgetenv(platform::kConfigHomeVariable);
+  qputenv("XDG_CONFIG_HOME", user.toLocal8Bit());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ownFolder.isNull())
+      qunsetenv(platform::kConfigHomeVariable);
+    else
+      qputenv(platform::kConfigHomeVariable, c.ownFolder);
+    EXPECT_EQ(platform::RegistryFile(), c.record);
+    EXPECT_EQ(updater::RecordFile(), c.record);
+  }
+  const auto restore = [](const char *name, const QByteArray &value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  };
+  restore("XDG_CONFIG_HOME", savedXdg);
+  restore(platform::kConfigHomeVariable, savedOwn);
+  EXPECT_STREQ(platform::kConfigHomeVariable, updater::kConfigHomeVariable);
+}

@@ -36,6 +36,8 @@ protected:
     QDir(dir).mkpath(QStringLiteral("only_hidden"));
     Touch(dir + QStringLiteral("/only_hidden/.x.tmo"));
     QFile::link(dir + QStringLiteral("/model.tmo"), dir + QStringLiteral("/link.toa"));
+    QDir(dir).mkpath(QStringLiteral("my\\models"));
+    Touch(dir + QStringLiteral("/my\\models/my\\model.tmo"));
   }
   QString dir;
 };
@@ -60,15 +62,21 @@ TEST_F(CheckFileExistsTest, Results) {
       {"only_hidden/*.tmo", -1},
       {"link.toa", 0}, // a link to a file names that file
       {"no_such_folder/model.tmo", -1},
+      // A backslash in a name is one of its letters.
+      {"my\\models/my\\model.tmo", 0},
+      {"my\\models/MY\\MODEL.TMO", 0},
+      {"my\\models/my\\*.tmo", 0},
+      {"my\\models\\my\\model.tmo", -1},
+      {"my/models/my/model.tmo", -1},
   };
   for (const auto &c : cases) {
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(c.path);
     EXPECT_EQ(CheckFileExists(path), c.result) << c.path;
   }
-  // Either separator.
+  // The path with its "/" written as "\" names another file, which is not there.
   QString back = dir + QStringLiteral("/model.tmo");
   back.replace(QLatin1Char('/'), QLatin1Char('\\'));
-  EXPECT_EQ(CheckFileExists(back), 0);
+  EXPECT_EQ(CheckFileExists(back), -1);
 }
 
 TEST_F(CheckFileExistsTest, EmptyAndInvalidPaths) {
@@ -86,6 +94,8 @@ TEST(GetBaseNameTest, Names) {
       {"/home/u/models/model.tmo", "model"},
       {"/home/u/my.models/model", ""}, // no extension after the last separator
       {"C:\\my.models\\model", ""},
+      {"/home/u/my\\model.tmo", "my\\model"}, // a backslash of this system's path is a letter
+      {"/home/u/back\\slash.models/model", ""},
       {"/home/u/archive.tar.lzh", "archive.tar"},
       {"model.tmo", "model"},
       {"archive.tar.lzh", "archive"},
