@@ -279,6 +279,10 @@ bool SaveModelPackage() {
     return stop(archiveFailed);
   const QString thumbnailPart = *thumbnailBeside;
   const QString archivePart = *archiveBeside;
+  // What an earlier save of these files left when it was stopped half-way goes first: the
+  // temporary files and the kept copies of the old ones, which the user never sees.
+  for (const QString &part : {thumbnailPart, archivePart})
+    platform::RemoveLeftMove(part);
   const auto fail = [&](QString message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);

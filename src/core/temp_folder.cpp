@@ -30,6 +30,16 @@ bool IsDeletable(const QString &path, const QString &name) {
   return attributes >= 0 && (attributes & (platform::kAttrHidden | platform::kAttrSystem)) == 0;
 }
 
+// A temporary file of the program's own writer, which only a writer stopped half-way leaves
+// behind. Its name is hidden, so the deletion of the ordinary files passes it by; a file marked
+// as a system file is no writer's.
+bool IsLeftTemporary(const QString &path, const QString &name) {
+  if (!platform::IsTemporaryName(name))
+    return false;
+  const int attributes = platform::GetAttributes(path);
+  return attributes >= 0 && (attributes & platform::kAttrSystem) == 0;
+}
+
 // Copies `source` over `target`, replacing a file (or a link, never its target) there. The
 // copy is written whole beside the target and renamed over it, so a failed copy leaves the old
 // file.
@@ -76,6 +86,11 @@ int ResetTempFolder(const QString &appPath) {
   int deleted = 0;
   for (const QString &name : names) {
     const QString path = temp + QLatin1Char('/') + name;
+    if (IsLeftTemporary(path, name)) {
+      if (platform::RemoveLeftover(path))
+        ++deleted;
+      continue;
+    }
     if (!IsDeletable(path, name))
       continue;
     platform::SetAttributes(path, platform::kAttrNormal);

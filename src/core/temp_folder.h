@@ -6,9 +6,11 @@
 // The system pattern list of the installation in `appPath` (found without regard to case).
 QString SystemPatternListPath(const QString &appPath);
 // Empties the temporary folder of `appPath`: every ordinary file directly inside it (regular,
-// not hidden, not a link) is made writable and deleted; hidden files, links and folders
-// stay. Then the placeholder copy is made. A missing folder, or one that is itself a link,
-// is left alone. Returns the number of files deleted.
+// not hidden, not a link) is made writable and deleted, and so is every temporary file that a
+// writer of the program stopped half-way left there (a hidden file of the writer's temporary
+// names, the user's own and not marked as a system file); other hidden files, links and folders
+// stay. Then the placeholder copy is made. A missing folder, or one that is itself a link, is
+// left alone. Returns the number of files deleted.
 int ResetTempFolder(const QString &appPath);
 // Copies the system pattern list to the temporary folder as "dontdel.bmp".
 bool CopyPlaceholder(const QString &appPath);

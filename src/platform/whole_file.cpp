@@ -1,7 +1,9 @@
 #include "platform/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -28,6 +30,39 @@ mode_t NewFileMode() {
   return mode;
 }
 
+// Gives the file open as `fd` the owner, group and mode of the file `old` it replaces. The owner
+// and group are given where the process may give them (the owner by the system's administrator
+// only); a group that cannot be given takes its permissions along, so that a file kept for one
+// group opens to no other.
+void TakeOwnerAndMode(int fd, const struct stat &old) {
+  mode_t mode = old.st_mode & 07777;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid)
+      mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  }
+  ::fchmod(fd, mode); // after the owner: a change of owner clears the set-id bits
+}
+
+// The six letters or digits that mkostemp puts in place of its six X.
+constexpr int kMarkLength = 6;
+bool IsMark(const QByteArray &mark) {
+  return mark.size() == kMarkLength && std::all_of(mark.begin(), mark.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+// The writer's temporary name of a target named `leaf` is "." + leaf + "." + the mark.
+bool IsTemporaryNameOf(const QByteArray &name, const QByteArray &leaf) {
+  return name.size() == leaf.size() + 2 + kMarkLength && name.startsWith('.') &&
+         name.mid(1, leaf.size()) == leaf && name[leaf.size() + 1] == '.' &&
+         IsMark(name.right(kMarkLength));
+}
+
+// Where RenameTogether keeps the old file of the move from `from` until every new file is in place.
+QString KeptCopyOf(const QString &from) { return from + QStringLiteral(".old"); }
+
 void SyncFolder(const QString &folder) {
   const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0)
@@ -52,8 +87,10 @@ WholeFile::WholeFile(const QString &target, Naming naming, Links links)
   // The temporary file is named after the target where the name leaves room for the mark and,
   // later, the ".old" of a kept copy; a longer name gets the mark alone.
   const QByteArray leaf = Native(info.fileName());
-  const QByteArray mark = ".XXXXXX";
+  const QByteArray mark = '.' + QByteArray(kMarkLength, 'X');
   const bool roomy = 1 + leaf.size() + mark.size() + 4 <= NAME_MAX;
+  if (roomy)
+    RemoveLeftTemporaries(target_);
   QByteArray pattern = Native(info.absolutePath()) + '/' +
                        (roomy ? '.' + leaf + mark : QByteArray(".kirevo") + mark);
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -61,10 +98,10 @@ WholeFile::WholeFile(const QString &target, Naming naming, Links links)
     return;
   temp_ = QFile::decodeName(pattern);
   struct stat old {};
-  const mode_t mode = ::stat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode)
-                          ? (old.st_mode & 07777)
-                          : NewFileMode();
-  ::fchmod(fd_, mode);
+  if (::stat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    TakeOwnerAndMode(fd_, old);
+  else
+    ::fchmod(fd_, NewFileMode());
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -139,6 +176,44 @@ bool WriteImageWhole(const QString &path, const QImage &image, const char *forma
   return writer.write(image) && file.Commit();
 }
 
+bool IsTemporaryName(const QString &name) {
+  const QByteArray bytes = Native(name);
+  return bytes.size() > 2 + kMarkLength &&
+         IsTemporaryNameOf(bytes, bytes.mid(1, bytes.size() - 2 - kMarkLength));
+}
+
+bool RemoveLeftover(const QString &path) {
+  const QByteArray name = Native(path);
+  struct stat seen {};
+  if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid())
+    return false;
+  return ::unlink(name.constData()) == 0;
+}
+
+void RemoveLeftTemporaries(const QString &target) {
+  const QFileInfo info(target);
+  const QByteArray folder = Native(info.absolutePath());
+  const QByteArray leaf = Native(info.fileName());
+  DIR *dir = ::opendir(folder.constData());
+  if (dir == nullptr)
+    return;
+  std::vector<QByteArray> left;
+  while (const dirent *entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (IsTemporaryNameOf(name, leaf))
+      left.push_back(folder + '/' + name);
+  }
+  ::closedir(dir);
+  for (const QByteArray &path : left)
+    RemoveLeftover(QFile::decodeName(path));
+}
+
+void RemoveLeftMove(const QString &from) {
+  RemoveLeftTemporaries(from);
+  RemoveLeftover(from);
+  RemoveLeftover(KeptCopyOf(from));
+}
+
 bool RenameTogether(const std::vector<FileMove> &moves) {
   // A target that is a symbolic link stays one: the file it finally names is replaced. Where a
   // target names no file that may be written, nothing is renamed.
@@ -156,7 +231,7 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
     QString backup;
     if (QFileInfo(m.to).isFile()) {
       // Beside the new file, whose hidden temporary name leaves room for the mark.
-      backup = m.from + QStringLiteral(".old");
+      backup = KeptCopyOf(m.from);
       ::unlink(Native(backup).constData());
       if (::link(Native(m.to).constData(), Native(backup).constData()) != 0 &&
           !CopyFile(m.to, backup)) {
@@ -165,6 +240,17 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
       }
     }
     kept.push_back(backup);
+  }
+  // Each new file takes the owner and mode of the file it replaces.
+  for (size_t i = 0; ok && i < over.size(); ++i) {
+    struct stat old {};
+    if (::stat(Native(over[i].to).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+      continue;
+    const int fd = ::open(Native(over[i].from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      TakeOwnerAndMode(fd, old);
+      ::close(fd);
+    }
   }
   size_t replaced = 0;
   if (ok) {

@@ -6,6 +6,8 @@
 // flushed to the disk and only then renamed over the target. The target is
 // never deleted first. On any failure, or when the writer is dropped without a
 // commit, the temporary file is removed and the old file stays byte for byte.
+// The new file takes the place of the old one with its mode, and its owner and group where the
+// process may give them; a file that is new gets the usual mode under the umask.
 // A target that is a symbolic link stays one: the file its chain of links
 // finally names is written, beside itself in its own folder (WriteTarget),
 // unless the caller asks for the link itself to be replaced.
@@ -79,13 +81,32 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes,
 // A save made of several files, each already written whole under a temporary name: each `from`
 // is renamed over its `to`, all of them or, should one rename fail, none (the old files are kept
 // under a second name until every new one is in place, and the ones already replaced are put
-// back). A `to` that is a symbolic link stays one: the file it finally names is replaced, so each
-// `from` belongs beside that file (WriteTarget). False, with nothing renamed, when a `to` names
-// no file that may be written.
+// back). Each new file takes the mode, owner and group of the file it replaces, as a file written
+// whole does. A `to` that is a symbolic link stays one: the file it finally names is replaced, so
+// each `from` belongs beside that file (WriteTarget). False, with nothing renamed, when a `to`
+// names no file that may be written.
 struct FileMove {
   QString from, to;
 };
 bool RenameTogether(const std::vector<FileMove> &moves);
+// Removes what a save of that kind, stopped half-way, left of its move from `from` (a real path):
+// that file, the copy of the old file kept beside it, and the temporaries of its writer (only
+// the user's own files, as RemoveLeftover).
+void RemoveLeftMove(const QString &from);
+
+// The writer's temporary names: "." followed by the target's name, "." and the six letters or
+// digits that mkostemp puts in place of its six X; or ".kirevo.", six of them, for a target whose
+// name leaves no room. True when `name` (a name without folder) is one, of any target.
+bool IsTemporaryName(const QString &name);
+
+// Removes `path`, a file that a writer stopped half-way (a killed process, a lost power) left
+// behind, when it is a plain file, no link or folder, and the user's own. True when it was
+// removed. Only one program runs at a time, so no writer is still at work on such a file.
+bool RemoveLeftover(const QString &path);
+
+// Removes the temporary files that writers of `target` (a real path) stopped half-way left beside
+// it, the leftovers of its own temporary names only. Each writer does this before it makes its own.
+void RemoveLeftTemporaries(const QString &target);
 
 // A picture in the given format (quality -1: the format's default), written whole or not at all.
 bool WriteImageWhole(const QString &path, const QImage &image, const char *format,

@@ -1,5 +1,9 @@
 // Model packages: the naming rule, a package written and read back (also by the lhasa tool), the
 // save flow's questions and failures, and hostile archives that must change nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
 #include <QBuffer>
 #include <QProcess>
 #include <QTest>
@@ -12,6 +16,7 @@
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "support/disk_limit.h"
+#include "support/file_bytes.h"
 #include "support/lha_tool.h"
 #include "support/link_cases.h"
 #include "test_package_support.h"
@@ -20,7 +25,9 @@
 
 using pkgtest::PackageTest;
 
+using testsupport::ReadBytes;
 using testsupport::RunLha;
+using testsupport::WriteBytes;
 
 namespace {
 
@@ -545,6 +552,133 @@ TEST_F(PackageSaveTest, AFileWhoseLinksNameAFolderStopsTheSaveBeforeAnyFileIsWri
       laid.ExpectWrite(false, {});
     }
   }
+}
+
+// A package saved over one the user made private keeps each file's mode, and, where the save may
+// give them (the system's administrator may), the owner and group too; a package that is new gets
+// the usual mode under the umask.
+TEST_F(PackageSaveTest, ASavedPackageKeepsTheModeAndOwnerOfTheFilesItReplaces) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const bool administrator = ::geteuid() == 0;
+  const struct {
+    const char *what;
+    mode_t archive, thumbnail; // 0: no old file
+    bool otherOwner;           // the old files belong to another user and group
+  } cases[] = {
+      {"private archive, thumbnail for the group", 0600, 0640, false},
+      {"archive for the group, private thumbnail", 0640, 0600, false},
+      {"both open to everyone and executable", 0755, 0755, false},
+      {"another user's private files", 0600, 0640, true},
+      {"new files", 0, 0, false},
+  };
+  const uid_t otherUser = 4242;
+  const gid_t otherGroup = 4343;
+  const QString archive = Original(QStringLiteral("robo+3.lzh"));
+  const QString thumbnail = Original(QStringLiteral("robo+3.jpg"));
+  for (const auto &c : cases) {
+    if (c.otherOwner && !administrator)
+      continue; // only the administrator gives a file to another user
+    SCOPED_TRACE(c.what);
+    ResetModelStore();
+    MakeModel();
+    QDir(Inst(QStringLiteral("original"))).removeRecursively();
+    QDir().mkpath(Inst(QStringLiteral("original")));
+    for (const auto &[path, mode] : {std::pair{archive, c.archive}, {thumbnail, c.thumbnail}}) {
+      if (mode == 0)
+        continue;
+      WriteBytes(path, "old");
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+      if (c.otherOwner) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), otherUser, otherGroup), 0);
+      }
+    }
+    if (c.archive != 0)
+      platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+    ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    for (const auto &[path, mode] : {std::pair{archive, c.archive}, {thumbnail, c.thumbnail}}) {
+      SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+      EXPECT_NE(ReadBytes(path), QByteArray("old"));
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode != 0 ? mode : (0666 & ~mask));
+      EXPECT_EQ(st.st_uid, c.otherOwner ? otherUser : ::geteuid());
+      EXPECT_EQ(st.st_gid, c.otherOwner ? otherGroup : ::getegid());
+    }
+    EXPECT_EQ(LibraryFiles(), (QStringList{"robo+3.jpg", "robo+3.lzh"}));
+  }
+}
+
+// A save stopped half-way (a killed program, a lost power) leaves hidden temporary files beside
+// the package's files and in the temporary folder. The next save of the same package takes them
+// away before it writes: the writers' temporary names of these very files, of the user's own,
+// and nothing else, neither a name that only looks like one nor a link, folder or another user's
+// file of such a name.
+TEST_F(PackageSaveTest, ASaveRemovesWhatAnEarlierSaveOfTheSameFilesLeftHalfWay) {
+  MakeModel();
+  const QString library = Inst(QStringLiteral("original")) + QLatin1Char('/');
+  const QString temp = Inst(QStringLiteral("temp")) + QLatin1Char('/');
+  WriteBytes(library + QStringLiteral("robo+3.lzh"), "old archive");
+  WriteBytes(library + QStringLiteral("robo+3.jpg"), "old thumbnail");
+  WriteBytes(Path(QStringLiteral("outside")), "keep");
+  const QStringList left{
+      // The temporaries of the files written whole, and the save's own names for the new and
+      // the kept files.
+      library + QStringLiteral("..robo+3.lzh.part.Ab12Cd"),
+      library + QStringLiteral("..robo+3.jpg.part.xY98Zq"),
+      library + QStringLiteral(".robo+3.lzh.part"),
+      library + QStringLiteral(".robo+3.jpg.part"),
+      library + QStringLiteral(".robo+3.lzh.part.old"),
+      library + QStringLiteral(".robo+3.jpg.part.old"),
+      temp + QStringLiteral(".robo.tmo.k0K0k0"),
+      temp + QStringLiteral(".robo.ttx.ZZZZZZ"),
+  };
+  const QStringList kept{
+      library + QStringLiteral("..robo+3.lzh.part.Ab12C"),   // five letters
+      library + QStringLiteral("..robo+3.lzh.part.Ab12Cde"), // seven
+      library + QStringLiteral("..robo+3.lzh.part.Ab-2Cd"),  // not a letter or digit
+      library + QStringLiteral("..robo+3.lzh.part.Ab12Cd~"),
+      library + QStringLiteral(".robo+3.lzh.part.Ab12Cd"),   // no writer's name of these files
+      library + QStringLiteral("..robo+5.lzh.part.Ab12Cd"),  // another genre's
+      library + QStringLiteral("..robot+3.jpg.part.Ab12Cd"), // another model's
+      library + QStringLiteral(".robo+3.jpg.part.older"),
+      library + QStringLiteral(".kirevo.Ab12Cd"), // whose file it was, nothing tells
+      temp + QStringLiteral(".robo.tmo"),
+      temp + QStringLiteral(".other.tmo.Ab12Cd"),
+      temp + QStringLiteral(".hidden"),
+  };
+  for (const QString &path : left + kept)
+    WriteBytes(path, "left");
+  // A link, a folder and, where the test may make one, another user's file of a leftover's name.
+  const QString link = library + QStringLiteral("..robo+3.jpg.part.Lk12Mn");
+  const QString folder = library + QStringLiteral("..robo+3.lzh.part.Dr12Fo");
+  const QString others = library + QStringLiteral("..robo+3.lzh.part.Qw34Er");
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside")), link));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteBytes(others, "left");
+  const bool otherUser =
+      ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 4242, 4242) == 0;
+  if (!otherUser)
+    QFile::remove(others);
+
+  platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  QStringList wanted{QStringLiteral("robo+3.jpg"), QStringLiteral("robo+3.lzh")};
+  for (const QString &path : kept + QStringList{link, folder})
+    if (path.startsWith(library))
+      wanted << QFileInfo(path).fileName();
+  if (otherUser)
+    wanted << QFileInfo(others).fileName();
+  wanted.sort();
+  EXPECT_EQ(QDir(library).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            wanted);
+  for (const QString &path : left)
+    EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  for (const QString &path : kept)
+    EXPECT_EQ(ReadBytes(path), QByteArray("left")) << path.toStdString();
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("outside"))), QByteArray("keep"));
+  EXPECT_FALSE(ReadBytes(library + QStringLiteral("robo+3.lzh")).startsWith("old"));
 }
 
 class PackageOpenTest : public PackageTest {};

@@ -234,6 +234,54 @@ TEST_F(TempFolderTest, LeavesOnlyThePlaceholderOfTheOrdinaryFiles) {
   EXPECT_EQ(ReadBytes(temp + QStringLiteral("sub/inner.bmp")), QByteArray("i"));
 }
 
+// The hidden temporary files that the program's writers, stopped half-way, left in the folder
+// go at the next start too; other hidden files stay, and so do a link, a folder, a file marked as
+// a system file and another user's file, whatever their names.
+TEST_F(TempFolderTest, RemovesTheTemporariesOfWritersStoppedHalfWay) {
+  const QString temp = app + QStringLiteral("/temp/");
+  const QStringList left{
+      QStringLiteral(".robo.tmo.Ab12Cd"),       QStringLiteral(".robo.ttx.xY98Zq"),
+      QStringLiteral(".wood.bmp.000000"),       QStringLiteral(".dontdel.bmp.zzzzzz"),
+      QStringLiteral(".system.ttx.Q1w2E3"),     QStringLiteral(".kirevo.AAAAAA"),
+      QStringLiteral("..robo.tmo.part.Ab12Cd"),
+  };
+  QStringList kept{
+      QStringLiteral(".hidden"),
+      QStringLiteral(".robo.tmo"),
+      QStringLiteral(".robo.tmo.Ab12C"),
+      QStringLiteral(".robo.tmo.Ab12Cde"),
+      QStringLiteral(".robo.tmo.Ab_2Cd"),
+      QStringLiteral("..Ab12Cd"),
+      QStringLiteral(".robo.tmo.Ab12Cd.bak"),
+  };
+  for (const QString &name : left + kept)
+    WriteBytes(temp + name, "left");
+  WriteBytes(app + QStringLiteral("/outside.txt"), "keep");
+  ASSERT_TRUE(QFile::link(app + QStringLiteral("/outside.txt"), temp + ".link.bmp.Lk12Mn"));
+  ASSERT_TRUE(QDir(temp).mkpath(QStringLiteral(".folder.Dr12Fo")));
+  kept << QStringLiteral(".link.bmp.Lk12Mn") << QStringLiteral(".folder.Dr12Fo");
+  WriteBytes(temp + QStringLiteral(".marked.sys.Mk12Sy"), "left");
+  if (platform::SetAttributes(temp + QStringLiteral(".marked.sys.Mk12Sy"), platform::kAttrSystem))
+    kept << QStringLiteral(".marked.sys.Mk12Sy");
+  else
+    QFile::remove(temp + QStringLiteral(".marked.sys.Mk12Sy"));
+  WriteBytes(temp + QStringLiteral(".others.tmo.Ot12Hr"), "left");
+  if (::geteuid() == 0 &&
+      ::chown(QFile::encodeName(temp + QStringLiteral(".others.tmo.Ot12Hr")).constData(), 4242,
+              4242) == 0)
+    kept << QStringLiteral(".others.tmo.Ot12Hr");
+  else
+    QFile::remove(temp + QStringLiteral(".others.tmo.Ot12Hr"));
+
+  // The system list copied in first is deleted too, and its copy took away the leftover of its
+  // own writer, so the count comes out as the number of leftovers.
+  EXPECT_EQ(ResetTempFolder(app), left.size());
+  kept << QStringLiteral("dontdel.bmp");
+  kept.sort();
+  EXPECT_EQ(Entries(temp), kept);
+  EXPECT_EQ(ReadBytes(app + QStringLiteral("/outside.txt")), QByteArray("keep"));
+}
+
 // The temporary folder is the program's own: a placeholder that is a link is replaced by the
 // copy, and the file it named elsewhere is not written.
 TEST_F(TempFolderTest, APlaceholderThatIsALinkIsReplacedNotFollowed) {

@@ -203,6 +203,46 @@ TEST(WholeFile, KeepsTheOldFilesModeAndTakesARelativeNameAgainstTheWorkingFolder
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The system's administrator saving over a user's file leaves it the user's: owner and group stay
+// with the mode, as a file written whole and as files put in place together.
+TEST(WholeFile, KeepsTheOldFilesOwnerWhereTheWriterMayGiveIt) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the administrator gives a file to another user";
+  const QString dir = testsupport::TestScratch();
+  const QString alone = dir + QStringLiteral("/alone.tob");
+  const QString together = dir + QStringLiteral("/together.lzh");
+  for (const QString &path : {alone, together}) {
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(Native(path).constData(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(Native(path).constData(), 0640), 0);
+  }
+  EXPECT_TRUE(WriteFileWhole(alone, "new"));
+  EXPECT_TRUE(SaveTogether({{together, "new"}}));
+  for (const QString &path : {alone, together}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4242u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+}
+
+// A writer stopped half-way leaves its temporary file; the next writer of the same file removes
+// it before it makes its own, and leaves the temporary names of other files' writers.
+TEST(WholeFile, AWriterRemovesWhatAWriterOfTheSameFileLeftHalfWay) {
+  const QString dir = testsupport::TestScratch();
+  const QString target = dir + QStringLiteral("/house.tmo");
+  WriteBytes(target, "old");
+  WriteBytes(dir + QStringLiteral("/.house.tmo.Ab12Cd"), "left by a killed writer");
+  WriteBytes(dir + QStringLiteral("/.house.tob.Ab12Cd"), "another file's");
+  EXPECT_TRUE(WriteFileWhole(target, "new"));
+  EXPECT_EQ(ReadBytes(target), QByteArray("new"));
+  EXPECT_EQ(Entries(dir),
+            (QStringList{QStringLiteral(".house.tob.Ab12Cd"), QStringLiteral("house.tmo")}));
+}
+
 // A target whose name is long, up to as long as the file system takes, is written too, alone
 // and together with another: neither the temporary names nor the kept copies of the old files
 // grow past the limit. 243 bytes is the longest name a temporary name is still made from.
