@@ -376,7 +376,9 @@ TEST_F(StartedWindowKeys, TabOnAnAngleBarMovesTheFocusAndKeepsTheDialogOpen) {
 
 // The pattern command and a second click on a face of the canvas show the pattern menu and the
 // position window, and the keyboard is the pattern menu's: it is the active window, a control of
-// it has the focus, and Escape there is its キャンセル.
+// it has the focus, and Escape there is its キャンセル. (The offscreen platform activates windows
+// in the order they are asked for; the position window reaching the screen after the pattern
+// menu has been given the focus, as under a window manager, is tests/desktop/keyboard_stops.sh's.)
 TEST_F(StartedWindowKeys, ThePatternToolsOpenWithTheKeyboardOnThePatternMenu) {
   mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
   Form1 &m = TheForm1();

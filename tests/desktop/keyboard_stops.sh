@@ -2,9 +2,10 @@
 # The keyboard where the window manager gives it, on a virtual X server of its own with openbox:
 # the name dialog of a new solid stays on Escape and names the solid on Enter; Tab and Shift+Tab
 # on a bar of the angle dialog move the focus and leave the dialog open; the pattern tools,
-# opened by a second click on a face of the canvas and by the menu's Ctrl+T, come up with the
-# keyboard on the pattern menu, so that Escape pressed straight away is its キャンセル. Keys go to
-# whichever window has the keyboard; only the first key of a window waits for its activation.
+# opened by a second click on a face of the canvas and by the menu command (its Ctrl+T, and its
+# item chosen in the open menu), come up with the keyboard on the pattern menu, so that Escape
+# pressed straight away is its キャンセル. Keys go to whichever window has the keyboard; only
+# the first key of a window waits for its activation.
 #
 #   keyboard_stops.sh <program> <installation folder to copy>
 #
@@ -77,4 +78,8 @@ click_in "$title" 282 142 # the same face again
 escape_closes_the_pattern_menu "the second click on a face"
 press_in "$title" ctrl+t # "模様をつける(&T)"
 escape_closes_the_pattern_menu "the menu's Ctrl+T"
+press_in "$title" alt+m # the menu "作画(&M)" opens
+sleep 1
+key t # its item "模様をつける(&T)"
+escape_closes_the_pattern_menu "the menu item chosen in the menu"
 echo "passed"
