@@ -64,8 +64,9 @@ echo "Tab and Shift+Tab on the angle bar keep the dialog"
 escape_closes_the_pattern_menu() {
   wait_for shows "$menu_title" || fail "no pattern menu ($1)"
   wait_for shows "$position_title" || fail "no position window ($1)"
+  wait_s=10 wait_for has_keyboard "$menu_title" || true
   sleep 2 # the window manager's late focus changes
-  [ "$(active_title)" = "$menu_title" ] ||
+  has_keyboard "$menu_title" ||
     fail "after $1 the keyboard is on \"$(active_title)\", not on the pattern menu"
   key Escape
   wait_for gone "$menu_title" || fail "Escape after $1 did not close the pattern menu"
