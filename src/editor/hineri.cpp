@@ -169,6 +169,10 @@ void HINERI::KeepBarAngles() {
 }
 
 void HINERI::BarKey(int keyCode) {
+  // Shift held down is the start of Shift+Tab, which moves the focus on and leaves the dialog
+  // open (Tab itself reaches no key handler), or of a capital letter: no key of its own.
+  if (keyCode == platform::kKeyShift)
+    return;
   if (keyCode == platform::kKeyReturn || keyCode == 'Y')
     KeepBarAngles();
   else if (keyCode == 'N')

@@ -70,9 +70,8 @@ MOJIIN::MOJIIN() {
   Command1.Click = [this] { Command1_Click(); };
   Text1.KeyPress = [this](int &k) { Text1_KeyPress(k); };
   Text1.SetLabelledBy(&Label1);
-  // Escape is the one button where it stops a rename (its openers name it the cancel button), and
-  // the close box where the button confirms a new solid's name.
-  SetEscapeClosesWindow(true);
+  // Escape is the one button where it stops a rename (its opener names it the cancel button). For
+  // a new solid it does nothing: the solid waits for its name, and OK takes the one proposed.
 }
 
 MOJIIN &TheMOJIIN() { return platform::The<MOJIIN>(); }

@@ -223,10 +223,62 @@ int KeyAsciiOf(int keyCode, const QString &text) {
 } // namespace detail
 
 namespace {
+// Tab and Shift+Tab (without Ctrl or Alt) move the focus to the next or the previous control that
+// Tab reaches, as the toolkit moves it. True when they moved it: the key is then nobody's, so no
+// key handler of the control or the window sees it. A window where no other control can take the
+// focus gives the key to its handlers instead, as any other key.
+bool TabMovedTheFocus(QWidget *w, const QKeyEvent *ke) {
+  if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    return false;
+  const bool back = ke->key() == Qt::Key_Backtab ||
+                    (ke->key() == Qt::Key_Tab && (ke->modifiers() & Qt::ShiftModifier));
+  if (!back && ke->key() != Qt::Key_Tab)
+    return false;
+  // The toolkit's own step (a widget's or its window's override included), reached from here as
+  // the widget's key event would reach it next.
+  struct FocusStep : QWidget {
+    static bool Take(QWidget *from, bool next) {
+      return (from->*&FocusStep::focusNextPrevChild)(next);
+    }
+  };
+  return FocusStep::Take(w, !back);
+}
+
 // The title the window manager is given. An empty caption shows as an empty title bar; the
 // toolkit would put the program file's name there in its place.
 QString ShownTitle(const QString &caption) {
   return caption.isEmpty() ? QStringLiteral(" ") : caption;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window the program asked for last, by showing it or by giving it the focus, ends active, as
+// each request made it active at once. A window system puts a new window on the screen a while
+// after it is shown and activates it only then, so that a window shown before the last request can
+// take the activation after it. Such a window, on its first activation since it was shown, hands
+// the activation on to the window asked for last.
+
+namespace {
+Form *g_lastAsked = nullptr;
+std::vector<Form *> g_arriving; // shown onto the screen, not yet active since
+
+// Forgets `f` as arriving (it went from the screen, or was active); true when it was.
+bool NoLongerArriving(const Form *f) {
+  const auto it = std::find(g_arriving.begin(), g_arriving.end(), f);
+  if (it == g_arriving.end())
+    return false;
+  g_arriving.erase(it);
+  return true;
+}
+
+// The window to give the activation that `f` has just got, or null when `f` keeps it.
+QWidget *OwedActivation(Form *f) {
+  if (!NoLongerArriving(f))
+    return nullptr;
+  Form *asked = g_lastAsked;
+  if (!asked || asked == f || !asked->Visible())
+    return nullptr;
+  return asked->Window();
 }
 } // namespace
 
@@ -256,8 +308,12 @@ protected:
       form_->WindowMovedByUser(pos().x(), pos().y());
   }
   void changeEvent(QEvent *e) override {
-    if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow())
-      form_->Activate();
+    if (form_ && e->type() == QEvent::ActivationChange && isActiveWindow()) {
+      if (QWidget *owed = OwedActivation(form_))
+        owed->activateWindow();
+      else
+        form_->Activate();
+    }
     if (form_ && e->type() == QEvent::WindowStateChange) {
       const auto s = windowState();
       form_->WindowStateFromUser(s & Qt::WindowMinimized   ? kMinimized
@@ -343,6 +399,8 @@ public:
         target->KeyUp(k, shift);
       return k == 0;
     }
+    if (TabMovedTheFocus(w, ke))
+      return true;
     const int ascii = detail::KeyAsciiOf(code, ke->text());
     int left = ascii;
     if (!form_->SendKey(target, code, shift, ascii, &left))
@@ -755,6 +813,9 @@ Form::Form() = default;
 Form::~Form() {
   if (g_active == this)
     g_active = nullptr;
+  if (g_lastAsked == this)
+    g_lastAsked = nullptr;
+  NoLongerArriving(this);
   for (Control *c : controls_) {
     c->Unbind();
     c->owner_ = nullptr;
@@ -1145,6 +1206,7 @@ void Form::Deactivate() {
 void Form::SetFocus() {
   if (!visible_)
     return;
+  g_lastAsked = this;
   if (window_)
     window_->activateWindow();
   Activate();
@@ -1158,7 +1220,12 @@ void Form::Show(int modal) {
   foretellMenuBar_ = fresh;
   EnsureWindow();
   visible_ = true;
+  g_lastAsked = this;
   if (window_) {
+    if (!window_->isVisible()) {
+      NoLongerArriving(this);
+      g_arriving.push_back(this);
+    }
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (fresh) {
       ShowNewWindow();
@@ -1211,6 +1278,7 @@ void Form::Hide() {
   if (!visible_)
     return;
   visible_ = false;
+  NoLongerArriving(this);
   if (window_)
     window_->hide();
   Deactivate();
@@ -1235,6 +1303,7 @@ bool Form::Unload(int mode) {
     if (window_)
       window_->hide();
   }
+  NoLongerArriving(this);
   if (g_active == this)
     g_active = nullptr;
   loaded_ = false;

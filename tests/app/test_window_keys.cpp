@@ -16,7 +16,9 @@
 #include "core/app_state.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
+#include "editor/preview.h"
 #include "editor/solid_list.h"
 #include "nets/confwin.h"
 #include "nets/net_state.h"
@@ -24,6 +26,8 @@
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "patterns/tablet.h"
+#include "patterns/texwin.h"
+#include "patterns/ttest.h"
 #include "platform/input.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
@@ -270,35 +274,155 @@ TEST_F(StartedWindowKeys, EscapeTakesEachDialogsWayOut) {
   }
 }
 
-// The name dialog's one button is its cancel button when it stops a rename; for a new solid it
-// confirms, and Escape closes the dialog as its close box does, adding no solid.
-TEST_F(StartedWindowKeys, EscapeInTheNameDialogStopsARenameOrClosesItForANewSolid) {
+// The name dialog's one button is its cancel button when it stops a rename, which Escape then
+// takes. For a new solid the button confirms and Escape does nothing: the dialog stays with the
+// proposed name, and Enter after it names the solid, so the keyboard alone gets on.
+TEST_F(StartedWindowKeys, EscapeInTheNameDialogStopsARenameAndLeavesANewSolidsNameWaiting) {
   mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
   SolidList().SetListIndex(0);
   const struct Case {
     const char *mode;
     std::function<void()> open;
     bool cancelButton;
+    QStringList names; // the solid list after the keys
   } cases[] = {
-      {"rename", [] { RenameSelectedSolid(); }, true},
-      {"new solid", [] { ShowNameDialogForNewSolid(); }, false},
+      {"rename", [] { RenameSelectedSolid(); }, true, {QStringLiteral("Obj1")}},
+      {"new solid",
+       [] {
+         // The prism of a drawn square waits in the work slot for its name.
+         mftest::PutSolid(0, mftest::SquarePrismRows());
+         EditState = 3;
+         ShowNameDialogForNewSolid();
+       },
+       false,
+       {QStringLiteral("Obj1"), QStringLiteral("Obj2")}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
-    bool named = true, hidden = false;
+    if (platform::IsLoaded<MOJIIN>())
+      TheMOJIIN().Unload(); // a new window, which the offscreen platform activates
+    bool named = true, hiddenByEscape = false;
     platform::DialogSeam::ScriptModal([&](platform::Form &form) {
       MOJIIN &d = static_cast<MOJIIN &>(form);
       ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
       named = d.Command1.Cancel();
       QTest::keyClick(d.Text1.Widget(), Qt::Key_Escape); // the box its activation focuses
-      hidden = !d.Visible();
+      hiddenByEscape = !d.Visible();
+      if (d.Visible()) {
+        EXPECT_EQ(EditState, 3) << "the solid still waits for its name";
+        QTest::keyClick(d.Text1.Widget(), Qt::Key_Return);
+      }
     });
     c.open();
     EXPECT_EQ(named, c.cancelButton);
-    EXPECT_TRUE(hidden);
+    EXPECT_EQ(hiddenByEscape, c.cancelButton);
+    EXPECT_FALSE(TheMOJIIN().Visible());
     EXPECT_EQ(NameDialogMode, 0);
-    EXPECT_EQ(SolidList().ListCount(), 1);
-    EXPECT_EQ(SolidList().List(0), QStringLiteral("Obj1")) << "nothing renamed";
+    EXPECT_EQ(EditState, 0);
+    QStringList names;
+    for (int i = 0; i < SolidList().ListCount(); ++i)
+      names << SolidList().List(i);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+// Tab and Shift+Tab on either bar of the angle dialog move the focus on and leave the dialog open
+// with its angles; any other key on a bar still closes it, keeping the angles the solid has.
+TEST_F(StartedWindowKeys, TabOnAnAngleBarMovesTheFocusAndKeepsTheDialogOpen) {
+  mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
+  mftest::AddPart(0, 1, 160, 40);
+  SolidList().SetListIndex(0);
+  const struct Case {
+    const char *what;
+    platform::ScrollBar HINERI::*bar;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool stays;
+  } cases[] = {
+      {"Tab on the vertical bar", &HINERI::bar1, Qt::Key_Tab, Qt::NoModifier, true},
+      {"Shift+Tab on the vertical bar", &HINERI::bar1, Qt::Key_Backtab, Qt::ShiftModifier, true},
+      {"Tab on the horizontal bar", &HINERI::Bar2, Qt::Key_Tab, Qt::NoModifier, true},
+      {"Shift+Tab on the horizontal bar", &HINERI::Bar2, Qt::Key_Backtab, Qt::ShiftModifier, true},
+      {"a letter on the vertical bar", &HINERI::bar1, Qt::Key_A, Qt::NoModifier, false},
+      {"a letter on the horizontal bar", &HINERI::Bar2, Qt::Key_Q, Qt::NoModifier, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TheForm1().Command5.PerformClick();
+    HINERI &d = TheHINERI();
+    ASSERT_TRUE(d.Visible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+    d.bar1.UserSetValue(6);
+    d.Bar2.UserSetValue(-4);
+    platform::ScrollBar &bar = d.*c.bar;
+    bar.Widget()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(HasFocus(bar));
+    Press(c.key, c.modifiers);
+    EXPECT_EQ(d.Visible(), c.stays);
+    EXPECT_EQ(TwistDialogOpen, c.stays ? 1 : 0);
+    if (c.stays) {
+      EXPECT_FALSE(HasFocus(bar)) << "the focus went on";
+      EXPECT_EQ(d.bar1.Value(), 6);
+      EXPECT_EQ(d.Bar2.Value(), -4);
+      EXPECT_EQ(SolidTable(1, kRowTwistX), 6);
+      EXPECT_EQ(SolidTable(1, kRowTwistY), -4);
+      d.Command2.PerformClick(); // Cancel: the angles of the opening back
+    }
+    EXPECT_EQ(SolidTable(1, kRowTwistX), c.stays ? 0 : 6);
+    EXPECT_EQ(SolidTable(1, kRowTwistY), c.stays ? 0 : -4);
+    SolidTable(1, kRowTwistX) = SolidTable(1, kRowTwistY) = 0;
+    d.Unload(); // the next case opens a new window, which the offscreen platform activates
+  }
+}
+
+// The pattern command and a second click on a face of the canvas show the pattern menu and the
+// position window, and the keyboard is the pattern menu's: it is the active window, a control of
+// it has the focus, and Escape there is its キャンセル. (The offscreen platform activates windows
+// in the order they are asked for; the position window reaching the screen after the pattern
+// menu has been given the focus, as under a window manager, is tests/desktop/keyboard_stops.sh's.)
+TEST_F(StartedWindowKeys, ThePatternToolsOpenWithTheKeyboardOnThePatternMenu) {
+  mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
+  Form1 &m = TheForm1();
+  SolidList().SetListIndex(0);
+  ShowSelectedSolid();
+  const QPoint face(120, 120); // the square's front cap, in the middle of the canvas
+  ASSERT_GE(PickPreviewFace(face.x(), face.y(), 3), 0);
+  QWidget *canvas = m.Picture4.Widget();
+  const struct Case {
+    const char *way;
+    std::function<void()> open;
+  } cases[] = {
+      {"the menu command",
+       [&] {
+         QTest::mouseClick(canvas, Qt::LeftButton, {}, face); // picks the face
+         m.mo_menu2022.PerformClick();
+       }},
+      {"a second click on the face",
+       [&] {
+         QTest::mouseClick(canvas, Qt::LeftButton, {}, face);
+         QTest::qWait(QApplication::doubleClickInterval() + 50);
+         QTest::mouseClick(canvas, Qt::LeftButton, {}, face);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.way);
+    m.Show();
+    m.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m.Window()));
+    LastPreviewFace = -1;
+    c.open();
+    TexWin &menu = TheTexWin();
+    ASSERT_TRUE(menu.Visible());
+    ASSERT_TRUE(Thettest().Visible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(menu.Window()));
+    QTest::qWait(50); // the window system's late events
+    EXPECT_EQ(QApplication::activeWindow(), menu.Window());
+    EXPECT_EQ(platform::Form::ActiveForm(), &menu);
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && focused->window() == menu.Window());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(menu.Visible()) << "Escape is the pattern menu's";
+    EXPECT_FALSE(Thettest().Visible());
   }
 }
 

@@ -21,34 +21,8 @@ title="KIREVO Professional"
 box_title="確認"
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 
-for tool in Xvfb openbox wmctrl xdotool xprop pdfinfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
-done
-
-scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
-mkdir -p "$scratch"
-work=$(mktemp -d "$scratch/kirevo-desktop.XXXXXX")
-pids=()
-cleanup() {
-  local status=$?
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [ "$status" -ne 0 ] && [ -f "$work/program.log" ]; then
-    echo "--- program output" >&2
-    tail -n 40 "$work/program.log" >&2
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/session.sh"
-use_own_user_folders
-
-# A scratch installation: the program writes its temporary folder beside itself.
-mkdir -p "$work/inst"
-cp -r "$install_src/." "$work/inst/"
-cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
+begin_program_test "$program" "$install_src" Xvfb openbox wmctrl xdotool xprop pdfinfo
 
 start_session
 
@@ -98,23 +72,6 @@ echo "the main window came up again after the program ended"
 # window, which nothing gives once the main window has gone): the program still ends. A solid
 # is made with the ready-made square, then the print menu's browse is opened; the places are the
 # controls' own, from the windows' top-left corners.
-title_like() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ $1 = $2 = $3 = ""; if (index($0, t)) found = 1 } END { exit !found }'; }
-place_of() {  # window title: "x y" of its top-left corner as the window manager has it
-  wmctrl -lG 2>/dev/null | awk -v t="$1" '{ x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1
-}
-click_in() {  # window title, x, y inside the window
-  local geometry
-  geometry=$(place_of "$1")
-  [ -n "$geometry" ] || fail "no window $1 to click in"
-  set -- $geometry "$2" "$3"
-  xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
-}
-press_in() {  # window title, key
-  local id
-  id=$(window_id "$1")
-  timeout 20 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || wmctrl -i -a "$id"
-  timeout 20 xdotool key --clearmodifiers "$2"
-}
 echo "the quit during a net browse"
 make_square() {
   click_in "$title" 75 231                    # "Dravex 四角"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The pieces the desktop tests share: the waits, the user's folders of the test's own, a virtual X
-# server with openbox, and finding windows by their titles. Sourced by a test that has set
-# `work` (its scratch folder), `pids` (the processes to end at its end) and `wait_s`.
+# server with openbox, finding windows by their titles, clicks and keys. Sourced by a test that
+# has set `work` (its scratch folder), `pids` (the processes to end at its end) and `wait_s`, or
+# that has `begin_program_test` set the first two.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,6 +36,39 @@ use_own_user_folders() {
   unset LPDEST PRINTER
 }
 
+# For a test of the program run from a scratch installation: the tools it needs, its scratch
+# folder `work` (under KIREVO_SCRATCH), the processes `pids` ended and the folder removed at its
+# end (the program's output, "$work/program.log", shown when it failed), the user's folders of
+# its own, and the installation "$work/inst": a copy of the installation folder with the
+# program, which writes its temporary folder beside itself.
+begin_program_test() {  # program, installation folder to copy, tools needed
+  local program=$1 install_src=$2 tool scratch
+  shift 2
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+  done
+  scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
+  mkdir -p "$scratch"
+  work=$(mktemp -d "$scratch/kirevo-desktop.XXXXXX")
+  pids=()
+  trap end_program_test EXIT
+  use_own_user_folders
+  mkdir -p "$work/inst"
+  cp -r "$install_src/." "$work/inst/"
+  cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
+}
+end_program_test() {
+  local status=$? pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" -ne 0 ] && [ -f "$work/program.log" ]; then
+    echo "--- program output" >&2
+    tail -n 40 "$work/program.log" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+
 # A virtual X server on a display number nobody uses (the server picks it and tells it), and
 # openbox on it.
 start_session() {
@@ -63,3 +97,24 @@ processes_of() {
   done
   return 0
 }
+
+# Whether a window's title contains $1.
+title_like() { wmctrl -l 2>/dev/null | awk -v t="$1" '{ $1 = $2 = $3 = ""; if (index($0, t)) found = 1 } END { exit !found }'; }
+place_of() {  # window title: "x y" of its top-left corner as the window manager has it
+  wmctrl -lG 2>/dev/null | awk -v t="$1" '{ x = $3; y = $4; $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); if ($0 == t) print x, y }' | head -n 1
+}
+click_in() {  # window title, x, y inside the window
+  local geometry
+  geometry=$(place_of "$1")
+  [ -n "$geometry" ] || fail "no window $1 to click in"
+  set -- $geometry "$2" "$3"
+  xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
+}
+press_in() {  # window title, key
+  local id
+  id=$(window_id "$1")
+  timeout 20 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || wmctrl -i -a "$id"
+  timeout 20 xdotool key --clearmodifiers "$2"
+}
+# The title of the window that has the keyboard, as the window manager has it.
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }

@@ -175,7 +175,7 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
        {"bar1.Scroll", "bar1.Change"}},
       {"Shift+Tab",
        [&] { QTest::keyClick(W(f.bar1), Qt::Key_Backtab, Qt::ShiftModifier); },
-       {"bar1.KeyDown 16", "bar1.KeyDown 9", "bar1.LostFocus", "Text2.GotFocus"}},
+       {"bar1.KeyDown 16", "bar1.LostFocus", "Text2.GotFocus"}},
       {"a click on a button",
        [&] { QTest::mouseClick(W(f.Command1), Qt::LeftButton); },
        {"Text2.LostFocus", "Command1.GotFocus", "Command1.Click"}},
@@ -756,6 +756,64 @@ TEST(FormEvents, TabStopsOnlyAtControlsThatShowTheFocus) {
   QTest::keyClick(W(f.Link), Qt::Key_Space);
   EXPECT_EQ(f.linkClicks, 2);
   f.Unload();
+}
+
+// Tab and Shift+Tab move the focus and are no key of the control's or of its window's, with the
+// window's key preview on too; where no other control can take the focus, and with Ctrl, they
+// are keys as any other.
+class KeyedTabWindow : public Form {
+public:
+  TextBox Text1{this};
+  ScrollBar bar1{this};
+  Log log;
+  explicit KeyedTabWindow(bool withBar) {
+    Move(900, 900, 5000, 3000);
+    SetKeyPreview(true);
+    Text1.Move(120, 120, 2000, 330);
+    bar1.Move(120, 900, 3000, 255);
+    bar1.SetVisible(withBar);
+    Text1.KeyDown = [this](int &k, int) { Note("Text1.KeyDown", k); };
+    Text1.KeyPress = [this](int &a) { Note("Text1.KeyPress", a); };
+    bar1.KeyDown = [this](int &k, int) { Note("bar1.KeyDown", k); };
+  }
+  void Form_KeyDown(int &k, int) override { Note("Form.KeyDown", k); }
+  void Form_KeyPress(int &a) override { Note("Form.KeyPress", a); }
+  // The Shift and Ctrl keys pressed with Tab are keys of their own, not asked about here.
+  void Note(const char *what, int value) {
+    if (value != kKeyShift && value != kKeyControl)
+      log.push_back(std::string(what) + " " + std::to_string(value));
+  }
+};
+
+TEST(FormEvents, TabAndShiftTabMoveTheFocusAndReachNoKeyHandlerWhileAnotherControlTakesIt) {
+  const Log asKey = {"Form.KeyDown 9", "Text1.KeyDown 9", "Form.KeyPress 9", "Text1.KeyPress 9"};
+  const struct Case {
+    const char *what;
+    bool withBar;
+    bool fromBar; // the key pressed on the bar, else on the text box
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool onBar; // the focus after the key
+    Log log;
+  } cases[] = {
+      {"Tab", true, false, Qt::Key_Tab, Qt::NoModifier, true, {}},
+      {"Shift+Tab", true, true, Qt::Key_Backtab, Qt::ShiftModifier, false, {}},
+      {"Shift+Tab round to the last", true, false, Qt::Key_Backtab, Qt::ShiftModifier, true, {}},
+      {"Ctrl+Tab", true, false, Qt::Key_Tab, Qt::ControlModifier, false, asKey},
+      {"Tab with no other control", false, false, Qt::Key_Tab, Qt::NoModifier, false, asKey},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedTabWindow f(c.withBar);
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    QWidget *from = c.fromBar ? W(f.bar1) : W(f.Text1);
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, c.key, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.onBar ? W(f.bar1) : W(f.Text1));
+    EXPECT_EQ(f.log, c.log);
+    f.Unload();
+  }
 }
 
 // Picture boxes reached as one stop: the arrow keys move the focus mark among those that take
