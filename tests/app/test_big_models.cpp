@@ -1,7 +1,5 @@
 // Models as large as the store holds: saved as a package, opened again, undone and imported, each
 // back to the same rows; a model file longer than the longest the writer makes is refused.
-#include <sstream>
-
 #include "app/model_import.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
@@ -34,29 +32,6 @@ void MakeTwelveCornerPrisms(int count) {
   }
   CurrentSolid = -1;
   SolidList().SetListIndex(SolidList().NewIndex());
-}
-
-// Where two copies of the store differ in what a model file holds ("" when they do not). Slot 0
-// is left out: the model view builds each solid's shape there.
-std::string Difference(const StoreCopy &now, const StoreCopy &saved) {
-  std::ostringstream out;
-  for (size_t i = 0; i < saved.solids.size(); ++i)
-    if (i % kSolidSlots != 0 && now.solids[i] != saved.solids[i]) {
-      out << "slot " << i % kSolidSlots << " row " << i / kSolidSlots << ": " << now.solids[i]
-          << " for " << saved.solids[i] << "; ";
-      break;
-    }
-  for (size_t i = 0; i < saved.parts.size(); ++i)
-    if (now.parts[i] != saved.parts[i]) {
-      out << "part " << i % kPartSlots << " row " << i / kPartSlots << ": " << now.parts[i]
-          << " for " << saved.parts[i] << "; ";
-      break;
-    }
-  if (now.names != saved.names || now.data != saved.data || now.slotIndex != saved.slotIndex)
-    out << "solid list; ";
-  if (now.text1 != saved.text1 || now.text2 != saved.text2)
-    out << "texts; ";
-  return out.str();
 }
 
 class BigModelTest : public pkgtest::PackageTest {};

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/choose_and_read.h"
@@ -94,6 +96,29 @@ inline void MakeLargestModel(int parts = kModelParts) {
   }
   ModelText1 = QString(kTitleMaxChars, QChar(u'題'));
   ModelText2 = QString(kDescriptionMaxChars, QChar(u'説'));
+}
+
+// Where two copies of the store differ in what a model file holds ("" when they do not). Slot 0
+// is left out: the model view builds each solid's shape there.
+inline std::string Difference(const StoreCopy &now, const StoreCopy &saved) {
+  std::ostringstream out;
+  for (size_t i = 0; i < saved.solids.size(); ++i)
+    if (i % kSolidSlots != 0 && now.solids[i] != saved.solids[i]) {
+      out << "slot " << i % kSolidSlots << " row " << i / kSolidSlots << ": " << now.solids[i]
+          << " for " << saved.solids[i] << "; ";
+      break;
+    }
+  for (size_t i = 0; i < saved.parts.size(); ++i)
+    if (now.parts[i] != saved.parts[i]) {
+      out << "part " << i % kPartSlots << " row " << i / kPartSlots << ": " << now.parts[i]
+          << " for " << saved.parts[i] << "; ";
+      break;
+    }
+  if (now.names != saved.names || now.data != saved.data || now.slotIndex != saved.slotIndex)
+    out << "solid list; ";
+  if (now.text1 != saved.text1 || now.text2 != saved.text2)
+    out << "texts; ";
+  return out.str();
 }
 
 class FileTest : public testing::Test {

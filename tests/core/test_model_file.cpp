@@ -330,13 +330,7 @@ TEST_F(ModelFileTest, FileSizeLimitIsTheLongestFileTheWriterMakes) {
   ModelText1.clear();
   ModelText2.clear();
   ASSERT_TRUE(OpenModelFile(Path("largest.tmo")).ok());
-  const StoreCopy read = StoreCopy::Take();
-  EXPECT_TRUE(read.solids == written.solids);
-  EXPECT_TRUE(read.parts == written.parts);
-  EXPECT_EQ(read.names, written.names);
-  EXPECT_EQ(read.data, written.data);
-  EXPECT_EQ(read.text1, written.text1);
-  EXPECT_EQ(read.text2, written.text2);
+  EXPECT_EQ(Difference(StoreCopy::Take(), written), "");
 
   // Files padded after their trailer: up to the bound they read, one byte more is refused.
   const QByteArray good = SquarePrismModelFile("T", "", Hex("0000"));
