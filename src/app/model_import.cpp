@@ -22,7 +22,6 @@ namespace {
 const QString kImportFilter =
     QStringLiteral("モデルのファイル (*.tmo)|*.tmo|圧縮ファイル (*.lzh)|*.lzh|"
                    "すべてのファイル (*.*)|*.*");
-constexpr int kMaxImportBytes = 65000;
 
 } // namespace
 
@@ -58,7 +57,7 @@ FileStatus ImportModelFrom(const QString &path) {
   }
   ParsedModel model;
   QString text1, text2;
-  const FileStatus status = ReadModelImageFile(path, kMaxImportBytes, model, text1, text2);
+  const FileStatus status = ReadModelImageFile(path, kMaxModelFileBytes, model, text1, text2);
   if (!status.ok())
     return status;
   for (const ParsedSolid &s : model.solids) {

@@ -123,7 +123,7 @@ void LoadMainWindow() {
   CanvasAxisColour = platform::RGB(255, 0, 0);
   GridColour = platform::RGB(180, 240, 255);
   RowsPerSolid = 800;
-  MaxSolids = 127;
+  MaxSolids = kModelSolids;
   DisplayMode = 1;
   ApplyEditModePen();
 }

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "core/model_file_image.h"
 #include "core/model_file_status.h"
 #include "ui/window_calls.h" // SaveUndoSnapshot
 
-inline constexpr int kUndoBufferBytes = 65001;
-inline constexpr int kUndoImageMaxBytes = 65000;
+// The buffer takes the longest image the store can make, and one byte more that stays 0.
+inline constexpr int kUndoImageMaxBytes = kMaxModelImageBytes;
+inline constexpr int kUndoBufferBytes = kUndoImageMaxBytes + 1;
 
 // Byte 0 = 0: no snapshot; otherwise the image starts with "TMOD" at byte 0.
 extern std::array<uint8_t, kUndoBufferBytes> UndoBuffer;

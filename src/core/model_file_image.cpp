@@ -18,12 +18,8 @@ constexpr uint8_t kPartsEnd = 0xFF;
 constexpr uint8_t kSolidMark = 0x99;
 constexpr uint8_t kEndMark = 0x77;
 constexpr uint8_t kTextMark = 0x88;
-constexpr int kPartRecordBytes = 2 + 2 * kPartStoredRows; // 42
-constexpr int kSolidHeadBytes = 2 + kNameFieldBytes;      // 34
-constexpr int kNameBytesUsable = kNameFieldBytes - 1;     // the last byte stays 0
+constexpr int kNameBytesUsable = kNameFieldBytes - 1; // the last byte stays 0
 constexpr int kNameMaxChars = 30;
-constexpr int kTitleMaxChars = 129;
-constexpr int kDescriptionMaxChars = 1025;
 
 bool IsRun(const uint8_t *p, uint8_t b) { return p[0] == b && p[1] == b && p[2] == b && p[3] == b; }
 bool IsMarkByte(uint8_t b) { return b == kSolidMark || b == kEndMark; }
@@ -31,7 +27,7 @@ bool IsMarker(const uint8_t *p) {
   return IsMarkByte(p[0]) && IsMarkByte(p[1]) && IsMarkByte(p[2]) && IsMarkByte(p[3]);
 }
 void PutRun(QByteArray &out, uint8_t b) {
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < kMarkBytes; ++i)
     out.append(static_cast<char>(b));
 }
 

@@ -13,10 +13,30 @@
 #include "core/model_file_status.h"
 #include "core/model_store.h"
 
-inline constexpr int kMaxModelFileBytes = 65535; // the longest model file that is read
-inline constexpr int kNameFieldBytes = 32;       // record bytes 2..33; the last stays 0
-inline constexpr int kSlotValueRows = 801;       // rows 0..800 of a slot
+inline constexpr int kNameFieldBytes = 32; // record bytes 2..33; the last stays 0
+inline constexpr int kSlotValueRows = 801; // rows 0..800 of a slot
 inline constexpr int kLastSlotRow = 800;
+
+// The pieces of the image and their largest sizes.
+inline constexpr int kSignatureBytes = 4;                        // "TMOD"
+inline constexpr int kMarkBytes = 4;                             // each run of 0x99, 0x77, 0x88
+inline constexpr int kPartRecordBytes = 2 + 2 * kPartStoredRows; // 42
+inline constexpr int kSolidHeadBytes = 2 + kNameFieldBytes;      // 34
+inline constexpr int kTitleMaxChars = 129;                       // ModelText1 as read
+inline constexpr int kDescriptionMaxChars = 1025;                // ModelText2 as read
+inline constexpr int kLargestSolidEntryBytes = kMarkBytes + kSolidHeadBytes + 2 * kSlotValueRows;
+
+// The longest image the store can make: every part number in use, the 0xFF after the parts, and
+// every solid slot of the model holding a solid whose face records end in row 799, so that all
+// 801 rows are stored (216,647 bytes). The undo image is this long at most.
+inline constexpr int kMaxModelImageBytes = kSignatureBytes + kModelParts * kPartRecordBytes + 1 +
+                                           kModelSolids * kLargestSolidEntryBytes + kMarkBytes;
+// The longest text trailer: the longest texts a reader keeps, two bytes a character, and the
+// two bytes of the genre (2,326 bytes).
+inline constexpr int kMaxTextTrailerBytes = kMarkBytes + 2 * kTitleMaxChars + kMarkBytes +
+                                            2 * kDescriptionMaxChars + kMarkBytes + 2 + kMarkBytes;
+// The longest model file that is read: the longest the writer makes (218,973 bytes).
+inline constexpr int kMaxModelFileBytes = kMaxModelImageBytes + kMaxTextTrailerBytes;
 
 // A solid slot's rows as one array (row r at index r).
 using SolidColumnRows = std::array<int16_t, kSlotValueRows>;

@@ -10,7 +10,7 @@ PartsTableType PartsTable;
 CheckedArray<int16_t, kSolidSlots> SlotListIndex;
 
 int16_t CurrentSolid = -1;
-int16_t MaxSolids = 127;
+int16_t MaxSolids = kModelSolids;
 int16_t RowsPerSolid = 800;
 int16_t SelectedPart = 0;
 int32_t ProcResult = 0;
@@ -133,7 +133,7 @@ void ResetModelStore() {
   PartsTable.Clear();
   SlotListIndex.Fill(0);
   CurrentSolid = -1;
-  MaxSolids = 127;
+  MaxSolids = kModelSolids;
   RowsPerSolid = 800;
   SelectedPart = 0;
   ProcResult = 0;

@@ -17,6 +17,7 @@ inline constexpr int kPartSlots = 257;  // parts 0..256
 inline constexpr int kPartRows = 21;    // rows 0..20
 inline constexpr int kModelParts = 199; // parts 0..198 are walked by the model routines
 inline constexpr int kAnimatedParts = 100;
+inline constexpr int kModelSolids = 127; // slots 1..127 hold the model's solids (MaxSolids)
 
 // Rows of a solid slot.
 inline constexpr int kRowVertexCapacity = 6; // V: vertex triples reserved before the faces
@@ -156,7 +157,7 @@ extern PartsTableType PartsTable;
 extern CheckedArray<int16_t, kSolidSlots> SlotListIndex;
 
 extern int16_t CurrentSolid; // slot the accessors and geometry routines work on; -1 none
-extern int16_t MaxSolids;    // 127
+extern int16_t MaxSolids;    // kModelSolids
 extern int16_t RowsPerSolid; // 800
 extern int16_t SelectedPart; // selected part number + 1; 0 or -1 none
 extern int32_t ProcResult;   // out value of several operations

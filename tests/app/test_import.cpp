@@ -131,7 +131,9 @@ TEST_F(ImportTest, ImportThatWouldLeaveTheTablesIsRefusedBeforeWriting) {
 TEST_F(ImportTest, UnreadableFilesChangeNothing) {
   WriteFile("bad.tmo", "TMOX");
   WriteModel("big.tmo", {1}, {{0, 1, 0}});
-  WriteFile("big.tmo", ReadFile("big.tmo") + Zeros(65001 - ReadFile("big.tmo").size()));
+  // One byte longer than the longest model file the writer makes.
+  WriteFile("big.tmo",
+            ReadFile("big.tmo") + Zeros(kMaxModelFileBytes + 1 - ReadFile("big.tmo").size()));
   WriteFile("pack.lzh", "x");
   const struct {
     const char *file;

@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/choose_and_read.h"
 #include "app/model_file.h"
 #include "app/undo.h"
+#include "core/model_file_image.h"
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/editor_state.h"
@@ -76,6 +79,46 @@ inline void AddPart(int part, int slot, int x, int y, int parent = 0) {
   PartsTable(part, kPartX) = static_cast<int16_t>(x);
   PartsTable(part, kPartY) = static_cast<int16_t>(y);
   PartsTable(part, kPartParent) = static_cast<int16_t>(parent);
+}
+
+// The largest model the store holds: every solid slot of the model a whole slot under a name of
+// two-byte characters, `parts` part numbers in use (past the solids' count they place the solids
+// a second time), and the longest texts a reader keeps, of two-byte characters. The last solid
+// is selected, as after reading.
+inline void MakeLargestModel(int parts = kModelParts) {
+  for (int s = 1; s <= kModelSolids; ++s)
+    AddSolid(s, QStringLiteral("大きな箱%1").arg(s), FullSlotRows());
+  SolidList().SetListIndex(SolidList().NewIndex());
+  for (int p = 0; p < parts; ++p) {
+    AddPart(p, p % kModelSolids + 1, 4 * p - 396, 396 - 4 * p);
+    PartsTable(p, kPartZ) = static_cast<int16_t>(p - 99);
+    PartsTable(p, kPartAngle1) = static_cast<int16_t>(p % 360);
+  }
+  ModelText1 = QString(kTitleMaxChars, QChar(u'題'));
+  ModelText2 = QString(kDescriptionMaxChars, QChar(u'説'));
+}
+
+// Where two copies of the store differ in what a model file holds ("" when they do not). Slot 0
+// is left out: the model view builds each solid's shape there.
+inline std::string Difference(const StoreCopy &now, const StoreCopy &saved) {
+  std::ostringstream out;
+  for (size_t i = 0; i < saved.solids.size(); ++i)
+    if (i % kSolidSlots != 0 && now.solids[i] != saved.solids[i]) {
+      out << "slot " << i % kSolidSlots << " row " << i / kSolidSlots << ": " << now.solids[i]
+          << " for " << saved.solids[i] << "; ";
+      break;
+    }
+  for (size_t i = 0; i < saved.parts.size(); ++i)
+    if (now.parts[i] != saved.parts[i]) {
+      out << "part " << i % kPartSlots << " row " << i / kPartSlots << ": " << now.parts[i]
+          << " for " << saved.parts[i] << "; ";
+      break;
+    }
+  if (now.names != saved.names || now.data != saved.data || now.slotIndex != saved.slotIndex)
+    out << "solid list; ";
+  if (now.text1 != saved.text1 || now.text2 != saved.text2)
+    out << "texts; ";
+  return out.str();
 }
 
 class FileTest : public testing::Test {

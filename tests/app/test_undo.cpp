@@ -95,21 +95,32 @@ TEST_F(UndoTest, SnapshotDuringAJobKeepsTheOlderOne) {
   EXPECT_EQ(SolidTable(1, kRowSize), 0);
 }
 
-TEST_F(UndoTest, ImageTooLargeLeavesNoSnapshotAtAll) {
+TEST_F(UndoTest, ImageThatWouldNotReadBackLeavesNoSnapshotAtAll) {
   MakeModel();
   SaveUndoSnapshot();
   ASSERT_TRUE(HasUndoSnapshot());
-  // 40 full slots make an image of about 65,600 bytes.
+  // 40 whole slots beside the two prisms make an image of 66,425 bytes, and it is taken.
   for (int s = 10; s < 50; ++s)
     AddSolid(s, QStringLiteral("Big"), FullSlotRows());
+  SaveUndoSnapshot();
+  ASSERT_TRUE(HasUndoSnapshot());
+  ResetModelStore();
+  ASSERT_TRUE(LoadUndoSnapshot().ok());
+  EXPECT_EQ(SolidList().ListCount(), 42);
+  EXPECT_EQ(SolidTable(49, 799), kFaceListEnd);
+
+  // A solid whose vertex list's end mark stands twice in a row would end the image there.
+  std::vector<int> marked = SquarePrismRows();
+  marked[75] = kListEnd;
+  AddSolid(60, QStringLiteral("Marked"), marked);
   SaveUndoSnapshot();
   EXPECT_FALSE(HasUndoSnapshot());
   const StoreCopy before = StoreCopy::Take();
   EXPECT_EQ(LoadUndoSnapshot().code, FileCode::kNoSnapshot);
   EXPECT_TRUE(StoreCopy::Take() == before);
 
-  // 39 of them still fit.
-  SolidList().RemoveItem(2);
+  // Without it the image reads back again.
+  SolidList().RemoveItem(SolidList().ListCount() - 1);
   SaveUndoSnapshot();
   EXPECT_TRUE(HasUndoSnapshot());
   EXPECT_TRUE(LoadUndoSnapshot().ok());

@@ -317,19 +317,49 @@ TEST_F(ModelFileTest, FullSlotIsWrittenUpToRow800AndReadBack) {
   EXPECT_EQ(SolidTable(1, 799), 255);
 }
 
-TEST_F(ModelFileTest, FileSizeLimitIs65535Bytes) {
-  const QByteArray good = SquarePrismModelFile("T", "", Hex("0000"));
-  WriteFile("max.tmo", good + Zeros(65535 - good.size()));
-  EXPECT_TRUE(OpenModelFile(Path("max.tmo")).ok());
-  EXPECT_EQ(ModelText1, QStringLiteral("T"));
-
+TEST_F(ModelFileTest, FileSizeLimitIsTheLongestFileTheWriterMakes) {
+  // The largest model the store holds makes the longest model file, and it reads back whole.
+  MakeLargestModel();
+  QByteArray image;
+  BuildModelImage(false, image);
+  EXPECT_EQ(image.size(), kMaxModelImageBytes);
+  ASSERT_TRUE(WriteModelFile(Path("largest.tmo")).ok());
+  EXPECT_EQ(ReadFile("largest.tmo").size(), kMaxModelFileBytes);
+  const StoreCopy written = StoreCopy::Take();
   ResetModelStore();
-  ModelName = QStringLiteral("keep");
-  WriteFile("over.tmo", good + Zeros(65536 - good.size()));
-  const FileStatus status = OpenModelFile(Path("over.tmo"));
-  EXPECT_EQ(status.code, FileCode::kTooLarge);
-  EXPECT_EQ(status.message, 21);
-  EXPECT_EQ(ModelName, QStringLiteral("keep"));
+  ModelText1.clear();
+  ModelText2.clear();
+  ASSERT_TRUE(OpenModelFile(Path("largest.tmo")).ok());
+  EXPECT_EQ(Difference(StoreCopy::Take(), written), "");
+
+  // Files padded after their trailer: up to the bound they read, one byte more is refused.
+  const QByteArray good = SquarePrismModelFile("T", "", Hex("0000"));
+  const struct {
+    const char *what;
+    int bytes;
+    FileCode code;
+  } cases[] = {
+      {"65,535 bytes, the longest file read before", 65535, FileCode::kOk},
+      {"65,536 bytes", 65536, FileCode::kOk},
+      {"the longest file the writer makes", kMaxModelFileBytes, FileCode::kOk},
+      {"one byte longer", kMaxModelFileBytes + 1, FileCode::kTooLarge},
+  };
+  for (const auto &c : cases) {
+    ResetModelStore();
+    ModelName = QStringLiteral("keep");
+    ModelText1.clear();
+    WriteFile("padded.tmo", good + Zeros(c.bytes - static_cast<int>(good.size())));
+    const FileStatus status = OpenModelFile(Path("padded.tmo"));
+    EXPECT_EQ(status.code, c.code) << c.what;
+    if (c.code == FileCode::kOk) {
+      EXPECT_EQ(ModelText1, QStringLiteral("T")) << c.what;
+      EXPECT_EQ(SolidList().ListCount(), 1) << c.what;
+    } else {
+      EXPECT_EQ(status.message, 21) << c.what;
+      EXPECT_EQ(ModelName, QStringLiteral("keep")) << c.what;
+      EXPECT_EQ(SolidList().ListCount(), 0) << c.what;
+    }
+  }
 }
 
 TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
@@ -380,8 +410,13 @@ TEST_F(ModelFileTest, BrokenJoinsAreMendedWithMessage23) {
 }
 
 TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
+  // 40 whole slots make a file of 65,627 bytes, which is written; the solid beside them whose
+  // vertex list's end mark stands twice in a row is read as the end of the solids.
   for (int s = 1; s <= 40; ++s)
     AddSolid(s, QStringLiteral("Big"), FullSlotRows());
+  std::vector<int> marked = SquarePrismRows();
+  marked[75] = kListEnd;
+  AddSolid(41, QStringLiteral("Marked"), marked);
   WriteFile("old.tmo", "old");
   const FileStatus status = WriteModelFile(Path("old.tmo"));
   EXPECT_EQ(status.code, FileCode::kImageTooLarge);
@@ -391,10 +426,12 @@ TEST_F(ModelFileTest, WriterRefusesAModelThatWouldNotLoadAgain) {
   EXPECT_EQ(CheckModelFileFits().code, FileCode::kImageTooLarge);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.tmo"});
 
-  SolidList().RemoveItem(0); // 39 of them fit
+  SolidList().RemoveItem(40);
   EXPECT_TRUE(CheckModelFileFits().ok());
   EXPECT_TRUE(WriteModelFile(Path("old.tmo")).ok());
+  EXPECT_EQ(ReadFile("old.tmo").size(), 65627);
   EXPECT_TRUE(OpenModelFile(Path("old.tmo")).ok());
+  EXPECT_EQ(SolidList().ListCount(), 40);
 }
 
 TEST_F(ModelFileTest, WriterLeavesOutASolidItCouldNotReadBackWithMessage9) {
