@@ -11,6 +11,7 @@ Genre::Genre() {
   Label1.SetCaption(QStringLiteral("保存する作品のジャンルを選んで[OK]をクリックしてください"));
   Combo1.Move(240, 900, 2700, 330);
   Combo1.SetStyle(0);
+  Combo1.SetLabelledBy(&Label1);
   Command1.Move(3240, 900, 1200, 375);
   Command1.SetCaption(QStringLiteral("OK"));
   Command1.Click = [this] { Command1_Click(); };

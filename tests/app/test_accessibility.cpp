@@ -210,7 +210,11 @@ TEST_F(Accessibility, EveryTabStopHasARoleAndANameAndEveryNamedControlItsOwn) {
        []() -> platform::Form & { return Thetouroku(); },
        [] {},
        {{[]() -> platform::Control & { return Thetouroku().Label6; }, Role::Link, nullptr}}},
-      {"genre dialog", []() -> platform::Form & { return TheGenre(); }, [] {}, {}},
+      {"genre dialog",
+       []() -> platform::Form & { return TheGenre(); },
+       [] {},
+       {{[]() -> platform::Control & { return TheGenre().Combo1; }, Role::ComboBox,
+         "保存する作品のジャンルを選んで[OK]をクリックしてください"}}},
   };
   for (const Window &w : windows) {
     SCOPED_TRACE(w.window);
