@@ -48,6 +48,8 @@ MAIN_BUTTONS = [
     "１つ操作を戻す",
 ]
 
+SOLID_LIST = "立体の一覧"
+
 PRINT_MENU_BUTTONS = ["１つずつ見る", "全部印刷", "プリンタの設定"]
 
 # The models of the supplied library: the thumbnail's stem (name, "+", genre code) and the
@@ -340,6 +342,56 @@ def check_library(pid, listener):
     return True
 
 
+def check_solid_list(pid, listener):
+    """With the taken model's solids in the main window's list, Tab comes to the list and Up and
+    Down are heard as the solid each lands on, the current one being the list's focused child."""
+    win = wait_until(lambda: window(pid, MAIN_TITLE))
+    if win is None or not activate(MAIN_TITLE):
+        fail("no main window to read the solid list of")
+        return
+    solids = wait_until(lambda: [a for a in descendants(win)
+                                 if a.getRole() == pyatspi.ROLE_LIST and a.name == SOLID_LIST
+                                 and a.childCount >= 2])
+    if not solids:
+        fail("the main window has no list %r holding the taken model's solids" % SOLID_LIST)
+        return
+    items = solids[0]
+    names = [items.getChildAtIndex(i).name for i in range(items.childCount)]
+    listener.clear()
+    on_list = None
+    for _ in range(40):
+        xdotool("key", "--clearmodifiers", "Tab")
+        # A stop may be heard in two steps (the list, then its current item).
+        if listener.wait_for(lambda a: True, seconds=5) is not None:
+            pump(0.3)
+        on_list = next((a for a in listener.heard if a is not None and
+                        (a.name in names or a.name == SOLID_LIST)), None)
+        if on_list is not None:
+            break
+        listener.clear()
+    if on_list is None:
+        fail("Tab never came to the solid list")
+        return
+    # The mark moves away from the end of the list it stands at and back.
+    current = [i for i in range(items.childCount)
+               if items.getChildAtIndex(i).getState().contains(pyatspi.STATE_FOCUSED)]
+    keys = ("Up", "Down") if current and current[0] == items.childCount - 1 else ("Down", "Up")
+    for key in keys:
+        listener.clear()
+        xdotool("key", "--clearmodifiers", key)
+        heard = listener.wait_for(lambda a: a.getRole() == pyatspi.ROLE_LIST_ITEM and
+                                  a.name in names)
+        if heard is None:
+            fail("%s in the solid list was heard as no solid" % key)
+            continue
+        focused = [items.getChildAtIndex(i) for i in range(items.childCount)
+                   if items.getChildAtIndex(i).getState().contains(pyatspi.STATE_FOCUSED)]
+        if [f.name for f in focused] != [heard.name]:
+            fail("after %s the list's focused child is %r, where %r was heard" % (
+                key, [f.name for f in focused], heard.name))
+        print("%s: the current solid is %s" % (key, describe(heard)), flush=True)
+
+
 def check_print_menu(pid):
     if wait_until(lambda: window_place(MAIN_TITLE)) is None:
         fail("no main window to open the print menu from")
@@ -368,6 +420,7 @@ def test(pid):
     listener = Listener()
     if check_main_window(pid):
         if check_library(pid, listener):
+            check_solid_list(pid, listener)
             check_print_menu(pid)
     listener.close()
     return 1 if failures else 0
