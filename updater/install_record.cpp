@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace updater {
@@ -56,12 +55,7 @@ QString DecodeValue(const QString &data) {
 QString RecordFile() {
   if (!RecordOverride().isEmpty())
     return RecordOverride();
-  QString base = qEnvironmentVariable(kConfigHomeVariable);
-  if (!QDir::isAbsolutePath(base))
-    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (base.isEmpty())
-    base = QDir::homePath() + QLatin1String("/.config");
-  return base + QLatin1String("/kirevo/registry.ini");
+  return platform::UsualRecordFile();
 }
 
 void SetRecordFile(const QString &path) { RecordOverride() = path; }

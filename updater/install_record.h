@@ -9,16 +9,19 @@
 //   VER=4
 // Section and value names compare without case; in values "\\", "\n" and "\r" stand for a
 // backslash, a line feed and a carriage return; "dword:XXXXXXXX" is a number in hexadecimal.
-// The updater shares no code with the main program, so it reads the file itself.
+// The updater shares no code with the main program but the rule of where the record lives
+// (src/platform/record_file.h), so it reads the file itself.
 #pragma once
 
 #include <QString>
 
+#include "src/platform/record_file.h"
+
 namespace updater {
 
-// The environment value naming the configuration folder of one copy of the main program; a
-// value that is not an absolute path is not used.
-inline constexpr char kConfigHomeVariable[] = "KIREVO_CONFIG_HOME";
+// The environment value naming the configuration folder of one copy of the main program, as the
+// program reads it.
+using platform::kConfigHomeVariable;
 
 // The record file in use; a test points it at a scratch file.
 QString RecordFile();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <vector>
 
 namespace platform {
@@ -215,12 +214,7 @@ std::optional<QString> GetRaw(const QString &hive, const QString &key, const QSt
 QString RegistryFile() {
   if (!FileOverride().isEmpty())
     return FileOverride();
-  QString base = qEnvironmentVariable(kConfigHomeVariable);
-  if (!QDir::isAbsolutePath(base))
-    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (base.isEmpty())
-    base = QDir::homePath() + QLatin1String("/.config");
-  return base + QLatin1String("/kirevo/registry.ini");
+  return UsualRecordFile();
 }
 
 void SetRegistryFile(const QString &path) { FileOverride() = path; }

@@ -18,14 +18,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/record_file.h"
+
 namespace platform {
 
 inline constexpr char kHKeyLocalMachine[] = "HKEY_LOCAL_MACHINE";
 inline constexpr char kHKeyCurrentUser[] = "HKEY_CURRENT_USER";
-
-// The environment value that names a configuration folder of this copy's own; a value that is
-// not an absolute path is not used, as the XDG rules say of theirs.
-inline constexpr char kConfigHomeVariable[] = "KIREVO_CONFIG_HOME";
 
 // The record file in use; a test points it at a scratch file.
 QString RegistryFile();
