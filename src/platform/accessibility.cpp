@@ -76,18 +76,26 @@ private:
   QString action_;
 };
 
+// The caption of a push or option button (empty for any other control).
+QString CaptionOf(const Control &c) {
+  if (auto *b = dynamic_cast<const CommandButton *>(&c))
+    return b->Caption();
+  if (auto *o = dynamic_cast<const OptionButton *>(&c))
+    return o->Caption();
+  return QString();
+}
+
 // A button of the program: a push button, whose caption labels are its own drawing and no
 // children of it, or an option button, a radio button whatever keeps it exclusive. Its name is
 // the one the program gave it, else its caption, whether drawn or not, else its tool tip.
 class ButtonAccessible : public ActionAccessible {
 public:
-  ButtonAccessible(QAbstractButton *button, QAccessible::Role role, const Control &control,
-                   QString (*caption)(const Control &))
+  ButtonAccessible(QAbstractButton *button, QAccessible::Role role, const Control &control)
       : ActionAccessible(button, role,
                          role == QAccessible::RadioButton
                              ? QAccessibleActionInterface::toggleAction()
                              : QAccessibleActionInterface::pressAction()),
-        control_(control), caption_(caption) {}
+        control_(control) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Accelerator)
@@ -97,7 +105,7 @@ public:
     // Not the frame's caption, which the toolkit gives a control in a frame that has no name.
     QString s = widget()->accessibleName();
     if (s.isEmpty())
-      s = detail::SpokenText(caption_(control_));
+      s = detail::SpokenText(CaptionOf(control_));
     return s.isEmpty() ? control_.ToolTipText() : s;
   }
   QAccessible::State state() const override {
@@ -122,7 +130,6 @@ protected:
 private:
   QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
   const Control &control_;
-  QString (*caption_)(const Control &);
 };
 
 // A list with a text: named by the program or by its label, and only without either by the
@@ -359,14 +366,6 @@ private:
   }
 };
 
-QString CaptionOf(const Control &c) {
-  if (auto *b = dynamic_cast<const CommandButton *>(&c))
-    return b->Caption();
-  if (auto *o = dynamic_cast<const OptionButton *>(&c))
-    return o->Caption();
-  return QString();
-}
-
 QAccessibleInterface *Factory(const QString &, QObject *object) {
   auto *w = qobject_cast<QWidget *>(object);
   if (!w)
@@ -376,9 +375,9 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
     return w->property(detail::kFormInsideProperty).toBool() ? new InsideAccessible(w) : nullptr;
   auto *button = qobject_cast<QAbstractButton *>(w);
   if (button && dynamic_cast<CommandButton *>(c))
-    return new ButtonAccessible(button, QAccessible::Button, *c, CaptionOf);
+    return new ButtonAccessible(button, QAccessible::Button, *c);
   if (button && dynamic_cast<OptionButton *>(c))
-    return new ButtonAccessible(button, QAccessible::RadioButton, *c, CaptionOf);
+    return new ButtonAccessible(button, QAccessible::RadioButton, *c);
   if (auto *combo = qobject_cast<QComboBox *>(w))
     return new ComboAccessible(combo);
   if (auto *box = dynamic_cast<PictureBox *>(c))

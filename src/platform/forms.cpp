@@ -441,6 +441,12 @@ public:
 // that is no form's (a message box, a file dialog, another program) is no change: the control
 // stays its window's focused control, and the focus coming back to it runs nothing.
 
+Control *detail::ControlOfWidget(const QObject *object) {
+  return object ? reinterpret_cast<Control *>(
+                      object->property(detail::kControlProperty).value<quintptr>())
+                : nullptr;
+}
+
 namespace {
 using detail::kControlProperty;
 Control *g_focusControl = nullptr;
@@ -454,7 +460,7 @@ Control *ControlOf(QWidget *w, bool &inForm) {
   Control *found = nullptr;
   for (QWidget *p = w; p; p = p->parentWidget()) {
     if (!found)
-      found = reinterpret_cast<Control *>(p->property(kControlProperty).value<quintptr>());
+      found = detail::ControlOfWidget(p);
     if (dynamic_cast<FormWindow *>(p)) {
       inForm = true;
       return found;
@@ -463,14 +469,6 @@ Control *ControlOf(QWidget *w, bool &inForm) {
   return nullptr;
 }
 
-} // namespace
-
-Control *detail::ControlOfWidget(const QObject *object) {
-  return object ? reinterpret_cast<Control *>(object->property(kControlProperty).value<quintptr>())
-                : nullptr;
-}
-
-namespace {
 // Only the controls of a window on screen run their handlers: a window that the program hides or
 // unloads takes the focus with it silently.
 bool Showing(const Control *c) { return c && c->Owner() && c->Owner()->Visible(); }
