@@ -7,6 +7,7 @@
 #include "app/model_file.h"
 #include "app/open_by_type.h"
 #include "app/package_open.h"
+#include "app/package_save.h"
 #include "app/undo.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -51,22 +52,18 @@ QString InLibrary(const QString &name) { return LibraryFolder + QLatin1Char('/')
 
 void ApplyPen() { ApplyEditModePen(); }
 
-// What a thumbnail box says it shows: the model's name, which the thumbnail's name holds before
-// its "+", with the genre whose code follows it.
+// What a thumbnail box says it shows: the model's name, the stem of the thumbnail's name as a
+// save names it, with the genre whose code follows its "+".
 QString ThumbnailName(const QString &file) {
-  QString stem = file;
-  if (stem.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
-    stem.chop(4);
-  const qsizetype plus = stem.lastIndexOf(QLatin1Char('+'));
-  if (plus < 0)
+  const QString stem = PackageStem(file);
+  if (file.size() <= stem.size() + 1 || file[stem.size()] != QLatin1Char('+'))
     return stem;
   bool ok = false;
-  const int code = stem.mid(plus + 1).toInt(&ok, 16);
+  const int code = file.mid(stem.size() + 1, 1).toInt(&ok, 16);
   for (const GenreItem &g : kGenres)
     if (ok && g.code == code)
-      return stem.left(plus) + QStringLiteral("（") + QString::fromUtf16(g.text) +
-             QStringLiteral("）");
-  return stem.left(plus);
+      return stem + QStringLiteral("（") + QString::fromUtf16(g.text) + QStringLiteral("）");
+  return stem;
 }
 const QString kEmptyBox = QStringLiteral("（空き）");
 
