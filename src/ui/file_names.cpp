@@ -19,13 +19,12 @@ int CheckFileExists(const QString &path) {
   if (path.contains(QChar(0)))
     return -99;
   try {
-    const QString &p = path;
-    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
-    if (cut + 1 >= p.size())
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut + 1 >= path.size())
       return -1; // a folder, not a file name
     const QFileInfo folder(platform::RealPath(cut < 0    ? QStringLiteral(".")
                                               : cut == 0 ? QStringLiteral("/")
-                                                         : p.left(cut)));
+                                                         : path.left(cut)));
     if (folder.isDir() && !folder.isReadable())
       return -99;
     return platform::ListFiles(path).isEmpty() ? -1 : 0;
