@@ -21,9 +21,8 @@ bus_launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-for tool in Xvfb openbox wmctrl xdotool dbus-run-session gdbus "$python"; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
-done
+source "$here/session.sh"
+need_tools Xvfb openbox wmctrl xdotool dbus-run-session gdbus "$python"
 [ -x "$bus_launcher" ] || { echo "missing $bus_launcher (scripts/setup installs at-spi2-core)" >&2; exit 1; }
 "$python" -c 'import pyatspi' 2>/dev/null ||
   { echo "missing pyatspi for $python (scripts/setup installs python3-pyatspi)" >&2; exit 1; }
@@ -31,9 +30,7 @@ done
 # The second half runs inside the session bus (below); the first sets up the folders, starts the
 # bus and, at the end, makes sure nothing the test started is left.
 if [ "${KIREVO_A11Y_INSIDE:-}" != 1 ]; then
-  scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
-  mkdir -p "$scratch"
-  work=$(mktemp -d "$scratch/kirevo-a11y.XXXXXX")
+  work=$(new_scratch kirevo-a11y)
   # Every process started from here on carries this mark in its environment, the services the
   # buses start for it among them, so that none can be missed at the end.
   export KIREVO_A11Y_RUN="$work"
@@ -68,7 +65,6 @@ if [ "${KIREVO_A11Y_INSIDE:-}" != 1 ]; then
   trap cleanup EXIT
   trap 'exit 1' INT TERM
 
-  source "$here/session.sh"
   use_own_user_folders
   export KIREVO_A11Y_INSIDE=1 KIREVO_A11Y_WORK="$work"
   dbus-run-session -- bash "$0" "$@" || status=$?
@@ -101,11 +97,7 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-source "$here/session.sh"
-
-mkdir -p "$work/inst"
-cp -r "$install_src/." "$work/inst/"
-cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
+copy_installation "$program" "$install_src"
 
 start_session
 

@@ -18,16 +18,11 @@ program=$1
 src=$2
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 
-for tool in desktop-file-validate xdg-mime update-mime-database update-desktop-database gio \
-  Xvfb openbox wmctrl xdotool xprop convert identify; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
-done
-
-scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
-mkdir -p "$scratch"
-work=$(mktemp -d "$scratch/kirevo-install.XXXXXX")
-pids=()
 source "$(dirname "$0")/session.sh"
+need_tools desktop-file-validate xdg-mime update-mime-database update-desktop-database gio \
+  Xvfb openbox wmctrl xdotool xprop convert identify
+work=$(new_scratch kirevo-install)
+pids=()
 export KIREVO_PROGRAM_FILES="$work/ユーザー programs"
 dest="$KIREVO_PROGRAM_FILES/Verdalis PRO"
 # The processes running the installed program.

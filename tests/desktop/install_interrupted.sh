@@ -14,14 +14,9 @@ set -euo pipefail
 program=$1
 src=$2
 
-for tool in xdg-mime update-mime-database update-desktop-database; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
-done
-
-scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
-mkdir -p "$scratch"
-work=$(mktemp -d "$scratch/kirevo-install-stopped.XXXXXX")
 source "$(dirname "$0")/session.sh"
+need_tools xdg-mime update-mime-database update-desktop-database
+work=$(new_scratch kirevo-install-stopped)
 cleanup() {
   local status=$?
   if [ "$status" -ne 0 ] && [ -f "$work/install.log" ]; then

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # The pieces the desktop tests share: the waits, the user's folders of the test's own, a virtual X
-# server with openbox, finding windows by their titles, clicks and keys. Sourced by a test that
-# has set `work` (its scratch folder), `pids` (the processes to end at its end) and `wait_s`, or
-# that has `begin_program_test` set the first two.
+# server with openbox, finding windows by their titles, clicks and keys. Sourced by a test, which
+# sets `work` (its scratch folder), `pids` (the processes to end at its end) and `wait_s` before
+# it calls them, or has `begin_program_test` set the first two.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -36,26 +36,43 @@ use_own_user_folders() {
   unset LPDEST PRINTER
 }
 
+# Stops the test, saying which, when a tool it needs is missing.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+  done
+}
+
+# A new folder for one run of a test, named after it, under KIREVO_SCRATCH (else TMPDIR or /tmp).
+new_scratch() {
+  local scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
+  mkdir -p "$scratch"
+  mktemp -d "$scratch/$1.XXXXXX"
+}
+
+# The installation the program runs from, "$work/inst": a copy of the installation folder $2
+# with the program $1, which writes its temporary folder beside itself.
+copy_installation() {
+  mkdir -p "$work/inst"
+  cp -r "$2/." "$work/inst/"
+  cp -l "$1" "$work/inst/kirevo2" 2>/dev/null || cp "$1" "$work/inst/kirevo2"
+}
+
 # For a test of the program run from a scratch installation: the tools it needs, its scratch
 # folder `work` (under KIREVO_SCRATCH), the processes `pids` ended and the folder removed at its
 # end (the program's output, "$work/program.log", shown when it failed), the user's folders of
 # its own, and the installation "$work/inst": a copy of the installation folder with the
 # program, which writes its temporary folder beside itself.
 begin_program_test() {  # program, installation folder to copy, tools needed
-  local program=$1 install_src=$2 tool scratch
+  local program=$1 install_src=$2
   shift 2
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
-  done
-  scratch=${KIREVO_SCRATCH:-${TMPDIR:-/tmp}}
-  mkdir -p "$scratch"
-  work=$(mktemp -d "$scratch/kirevo-desktop.XXXXXX")
+  need_tools "$@"
+  work=$(new_scratch kirevo-desktop)
   pids=()
   trap end_program_test EXIT
   use_own_user_folders
-  mkdir -p "$work/inst"
-  cp -r "$install_src/." "$work/inst/"
-  cp -l "$program" "$work/inst/kirevo2" 2>/dev/null || cp "$program" "$work/inst/kirevo2"
+  copy_installation "$program" "$install_src"
 }
 end_program_test() {
   local status=$? pid
