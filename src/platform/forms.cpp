@@ -256,7 +256,10 @@ QString ShownTitle(const QString &caption) {
 // each request made it active at once. A window system puts a new window on the screen a while
 // after it is shown and activates it only then, so that a window shown before the last request can
 // take the activation after it. Such a window, on its first activation since it was shown, hands
-// the activation on to the window asked for last.
+// the activation on to the window asked for last. A window that was on the screen when another
+// window became active has had its arrival: the window system chose not to activate it then (a
+// window manager that keeps new windows from taking the focus does so), and its later activation
+// is the user's, which it keeps.
 
 namespace {
 Form *g_lastAsked = nullptr;
@@ -271,8 +274,13 @@ bool NoLongerArriving(const Form *f) {
   return true;
 }
 
-// The window to give the activation that `f` has just got, or null when `f` keeps it.
+// The window to give the activation that `f` has just got, or null when `f` keeps it. The other
+// arriving windows already on the screen have had their arrival.
 QWidget *OwedActivation(Form *f) {
+  std::erase_if(g_arriving, [f](const Form *other) {
+    const QWidget *w = other->Window();
+    return other != f && w && w->windowHandle() && w->windowHandle()->isExposed();
+  });
   if (!NoLongerArriving(f))
     return nullptr;
   Form *asked = g_lastAsked;

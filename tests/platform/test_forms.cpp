@@ -413,6 +413,26 @@ TEST(Forms, ActivationRunsActivateAndDeactivate) {
   b.Unload();
 }
 
+// A window the window system put on the screen without activating it (here: shown again after
+// it was hidden, which the virtual screen does not activate) has had its arrival once another
+// window is active: the user's later activation of it is its own to keep, not handed on to the
+// window the program asked for last.
+TEST(Forms, AWindowLeftInactiveOnItsArrivalKeepsTheUsersLaterActivation) {
+  NameDialog a, b;
+  a.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a.Window()));
+  a.Hide();
+  a.Show();
+  DoEvents();
+  b.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b.Window()));
+  a.Window()->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(a.Window(), 1000));
+  EXPECT_TRUE(a.Active());
+  a.Unload();
+  b.Unload();
+}
+
 TEST(Forms, KeysReachFormAndControls) {
   NameDialog f;
   f.Load();
