@@ -98,7 +98,7 @@ QString PackageFileName(const QString &stem, int genre, const QString &ending) {
 QString PatternEntryPicturePath(const QString &entry) {
   QString fields[kPatternFieldCount];
   SplitPatternEntry(entry, fields);
-  return IsAbsolutePicturePath(fields[1]) ? fields[1] : QString();
+  return IsAbsolutePicturePath(fields[1]) ? AbsolutePictureFile(fields[1]) : QString();
 }
 
 GatherResult GatherPackageFiles(const QString &modelName) {

@@ -18,8 +18,8 @@ QString PackageStem(const QString &chosenName);
 // stem + "+" + the genre as a hexadecimal digit + ending (".jpg" or ".lzh").
 QString PackageFileName(const QString &stem, int genre, const QString &ending);
 
-// The picture a pattern entry names by an absolute path: its picture field as written when that
-// field is absolute; empty when the entry names none.
+// The picture a pattern entry names by an absolute path: the file its absolute picture field
+// names (a Windows-form "\" path with "/" separators); empty when the entry names none.
 QString PatternEntryPicturePath(const QString &entry);
 
 // The result of gathering the package's files in the temporary folder.

@@ -82,7 +82,7 @@ TEST(PackageNames, PicturePathsOfPatternEntries) {
       {"4,/tmp/last.bmp", "/tmp/last.bmp"},
       {"5,moyou2.bmp,1", ""},                     // relative to the pattern folder: no copy
       {"123456789,C:\\late.bmp", "C:\\late.bmp"}, // the field decides, not where it starts
-      {"6,\\pics\\a.bmp,n", "\\pics\\a.bmp"},
+      {"6,\\pics\\a.bmp,n", "/pics/a.bmp"},       // every "\\" of a Windows-form path separates
       {"7,/pics/a.bmp,name//note", "/pics/a.bmp"},
       {"8,/pics/a.bmp//note", ""}, // the note ends the entry inside its picture field
       {"9,C:\\表\\x.bmp", "C:\\表\\x.bmp"},
@@ -139,6 +139,12 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   PatternList[7] =
       QStringLiteral("7,") + Path(QStringLiteral("pics/stone.jpg")) + QStringLiteral(",0,0,木目");
   PatternList[9] = QStringLiteral("9,") + Path(QStringLiteral("pics/notes.bmp"));
+  // A picture named in the Windows form of an absolute path travels with the package too.
+  Write(QStringLiteral("pics/tile.bmp"), pkgtest::PictureBytes("BMP"));
+  PatternList[11] =
+      QStringLiteral("11,") +
+      Path(QStringLiteral("pics/tile.bmp")).replace(QLatin1Char('/'), QLatin1Char('\\')) +
+      QStringLiteral(",n");
   // What an earlier session left in the temporary folder.
   Write(QStringLiteral("inst/temp/kaitou.lzh"), "previous package");
   Write(QStringLiteral("inst/temp/_tmp_frame_.bmp"), pkgtest::PictureBytes("BMP"));
@@ -169,13 +175,13 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
     EXPECT_EQ(e.crc, platform::LhaCrc16(bytes.constData(), bytes.size()));
   }
   EXPECT_EQ(names, (QStringList{"dontdel.bmp", "painted.jpg", "robo.tmo", "robo.ttx", "stone.bmp",
-                                "wood.bmp"}));
+                                "tile.bmp", "wood.bmp"}));
   QByteArray image;
   BuildModelImage(true, image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.tmo")), image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.ttx")),
             platform::ToSjis(PatternList[0] + "\r\n" + PatternList[2] + "\r\n" + PatternList[7] +
-                             "\r\n" + PatternList[9] + "\r\n"));
+                             "\r\n" + PatternList[9] + "\r\n" + PatternList[11] + "\r\n"));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/stone.bmp")),
             ReadFile(QStringLiteral("pics/stone.jpg")));
 
