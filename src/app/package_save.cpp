@@ -67,6 +67,20 @@ std::optional<QString> TemporaryBeside(const QString &target) {
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
+// The folder that would take one of `files` but takes no new file (a read-only mount, a folder of
+// another user), or empty.
+QString RefusingFolder(const QStringList &files) {
+  for (const QString &file : files) {
+    const std::optional<QString> real = platform::WriteTarget(file);
+    if (!real)
+      continue; // said where the file is written
+    const QString folder = QFileInfo(*real).absolutePath();
+    if (!platform::FolderWritable(folder))
+      return folder;
+  }
+  return QString();
+}
+
 bool AnyPartPresent() {
   for (int p = 0; p < kModelParts; ++p)
     if (PartsTable(p, kPartSolid) > 0)
@@ -250,6 +264,15 @@ bool SaveModelPackage() {
   const FileStatus fits = CheckModelFileFits();
   if (!fits.ok()) {
     ReportFileStatus(fits);
+    FocusMainWindow();
+    RefreshEditCanvas(-1);
+    return false;
+  }
+  // A folder that takes no files is named before anything is asked or written: the model stays in
+  // the window, to be saved elsewhere.
+  const QString refusing = RefusingFolder({thumbnail, archive});
+  if (!refusing.isEmpty()) {
+    ShowSaveError(QStringLiteral("フォルダに書き込めません: ") + refusing);
     FocusMainWindow();
     RefreshEditCanvas(-1);
     return false;

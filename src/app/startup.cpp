@@ -161,7 +161,7 @@ bool Main(const QString &commandLine) {
   if (!commandLine.isEmpty())
     OpenPathByType(commandLine);
   ShowGuide(kGuideGreeting);
-  TempFolder = AppPath + QStringLiteral("/temp/");
+  TempFolder = TempFolderOf(AppPath) + QLatin1Char('/');
   AnimFrameBound = 256;
   PrintFinishedPicture = 1;
   ResetTempFolder(AppPath);

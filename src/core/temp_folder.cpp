@@ -1,18 +1,36 @@
 #include "core/temp_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
 namespace {
-// The temporary folder as a real folder of the installation, or empty.
+// The user's temporary folder, made when missing, when it is a real folder of the user's own and
+// then readable by the user alone; else empty.
+QString UserTempFolder() {
+  const QString folder = QDir::cleanPath(
+      QFileInfo(platform::UserCacheFolder() + QStringLiteral("/kirevo/temp")).absoluteFilePath());
+  if (!platform::MakeFolders(folder))
+    return QString();
+  struct stat st;
+  if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return QString();
+  if ((st.st_mode & 07777) != S_IRWXU && ::chmod(QFile::encodeName(folder).constData(), S_IRWXU))
+    return QString();
+  return folder;
+}
+
+// The temporary folder as a real folder, not a link, or empty.
 QString OwnTempFolder(const QString &appPath) {
-  const QFileInfo info(appPath + QStringLiteral("/temp"));
+  const QFileInfo info(TempFolderOf(appPath));
   if (info.isSymLink() || !info.isDir())
     return QString();
   return info.absoluteFilePath();
@@ -62,6 +80,14 @@ bool CopyOver(const QString &source, const QString &target) {
   return platform::CopyFile(source, target);
 }
 } // namespace
+
+QString TempFolderOf(const QString &appPath) {
+  const QString installed = appPath + QStringLiteral("/temp");
+  if (!QFileInfo(installed).isDir() || platform::FolderWritable(installed))
+    return installed;
+  const QString own = UserTempFolder();
+  return own.isEmpty() ? installed : own;
+}
 
 QString SystemPatternListPath(const QString &appPath) {
   return platform::RealPath(appPath + QStringLiteral("/moyou/system.ttx"));
