@@ -88,6 +88,20 @@ protected:
     ClickCanvas(corners[0].first, corners[0].second);
   }
 
+  // The save command, with the genre 乗り物 and the name "hako" in the library folder; the
+  // archive's path.
+  QString SaveAsHako() const {
+    DialogSeam::Reset();
+    DialogSeam::ScriptModal([](platform::Form &) {
+      Genre &g = TheGenre();
+      g.Combo1.SetListIndex(1); // 乗り物
+      g.Command1.PerformClick();
+    });
+    DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
+    SaveModelCommand();
+    return app + QStringLiteral("/original/hako+2.lzh");
+  }
+
   // Number of distinct colours in a picture (a blank one has one or two).
   static int Colours(const QImage &image) {
     std::set<QRgb> seen;
@@ -187,15 +201,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   std::vector<int16_t> savedRows;
   for (int r = 0; r <= kLastSolidRow; ++r)
     savedRows.push_back(SolidTable(slot, r));
-  DialogSeam::Reset();
-  DialogSeam::ScriptModal([](platform::Form &) {
-    Genre &g = TheGenre();
-    g.Combo1.SetListIndex(1); // 乗り物
-    g.Command1.PerformClick();
-  });
-  DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
-  SaveModelCommand();
-  const QString archive = app + QStringLiteral("/original/hako+2.lzh");
+  const QString archive = SaveAsHako();
   EXPECT_TRUE(QFile::exists(archive));
   EXPECT_TRUE(QFile::exists(app + QStringLiteral("/original/hako+2.jpg")));
   EXPECT_EQ(ModelName, QStringLiteral("hako"));
@@ -243,11 +249,13 @@ TEST_F(MainRoadTest, TheStartPutsRightWhatAStoppedSaveLeftBesideTheLibraryFiles)
   WriteBytes(library + QStringLiteral(".kame+8.jpg.part"), "left");
   WriteBytes(library + QStringLiteral(".kame+8.jpg.part.bak"), "look-alike");
   ASSERT_TRUE(Main(QString()));
-  EXPECT_EQ(QDir(library).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            (QStringList{QStringLiteral(".kame+8.jpg.part.bak"), QStringLiteral("robo+3.jpg"),
-                         QStringLiteral("robo+3.lzh")}));
-  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.jpg")), "new thumbnail");
-  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.lzh")), "new archive");
+  EXPECT_EQ(QDir(library)
+                .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+                .join(QLatin1Char(' '))
+                .toStdString(),
+            ".kame+8.jpg.part.bak robo+3.jpg robo+3.lzh");
+  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.jpg")), QByteArray("new thumbnail"));
+  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.lzh")), QByteArray("new archive"));
 }
 
 // The files of the temporary folder that a user other than the owner could read: the file grants
@@ -287,15 +295,7 @@ TEST_F(MainRoadTest, NoOtherUserReadsTheTemporaryFolderAfterTheStartASaveAndAnOp
 
   MakeSolid(kSquare, QStringLiteral("はこ"));
   ASSERT_EQ(TheForm1().olist.ListCount(), 1);
-  DialogSeam::Reset();
-  DialogSeam::ScriptModal([](platform::Form &) {
-    Genre &g = TheGenre();
-    g.Combo1.SetListIndex(1); // 乗り物
-    g.Command1.PerformClick();
-  });
-  DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
-  SaveModelCommand();
-  const QString archive = app + QStringLiteral("/original/hako+2.lzh");
+  const QString archive = SaveAsHako();
   ASSERT_TRUE(QFile::exists(archive));
   EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/hako.tmo")));
   EXPECT_EQ(ReadableByOthers(temp).join(QLatin1Char(' ')).toStdString(), "") << "after the save";

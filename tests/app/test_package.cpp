@@ -779,7 +779,8 @@ TEST_F(PackageSaveTest, EveryFileASaveMakesIsOpenToNoMoreUsersThanTheFileItBecom
 // thumbnail (or none, for a model without parts), and none of the files the save makes beside
 // them; names that only look like them, and a link, a folder or another user's file of such a
 // name, stay. Once the save has begun to replace the old files, the new package stands. The next
-// save of the model, in another genre, puts the stopped save right the same way. The start also
+// save of the model, in another genre, puts the stopped save right the same way, and so does a
+// save of the same package that then fails on a full disk. The start also
 // clears what saves of other packages left in the other library folders.
 TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextStartOrSave) {
   const struct {
@@ -823,6 +824,15 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
           "\n";
     }
     return files;
+  };
+  // The hidden names of a library folder, and the names that end as the save's hidden ones do.
+  const auto hiddenIn = [](const QString &lib) {
+    QStringList names;
+    for (const QString &name : QDir(lib).entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+      if (name.startsWith(QLatin1Char('.')) || name.endsWith(QStringLiteral(".part")))
+        names << name;
+    return names.join(QLatin1Char(' ')).toStdString();
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -879,14 +889,6 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
     ASSERT_TRUE(steps.contains(replacing)) << steps.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(steps.count(QString::fromUtf8(platform::kStepRenamed.data())), c.parts ? 2 : 1);
 
-    const auto hiddenIn = [](const QString &lib) {
-      QStringList names;
-      for (const QString &name : QDir(lib).entryList(
-               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QStringLiteral(".part")))
-          names << name;
-      return names.join(QLatin1Char(' ')).toStdString();
-    };
     stays.sort();
     const std::string expectedHidden = stays.join(QLatin1Char(' ')).toStdString();
     for (int i = 0; i < steps.size(); ++i) {
@@ -895,7 +897,9 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
       const std::string &whole = begun ? newPackage : oldPackage;
       const QString stopped = Path(QStringLiteral("stopped/%1").arg(i + 1));
       const QString saved = stopped + QStringLiteral("-saved");
+      const QString failed = stopped + QStringLiteral("-failed");
       CopyAsItIs(stopped, saved);
+      CopyAsItIs(stopped, failed);
 
       ClearModelFolderLeftovers(stopped);
       EXPECT_EQ(packageIn(stopped + QStringLiteral("/original")), whole);
@@ -913,6 +917,23 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
       EXPECT_EQ(hiddenIn(saved + QStringLiteral("/original")), expectedHidden)
           << "after the next save";
       EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/original/robo+5.lzh")));
+
+      // The next save of the same package, which fails on a full disk after its question.
+      AppPath = failed;
+      TempFolder = failed + QStringLiteral("/temp/");
+      platform::SetWorkingFolder(failed);
+      genre = 3;
+      platform::DialogSeam::Reset();
+      if (QFileInfo::exists(failed + QStringLiteral("/original/robo+3.jpg")) ||
+          QFileInfo::exists(failed + QStringLiteral("/original/robo+3.lzh")))
+        platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+      {
+        const testsupport::DiskLimit full(150);
+        EXPECT_FALSE(Save(failed + QStringLiteral("/original/robo.jpg")));
+      }
+      EXPECT_EQ(packageIn(failed + QStringLiteral("/original")), whole) << "after a failed save";
+      EXPECT_EQ(hiddenIn(failed + QStringLiteral("/original")), expectedHidden)
+          << "after a failed save";
       AppPath = inst;
       TempFolder = inst + QStringLiteral("/temp/");
       platform::SetWorkingFolder(inst);
