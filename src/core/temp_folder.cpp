@@ -110,8 +110,8 @@ bool MakeTempFolderPrivate(const QString &folder) {
   if (fd < 0)
     return false;
   struct stat st {};
-  bool closed = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-                ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0);
+  const bool closed = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                      ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0);
   ::close(fd);
   return closed;
 }
