@@ -9,6 +9,7 @@
 #include "app/choose_and_read.h"
 #include "app/genre_dialog.h"
 #include "app/model_file.h"
+#include "app/package_pair.h"
 #include "app/package_thumbnail.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -22,6 +23,7 @@
 #include "platform/jpeg.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
+#include "platform/steps.h"
 #include "platform/whole_file.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
@@ -54,17 +56,6 @@ bool DecodesAsPicture(const QString &path) {
 bool SamePath(const QString &a, const QString &b) {
   const QFileInfo fa(a), fb(b);
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
-// A temporary name beside `target` that folder listings do not show; beside the file it finally
-// names when `target` is a symbolic link, where the rename over it replaces that file. None when
-// the links name no file that may be written.
-std::optional<QString> TemporaryBeside(const QString &target) {
-  const std::optional<QString> real = platform::WriteTarget(target);
-  if (!real)
-    return std::nullopt;
-  const QFileInfo info(*real);
-  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
 // The folder that would take one of `files` but takes no new file (a read-only mount, a folder of
@@ -182,8 +173,8 @@ QStringList PackageFileList(const QString &exclude) {
   return files;
 }
 
-QString PackAndVerify(const QString &archive, const QStringList &files) {
-  const platform::LhaStatus packed = platform::LhaPack(archive, files);
+QString PackAndVerify(const QString &archive, const QStringList &files, const QString &modeOf) {
+  const platform::LhaStatus packed = platform::LhaPack(archive, files, modeOf);
   if (!packed.ok())
     return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
   std::vector<platform::LhaEntry> entries;
@@ -208,13 +199,13 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
   return {};
 }
 
-ThumbnailResult SaveViewJpeg(const QString &path) {
+ThumbnailResult SaveViewJpeg(const QString &path, const QString &modeOf) {
   if (!AnyPartPresent()) {
     ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
-  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality))
+  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality, 0, 0, modeOf))
     return ThumbnailResult::kFailed;
   return ThumbnailResult::kWritten;
 }
@@ -294,18 +285,27 @@ bool SaveModelPackage() {
     return false;
   };
   // Where a file's links name no file that may be written, the save stops before writing any.
-  const std::optional<QString> thumbnailBeside = TemporaryBeside(thumbnail);
-  if (!thumbnailBeside)
-    return stop(thumbnailFailed);
-  const std::optional<QString> archiveBeside = TemporaryBeside(archive);
-  if (!archiveBeside)
-    return stop(archiveFailed);
-  const QString thumbnailPart = *thumbnailBeside;
-  const QString archivePart = *archiveBeside;
-  // What an earlier save of these files left when it was stopped half-way goes first: the
-  // temporary files and the kept copies of the old ones, which the user never sees.
-  for (const QString &part : {thumbnailPart, archivePart})
-    platform::RemoveLeftMove(part);
+  const std::optional<PackagePair> pair = PairOf(archive, thumbnail);
+  if (!pair)
+    return stop(platform::WriteTarget(thumbnail) ? archiveFailed : thumbnailFailed);
+  const QString placeFailed = QStringLiteral("書庫とサムネイルを置けません: ") + archive;
+  // What an earlier save of this model left when it was stopped half-way goes first, in every
+  // genre: a replacement it had begun is finished, so that no kept copy of an old file goes
+  // before its pair is whole again; then the files the user never sees are removed.
+  for (int g = 1; g <= 15; ++g) {
+    if (g == genre) {
+      if (!PutPairRight(*pair))
+        return stop(placeFailed);
+      continue;
+    }
+    const std::optional<PackagePair> other =
+        PairOf(PackageFileName(stem, g, QStringLiteral(".lzh")),
+               PackageFileName(stem, g, QStringLiteral(".jpg")));
+    if (other)
+      PutPairRight(*other);
+  }
+  const QString &thumbnailPart = pair->thumbnailPart;
+  const QString &archivePart = pair->archivePart;
   const auto fail = [&](QString message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
@@ -314,9 +314,13 @@ bool SaveModelPackage() {
     return stop(message);
   };
 
-  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart);
+  // Each new file is open to no more users than the file it replaces, from its first byte.
+  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, pair->thumbnailReal);
   if (thumb == ThumbnailResult::kFailed)
     return fail(thumbnailFailed);
+  const bool withThumbnail = thumb == ThumbnailResult::kWritten;
+  if (withThumbnail)
+    platform::ReachStep(kStepThumbnailWritten, thumbnailPart);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
   if (!gathered.refusedPictures.isEmpty())
@@ -324,21 +328,15 @@ bool SaveModelPackage() {
   if (!gathered.ok)
     return fail(gathered.error);
 
-  const QString error = PackAndVerify(archivePart, PackageFileList(archive));
+  const QString error = PackAndVerify(archivePart, PackageFileList(archive), pair->archiveReal);
   if (!error.isEmpty())
     return fail(error);
+  platform::ReachStep(kStepArchiveWritten, archivePart);
 
   // Everything is written and checked: put the new files in place of the old ones, both or
-  // neither.
-  std::vector<platform::FileMove> moves{{archivePart, archive}};
-  if (thumb == ThumbnailResult::kWritten)
-    moves.push_back({thumbnailPart, thumbnail});
-  if (!platform::RenameTogether(moves))
-    return fail(QStringLiteral("書庫とサムネイルを置けません: ") + archive);
-  if (thumb != ThumbnailResult::kWritten && platform::FileExists(thumbnail)) {
-    // No new thumbnail: the old one would show a model this package no longer holds.
-    platform::DeleteFile(thumbnail);
-  }
+  // neither; without a new thumbnail the old one goes.
+  if (!BeginReplacing(*pair, withThumbnail) || !ReplacePair(*pair, withThumbnail))
+    return fail(placeFailed);
 
   ModelChanged = 0;
   ModelName = modelName;

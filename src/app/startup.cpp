@@ -2,6 +2,7 @@
 
 #include "app/choose_and_read.h"
 #include "app/open_by_type.h"
+#include "app/package_pair.h"
 #include "app/quit.h"
 #include "app/startup_windows.h"
 #include "core/app_state.h"
@@ -164,6 +165,8 @@ bool Main(const QString &commandLine) {
   TempFolder = TempFolderOf(AppPath) + QLatin1Char('/');
   AnimFrameBound = 256;
   PrintFinishedPicture = 1;
+  MakeTempFolderPrivate(TempFolder);
   ResetTempFolder(AppPath);
+  ClearModelFolderLeftovers(AppPath);
   return !ProgramEnded;
 }

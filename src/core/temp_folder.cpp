@@ -1,5 +1,6 @@
 #include "core/temp_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,4 +126,17 @@ int ResetTempFolder(const QString &appPath) {
   }
   CopyPlaceholder(appPath);
   return deleted;
+}
+
+bool MakeTempFolderPrivate(const QString &folder) {
+  // Without a trailing "/", which would have the system follow a link at the end.
+  const int fd = ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  const bool closed = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                      ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0);
+  ::close(fd);
+  return closed;
 }

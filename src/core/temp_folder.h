@@ -21,3 +21,9 @@ QString TempFolderOf(const QString &appPath);
 int ResetTempFolder(const QString &appPath);
 // Copies the system pattern list to the temporary folder as "dontdel.bmp".
 bool CopyPlaceholder(const QString &appPath);
+
+// Makes the temporary folder `folder` the user's alone: every file the program keeps there (the
+// model, its pattern list and pictures, an opened package and what it held) is then out of other
+// users' reach, whatever its own mode. The owner's own permissions stay; a folder that is a link
+// or another user's is left alone. True when the folder is then closed to everyone else.
+bool MakeTempFolderPrivate(const QString &folder);
