@@ -106,6 +106,7 @@ Atsusa::Atsusa() {
   SetUpDialogBar(bar1, kThinnest, kThickest, 10);
   SetUpOkCancel(Command1, Command2, 120, 990);
   Move(Left(), Top(), kWidth, kHeight);
+  NameDialogField(Text1, bar1, Label1);
 
   bar1.Change = [this] { bar1_Change(); };
   bar1.KeyDown = [this](int &k, int s) { bar1_KeyDown(k, s); };

@@ -105,6 +105,10 @@ HINERI::HINERI() {
   SetUpDialogBar(Bar2, -kMostTwist, kMostTwist, 5);
   SetUpOkCancel(Command1, Command2, 120, 1770);
   Move(Left(), Top(), kWidth, kHeight);
+  NameDialogField(Text1, bar1, Label1);
+  NameDialogField(Text2, Bar2, Label2);
+  Command3.SetAccessibleName(QStringLiteral("縦の角度を戻す"));
+  Command4.SetAccessibleName(QStringLiteral("横の角度を戻す"));
 
   bar1.Change = [this] { bar1_Change(); };
   Bar2.Change = [this] { Bar2_Change(); };

@@ -74,6 +74,11 @@ void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel,
   cancel.Move(left + kWidth + kGap, top, kWidth, kHeight);
 }
 
+void NameDialogField(platform::TextBox &box, platform::ScrollBar &bar, platform::Label &label) {
+  bar.SetLabelledBy(&label);
+  box.SetAccessibleName(label.Caption() + QStringLiteral("（数字を入れて Enter）"));
+}
+
 void FinishShapeDialog() {
   ShowGuide(kGuideClear);
   RefreshEditCanvas(-1);

@@ -51,6 +51,10 @@ private:
 // and the OK and Cancel buttons side by side from (left, top).
 void SetUpDialogBar(platform::ScrollBar &bar, int lo, int hi, int pageStep);
 void SetUpOkCancel(platform::CommandButton &ok, platform::CommandButton &cancel, int left, int top);
+// Names a dialog's value for a screen reader by the label beside it: the bar by the label, the
+// text box by the label and the way a keyboard gives the value there, typed and then Enter (a key
+// on the bar closes the angle dialog).
+void NameDialogField(platform::TextBox &box, platform::ScrollBar &bar, platform::Label &label);
 // The end of OK and Cancel: the guide line cleared, the canvas redrawn, the main window focused.
 void FinishShapeDialog();
 

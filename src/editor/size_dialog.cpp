@@ -69,6 +69,7 @@ size::size() {
   SetUpDialogBar(bar1, kSmallest, kLargest, 10);
   SetUpOkCancel(Command1, Command2, 120, 1110);
   Move(Left(), Top(), kWidth, kHeight);
+  NameDialogField(Text1, bar1, Label1);
 
   bar1.Change = [this] { bar1_Change(); };
   bar1.KeyDown = [this](int &k, int s) { bar1_KeyDown(k, s); };

@@ -21,10 +21,14 @@ public:
   CONFWIN();
 
   platform::Frame Frame1{this}, Frame2{this}, Frame3{this}, Frame4{this};
-  platform::CheckBox Check1{this}, Check2{this}, Check3{this}, Check4{this}, Check5{this};
-  platform::CheckBox Check6{this}, Check7{this}, Check8{this}, Check9{this}, Check10{this};
-  platform::CheckBox Check11{this}, Check12{this}, Check13{this}, Check14{this}, Check15{this};
+  // Made group by group as the window shows them, top to bottom in each, which is the order Tab
+  // visits them in.
+  platform::CheckBox Check1{this}, Check2{this}, Check3{this}, Check4{this}, Check14{this};
+  platform::CheckBox Check15{this};
   platform::OptionButton Option1{this}, Option2{this}, Option3{this};
+  platform::CheckBox Check5{this}, Check6{this}, Check7{this};
+  platform::CheckBox Check8{this}, Check9{this}, Check10{this}, Check11{this}, Check12{this};
+  platform::CheckBox Check13{this};
   platform::OptionButton Option4{this}, Option5{this}, Option6{this};
   platform::CommandButton Command1{this}, Command2{this}, Command3{this};
 

@@ -134,15 +134,23 @@ RestyleType PaletteReplacement(int swatch) {
 }
 
 void PaintPatternPalette(Model &window) {
+  // The colour swatches by the colours they show; the pattern swatches by their entries' names.
+  static const char *const colourNames[kColourSwatches] = {"白", "うすい赤", "うすい黄", "うすい緑",
+                                                           "うすい青"};
   for (int i = 0; i < window.tex.Count(); ++i) {
     platform::PictureBox &swatch = window.tex[i];
     if (i < kColourSwatches) {
       swatch.SetBackColor(kSwatchColours[i]);
+      swatch.SetAccessibleName(QStringLiteral("色 ") + QString::fromUtf8(colourNames[i]));
       continue;
     }
-    int16_t slot = static_cast<int16_t>(kSwatchPatterns[i - kColourSwatches] - 1);
+    const int patternNo = kSwatchPatterns[i - kColourSwatches];
+    swatch.SetAccessibleName(QStringLiteral("もよう %1").arg(patternNo));
+    int16_t slot = static_cast<int16_t>(patternNo - 1);
     if (ParsePatternEntry(slot) != 0)
       continue;
+    if (!PatternFields[2].trimmed().isEmpty())
+      swatch.SetAccessibleName(QStringLiteral("もよう ") + PatternFields[2].trimmed());
     const QImage picture = platform::LoadPicture(platform::RealPath(PatternFields[1]));
     if (!picture.isNull())
       platform::PaintPicture(swatch, picture, 0, 0, swatch.ScaleWidth(), swatch.ScaleHeight());

@@ -29,5 +29,6 @@ struct RestyleType {
 int RestyleFaces(const FaceLookType &target, const RestyleType &with);
 // The palette swatches' replacements.
 RestyleType PaletteReplacement(int swatch);
-// Paints the palette swatches: their colours and the pictures of their patterns.
+// Paints the palette swatches, their colours and the pictures of their patterns, and names each
+// for a screen reader by its colour or its pattern's name.
 void PaintPatternPalette(Model &window);

@@ -267,13 +267,17 @@ public:
     QWidget *w = First();
     return w ? InterfaceOf(w->parentWidget()) : nullptr;
   }
-  int childCount() const override { return Bound() ? group_.Count() : 0; }
+  // Its items are the boxes that take the mark: a page's empty boxes are no items of the list.
+  int childCount() const override { return static_cast<int>(Items().size()); }
   QAccessibleInterface *child(int index) const override {
-    return index >= 0 && index < childCount() ? InterfaceOf(group_.Box(index).Widget()) : nullptr;
+    const std::vector<int> items = Items();
+    return index >= 0 && index < static_cast<int>(items.size())
+               ? InterfaceOf(group_.Box(items[static_cast<size_t>(index)]).Widget())
+               : nullptr;
   }
   int indexOfChild(const QAccessibleInterface *c) const override {
     for (int i = 0; c && i < childCount(); ++i)
-      if (c->object() && c->object() == group_.Box(i).Widget())
+      if (c->object() && c->object() == child(i)->object())
         return i;
     return -1;
   }
@@ -285,14 +289,17 @@ public:
     }
     return nullptr;
   }
-  QAccessibleInterface *focusChild() const override { return child(group_.Marked()); }
+  QAccessibleInterface *focusChild() const override {
+    return group_.Takes(group_.Marked()) ? InterfaceOf(group_.Box(group_.Marked()).Widget())
+                                         : nullptr;
+  }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? group_.AccessibleName() : QString();
   }
   void setText(QAccessible::Text, const QString &) override {}
   QRect rect() const override {
     QRect r;
-    for (int i = 0; i < childCount(); ++i)
+    for (int i = 0; Bound() && i < group_.Count(); ++i)
       if (QWidget *w = group_.Box(i).Widget(); w && w->isVisible())
         r |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     return r;
@@ -301,7 +308,7 @@ public:
   QAccessible::State state() const override {
     QAccessible::State s;
     bool shown = false;
-    for (int i = 0; i < childCount(); ++i)
+    for (int i = 0; Bound() && i < group_.Count(); ++i)
       if (QWidget *w = group_.Box(i).Widget()) {
         shown = shown || w->isVisible();
         s.focused = s.focused || w->hasFocus();
@@ -312,6 +319,13 @@ public:
 
 private:
   QWidget *First() const { return group_.Count() > 0 ? group_.Box(0).Widget() : nullptr; }
+  std::vector<int> Items() const {
+    std::vector<int> items;
+    for (int i = 0; Bound() && i < group_.Count(); ++i)
+      if (group_.Takes(i))
+        items.push_back(i);
+    return items;
+  }
   bool Bound() const { return First() != nullptr; }
   PictureGroup &group_;
 };
@@ -366,6 +380,16 @@ private:
   }
 };
 
+// A form's window: a dialog while it is shown modal, which keeps the user in it until it is
+// answered, else a window (a frame).
+class FormWindowAccessible : public QAccessibleWidget {
+public:
+  explicit FormWindowAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Window) {}
+  QAccessible::Role role() const override {
+    return widget()->isModal() ? QAccessible::Dialog : QAccessible::Window;
+  }
+};
+
 QAccessibleInterface *Factory(const QString &, QObject *object) {
   auto *w = qobject_cast<QWidget *>(object);
   if (!w)
@@ -374,6 +398,8 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
   if (auto *edit = qobject_cast<QLineEdit *>(w))
     return detail::NewLineEditAccessible(edit);
   Control *c = detail::ControlOfWidget(w);
+  if (!c && w->property(detail::kFormWindowProperty).toBool())
+    return new FormWindowAccessible(w);
   if (!c)
     return w->property(detail::kFormInsideProperty).toBool() ? new InsideAccessible(w) : nullptr;
   auto *button = qobject_cast<QAbstractButton *>(w);

@@ -181,6 +181,8 @@ int KeyCodeOf(int qtKey) {
     return kKeyInsert;
   case Qt::Key_Delete:
     return kKeyDelete;
+  case Qt::Key_Menu:
+    return kKeyApps;
   // The punctuation keys of the main block, which numbers and names are typed with.
   case Qt::Key_Semicolon:
   case Qt::Key_Colon:
@@ -615,9 +617,17 @@ void Control::SetLabelledBy(Label *label) {
   ApplyAccessibleName();
 }
 
+void Control::SetAccessibleDescription(const QString &text) {
+  accessibleDescription_ = text;
+  if (widget_ && widget_->accessibleDescription() != text)
+    widget_->setAccessibleDescription(text);
+}
+
 void Control::ApplyAccessibleName() {
   if (!widget_)
     return;
+  if (widget_->accessibleDescription() != accessibleDescription_)
+    widget_->setAccessibleDescription(accessibleDescription_);
   const QString name = !accessibleName_.isEmpty() ? accessibleName_
                        : labelledBy_              ? detail::SpokenText(labelledBy_->Caption())
                                                   : QString();
@@ -934,6 +944,7 @@ void Form::EnsureWindow() {
   if (window_ || !detail::HaveWidgets())
     return;
   auto *w = new FormWindow(this);
+  w->setProperty(detail::kFormWindowProperty, true);
   window_ = w;
   // The filter lives with the window; DropWindow cuts it off from the form.
   filter_ = new FormEventFilter(this);

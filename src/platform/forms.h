@@ -93,6 +93,7 @@ enum KeyCode : int {
   kKeyDown = 40,
   kKeyInsert = 45,
   kKeyDelete = 46,
+  kKeyApps = 93, // the context-menu key
   kKeyF1 = 112,
   kKeyF2 = 113,
   kKeyF12 = 123,
@@ -163,6 +164,9 @@ public:
   // The label beside the control that names it for a screen reader, as long as it has no name
   // of its own; the name follows the label's caption (null: none).
   void SetLabelledBy(Label *label);
+  // What a screen reader says of the control after its name and role (empty: nothing more).
+  QString AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const QString &text);
 
   // The control that holds this one (a frame or a picture box); positions are relative to it.
   Control *Container() const { return container_; }
@@ -199,7 +203,8 @@ protected:
   void Bind(QWidget *parent);
   void Unbind();
   void ApplyGeometry();
-  // Gives the bound widget the name a screen reader reads (AccessibleName or the label's).
+  // Gives the bound widget the name a screen reader reads (AccessibleName or the label's) and
+  // its description.
   void ApplyAccessibleName();
   bool widgetFollowsVisible_ = true;
 
@@ -212,6 +217,7 @@ protected:
   int mousePointer_ = 0;
   QString toolTip_;
   QString accessibleName_;
+  QString accessibleDescription_;
   Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
 };

@@ -44,6 +44,9 @@ QString ShownText(const QString &text) {
 void detail::DrawFocusFrame(QWidget &widget, QPainter &painter) {
   QStyleOptionFocusRect option;
   option.initFrom(&widget);
+  // Shown however the focus came (a click, the program, a screen reader), not only after a key
+  // moved it, which is all the style would show it for.
+  option.state |= QStyle::State_KeyboardFocusChange;
   option.rect = widget.rect().adjusted(2, 2, -2, -2);
   option.backgroundColor = widget.palette().color(QPalette::Window);
   widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);

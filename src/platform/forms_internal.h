@@ -22,6 +22,8 @@ namespace platform::detail {
 // (the client area that holds its controls).
 inline constexpr char kControlProperty[] = "platformControl";
 inline constexpr char kFormInsideProperty[] = "platformFormInside";
+// The property that marks a form's window.
+inline constexpr char kFormWindowProperty[] = "platformFormWindow";
 // The control whose widget `object` is (not one inside it), or null.
 Control *ControlOfWidget(const QObject *object);
 

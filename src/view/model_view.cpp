@@ -17,6 +17,7 @@
 #include "view/depth_order.h"
 #include "view/draw_target.h"
 #include "view/face_engine.h"
+#include "view/model_view_keys.h"
 #include "view/model_window.h"
 #include "view/part_alignment.h"
 #include "view/part_placement.h"
@@ -409,6 +410,7 @@ void DrawModelView() {
     RenderAngleY = 0;
     pic.Refresh();
   }
+  DescribeModelView();
   if (BatchAbortCount != 0) {
     RefreshEditCanvas(-1);
     DisplayMode = 1;

@@ -17,6 +17,7 @@
 #include "view/face_picking.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
+#include "view/model_view_keys.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/part_alignment.h"
@@ -298,9 +299,13 @@ void Model::medit_KeyDown(int &keyCode, int shift) {
     ViewElevation = StepElevation(ViewElevation, -5);
     break;
   default:
+    // The keys that step through the faces and parts and click them.
+    if (ModelViewKey(*this, keyCode, shift))
+      keyCode = 0;
     return;
   }
   DrawModelView();
+  TellModelView(ViewAnglesHeard());
 }
 
 void Model::medit_OLEDragDrop(const QStringList &files, int, int, float, float) {

@@ -25,6 +25,7 @@
 #include "view/join_parts.h"
 #include "view/model_view.h"
 #include "view/model_view_input.h"
+#include "view/model_view_keys.h"
 #include "view/model_window_controls.h"
 #include "view/part_alignment.h"
 #include "view/part_moving.h"
@@ -464,6 +465,7 @@ Model::Model() {
   Label1.SetToolTipText(QStringLiteral("表示サイズを２倍にする"));
   // The view, the zoom bar and its check box by what they are for.
   medit.SetAccessibleName(QStringLiteral("モデル画面"));
+  medit.SetAccessibleDescription(ModelViewDescription());
   Vbar.SetAccessibleName(QStringLiteral("表示サイズ"));
   Check1.SetLabelledBy(&Label1);
   Place(Command12, QStringLiteral("写真や画像の自由な貼り付け"), 1560, 6720, 735, 495);
@@ -530,6 +532,11 @@ Model::Model() {
   Command12.Click = [this] { Command12_Click(); };
   for (int i = 0; i < tex.Count(); ++i)
     tex[i].Click = [this, i] { tex_Click(i); };
+  std::vector<platform::PictureBox *> swatches;
+  for (int i = 0; i < tex.Count(); ++i)
+    swatches.push_back(&tex[i]);
+  texKeys = std::make_unique<platform::PictureGroup>(swatches, [](int) { return true; });
+  texKeys->SetAccessibleName(QStringLiteral("色ともよう"));
   KIRIKAE.Click = [this] { KIRIKAE_Click(); };
   BASE_OBJ.Click = [this] { BASE_OBJ_Click(); };
   BG_White.Click = [this] { BG_White_Click(); };

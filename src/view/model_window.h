@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/forms.h"
 #include "platform/picture.h"
@@ -32,6 +33,9 @@ public:
   // The pattern palette.
   platform::CommandButton Command12{this};
   platform::ControlArray<platform::PictureBox> tex{this, 9};
+  // The palette as one stop of the Tab order: the arrows go from swatch to swatch, Enter or
+  // Space does the marked swatch's click.
+  std::unique_ptr<platform::PictureGroup> texKeys;
   // Hidden scratch pictures of the net and pattern code.
   platform::PictureBox Bpic{this};
   platform::PictureBox Bpic2{this};

@@ -21,8 +21,11 @@
 #include "app/touroku.h"
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "editor/atsusa.h"
 #include "editor/form1.h"
+#include "editor/hineri.h"
 #include "editor/name_dialog.h"
+#include "editor/size_dialog.h"
 #include "editor/solid_list.h"
 #include "nets/confwin.h"
 #include "nets/pr_size.h"
@@ -152,7 +155,9 @@ TEST_F(Accessibility, EveryTabStopHasARoleAndANameAndEveryNamedControlItsOwn) {
         {[]() -> platform::Control & { return TheModel().Command13; }, Role::Button,
          "モデルのアニメ作成(投稿してみる？)"},
         {[]() -> platform::Control & { return TheModel().Vbar; }, Role::ScrollBar, nullptr},
-        {[]() -> platform::Control & { return TheModel().Check1; }, Role::CheckBox, "x2"}}},
+        {[]() -> platform::Control & { return TheModel().Check1; }, Role::CheckBox, "x2"},
+        {[]() -> platform::Control & { return TheModel().tex[0]; }, Role::ListItem, "色 白"},
+        {[]() -> platform::Control & { return TheModel().tex[8]; }, Role::ListItem, nullptr}}},
       {"print menu",
        []() -> platform::Form & { return TheTMENU(); },
        [] {},
@@ -210,6 +215,31 @@ TEST_F(Accessibility, EveryTabStopHasARoleAndANameAndEveryNamedControlItsOwn) {
        []() -> platform::Form & { return Thetouroku(); },
        [] {},
        {{[]() -> platform::Control & { return Thetouroku().Label6; }, Role::Link, nullptr}}},
+      {"angle dialog",
+       []() -> platform::Form & { return TheHINERI(); },
+       [] {},
+       {{[]() -> platform::Control & { return TheHINERI().Text1; }, Role::EditableText,
+         "縦の角度（数字を入れて Enter）"},
+        {[]() -> platform::Control & { return TheHINERI().bar1; }, Role::ScrollBar, "縦の角度"},
+        {[]() -> platform::Control & { return TheHINERI().Command3; }, Role::Button,
+         "縦の角度を戻す"},
+        {[]() -> platform::Control & { return TheHINERI().Text2; }, Role::EditableText,
+         "横の角度（数字を入れて Enter）"},
+        {[]() -> platform::Control & { return TheHINERI().Bar2; }, Role::ScrollBar, "横の角度"},
+        {[]() -> platform::Control & { return TheHINERI().Command4; }, Role::Button,
+         "横の角度を戻す"}}},
+      {"thickness dialog",
+       []() -> platform::Form & { return TheAtsusa(); },
+       [] {},
+       {{[]() -> platform::Control & { return TheAtsusa().Text1; }, Role::EditableText,
+         "厚み（数字を入れて Enter）"},
+        {[]() -> platform::Control & { return TheAtsusa().bar1; }, Role::ScrollBar, "厚み"}}},
+      {"size dialog",
+       []() -> platform::Form & { return Thesize(); },
+       [] {},
+       {{[]() -> platform::Control & { return Thesize().Text1; }, Role::EditableText,
+         "大きさ（数字を入れて Enter）"},
+        {[]() -> platform::Control & { return Thesize().bar1; }, Role::ScrollBar, "大きさ"}}},
       {"genre dialog",
        []() -> platform::Form & { return TheGenre(); },
        [] {},
@@ -283,6 +313,48 @@ TEST_F(Accessibility, OptionButtonsAreRadioButtonsWithTheirCheckedState) {
   w.Hide();
 }
 
+// The settings window's Tab order visits each of its groups once, in the order the window shows
+// them, and then its buttons.
+TEST_F(Accessibility, TheSettingsWindowsTabOrderGoesGroupByGroup) {
+  CONFWIN &w = TheCONFWIN();
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+  w.Check1.SetFocus();
+  std::vector<QString> visited;
+  for (platform::Control *stop : apptest::TabStops(w)) {
+    ASSERT_NE(stop, nullptr);
+    auto *frame = dynamic_cast<platform::Frame *>(stop->Container());
+    const QString where = frame ? frame->Caption() : QStringLiteral("buttons");
+    if (visited.empty() || visited.back() != where)
+      visited.push_back(where);
+  }
+  const std::vector<QString> expected = {
+      QStringLiteral("展開図と表示"), QStringLiteral("印刷"), QStringLiteral("その他"),
+      QStringLiteral("展開図の印刷倍率(注意)"), QStringLiteral("buttons")};
+  EXPECT_EQ(visited, expected);
+  w.Hide();
+}
+
+// A window shown modal keeps the user in it until it is answered: a screen reader hears it as a
+// dialog; the same window shown modeless is a frame.
+TEST_F(Accessibility, AModalWindowIsADialog) {
+  TMENU &menu = TheTMENU();
+  Role shownModal = Role::NoRole;
+  platform::DialogSeam::ScriptModal([&](platform::Form &f) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(f.Window());
+    ASSERT_NE(a, nullptr);
+    shownModal = a->role();
+    f.Hide();
+  });
+  menu.Show(1);
+  EXPECT_EQ(shownModal, Role::Dialog);
+  menu.Show();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(menu.Window());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), Role::Window);
+  menu.Hide();
+}
+
 // The library's thumbnails are a list: the marked box is its focused child, and moving the mark
 // with the arrow keys moves the focused child and is heard by the next box's name.
 TEST_F(Accessibility, TheFocusedThumbnailFollowsTheMark) {
@@ -299,7 +371,8 @@ TEST_F(Accessibility, TheFocusedThumbnailFollowsTheMark) {
   QAccessibleInterface *list = first->parent();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->role(), Role::List);
-  EXPECT_EQ(list->childCount(), kLibraryPageSize);
+  // Its items are the page's models, not its empty boxes.
+  EXPECT_EQ(list->childCount(), 2);
   EXPECT_EQ(list->indexOfChild(second), 1);
   EXPECT_EQ(list->focusChild(), first);
   EXPECT_TRUE(first->state().focused);

@@ -471,10 +471,11 @@ TEST_F(StartedWindowKeys, TabStopsOnlyAtControlsThatShowTheFocusInEveryWindow) {
       {"settings window", []() -> platform::Form & { return TheCONFWIN(); },
        [] {
          CONFWIN &w = TheCONFWIN();
+         // Group by group as the window shows them.
          return std::vector<platform::Control *>{
-             &w.Check1,  &w.Check2,  &w.Check3,  &w.Check4,   &w.Check5,   &w.Check6,
-             &w.Check7,  &w.Check8,  &w.Check9,  &w.Check10,  &w.Check11,  &w.Check12,
-             &w.Check13, &w.Check14, &w.Check15, &w.Option1,  &w.Option2,  &w.Option3,
+             &w.Check1,  &w.Check2,  &w.Check3,  &w.Check4,   &w.Check14,  &w.Check15,
+             &w.Option1, &w.Option2, &w.Option3, &w.Check5,   &w.Check6,   &w.Check7,
+             &w.Check8,  &w.Check9,  &w.Check10, &w.Check11,  &w.Check12,  &w.Check13,
              &w.Option4, &w.Option5, &w.Option6, &w.Command1, &w.Command2, &w.Command3};
        }},
       {"library", []() -> platform::Form & { return TheVIEW(); },

@@ -19,31 +19,12 @@
 #include "view_fixtures.h"
 
 namespace {
-using viewtest::ViewTest;
 
-class ModelWindowTest : public ViewTest {
+class ModelWindowTest : public viewtest::TwoCubesTest {
 protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    platform::DialogSeam::Reset();
-    viewtest::PlaceTwoCubes(200);
-    ZoomDivisor = 1;
-    SelectedPart = -1;
-    JoinState = 0;
-    DragState = 0;
-    ModelClickState = 0;
-    OutOfFrameAllowance = 0;
-    EscapePressCount = 0;
-    PickCode = -1;
-  }
-  Model &M() { return TheModel(); }
   void Press(int button, int x, int y) { M().medit.DeliverMouse(0, button, 0, x, y); }
   void MoveTo(int button, int x, int y) { M().medit.DeliverMouse(1, button, 0, x, y); }
   void Release(int button, int x, int y) { M().medit.DeliverMouse(2, button, 0, x, y); }
-  void Key(int code, int shift = 0) {
-    int k = code;
-    M().medit_KeyDown(k, shift);
-  }
   void JoinPart1ToBackCap() {
     PartsTable(1, kPartParent) = 1;
     PartsTable(1, kPartParentFace) = 5;

@@ -11,7 +11,9 @@
 #include "core/model_store.h"
 #include "core/shared_state.h"
 #include "platform/basic.h"
+#include "platform/dialogs.h"
 #include "view/draw_target.h"
+#include "view/model_view_input.h"
 #include "view/model_window.h"
 #include "view/part_alignment.h"
 #include "view/part_vertex_table.h"
@@ -139,6 +141,28 @@ protected:
     ResetModelStore();
   }
   SurfaceTarget &View() { return TheModel().View(); }
+};
+
+// The model window with two cubes side by side, nothing selected, no join, drag or click under
+// way, and the view's key handler at hand.
+class TwoCubesTest : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    platform::DialogSeam::Reset();
+    PlaceTwoCubes(200);
+    SelectedPart = -1;
+    DragState = 0;
+    ModelClickState = 0;
+    OutOfFrameAllowance = 0;
+    EscapePressCount = 0;
+    PickCode = -1;
+  }
+  Model &M() { return TheModel(); }
+  void Key(int code, int shift = 0) {
+    int k = code;
+    M().medit_KeyDown(k, shift);
+  }
 };
 
 } // namespace viewtest
