@@ -2,6 +2,7 @@
 // a click does, complete or cancel a waiting join, and what the view tells a listener.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -262,6 +263,11 @@ TEST_F(ModelViewKeysTest, TheFocusedViewShowsAMark) {
   EXPECT_NE(focused, unfocused);
   // The mark is shown over the picture, which the view's printing and saving take as drawn.
   EXPECT_EQ(M().medit.ImageCopy(), drawing);
+  // What a screen reader reads of the focused view after its name.
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(QAccessible::Description),
+            QStringLiteral("選んだ立体なし。アングル 横 0度 縦 0度"));
 }
 
 // The keys come to the view through the window as the user presses them.
