@@ -297,7 +297,8 @@ TEST_F(ModelViewKeysTest, TheKeysReachTheFocusedView) {
 }
 
 // Stepping through every face of 127 solids of 12 corners at the view's usual size: the time of
-// one step, its click's drawing of the view included.
+// one step, set against a mouse click on the same face (its press takes the undo snapshot, its
+// click draws the view) and against one drawing.
 TEST_F(ModelViewKeysTest, DISABLED_BenchmarkSteppingThroughTheFullModel) {
   SolidList().Clear();
   viewtest::MakeFullModel();
@@ -311,19 +312,29 @@ TEST_F(ModelViewKeysTest, DISABLED_BenchmarkSteppingThroughTheFullModel) {
   DrawModelView();
   Key(kPgDn);
   const int first = PickCode;
+  std::vector<int> codes;
   QElapsedTimer clock;
   clock.start();
-  int steps = 0;
   do {
     Key(kPgDn);
-    ++steps;
-  } while (PickCode != first && steps < 5000);
-  const double perStep = static_cast<double>(clock.nsecsElapsed()) / 1e6 / steps;
+    codes.push_back(PickCode);
+  } while (PickCode != first && codes.size() < 5000);
+  const double step = static_cast<double>(clock.nsecsElapsed()) / 1e6 / codes.size();
+  std::vector<QPoint> points;
+  for (const int code : codes)
+    points.push_back(*PointOfFace(code));
+  clock.restart();
+  for (const QPoint &at : points) {
+    M().medit.DeliverMouse(0, platform::kLeftButton, 0, at.x(), at.y());
+    M().medit.DeliverMouse(2, platform::kLeftButton, 0, at.x(), at.y());
+  }
+  const double click = static_cast<double>(clock.nsecsElapsed()) / 1e6 / points.size();
   clock.restart();
   for (int i = 0; i < 20; ++i)
     DrawModelView();
   const double drawing = static_cast<double>(clock.nsecsElapsed()) / 1e6 / 20;
-  std::printf("%d faces, %.2f ms a step, %.2f ms a drawing\n", steps, perStep, drawing);
+  std::printf("%zu faces: %.2f ms a step, %.2f ms a click, %.2f ms a drawing\n", points.size(),
+              step, click, drawing);
 }
 
 } // namespace
