@@ -5,9 +5,10 @@
 //
 // Extraction is guarded: entries go into a fresh staging folder and are moved
 // into the target only when the whole archive extracted with good CRCs. Folder
-// parts of entry names are dropped. Refused outright: absolute names, "..",
-// control characters, links and devices, more than kLhaMaxEntries entries or
-// more than kLhaMaxTotalBytes in all.
+// parts of entry names are dropped, a leading separator or a drive letter with
+// the rest. Refused outright: "..", control characters, links and devices, more
+// than kLhaMaxEntries entries or more than kLhaMaxTotalBytes in all, and an
+// archive whose chain of headers breaks off before its end.
 #pragma once
 
 #include <QDateTime>

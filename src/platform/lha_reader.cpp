@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/files.h"
@@ -22,7 +24,10 @@ namespace platform {
 
 namespace {
 
-// One open archive: the file, liblhasa's stream and reader, freed together.
+// One open archive: the file, liblhasa's stream and reader, freed together. liblhasa reads
+// through a stream of our own that counts the bytes it takes, so that where each entry's data
+// ends is known by liblhasa's own reading of the header (it knows the quirks of other tools'
+// headers, such as the short length of OS-9/68k's level-2 headers).
 class Archive {
 public:
   explicit Archive(const QString &path) {
@@ -31,18 +36,10 @@ public:
       return;
     std::fseek(file_, 0, SEEK_END);
     size_ = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_SET);
-    stream_ = lha_input_stream_from_FILE(file_);
-    if (stream_)
-      reader_ = lha_reader_new(stream_);
-    if (reader_)
-      lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    Open();
   }
   ~Archive() {
-    if (reader_)
-      lha_reader_free(reader_);
-    if (stream_)
-      lha_input_stream_free(stream_);
+    Close();
     if (file_)
       std::fclose(file_);
   }
@@ -53,67 +50,95 @@ public:
   LHAReader *reader() const { return reader_; }
   long size() const { return size_; }
 
+  // Reads the archive again from its first byte.
+  bool Rewind() {
+    Close();
+    return file_ && Open();
+  }
+
+  // The next entry, or null where liblhasa's reading ends.
+  LHAFileHeader *Next() {
+    LHAFileHeader *h = lha_reader_next_file(reader_);
+    if (h && !lha_reader_current_is_fake(reader_))
+      dataEnd_ = taken_ + static_cast<long>(h->compressed_length);
+    ranShort_ = false;
+    return h;
+  }
+
+  // Whether the stream ran out of bytes since the current entry was read.
+  bool ranShort() const { return ranShort_; }
+
+  // Whether liblhasa's reading ended where the archive ends: at the end of the file, or at its
+  // end mark after the last entry's data. liblhasa stops quietly at a header it cannot read,
+  // and the entries after it would be lost without a word.
+  bool EndedWhole() {
+    if (dataEnd_ >= size_)
+      return dataEnd_ == size_;
+    std::fseek(file_, dataEnd_, SEEK_SET);
+    return std::fgetc(file_) == 0;
+  }
+
 private:
+  bool Open() {
+    std::fseek(file_, 0, SEEK_SET);
+    taken_ = 0;
+    dataEnd_ = 0;
+    ranShort_ = false;
+    static const LHAInputStreamType type = {&Archive::Read, &Archive::Skip, &Archive::Ignore};
+    stream_ = lha_input_stream_new(&type, this);
+    if (stream_)
+      reader_ = lha_reader_new(stream_);
+    if (reader_)
+      lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    return reader_ != nullptr;
+  }
+  void Close() {
+    if (reader_)
+      lha_reader_free(reader_);
+    if (stream_)
+      lha_input_stream_free(stream_);
+    reader_ = nullptr;
+    stream_ = nullptr;
+  }
+  static int Read(void *handle, void *buf, size_t len) {
+    auto *a = static_cast<Archive *>(handle);
+    const size_t got = std::fread(buf, 1, len, a->file_);
+    a->taken_ += static_cast<long>(got);
+    if (got < len)
+      a->ranShort_ = true;
+    return static_cast<int>(got);
+  }
+  static int Skip(void *handle, size_t bytes) {
+    auto *a = static_cast<Archive *>(handle);
+    if (std::fseek(a->file_, static_cast<long>(bytes), SEEK_CUR) != 0)
+      return 0;
+    a->taken_ += static_cast<long>(bytes);
+    return 1;
+  }
+  static void Ignore(void *) {} // the file is closed with the archive
+
   FILE *file_ = nullptr;
   LHAInputStream *stream_ = nullptr;
   LHAReader *reader_ = nullptr;
   long size_ = 0;
+  long taken_ = 0;   // bytes liblhasa has read or skipped
+  long dataEnd_ = 0; // where the last entry's data ends
+  bool ranShort_ = false;
 };
 
 uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
-uint32_t Le32(const uint8_t *p) { return Le16(p) | (Le16(p + 2) << 16); }
 
-// Follows the chain of headers by their sizes alone and counts the entries up to the end mark
-// (or the end of the file). -1 when the chain runs into anything else: liblhasa stops quietly
-// at a header it cannot read, and the entries after it would be lost without a word.
-int CountHeaders(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return -1;
-  const qint64 size = f.size();
-  qint64 pos = 0;
-  int count = 0;
-  while (pos < size) {
-    uint8_t h[28] = {};
-    if (!f.seek(pos))
-      return -1;
-    const qint64 got = f.read(reinterpret_cast<char *>(h), sizeof h);
-    if (got < 1)
-      return -1;
-    if (h[0] == 0)
-      return count; // the end mark
-    if (got < 22)
-      return -1;
-    const qint64 packed = Le32(h + 7);
-    qint64 next = 0;
-    switch (h[20]) {
-    case 0:
-    case 1: // the packed size of level 1 includes its extended headers
-      next = pos + 2 + h[0] + packed;
-      break;
-    case 2:
-      next = pos + Le16(h) + packed;
-      break;
-    case 3:
-      if (got < 28)
-        return -1;
-      next = pos + Le32(h + 24) + packed;
-      break;
-    default:
-      return -1;
-    }
-    if (next <= pos || next > size)
-      return -1;
-    pos = next;
-    ++count;
-  }
-  return count;
+// A name field up to its first NUL: Amiga LHAs keep the file's note after it.
+QByteArray UpToNul(const uint8_t *p, size_t n) {
+  const auto *c = reinterpret_cast<const char *>(p);
+  return QByteArray(c, int(std::find(c, c + n, '\0') - c));
 }
 
 // The entry's name as the header holds it, before liblhasa tidies it up (it
 // rewrites separators and ".." parts, which would hide what the archive really
-// asks for). Folder parts are joined with '/'. False when the header is of a
-// level this does not read.
+// asks for). Folder parts are joined with '/'. Each name field ends at its first
+// NUL, as liblhasa reads it. False when the header is of a level this does not
+// read.
 bool RawName(const LHAFileHeader *h, QByteArray &name) {
   const uint8_t *raw = h->raw_data;
   const size_t n = h->raw_data_len;
@@ -122,7 +147,7 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
   if (h->header_level == 0 || h->header_level == 1) {
     if (n < 22 || 22 + size_t(raw[21]) > n)
       return false;
-    name = QByteArray(reinterpret_cast<const char *>(raw + 22), raw[21]);
+    name = UpToNul(raw + 22, raw[21]);
     // A level-1 folder part sits in an extended header; liblhasa's reading of it is used.
     if (h->header_level == 1 && h->path)
       name.prepend(h->path);
@@ -137,7 +162,7 @@ bool RawName(const LHAFileHeader *h, QByteArray &name) {
     if (size < 3 || start + size > n)
       return false;
     const uint8_t type = raw[start];
-    const QByteArray data(reinterpret_cast<const char *>(raw + start + 1), int(size - 3));
+    const QByteArray data = UpToNul(raw + start + 1, size - 3);
     if (type == 0x01)
       file = data;
     if (type == 0x02)
@@ -201,13 +226,12 @@ bool CheckEntry(const LHAFileHeader *h, QString &leaf, QString &why) {
       return false;
     }
   }
-  if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
-      (name.size() >= 2 && name[1] == QLatin1Char(':'))) {
-    why = QStringLiteral("絶対パスの名前は展開しません");
-    return false;
-  }
+  // Folder parts are dropped, a leading separator (other tools store names from the root) and
+  // a drive letter with the rest.
   static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-  const QStringList parts = name.split(separators, Qt::SkipEmptyParts);
+  const bool drive = name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter() &&
+                     name[0].unicode() < 0x80;
+  const QStringList parts = name.mid(drive ? 2 : 0).split(separators, Qt::SkipEmptyParts);
   for (const QString &part : parts) {
     if (part == QLatin1String("..")) {
       why = QStringLiteral("上のフォルダを指す名前は展開しません");
@@ -230,7 +254,21 @@ LhaStatus Fail(int code, const QString &name, const QString &why) {
   return {code, name.isEmpty() ? why : why + QStringLiteral(": ") + name};
 }
 
-// Decodes the current entry into `out` (may be null), checking size and CRC.
+// liblhasa's own verdict on the current entry: its data decodes to the length and CRC the
+// header gives. liblhasa knows what other tools put into an entry: the MacBinary header that
+// MacLHA puts before a file's data is stripped, so the bytes read no longer match the header.
+LhaStatus CheckData(const Archive &a, const LHAFileHeader *h) {
+  if (IsDirectory(h) || lha_reader_check(a.reader(), nullptr, nullptr))
+    return {};
+  char method[sizeof h->compress_method];
+  std::memcpy(method, h->compress_method, sizeof method);
+  if (a.ranShort() || !lha_decoder_for_name(method))
+    return Fail(kLhaNotArchive, StoredName(h), QStringLiteral("書庫が壊れています"));
+  return Fail(kLhaCrcError, StoredName(h), QStringLiteral("CRC が合いません"));
+}
+
+// Decodes the current entry into `out`, checking size and CRC where the bytes read are the
+// data the header counts (for MacLHA's entries, CheckData has judged them).
 LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QIODevice *out, qint64 &total) {
   const QString name = StoredName(h);
   uint16_t crc = 0;
@@ -245,9 +283,11 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QIODevice *out, q
     total += static_cast<qint64>(n);
     if (got > static_cast<qint64>(h->length) || total > kLhaMaxTotalBytes)
       return Fail(kLhaTooLarge, name, QStringLiteral("書庫の中身が大きすぎます"));
-    if (out && out->write(buf, static_cast<qint64>(n)) != static_cast<qint64>(n))
+    if (out->write(buf, static_cast<qint64>(n)) != static_cast<qint64>(n))
       return Fail(kLhaCannotWrite, name, QStringLiteral("ファイルを書けません"));
   }
+  if (h->os_type == LHA_OS_TYPE_MACOS)
+    return {};
   if (got != static_cast<qint64>(h->length))
     return Fail(kLhaNotArchive, name, QStringLiteral("書庫が壊れています"));
   if (crc != h->crc)
@@ -255,18 +295,29 @@ LhaStatus ReadEntry(LHAReader *reader, const LHAFileHeader *h, QIODevice *out, q
   return {};
 }
 
-// Walks every entry; `each` gets the header and returns a status (non-ok stops
-// the walk).
-template <typename F> LhaStatus Walk(const QString &archive, F each) {
+// Opens the archive; null, with the failure in `s`, when it is missing or cannot be read.
+std::unique_ptr<Archive> OpenArchive(const QString &archive, LhaStatus &s) {
   const QString real = RealPath(archive);
-  if (!QFileInfo(real).isFile())
-    return Fail(kLhaBadPath, archive, QStringLiteral("書庫がありません"));
-  Archive a(real);
-  if (!a.open())
+  if (!QFileInfo(real).isFile()) {
+    s = Fail(kLhaBadPath, archive, QStringLiteral("書庫がありません"));
+    return nullptr;
+  }
+  auto a = std::make_unique<Archive>(real);
+  if (!a->open()) {
+    s = Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
+    return nullptr;
+  }
+  return a;
+}
+
+// Walks every entry from the archive's start; `each` gets the header and returns a status
+// (non-ok stops the walk).
+template <typename F> LhaStatus Walk(Archive &a, const QString &archive, F each) {
+  if (!a.Rewind())
     return Fail(kLhaCannotRead, archive, QStringLiteral("書庫を読めません"));
   int count = 0;
   qint64 declared = 0;
-  while (LHAFileHeader *h = lha_reader_next_file(a.reader())) {
+  while (LHAFileHeader *h = a.Next()) {
     if (lha_reader_current_is_fake(a.reader()))
       continue;
     if (++count > kLhaMaxEntries)
@@ -274,34 +325,39 @@ template <typename F> LhaStatus Walk(const QString &archive, F each) {
     declared += static_cast<qint64>(h->length);
     if (declared > kLhaMaxTotalBytes)
       return Fail(kLhaTooLarge, archive, QStringLiteral("書庫の中身が大きすぎます"));
-    LhaStatus s = each(a.reader(), h);
+    LhaStatus s = each(h);
     if (!s.ok())
       return s;
   }
   if (count == 0 && a.size() > 1)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
-  if (CountHeaders(real) != count)
+  if (!a.EndedWhole())
     return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
+}
+
+template <typename F> LhaStatus Walk(const QString &archive, F each) {
+  LhaStatus s;
+  const std::unique_ptr<Archive> a = OpenArchive(archive, s);
+  return a ? Walk(*a, archive, each) : s;
 }
 
 } // namespace
 
 LhaStatus LhaList(const QString &archive, std::vector<LhaEntry> &entries) {
   entries.clear();
-  return Walk(archive, [&](LHAReader *, const LHAFileHeader *h) {
+  return Walk(archive, [&](const LHAFileHeader *h) {
     entries.push_back(ToEntry(h));
     return LhaStatus{};
   });
 }
 
 LhaStatus LhaTest(const QString &archive) {
-  qint64 total = 0;
-  return Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
-    if (IsDirectory(h))
-      return LhaStatus{};
-    return ReadEntry(r, h, nullptr, total);
-  });
+  LhaStatus s;
+  const std::unique_ptr<Archive> a = OpenArchive(archive, s);
+  if (!a)
+    return s;
+  return Walk(*a, archive, [&](const LHAFileHeader *h) { return CheckData(*a, h); });
 }
 
 LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
@@ -318,17 +374,36 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
-  QHash<QString, QString> staged; // case-folded name -> name as stored last
-  qint64 total = 0;
-  LhaStatus s = Walk(archive, [&](LHAReader *r, const LHAFileHeader *h) {
-    QString leaf, why;
+  LhaStatus s;
+  const std::unique_ptr<Archive> a = OpenArchive(archive, s);
+  if (!a)
+    return s;
+  // An entry's name and type as the extraction takes them; `leaf` is empty for a folder.
+  const auto take = [&](const LHAFileHeader *h, QString &leaf) {
+    QString why;
     if (!CheckEntry(h, leaf, why))
       return Fail(kLhaUnsafeEntry, StoredName(h), why);
-    if (leaf.isEmpty())
-      return LhaStatus{};
     for (const QString &refused : refusedNames)
-      if (leaf.compare(refused, Qt::CaseInsensitive) == 0)
+      if (!leaf.isEmpty() && leaf.compare(refused, Qt::CaseInsensitive) == 0)
         return Fail(kLhaUnsafeEntry, leaf, QStringLiteral("この名前のファイルは展開しません"));
+    return LhaStatus{};
+  };
+  // liblhasa's verdict on every entry comes first: nothing is written from an archive whose
+  // entries do not all decode whole.
+  s = Walk(*a, archive, [&](const LHAFileHeader *h) {
+    QString leaf;
+    const LhaStatus taken = take(h, leaf);
+    return taken.ok() && !leaf.isEmpty() ? CheckData(*a, h) : taken;
+  });
+  if (!s.ok())
+    return s;
+  QHash<QString, QString> staged; // case-folded name -> name as stored last
+  qint64 total = 0;
+  s = Walk(*a, archive, [&](const LHAFileHeader *h) {
+    QString leaf;
+    const LhaStatus taken = take(h, leaf);
+    if (!taken.ok() || leaf.isEmpty())
+      return taken;
     const QString key = leaf.toCaseFolded();
     if (staged.contains(key))
       QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
@@ -338,7 +413,7 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
     WholeFile out(path, WholeFile::Naming::kRealPath, WholeFile::Links::kReplace);
     if (!out.isOpen())
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
-    LhaStatus rs = ReadEntry(r, h, &out, total);
+    LhaStatus rs = ReadEntry(a->reader(), h, &out, total);
     if (!rs.ok())
       return rs;
     if (!out.Commit())

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,7 +146,9 @@ bool WritePdfPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
 }
 
 // A picture as a PNG file, written whole: with a colour table when it has few colours, which
-// keeps every pixel and packs far faster.
+// keeps every pixel and packs far faster. The PNG is made in memory and then written: Qt's PNG
+// writer, when the device under it fails (a full disk), leaves through libpng's error jump and
+// loses the table of rows it allocated.
 bool SavePng(const QImage &image, const QString &target) {
   std::vector<QRgb> table;
   QByteArray indices;
@@ -157,10 +160,12 @@ bool SavePng(const QImage &image, const QString &target) {
       std::copy_n(indices.constData() + static_cast<qsizetype>(y) * out.width(), out.width(),
                   reinterpret_cast<char *>(out.scanLine(y)));
   }
-  WholeFile file(target);
-  QImageWriter writer(&file, "png");
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
   writer.setQuality(kPngQuality);
-  return file.isOpen() && writer.write(out) && file.Commit();
+  return writer.write(out) && WriteFileWhole(target, png);
 }
 
 bool WritePngPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,

@@ -974,7 +974,7 @@ TEST_F(PackageOpenTest, HostileArchivesChangeNothing) {
     QByteArray raw; // used instead of the entries when not empty
   } cases[] = {
       {"parent climb", {entry("../../evil.tmo", "TMOD")}, {}},
-      {"absolute name", {entry("/tmp/evil_abs.tmo", "TMOD")}, {}},
+      {"parent climb from the root", {entry("/tmp/../../evil_abs.tmo", "TMOD")}, {}},
       {"backslash climb", {entry("a\\..\\..\\..\\evil.tmo", "TMOD")}, {}},
       {"climbing folder part", {climbFolder}, {}},
       {"link entry", {link}, {}},

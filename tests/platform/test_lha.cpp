@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -105,6 +107,104 @@ lha::RawEntry Entry(const QByteArray &name, const QByteArray &data) {
   e.data = data;
   e.mtime = 1700000000;
   return e;
+}
+
+// A string literal's bytes, NULs inside included.
+template <size_t N> QByteArray Bytes(const char (&s)[N]) { return QByteArray(s, N - 1); }
+
+uint32_t Le16(const QByteArray &b, int at) {
+  return uint8_t(b[at]) | (uint32_t(uint8_t(b[at + 1])) << 8);
+}
+
+void Put16(QByteArray &b, int at, uint32_t v) {
+  b[at] = char(v & 0xFF);
+  b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+// The entry as a level-0 header, as old DOS, Amiga and LHMelt archives have it: the writer's
+// method, sizes, CRC and data under a name field of any bytes (folders and all).
+QByteArray Level0(const QByteArray &nameField, const QByteArray &data) {
+  const QByteArray entry = lha::EncodeEntry(Entry("x", data));
+  const int headerSize = int(Le16(entry, 0));
+  QByteArray h = entry.mid(2, 17);                     // method, packed and original size, time
+  h.replace(13, 4, QByteArray("\x00\x60\x6e\x57", 4)); // 2023-11-14 12:00 as DOS time
+  h += QByteArray("\x20\x00", 2);                      // attribute, level 0
+  h += char(nameField.size());
+  h += nameField;
+  h += entry.mid(21, 2); // the data CRC
+  int sum = 0;
+  for (const char c : h)
+    sum += uint8_t(c);
+  return char(h.size()) + QByteArray(1, char(sum & 0xFF)) + h + entry.mid(headerSize);
+}
+
+// The entry's level-2 header as LHA for OS-9/68k writes it: OS type 'K', and a length field
+// that counts the header without its first two bytes.
+QByteArray Os9ShortLength(const lha::RawEntry &e) {
+  lha::RawEntry os9 = e;
+  os9.os = 'K';
+  QByteArray entry = lha::EncodeEntry(os9);
+  const int headerSize = int(Le16(entry, 0));
+  Put16(entry, 0, headerSize - 2);
+  Put16(entry, 27, 0); // the header CRC, over the whole header
+  Put16(entry, 27, LhaCrc16(entry.constData(), size_t(headerSize)));
+  return entry;
+}
+
+// An entry as MacLHA stores a file: OS type 'm', and the data fork after a MacBinary header
+// that names the file and gives its fork's length, padded to 128 bytes.
+lha::RawEntry MacEntry(const QByteArray &name, const QByteArray &fork) {
+  QByteArray header(128, '\0');
+  header[1] = char(name.size());
+  header.replace(2, name.size(), name);
+  const auto putBig = [&](int at, quint32 v) {
+    for (int k = 0; k < 4; ++k)
+      header[at + k] = char((v >> (24 - 8 * k)) & 0xFF);
+  };
+  putBig(0x53, quint32(fork.size()));
+  const quint32 macEpoch = 2082844800; // 1904 to 1970
+  putBig(0x5f, 1700000000 + macEpoch);
+  QByteArray data = header + fork;
+  data += QByteArray((128 - data.size() % 128) % 128, '\0');
+  lha::RawEntry e = Entry(name, data);
+  e.os = 'm';
+  return e;
+}
+
+// The lhasa tool's listing as (last name part, size) pairs.
+std::vector<std::pair<QString, qint64>> ToolListing(const QByteArray &out) {
+  std::vector<std::pair<QString, qint64>> entries;
+  const QList<QByteArray> lines = out.split('\n');
+  int rule = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].startsWith("----------"))
+      continue;
+    if (rule >= 0) {
+      // Columns by the rule above them: the size is the third, the name starts the sixth.
+      const QList<QByteArray> fields = lines[rule].split(' ');
+      const int sizeAt = int(fields[0].size() + fields[1].size() + 2);
+      const int nameAt = lines[rule].lastIndexOf(' ') + 1;
+      for (int k = rule + 1; k < i; ++k) {
+        const QString name = QString::fromUtf8(lines[k].mid(nameAt));
+        entries.emplace_back(name.section(QLatin1Char('/'), -1),
+                             lines[k].mid(sizeAt, fields[2].size()).trimmed().toLongLong());
+      }
+      break;
+    }
+    rule = i;
+  }
+  return entries;
+}
+
+// Every file below a folder by its last name part, with its bytes.
+std::map<QString, QByteArray> FilesBelow(const QString &folder) {
+  std::map<QString, QByteArray> files;
+  for (const auto &e :
+       std::filesystem::recursive_directory_iterator(QFile::encodeName(folder).toStdString()))
+    if (e.is_regular_file())
+      files[QFile::decodeName(e.path().filename().c_str())] =
+          ReadBytes(QFile::decodeName(e.path().c_str()));
+  return files;
 }
 
 } // namespace
@@ -258,8 +358,8 @@ TEST(LhaPack, ShiftJisNamesAndPaddedHeaders) {
     EXPECT_EQ(ReadBytes(dir + QStringLiteral("/ours/") + names[i]), Words(3000, names[i].size()));
 }
 
-// Folder parts of entry names are dropped; the same name twice keeps the later
-// file.
+// Folder parts of entry names are dropped, a leading separator or a drive letter with the rest;
+// the same name twice keeps the later file.
 TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_folders"));
   lha::RawEntry inFolder = Entry("deep.tmo", "model");
@@ -267,9 +367,13 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
                                 "sub\xff",
                                 11);
   lha::RawEntry backslash = Entry("pics\\leaf.bmp", "leaf");
-  WriteBytes(
-      dir + QStringLiteral("/a.lzh"),
-      Archive({inFolder, backslash, Entry("same.txt", "first"), Entry("SAME.txt", "later")}));
+  lha::RawEntry fromRoot = Entry("abs.bmp", "abs");
+  fromRoot.dirName = "\xff"
+                     "tmp\xff";
+  WriteBytes(dir + QStringLiteral("/a.lzh"),
+             Archive({inFolder, backslash, Entry("same.txt", "first"), Entry("SAME.txt", "later"),
+                      fromRoot, Entry("/tmp/root.bmp", "root"), Entry("C:drive.bmp", "drive"),
+                      Entry("d:\\pics\\drive2.bmp", "drive2")}));
   const QString target = dir + QStringLiteral("/out");
   QDir().mkpath(target);
   WriteBytes(target + QStringLiteral("/Deep.TMO"), "old");
@@ -277,10 +381,78 @@ TEST(LhaExtract, DropsFolderPartsAndReplacesExistingFiles) {
   const LhaStatus s = LhaExtract(dir + QStringLiteral("/a.lzh"), target);
   ASSERT_TRUE(s.ok()) << s.message.toStdString();
   EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            (QStringList{QStringLiteral("SAME.txt"), QStringLiteral("deep.tmo"),
-                         QStringLiteral("leaf.bmp")}));
+            (QStringList{QStringLiteral("SAME.txt"), QStringLiteral("abs.bmp"),
+                         QStringLiteral("deep.tmo"), QStringLiteral("drive.bmp"),
+                         QStringLiteral("drive2.bmp"), QStringLiteral("leaf.bmp"),
+                         QStringLiteral("root.bmp")}));
   EXPECT_EQ(ReadBytes(target + QStringLiteral("/deep.tmo")), "model");
   EXPECT_EQ(ReadBytes(target + QStringLiteral("/SAME.txt")), "later");
+  EXPECT_EQ(ReadBytes(target + QStringLiteral("/root.bmp")), "root");
+  EXPECT_EQ(ReadBytes(target + QStringLiteral("/drive2.bmp")), "drive2");
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/abs.bmp")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/root.bmp")));
+}
+
+// Archives of other LHA tools, each with what lhasa makes of it: the program lists, tests and
+// extracts them as the lhasa tool does, by the last part of each name.
+TEST(LhaExtract, ArchivesOfOtherToolsReadAsLhasaReadsThem) {
+  const QByteArray hello = "hello from a folder\r\n";
+  const QByteArray words = Words(20000, 12);
+  const QByteArray fork = Words(18000, 13);
+  const struct {
+    const char *what;
+    QByteArray archive;
+    std::map<QString, QByteArray> files;
+  } cases[] = {
+      {"level 0, folders from the root with '/' (LHMelt)",
+       Level0("/subdir/subdir2/hello.txt", hello) + Level0("/top.txt", words) + '\0',
+       {{QStringLiteral("hello.txt"), hello}, {QStringLiteral("top.txt"), words}}},
+      {"level 0, folders from the root with '\\'",
+       Level0("\\subdir\\subdir2\\hello.txt", hello) + Level0("\\top.txt", words) + '\0',
+       {{QStringLiteral("hello.txt"), hello}, {QStringLiteral("top.txt"), words}}},
+      {"level 2 of OS-9/68k: the header's length two bytes short",
+       Os9ShortLength(Entry("first.txt", words)) + Os9ShortLength(Entry("second.txt", hello)) +
+           '\0',
+       {{QStringLiteral("first.txt"), words}, {QStringLiteral("second.txt"), hello}}},
+      {"MacLHA: the data after a MacBinary header",
+       lha::EncodeEntry(MacEntry("mac.txt", fork)) + lha::EncodeEntry(Entry("after.txt", hello)) +
+           '\0',
+       {{QStringLiteral("mac.txt"), fork}, {QStringLiteral("after.txt"), hello}}},
+      {"Amiga: the file's note after a NUL in the name",
+       Level0(Bytes("note.txt\0a note from the Amiga"), hello) + Level0("plain.txt", words) + '\0',
+       {{QStringLiteral("note.txt"), hello}, {QStringLiteral("plain.txt"), words}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tools"));
+    const QString archive = dir + QStringLiteral("/other.lzh");
+    WriteBytes(archive, c.archive);
+
+    QByteArray out;
+    ASSERT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
+    const auto toolListing = ToolListing(out);
+    std::vector<LhaEntry> entries;
+    const LhaStatus listed = LhaList(archive, entries);
+    EXPECT_TRUE(listed.ok()) << listed.message.toStdString();
+    std::vector<std::pair<QString, qint64>> listing;
+    for (const LhaEntry &e : entries)
+      listing.emplace_back(e.name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1),
+                           e.size);
+    EXPECT_EQ(listing, toolListing);
+
+    EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+    const LhaStatus tested = LhaTest(archive);
+    EXPECT_TRUE(tested.ok()) << tested.message.toStdString();
+
+    QDir().mkpath(dir + QStringLiteral("/tool"));
+    EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
+        << out.toStdString();
+    EXPECT_EQ(FilesBelow(dir + QStringLiteral("/tool")), c.files);
+    QDir().mkpath(dir + QStringLiteral("/ours"));
+    const LhaStatus extracted = LhaExtract(archive, dir + QStringLiteral("/ours"));
+    EXPECT_TRUE(extracted.ok()) << extracted.message.toStdString();
+    EXPECT_EQ(FilesBelow(dir + QStringLiteral("/ours")), c.files);
+  }
 }
 
 // A hostile or broken archive is refused whole: the target keeps exactly what
@@ -298,17 +470,21 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   badCrc.dataCrcOverride = 0x1234;
   auto badCrcStored = Entry("bad0.tmo", "short data");
   badCrcStored.dataCrcOverride = 0x4321;
+  auto badCrcMac = MacEntry("mac.txt", Words(3000, 3));
+  badCrcMac.dataCrcOverride = 0x1111;
+  // A header that breaks the chain, and an entry after it that a reader stopping there loses.
+  const QByteArray brokenHeader = QByteArray("\x05\x00-lh5-", 7) + QByteArray(20, 'x');
+  const QByteArray lost = lha::EncodeEntry(Entry("lost.tmo", "lost"));
 
   const struct {
     const char *what;
     std::vector<lha::RawEntry> entries;
     QStringList refused;
     int code;
+    QByteArray raw = {}; // entries written as other tools write them, after the others
   } cases[] = {
       {"parent climb", {Entry("../x.bmp", "x")}, {}, kLhaUnsafeEntry},
-      {"absolute name", {Entry("/tmp/abs.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"backslash climb", {Entry("a\\..\\..\\x.bmp", "x")}, {}, kLhaUnsafeEntry},
-      {"drive name", {Entry("C:x.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"climbing folder part", {climbFolder}, {}, kLhaUnsafeEntry},
       {"control character", {Entry("a\x01z.bmp", "x")}, {}, kLhaUnsafeEntry},
       {"link", {link}, {}, kLhaUnsafeEntry},
@@ -316,6 +492,33 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
       {"bad CRC, compressed", {badCrc}, {}, kLhaCrcError},
       {"bad CRC, stored", {badCrcStored}, {}, kLhaCrcError},
       {"refused name", {Entry("KAITOU.lzh", "x")}, {QStringLiteral("kaitou.lzh")}, kLhaUnsafeEntry},
+      {"bad CRC before a MacBinary header's removal", {badCrcMac}, {}, kLhaCrcError},
+      {"parent climb from the root at level 0",
+       {},
+       {},
+       kLhaUnsafeEntry,
+       Level0("\\..\\..\\x.bmp", "x")},
+      {"control character before a file note",
+       {},
+       {},
+       kLhaUnsafeEntry,
+       Level0(Bytes("a\x01z.bmp\0note"), "x")},
+      {"nothing but a file note", {}, {}, kLhaUnsafeEntry, Level0(Bytes("\0note"), "x")},
+      {"chain broken after OS-9/68k's short header",
+       {},
+       {},
+       kLhaNotArchive,
+       Os9ShortLength(Entry("os9.tmo", "os9")) + brokenHeader + lost},
+      {"chain broken after a MacBinary entry",
+       {MacEntry("mac.txt", "mac")},
+       {},
+       kLhaNotArchive,
+       brokenHeader + lost},
+      {"OS-9/68k's header cut short",
+       {},
+       {},
+       kLhaNotArchive,
+       Os9ShortLength(Entry("os9.tmo", "os9")).left(30)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -325,7 +528,9 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
     WriteBytes(target + QStringLiteral("/keep.ttx"), "kept");
     std::vector<lha::RawEntry> entries = {Entry("good.tmo", Words(2000, 2))};
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-    WriteBytes(dir + QStringLiteral("/h.lzh"), Archive(entries));
+    QByteArray bytes = Archive(entries);
+    bytes.insert(bytes.size() - 1, c.raw);
+    WriteBytes(dir + QStringLiteral("/h.lzh"), bytes);
 
     const LhaStatus s = LhaExtract(dir + QStringLiteral("/h.lzh"), target, c.refused);
     EXPECT_EQ(s.code, c.code) << s.message.toStdString();
