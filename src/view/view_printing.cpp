@@ -76,7 +76,7 @@ bool AskPrintScale(const ScaleChoice &choice) {
   dialog.Text1.SetText(QString::number(choice.value));
   ShowGuide(kGuidePrintSize);
   PrSizeResult = 1;
-  dialog.Show(1);
+  dialog.Show(1, &TheModel());
   const bool cancelled = PrSizeResult == kPrintSizeCancelled;
   PrSizeResult = 0;
   return !cancelled;
@@ -210,7 +210,7 @@ void OpenPrintMenuFromExtras() {
     return;
   }
   ShowGuide(kGuidePrintMenu);
-  ShowPrintMenu();
+  ShowPrintMenu(TheModel());
   ShowGuide(kGuideClear);
 }
 
