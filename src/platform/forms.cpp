@@ -1225,8 +1225,6 @@ QWidget *Form::DialogOwnerWindow() {
 // A window shown modeless is a plain window of its own again. The type changes only while the
 // window is hidden.
 void Form::TakeOwner(QWidget *owner) {
-  if (owner == window_)
-    owner = nullptr;
   ownerWindow_ = owner;
   const Qt::WindowType type = owner ? Qt::Dialog : Qt::Window;
   if (window_->windowType() != type) {
@@ -1279,16 +1277,24 @@ void Form::Show(int modal, Form *owner) {
   visible_ = true;
   g_lastAsked = this;
   if (window_) {
+    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!modal) {
+      TakeOwner(nullptr);
+    } else if (owner && owner != this && owner->visible_ && OnScreen(owner->window_)) {
+      TakeOwner(owner->window_);
+    } else {
+      // The window itself may be the active one (shown modeless before): then the main window.
+      QWidget *shower = DialogOwnerWindow();
+      if (shower == window_)
+        shower = g_mainForm && g_mainForm != this && g_mainForm->visible_ ? g_mainForm->window_
+                                                                          : nullptr;
+      TakeOwner(shower);
+    }
+    // Taking an owner may have hidden the window to change its type.
     if (!window_->isVisible()) {
       NoLongerArriving(this);
       g_arriving.push_back(this);
     }
-    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    if (modal)
-      TakeOwner(owner && owner->visible_ && OnScreen(owner->window_) ? owner->window_.data()
-                                                                     : DialogOwnerWindow());
-    else
-      TakeOwner(nullptr);
     // A window the program shows comes back in the normal state, even when the window manager
     // minimised it with its owner before the program hid it.
     if (window_->windowState() & Qt::WindowMinimized)

@@ -599,6 +599,14 @@ TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
          dialog.Show(1, &tool);
        },
        &inner, kTool},
+      {"the main window when the window itself is the active one",
+       [&](const Answer &answer) {
+         dialog.Show();
+         dialog.SetFocus();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1);
+       },
+       &dialog, kMain},
       {"shown modeless after modally: none",
        [&](const Answer &) {
          DialogSeam::ScriptModal(hide);
