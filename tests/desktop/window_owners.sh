@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Which window each window belongs to, as the window manager is told (WM_TRANSIENT_FOR, read with
 # xprop), on a virtual X server of its own with openbox: every window shown modally (the
-# question after a ready-made square, the name dialog, the print menu from the main and from
-# the model window) belongs to the window that showed it, the model window to none, and a click
+# question after a ready-made square, the name dialog, the library, the print menu from the main
+# and from the model window, the print-size dialog) belongs to the window that showed it, the model window to none, and a click
 # on the main window's background stacks it above the model window. Minimising the main window
 # with the model window and the modal print menu open, and again with the model window and the
 # thickness dialog, then restoring it, shows those windows again in the normal state with the
@@ -98,7 +98,12 @@ wait_for gone "入力" || fail "the name dialog stayed"
 wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
 belongs_to_none "モデル画面"
 belongs_to_none "$title"
-echo "the question and the name dialog belong to the main window, the model window to none"
+click_in "$title" 48 108                      # "モデル一覧を表示(選んでみよう)"
+wait_for shows "Model View" || fail "no library"
+belongs_to "Model View" "$title"
+wmctrl -c "Model View"
+wait_for gone "Model View" || fail "the library stayed after its close box"
+echo "the question, the name dialog and the library belong to the main window, the model window to none"
 
 # A click on the main window's background: both come to the front, the main window on top.
 click_in "$title" 5 300
@@ -111,8 +116,14 @@ echo "a click on the main window's background puts it above the model window"
 click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
 wait_for shows "印刷" || fail "no print menu from the main window"
 belongs_to "印刷" "$title"
-wmctrl -c "印刷"
-wait_for gone "印刷" || fail "the print menu stayed after its close box"
+# The print-size dialog, which the print menu shows once it has hidden itself, belongs to the
+# window the print menu was shown from.
+click_in "印刷" 81 76                          # "全部印刷"
+wait_for shows "展開図の大きさを変更" || fail "no print-size dialog"
+belongs_to "展開図の大きさを変更" "$title"
+wmctrl -c "展開図の大きさを変更"
+wait_for gone "展開図の大きさを変更" || fail "the print-size dialog stayed after its close box"
+wait_for gone "印刷" || fail "the print menu came back after the print-size dialog"
 click_in "モデル画面" 40 430                   # the model window's "図面作成(図面を印刷しよう)"
 wait_for shows "印刷" || fail "no print menu from the model window"
 belongs_to "印刷" "モデル画面"
@@ -121,7 +132,7 @@ sleep 1
 stacked_above "印刷" "モデル画面" || fail "the print menu went below the model window after a click on it"
 wmctrl -c "印刷"
 wait_for gone "印刷" || fail "the print menu stayed after its close box"
-echo "the print menu belongs to the window it was opened from"
+echo "the print menu and the print-size dialog belong to the window the print menu was opened from"
 
 # Minimising and restoring the main window: the tool windows it hides (the windows before "--")
 # and the modal windows it leaves to the window manager (after it) come back, in the normal
