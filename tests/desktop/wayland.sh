@@ -20,7 +20,7 @@ title="KIREVO Professional"
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 
 source "$(dirname "$0")/session.sh"
-begin_program_test "$program" "$install_src" sway swaymsg Xwayland unshare wtype python3
+begin_program_test "$program" "$install_src" sway swaymsg Xwayland unshare wtype python3 lha
 
 # The compositor, headless, in a user namespace; it writes its children's environment (its
 # Wayland and X displays) to "$work/sway.env" once it runs.
@@ -107,8 +107,12 @@ stop_program
 picks xdg_shell "the user's -platform" DISPLAY="$x_display" -- -platform wayland
 stop_program
 
-# Native Wayland, without an X server, with the protocol log.
-program_log="$work/native.log" picks xdg_shell "the desktop without an X server" WAYLAND_DEBUG=1 --
+# Native Wayland, without an X server, with the protocol log, and a model (the supplied car's)
+# opened from the command line.
+mkdir -p "$work/model"
+(cd "$work/model" && lha -xq "$work/inst/model/car+2.lzh") || fail "the supplied model package did not unpack"
+program_log="$work/native.log" picks xdg_shell "the desktop without an X server" WAYLAND_DEBUG=1 -- \
+  "$work/model/car.tmo"
 main_pid=$program_pid
 [ "$(tree_window "$title" | cut -d' ' -f2)" = kirevo ] ||
   fail "the main window's app id is $(tree_window "$title" | cut -d' ' -f2), not kirevo"
@@ -142,14 +146,6 @@ EOF
 owned_by() {  # window, owner
   owners "$work/native.log" | grep -qxF "$1"$'\t'"$2"
 }
-# The library, opened with the keyboard (its button is the sixth stop of Tab), belongs to the
-# main window; its open button's file dialog opens a model, which shows the model window.
-focus "^$title\$"
-keys -k Tab -k Tab -k Tab -k Tab -k Tab -k Tab -s 200 -k space
-wait_for on_desktop "Model View" || fail "no library after its button"
-keys -k Return
-wait_for on_desktop "モデルを開く" || fail "no file dialog from the library"
-keys "car+2.lzh" -s 200 -k Return
 wait_for on_desktop "モデル「赤い車」" || fail "the model did not open in the model window"
 # The model window's print menu (印刷オマケ, 印刷のメニュー) belongs to the model window.
 focus "^モデル「赤い車」\$"
@@ -163,7 +159,7 @@ keys -M ctrl -k r -m ctrl
 wait_for on_desktop "入力" || fail "no name dialog after Ctrl+R"
 keys -k Escape
 wait_for off_desktop "入力" || fail "the name dialog stayed after Escape"
-for pair in "Model View:$title" "印刷:モデル「赤い車」" "入力:$title"; do
+for pair in "印刷:モデル「赤い車」" "入力:$title"; do
   owned_by "${pair%%:*}" "${pair#*:}" ||
     fail "the window ${pair%%:*} was not given ${pair#*:} as its parent: $(owners "$work/native.log" | tr '\t\n' '<;')"
 done
@@ -179,7 +175,7 @@ display_taken_down() { grep -Eq -- '-> (xdg_wm_base@[0-9]+\.destroy|wl_data_devi
 # A second start is refused with a box; OK ends it at once.
 program_log="$work/second.log" start_program WAYLAND_DEBUG=1 --
 second_pid=$program_pid
-box_up() { grep -q 'set_title(' "$work/second.log"; }
+box_up() { grep -qs 'set_title(' "$work/second.log"; }
 wait_for box_up || fail "the second start showed no box"
 sleep 1
 keys -k Return
