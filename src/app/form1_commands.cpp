@@ -165,7 +165,7 @@ void PrintMenuCommand() {
     form.obj_ten.SetEnabled(false);
     if (Model *m = LoadedModelWindow())
       m->M_TENKAI.SetEnabled(false);
-    ShowPrintMenu();
+    ShowPrintMenu(form);
     form.obj_ten.SetEnabled(true);
     if (Model *m = LoadedModelWindow())
       m->M_TENKAI.SetEnabled(true);

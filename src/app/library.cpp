@@ -419,7 +419,7 @@ void ShowModelLibrary() {
   ModalWait = 1;
   VIEW &v = TheVIEW();
   v.CentreOver(TheForm1());
-  v.Show(1);
+  v.Show(1, &TheForm1());
   v.Hide();
   JobRunning = 1;
   if (ModalWait == 1)

@@ -90,7 +90,11 @@ void PlaceToolWindows(const ScreenMetrics &screen) {
                 settings.Width(), settings.Height());
 }
 
-void ShowMainWindow() { TheForm1().Show(); }
+void ShowMainWindow() {
+  // The windows that no other window shows belong to the main window.
+  platform::Form::SetMainForm(&TheForm1());
+  TheForm1().Show();
+}
 
 void SetCanvasBackground(int32_t colour) { TheForm1().Picture4.SetBackColor(colour); }
 

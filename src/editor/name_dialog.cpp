@@ -194,7 +194,7 @@ void ShowNameDialogForNewSolid() {
   ModalShown = 1;
   ModalWait = 1;
   JobRunning = 1;
-  d.Show(1);
+  d.Show(1, &TheForm1());
   if (platform::IsLoaded<MOJIIN>())
     TheMOJIIN().Hide();
   if (ModalWait == 1)

@@ -97,7 +97,7 @@ void RenameSelectedSolid() {
   PlaceNameDialog(d);
   ModalShown = 1;
   ModalWait = 1;
-  d.Show(1);
+  d.Show(1, &TheForm1());
   if (platform::IsLoaded<MOJIIN>())
     TheMOJIIN().Hide();
   NameDialogMode = 0; // rename mode never outlasts the dialog

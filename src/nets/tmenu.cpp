@@ -170,7 +170,7 @@ void TMENU::Command3_Click() { SetUpPrinter(); }
 
 TMENU &TheTMENU() { return platform::The<TMENU>(); }
 
-void ShowPrintMenu() { TheTMENU().Show(1); }
+void ShowPrintMenu(platform::Form &owner) { TheTMENU().Show(1, &owner); }
 
 void BrowseNets() {
   TheTMENU().Hide();

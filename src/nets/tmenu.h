@@ -6,8 +6,8 @@
 
 // The print menu window TMENU.
 
-// Shows the print menu modally.
-void ShowPrintMenu();
+// Shows the print menu modally over `owner`, the window whose command opened it.
+void ShowPrintMenu(platform::Form &owner);
 
 class TMENU : public platform::Form {
 public:

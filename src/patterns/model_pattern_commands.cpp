@@ -207,7 +207,7 @@ void Model::M_BTN5_Click() {
     b->SetEnabled(false);
   }
   PatternPickMode = 1;
-  menu.Show(1);
+  menu.Show(1, &TheModel());
   if (platform::IsLoaded<TexWin>())
     ShowPickButtons(TheTexWin(), true);
   if (ThumbnailClicked == 0) {

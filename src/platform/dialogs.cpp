@@ -163,9 +163,8 @@ bool InstallToolkitTranslations() {
 }
 
 QWidget *DialogOwner() {
-  if (Form *f = Form::ActiveForm())
-    if (QWidget *w = f->Window(); w && w->isVisible())
-      return w;
+  if (QWidget *w = Form::DialogOwnerWindow())
+    return w;
   return QApplication::activeWindow();
 }
 

@@ -50,8 +50,8 @@ QString AppTitle();
 // dialogs then stay in English).
 bool InstallToolkitTranslations();
 
-// The window a dialog or message box opens over: the program's active window, or else the
-// window the toolkit has active; null when there is none.
+// The window a dialog or message box opens over and belongs to: the window dialogs belong to now
+// (Form::DialogOwnerWindow), or else the window the toolkit has active; null when there is none.
 QWidget *DialogOwner();
 // How many message boxes, common dialogs, modal windows and popup menus have been opened so
 // far. Input code compares it before and after a handler to see whether the handler opened one.

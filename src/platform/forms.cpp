@@ -326,9 +326,15 @@ protected:
     }
     if (form_ && e->type() == QEvent::WindowStateChange) {
       const auto s = windowState();
-      form_->WindowStateFromUser(s & Qt::WindowMinimized   ? kMinimized
-                                 : s & Qt::WindowMaximized ? kMaximized
-                                                           : kNormal);
+      // A window that belongs to another has no minimise button of its own: the window manager
+      // minimises it together with its owner, which is not the user minimising it (the owner's
+      // own handler hides and shows it again as it needs).
+      const bool withItsOwner =
+          (s & Qt::WindowMinimized) && windowHandle() && windowHandle()->transientParent();
+      if (!withItsOwner)
+        form_->WindowStateFromUser(s & Qt::WindowMinimized   ? kMinimized
+                                   : s & Qt::WindowMaximized ? kMaximized
+                                                             : kNormal);
     }
     QMainWindow::changeEvent(e);
   }
@@ -822,13 +828,21 @@ void Menu::SyncAction() {
 
 namespace {
 Form *g_active = nullptr;
-}
+Form *g_mainForm = nullptr;
+// The windows shown modally whose Show has not returned yet, the innermost last.
+std::vector<Form *> g_modalForms;
+
+bool OnScreen(const QWidget *w) { return w && w->isVisible(); }
+} // namespace
 
 Form::Form() = default;
 
 Form::~Form() {
   if (g_active == this)
     g_active = nullptr;
+  if (g_mainForm == this)
+    g_mainForm = nullptr;
+  std::erase(g_modalForms, this);
   if (g_lastAsked == this)
     g_lastAsked = nullptr;
   NoLongerArriving(this);
@@ -1201,6 +1215,41 @@ void Form::WindowStateFromUser(int state) {
 Form *Form::ActiveForm() { return g_active; }
 bool Form::Active() const { return g_active == this; }
 
+void Form::SetMainForm(Form *form) { g_mainForm = form; }
+
+QWidget *Form::DialogOwnerWindow() {
+  for (auto it = g_modalForms.rbegin(); it != g_modalForms.rend(); ++it) {
+    if (OnScreen((*it)->window_) && (*it)->visible_)
+      return (*it)->window_;
+    if (OnScreen((*it)->ownerWindow_))
+      return (*it)->ownerWindow_;
+  }
+  for (Form *f : {g_active, g_mainForm})
+    if (f && f->visible_ && OnScreen(f->window_))
+      return f->window_;
+  return nullptr;
+}
+
+// A window shown modally is a transient of its owner, which keeps it above the owner wherever the
+// window manager or the compositor stacks windows by their owners; X11 hears of the owner only
+// for a window of the dialog type (which has no minimise button and no taskbar entry of its own).
+// A window shown modeless is a plain window of its own again. The type changes only while the
+// window is hidden.
+void Form::TakeOwner(QWidget *owner) {
+  ownerWindow_ = owner;
+  const Qt::WindowType type = owner ? Qt::Dialog : Qt::Window;
+  if (window_->windowType() != type) {
+    if (window_->isVisible())
+      window_->hide();
+    window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | type);
+  }
+  if (!owner && !window_->windowHandle())
+    return;
+  window_->winId(); // the native window, which carries the owner
+  if (QWindow *handle = window_->windowHandle())
+    handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+}
+
 void Form::Activate() {
   // A window the program has hidden is not activated by a late event of the window system.
   if (g_active == this || !loaded_ || !visible_)
@@ -1229,7 +1278,7 @@ void Form::SetFocus() {
   Activate();
 }
 
-void Form::Show(int modal) {
+void Form::Show(int modal, Form *owner) {
   Load();
   if (!loaded_)
     return; // the load handler unloaded it
@@ -1239,11 +1288,28 @@ void Form::Show(int modal) {
   visible_ = true;
   g_lastAsked = this;
   if (window_) {
+    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!modal) {
+      TakeOwner(nullptr);
+    } else if (owner && owner != this && owner->visible_ && OnScreen(owner->window_)) {
+      TakeOwner(owner->window_);
+    } else {
+      // The window itself may be the active one (shown modeless before): then the main window.
+      QWidget *shower = DialogOwnerWindow();
+      if (shower == window_)
+        shower = g_mainForm && g_mainForm != this && g_mainForm->visible_ ? g_mainForm->window_
+                                                                          : nullptr;
+      TakeOwner(shower);
+    }
+    // Taking an owner may have hidden the window to change its type.
     if (!window_->isVisible()) {
       NoLongerArriving(this);
       g_arriving.push_back(this);
     }
-    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    // A window the program shows comes back in the normal state, even when the window manager
+    // minimised it with its owner before the program hid it.
+    if (window_->windowState() & Qt::WindowMinimized)
+      window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     if (fresh) {
       ShowNewWindow();
     } else {
@@ -1270,6 +1336,7 @@ void Form::Show(int modal) {
   QEventLoop loop;
   modalQuits_.push_back([&loop] { loop.quit(); });
   ++modalDepth_;
+  g_modalForms.push_back(this);
   std::function<void(Form &)> action;
   QTimer watchdog;
   if (DialogSeam::TakeModalAction(action))
@@ -1289,6 +1356,9 @@ void Form::Show(int modal) {
     loop.exec();
   --modalDepth_;
   modalQuits_.pop_back();
+  if (auto it = std::find(g_modalForms.rbegin(), g_modalForms.rend(), this);
+      it != g_modalForms.rend())
+    g_modalForms.erase(std::next(it).base());
 }
 
 void Form::Hide() {
@@ -1351,7 +1421,8 @@ void Form::PopupMenu(Menu &menu) {
   DialogSeam::RecordWindow(QStringLiteral("popup:") + menu.caption_);
   if (DialogSeam::Headless() || !window_)
     return;
-  QMenu popup;
+  // The popup belongs to the window that was clicked, over which it opens.
+  QMenu popup(window_);
   std::function<void(Menu *, QMenu *)> fill = [&](Menu *m, QMenu *into) {
     if (!m->visible_)
       return;

@@ -619,8 +619,11 @@ public:
 
   void Load();
   bool Loaded() const { return loaded_; }
-  // modal = 1 shows the window modal: Show returns when it is hidden or unloaded.
-  void Show(int modal = 0);
+  // modal = 1 shows the window modal: Show returns when it is hidden or unloaded. A window shown
+  // modally belongs to `owner`, the window that shows it (by default the window that dialogs
+  // belong to now, DialogOwnerWindow): the window system keeps it above that window. A window
+  // shown modeless belongs to no other.
+  void Show(int modal = 0, Form *owner = nullptr);
   void Hide();
   // Returns false when a handler cancelled the unload.
   bool Unload(int mode = kFromCode);
@@ -631,6 +634,12 @@ public:
   void SetFocus();
   bool Active() const;
   static Form *ActiveForm();
+  // The window a dialog shown now belongs to: the innermost window shown modally (for one the
+  // program has hidden while it still waits on it, the window it belongs to), else the active
+  // window, else the main window; null when none of them is on screen.
+  static QWidget *DialogOwnerWindow();
+  // The program's main window, the owner of last resort (null: none).
+  static void SetMainForm(Form *form);
 
   QString Caption() const { return caption_; }
   void SetCaption(const QString &text);
@@ -737,6 +746,7 @@ private:
   void Deactivate();
   void CloseBox();
   void WindowStateFromUser(int state);
+  void TakeOwner(QWidget *owner);
   void WindowResizedByUser(int clientWidthPx, int clientHeightPx);
   void WindowMovedByUser(int leftPx, int topPx);
 
@@ -755,6 +765,7 @@ private:
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> modalQuits_;
+  QPointer<QWidget> ownerWindow_; // the window it belongs to while shown modally
 };
 
 // Runs `set` with `handler` switched off, for a control set to show state that its handler

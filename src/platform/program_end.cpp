@@ -20,11 +20,14 @@ std::function<void(int)> &ProgramEndHandler() {
 }
 
 void EndNowIfProgramEnded() {
-  if (!g_endCode)
-    return;
+  if (g_endCode)
+    EndNow(*g_endCode);
+}
+
+void EndNow(int code) {
   // Nothing is left to write: the program's files are written whole when they are saved.
   std::fflush(nullptr);
-  std::_Exit(*g_endCode);
+  std::_Exit(code);
 }
 
 } // namespace platform

@@ -14,4 +14,10 @@ std::function<void(int)> &ProgramEndHandler();
 // and WaitEvents call it; the event loop itself just returns.
 void EndNowIfProgramEnded();
 
+// Ends the process here with `code`, without the toolkit's teardown: once the event loop has
+// returned, or a start has been refused, nothing is left to do, and taking the windows and the
+// display connection down (which on Wayland waits for the toolkit's event thread) could keep a
+// process without windows alive.
+[[noreturn]] void EndNow(int code);
+
 } // namespace platform

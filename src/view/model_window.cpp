@@ -346,7 +346,7 @@ void OpenPrintMenu(Model &m) {
   if (main)
     main->obj_ten.SetEnabled(false);
   m.M_TENKAI.SetEnabled(false);
-  ShowPrintMenu();
+  ShowPrintMenu(m);
   if (main)
     main->obj_ten.SetEnabled(true);
   m.M_TENKAI.SetEnabled(true);

@@ -76,7 +76,8 @@ bool AskPrintScale(const ScaleChoice &choice) {
   dialog.Text1.SetText(QString::number(choice.value));
   ShowGuide(kGuidePrintSize);
   PrSizeResult = 1;
-  dialog.Show(1);
+  // The view's printing commands are the model window's.
+  dialog.Show(1, platform::Holder<Model>().Peek());
   const bool cancelled = PrSizeResult == kPrintSizeCancelled;
   PrSizeResult = 0;
   return !cancelled;
@@ -202,7 +203,7 @@ void PrintJointSheet() {
                    kJointPageFactor);
 }
 
-void OpenPrintMenuFromExtras() {
+void OpenPrintMenuFromExtras(Model &m) {
   if (JobRunning == 1)
     return;
   if (!AnyPartUsed()) {
@@ -210,7 +211,7 @@ void OpenPrintMenuFromExtras() {
     return;
   }
   ShowGuide(kGuidePrintMenu);
-  ShowPrintMenu();
+  ShowPrintMenu(m);
   ShowGuide(kGuideClear);
 }
 
@@ -241,4 +242,4 @@ bool PrintPicturePage(const QImage &picture, int widthPx, int heightPx, double f
 void Model::hardcopy_Click() { PrintModelView(*this); }
 void Model::EYE_PRINT_Click() { PrintEyesSheet(*this); }
 void Model::join_pr_Click() { PrintJointSheet(); }
-void Model::PR_MENU_Click() { OpenPrintMenuFromExtras(); }
+void Model::PR_MENU_Click() { OpenPrintMenuFromExtras(*this); }

@@ -274,7 +274,9 @@ TEST_F(Accessibility, TheNameDialogsFieldIsNamedByItsLabel) {
   QString heard;
   platform::DialogSeam::ScriptModal([&](platform::Form &form) {
     MOJIIN &d = static_cast<MOJIIN &>(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+    // The window itself, not its owner: a window that belongs to another counts as active while
+    // its owner is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.Window(); }));
     ExpectEveryStopHeard(d);
     QAccessibleInterface *a = Accessible(d.Text1);
     ASSERT_NE(a, nullptr);

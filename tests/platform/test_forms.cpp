@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -543,6 +546,185 @@ TEST(Forms, MenusClickTickAndRespectEnabled) {
   f.Show();
   EXPECT_TRUE(f.save.Checked());
   f.Unload();
+}
+
+// The window a window belongs to as the window system hears of it: its native window's owner,
+// which X11 receives only for a window of the dialog type (null: it belongs to none).
+QWindow *OwnerOf(const Form &f) {
+  QWidget *w = f.Window();
+  if (!w || !w->windowHandle() || !w->windowHandle()->transientParent())
+    return nullptr;
+  return w->windowType() == Qt::Dialog ? w->windowHandle()->transientParent() : w->windowHandle();
+}
+QWindow *NativeOf(const Form &f) { return f.Window() ? f.Window()->windowHandle() : nullptr; }
+
+// A window shown modally belongs to the window that shows it, and so do the message boxes and
+// dialogs it opens; shown modeless it belongs to none.
+TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
+  NameDialog main, tool, dialog, inner;
+  Form::SetMainForm(&main);
+  main.Show();
+  tool.Show();
+  enum Who { kNone, kMain, kTool, kDialog };
+  const auto native = [&](Who who) -> QWindow * {
+    switch (who) {
+    case kMain:
+      return NativeOf(main);
+    case kTool:
+      return NativeOf(tool);
+    case kDialog:
+      return NativeOf(dialog);
+    default:
+      return nullptr;
+    }
+  };
+  using Answer = std::function<void(Form &)>;
+  const auto hide = [](Form &form) { form.Hide(); };
+  // Each case shows a window and has `answer` read it while it is up (a case that ends with the
+  // window shown modeless leaves it to be read as it stands).
+  const struct {
+    const char *what;
+    std::function<void(const Answer &answer)> show;
+    Form *shown;
+    Who owner;
+  } cases[] = {
+      {"the owner named",
+       [&](const Answer &answer) {
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1, &tool);
+       },
+       &dialog, kTool},
+      {"the owner named, not the active window",
+       [&](const Answer &answer) {
+         tool.SetFocus();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1, &main);
+       },
+       &dialog, kMain},
+      {"the active window",
+       [&](const Answer &answer) {
+         tool.SetFocus();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1);
+       },
+       &dialog, kTool},
+      {"an owner not on screen gives way to the active window",
+       [&](const Answer &answer) {
+         tool.SetFocus();
+         inner.Hide();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1, &inner);
+       },
+       &dialog, kTool},
+      {"the main window when no window is active",
+       [&](const Answer &answer) {
+         tool.SetFocus();
+         tool.Hide();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1);
+         tool.Show();
+       },
+       &dialog, kMain},
+      {"the modal window that is up",
+       [&](const Answer &answer) {
+         DialogSeam::ScriptModal([&](Form &form) {
+           DialogSeam::ScriptModal(answer);
+           inner.Show(1);
+           form.Hide();
+         });
+         dialog.Show(1, &main);
+       },
+       &inner, kDialog},
+      {"the owner of the modal window the program has hidden while it waits on it",
+       [&](const Answer &answer) {
+         DialogSeam::ScriptModal([&](Form &form) {
+           form.Hide();
+           DialogSeam::ScriptModal(answer);
+           inner.Show(1);
+         });
+         dialog.Show(1, &tool);
+       },
+       &inner, kTool},
+      {"the main window when the window itself is the active one",
+       [&](const Answer &answer) {
+         dialog.Show();
+         dialog.SetFocus();
+         DialogSeam::ScriptModal(answer);
+         dialog.Show(1);
+       },
+       &dialog, kMain},
+      {"shown modeless after modally: none",
+       [&](const Answer &) {
+         DialogSeam::ScriptModal(hide);
+         dialog.Show(1, &tool);
+         dialog.Show();
+       },
+       &dialog, kNone},
+      {"the main window shown modeless: none", [&](const Answer &) { main.Show(); }, &main, kNone},
+  };
+  for (const auto &c : cases) {
+    std::optional<QWindow *> owner;
+    QWidget *boxOwner = nullptr;
+    DialogSeam::SetObserver([&](const ShownBox &) { boxOwner = DialogOwner(); });
+    c.show([&](Form &form) {
+      owner = OwnerOf(form);
+      MsgBox(QStringLiteral("?"), kOkOnly);
+      form.Hide();
+    });
+    DialogSeam::SetObserver(nullptr);
+    if (!owner)
+      owner = OwnerOf(*c.shown);
+    EXPECT_EQ(*owner, native(c.owner)) << c.what;
+    if (c.owner != kNone)
+      EXPECT_EQ(boxOwner, c.shown->Window()) << c.what << ": the message box it opens";
+    dialog.Hide();
+    inner.Hide();
+  }
+  DialogSeam::Reset();
+  Form::SetMainForm(nullptr);
+}
+
+// The window manager minimises a window together with the window it belongs to; that is not the
+// user minimising it, and the program showing it again brings it back in the normal state.
+TEST(Forms, AWindowMinimisedWithItsOwnerComesBackNormal) {
+  NameDialog main, dialog;
+  main.Show();
+  DialogSeam::ScriptModal([&](Form &form) {
+    form.Window()->setWindowState(Qt::WindowMinimized);
+    form.Hide();
+  });
+  dialog.Show(1, &main);
+  EXPECT_EQ(dialog.WindowState(), kNormal);
+  dialog.Show();
+  EXPECT_FALSE(dialog.Window()->windowState() & Qt::WindowMinimized);
+  EXPECT_EQ(dialog.WindowState(), kNormal);
+  // The user's own minimising of a window that belongs to none is the window's.
+  dialog.Window()->setWindowState(Qt::WindowMinimized);
+  EXPECT_EQ(dialog.WindowState(), kMinimized);
+  DialogSeam::Reset();
+}
+
+// A popup menu belongs to the window it was opened on, whichever window has the keyboard.
+TEST(Forms, APopupMenuOpensOverTheWindowThatWasClicked) {
+  NameDialog clicked, focused;
+  clicked.Show();
+  focused.Show();
+  focused.SetFocus();
+  QWidget *parent = nullptr;
+  QWindow *transient = nullptr;
+  QTimer::singleShot(0, [&] {
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+      parent = popup->parentWidget();
+      transient = popup->windowHandle() ? popup->windowHandle()->transientParent() : nullptr;
+      popup->close();
+    }
+  });
+  DialogSeam::SetHeadless(false);
+  clicked.PopupMenu(clicked.file);
+  DialogSeam::SetHeadless(true);
+  EXPECT_EQ(parent, clicked.Window());
+  EXPECT_EQ(transient, NativeOf(clicked));
+  DialogSeam::Reset();
 }
 
 } // namespace
