@@ -21,6 +21,7 @@
 #include "platform/forms.h"
 #include "platform/jpeg.h"
 #include "platform/lha.h"
+#include "platform/long_job.h"
 #include "platform/sjis.h"
 #include "platform/whole_file.h"
 #include "ui/file_names.h"
@@ -208,6 +209,7 @@ ThumbnailResult SaveViewJpeg(const QString &path) {
 bool SaveModelPackage() {
   if (JobRunning == 1)
     return false;
+  const platform::LongJob job;
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {
