@@ -90,17 +90,10 @@ TEST_F(CommandsDuringJobs, ASaveEndsAsAnUndisturbedOneDoes) {
 // The save's own dialog keeps its keys and its close box while the commands of other windows do
 // nothing: Escape and the close box of the genre dialog stop the save without a word.
 TEST_F(CommandsDuringJobs, TheGenreDialogStillStopsTheSave) {
-  const struct Case {
-    const char *name;
-    std::function<void(Genre &)> answer;
-  } cases[] = {
-      {"Escape", [](Genre &g) { QTest::keyClick(g.Window(), Qt::Key_Escape); }},
-      {"the close box", [](Genre &g) { g.Window()->close(); }},
-  };
-  for (const Case &c : cases) {
+  for (const jobtest::Answer &c : jobtest::StoppingAnswers()) {
     SCOPED_TRACE(c.name);
     DialogSeam::Reset();
-    DialogSeam::ScriptModal([&c](platform::Form &) { c.answer(TheGenre()); });
+    DialogSeam::ScriptModal(c.answer);
     bool saved = true;
     {
       jobtest::Sender sender([] { TheForm1().model_save.PerformClick(); });

@@ -3,9 +3,6 @@
 // own questions and its print-size dialog answered.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "editor/form1.h"
@@ -110,20 +107,13 @@ TEST_F(CommandsDuringPrint, APrintEndsAsAnUndisturbedOneDoes) {
 // The print's own dialog keeps its keys and its close box while the commands of other windows do
 // nothing: Escape and the close box of the print-size dialog stop the print.
 TEST_F(CommandsDuringPrint, ThePrintSizeDialogStillStopsThePrint) {
-  const struct Case {
-    const char *name;
-    std::function<void(Pr_Size &)> answer;
-  } cases[] = {
-      {"Escape", [](Pr_Size &d) { QTest::keyClick(d.Window(), Qt::Key_Escape); }},
-      {"the close box", [](Pr_Size &d) { d.Window()->close(); }},
-  };
-  for (const Case &c : cases) {
+  for (const jobtest::Answer &c : jobtest::StoppingAnswers()) {
     SCOPED_TRACE(c.name);
     printfix::Reset();
     DialogSeam::Reset();
     partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
     PaperSavingOff = 1;
-    DialogSeam::ScriptModal([&c](platform::Form &) { c.answer(ThePr_Size()); });
+    DialogSeam::ScriptModal(c.answer);
     {
       jobtest::Sender sender([] { TheForm1().me3.PerformClick(); });
       PrintAllNets();

@@ -51,6 +51,18 @@ inline std::vector<Command> Commands() {
   };
 }
 
+// The user's ways of stopping a job in its own dialog: Escape, and the dialog's close box.
+struct Answer {
+  const char *name;
+  std::function<void(platform::Form &)> answer;
+};
+inline std::vector<Answer> StoppingAnswers() {
+  return {
+      {"Escape", [](platform::Form &f) { QTest::keyClick(f.Window(), Qt::Key_Escape); }},
+      {"the close box", [](platform::Form &f) { f.Window()->close(); }},
+  };
+}
+
 // Gives `command` each time pending events run, from its construction to its end, once at a time
 // (a command that itself lets events run is not given again inside itself). While a window is
 // shown modal the user reaches no other window, and nothing is given. An end of the program
