@@ -9,6 +9,7 @@
 #include "app/choose_and_read.h"
 #include "app/genre_dialog.h"
 #include "app/model_file.h"
+#include "app/package_pair.h"
 #include "app/package_thumbnail.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -23,6 +24,7 @@
 #include "platform/lha.h"
 #include "platform/long_job.h"
 #include "platform/sjis.h"
+#include "platform/steps.h"
 #include "platform/whole_file.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
@@ -57,15 +59,18 @@ bool SamePath(const QString &a, const QString &b) {
   return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// A temporary name beside `target` that folder listings do not show; beside the file it finally
-// names when `target` is a symbolic link, where the rename over it replaces that file. None when
-// the links name no file that may be written.
-std::optional<QString> TemporaryBeside(const QString &target) {
-  const std::optional<QString> real = platform::WriteTarget(target);
-  if (!real)
-    return std::nullopt;
-  const QFileInfo info(*real);
-  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+// The folder that would take one of `files` but takes no new file (a read-only mount, a folder of
+// another user), or empty.
+QString RefusingFolder(const QStringList &files) {
+  for (const QString &file : files) {
+    const std::optional<QString> real = platform::WriteTarget(file);
+    if (!real)
+      continue; // said where the file is written
+    const QString folder = QFileInfo(*real).absolutePath();
+    if (!platform::FolderWritable(folder))
+      return folder;
+  }
+  return QString();
 }
 
 bool AnyPartPresent() {
@@ -99,7 +104,7 @@ QString PackageFileName(const QString &stem, int genre, const QString &ending) {
 QString PatternEntryPicturePath(const QString &entry) {
   QString fields[kPatternFieldCount];
   SplitPatternEntry(entry, fields);
-  return IsAbsolutePicturePath(fields[1]) ? fields[1] : QString();
+  return IsAbsolutePicturePath(fields[1]) ? AbsolutePictureFile(fields[1]) : QString();
 }
 
 GatherResult GatherPackageFiles(const QString &modelName) {
@@ -169,8 +174,8 @@ QStringList PackageFileList(const QString &exclude) {
   return files;
 }
 
-QString PackAndVerify(const QString &archive, const QStringList &files) {
-  const platform::LhaStatus packed = platform::LhaPack(archive, files);
+QString PackAndVerify(const QString &archive, const QStringList &files, const QString &modeOf) {
+  const platform::LhaStatus packed = platform::LhaPack(archive, files, modeOf);
   if (!packed.ok())
     return packed.message.isEmpty() ? QStringLiteral("書庫を作れません") : packed.message;
   std::vector<platform::LhaEntry> entries;
@@ -195,13 +200,13 @@ QString PackAndVerify(const QString &archive, const QStringList &files) {
   return {};
 }
 
-ThumbnailResult SaveViewJpeg(const QString &path) {
+ThumbnailResult SaveViewJpeg(const QString &path, const QString &modeOf) {
   if (!AnyPartPresent()) {
     ShowMessage(kMsgOpenAModelFirst);
     return ThumbnailResult::kNoPart;
   }
   const QImage picture = DrawThumbnailPicture();
-  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality))
+  if (picture.isNull() || !platform::SaveJpeg(picture, path, kThumbnailQuality, 0, 0, modeOf))
     return ThumbnailResult::kFailed;
   return ThumbnailResult::kWritten;
 }
@@ -256,6 +261,15 @@ bool SaveModelPackage() {
     RefreshEditCanvas(-1);
     return false;
   }
+  // A folder that takes no files is named before anything is asked or written: the model stays in
+  // the window, to be saved elsewhere.
+  const QString refusing = RefusingFolder({thumbnail, archive});
+  if (!refusing.isEmpty()) {
+    ShowSaveError(QStringLiteral("フォルダに書き込めません: ") + refusing);
+    FocusMainWindow();
+    RefreshEditCanvas(-1);
+    return false;
+  }
   const bool replacing = platform::FileExists(thumbnail) || platform::FileExists(archive);
   if (replacing) {
     const int answer = ConfirmOverwrite();
@@ -273,18 +287,27 @@ bool SaveModelPackage() {
     return false;
   };
   // Where a file's links name no file that may be written, the save stops before writing any.
-  const std::optional<QString> thumbnailBeside = TemporaryBeside(thumbnail);
-  if (!thumbnailBeside)
-    return stop(thumbnailFailed);
-  const std::optional<QString> archiveBeside = TemporaryBeside(archive);
-  if (!archiveBeside)
-    return stop(archiveFailed);
-  const QString thumbnailPart = *thumbnailBeside;
-  const QString archivePart = *archiveBeside;
-  // What an earlier save of these files left when it was stopped half-way goes first: the
-  // temporary files and the kept copies of the old ones, which the user never sees.
-  for (const QString &part : {thumbnailPart, archivePart})
-    platform::RemoveLeftMove(part);
+  const std::optional<PackagePair> pair = PairOf(archive, thumbnail);
+  if (!pair)
+    return stop(platform::WriteTarget(thumbnail) ? archiveFailed : thumbnailFailed);
+  const QString placeFailed = QStringLiteral("書庫とサムネイルを置けません: ") + archive;
+  // What an earlier save of this model left when it was stopped half-way goes first, in every
+  // genre: a replacement it had begun is finished, so that no kept copy of an old file goes
+  // before its pair is whole again; then the files the user never sees are removed.
+  for (int g = 1; g <= 15; ++g) {
+    if (g == genre) {
+      if (!PutPairRight(*pair))
+        return stop(placeFailed);
+      continue;
+    }
+    const std::optional<PackagePair> other =
+        PairOf(PackageFileName(stem, g, QStringLiteral(".lzh")),
+               PackageFileName(stem, g, QStringLiteral(".jpg")));
+    if (other)
+      PutPairRight(*other);
+  }
+  const QString &thumbnailPart = pair->thumbnailPart;
+  const QString &archivePart = pair->archivePart;
   const auto fail = [&](QString message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
@@ -293,9 +316,13 @@ bool SaveModelPackage() {
     return stop(message);
   };
 
-  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart);
+  // Each new file is open to no more users than the file it replaces, from its first byte.
+  const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, pair->thumbnailReal);
   if (thumb == ThumbnailResult::kFailed)
     return fail(thumbnailFailed);
+  const bool withThumbnail = thumb == ThumbnailResult::kWritten;
+  if (withThumbnail)
+    platform::ReachStep(kStepThumbnailWritten, thumbnailPart);
 
   const GatherResult gathered = GatherPackageFiles(modelName);
   if (!gathered.refusedPictures.isEmpty())
@@ -303,21 +330,15 @@ bool SaveModelPackage() {
   if (!gathered.ok)
     return fail(gathered.error);
 
-  const QString error = PackAndVerify(archivePart, PackageFileList(archive));
+  const QString error = PackAndVerify(archivePart, PackageFileList(archive), pair->archiveReal);
   if (!error.isEmpty())
     return fail(error);
+  platform::ReachStep(kStepArchiveWritten, archivePart);
 
   // Everything is written and checked: put the new files in place of the old ones, both or
-  // neither.
-  std::vector<platform::FileMove> moves{{archivePart, archive}};
-  if (thumb == ThumbnailResult::kWritten)
-    moves.push_back({thumbnailPart, thumbnail});
-  if (!platform::RenameTogether(moves))
-    return fail(QStringLiteral("書庫とサムネイルを置けません: ") + archive);
-  if (thumb != ThumbnailResult::kWritten && platform::FileExists(thumbnail)) {
-    // No new thumbnail: the old one would show a model this package no longer holds.
-    platform::DeleteFile(thumbnail);
-  }
+  // neither; without a new thumbnail the old one goes.
+  if (!BeginReplacing(*pair, withThumbnail) || !ReplacePair(*pair, withThumbnail))
+    return fail(placeFailed);
 
   ModelChanged = 0;
   ModelName = modelName;

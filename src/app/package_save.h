@@ -18,8 +18,8 @@ QString PackageStem(const QString &chosenName);
 // stem + "+" + the genre as a hexadecimal digit + ending (".jpg" or ".lzh").
 QString PackageFileName(const QString &stem, int genre, const QString &ending);
 
-// The picture a pattern entry names by an absolute path: its picture field as written when that
-// field is absolute; empty when the entry names none.
+// The picture a pattern entry names by an absolute path: the file its absolute picture field
+// names (a Windows-form "\" path with "/" separators); empty when the entry names none.
 QString PatternEntryPicturePath(const QString &entry);
 
 // The result of gathering the package's files in the temporary folder.
@@ -41,13 +41,14 @@ GatherResult GatherPackageFiles(const QString &modelName);
 QStringList PackageFileList(const QString &exclude = QString());
 // Packs `files` into `archive` and reads the archive back: every entry present with the file's
 // name, size and CRC, and the whole archive decoding cleanly. Empty on success, otherwise the
-// archiver's message.
-QString PackAndVerify(const QString &archive, const QStringList &files);
+// archiver's message. `modeOf` as for platform::WholeFile.
+QString PackAndVerify(const QString &archive, const QStringList &files,
+                      const QString &modeOf = QString());
 
 // Thumbnail of the model view: kNoPart with message 307 (and nothing written) when the model has no
-// part, kFailed when the picture could not be written.
+// part, kFailed when the picture could not be written. `modeOf` as for platform::WholeFile.
 enum class ThumbnailResult { kWritten, kNoPart, kFailed };
-ThumbnailResult SaveViewJpeg(const QString &path);
+ThumbnailResult SaveViewJpeg(const QString &path, const QString &modeOf = QString());
 
 // The save command's package flow: genre, save dialog, thumbnail, gathering, packing. The archive
 // and the thumbnail are written under temporary names in the target folder and put in place only

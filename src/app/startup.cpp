@@ -2,6 +2,7 @@
 
 #include "app/choose_and_read.h"
 #include "app/open_by_type.h"
+#include "app/package_pair.h"
 #include "app/quit.h"
 #include "app/startup_windows.h"
 #include "core/app_state.h"
@@ -161,9 +162,11 @@ bool Main(const QString &commandLine) {
   if (!commandLine.isEmpty())
     OpenPathByType(commandLine);
   ShowGuide(kGuideGreeting);
-  TempFolder = AppPath + QStringLiteral("/temp/");
+  TempFolder = TempFolderOf(AppPath) + QLatin1Char('/');
   AnimFrameBound = 256;
   PrintFinishedPicture = 1;
+  MakeTempFolderPrivate(TempFolder);
   ResetTempFolder(AppPath);
+  ClearModelFolderLeftovers(AppPath);
   return !ProgramEnded;
 }

@@ -39,4 +39,4 @@ extern int16_t FullMemoryMode;      // 1 = patterned drawing through the depth b
 
 extern QString ModelName;  // name of the open model
 extern QString AppPath;    // the installation folder (absolute, no trailing separator)
-extern QString TempFolder; // the installation's temporary folder (absolute)
+extern QString TempFolder; // the program's temporary folder (absolute, ending in "/"; TempFolderOf)

@@ -1,18 +1,37 @@
 #include "core/temp_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
 namespace {
-// The temporary folder as a real folder of the installation, or empty.
+// The user's temporary folder, made when missing, when it is a real folder of the user's own and
+// then readable by the user alone; else empty.
+QString UserTempFolder() {
+  const QString folder = QDir::cleanPath(
+      QFileInfo(platform::UserCacheFolder() + QStringLiteral("/kirevo/temp")).absoluteFilePath());
+  if (!platform::MakeFolders(folder))
+    return QString();
+  struct stat st;
+  if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return QString();
+  if ((st.st_mode & 07777) != S_IRWXU && ::chmod(QFile::encodeName(folder).constData(), S_IRWXU))
+    return QString();
+  return folder;
+}
+
+// The temporary folder as a real folder, not a link, or empty.
 QString OwnTempFolder(const QString &appPath) {
-  const QFileInfo info(appPath + QStringLiteral("/temp"));
+  const QFileInfo info(TempFolderOf(appPath));
   if (info.isSymLink() || !info.isDir())
     return QString();
   return info.absoluteFilePath();
@@ -63,6 +82,14 @@ bool CopyOver(const QString &source, const QString &target) {
 }
 } // namespace
 
+QString TempFolderOf(const QString &appPath) {
+  const QString installed = appPath + QStringLiteral("/temp");
+  if (!QFileInfo(installed).isDir() || platform::FolderWritable(installed))
+    return installed;
+  const QString own = UserTempFolder();
+  return own.isEmpty() ? installed : own;
+}
+
 QString SystemPatternListPath(const QString &appPath) {
   return platform::RealPath(appPath + QStringLiteral("/moyou/system.ttx"));
 }
@@ -99,4 +126,17 @@ int ResetTempFolder(const QString &appPath) {
   }
   CopyPlaceholder(appPath);
   return deleted;
+}
+
+bool MakeTempFolderPrivate(const QString &folder) {
+  // Without a trailing "/", which would have the system follow a link at the end.
+  const int fd = ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  const bool closed = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                      ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0);
+  ::close(fd);
+  return closed;
 }

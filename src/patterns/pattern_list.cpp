@@ -146,6 +146,13 @@ bool IsAbsolutePicturePath(const QString &picture) {
   return picture.size() >= 2 && picture[1] == QLatin1Char(':') && picture[0].isLetter();
 }
 
+QString AbsolutePictureFile(const QString &picture) {
+  if (!picture.startsWith(QLatin1Char('\\')))
+    return picture;
+  QString file = picture;
+  return file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 QString JoinPatternPath(const QString &folder, const QString &name) {
   QString f = folder;
   while (f.endsWith(QLatin1Char('/')))
@@ -191,8 +198,9 @@ int16_t ParsePatternEntry(int16_t &slot) {
     return -1;
   };
   // A relative picture is the list's own name below the pattern folder, with either separator.
-  if (!IsAbsolutePicturePath(PatternFields[1]))
-    PatternFields[1] = platform::JoinPath(PatternFolder(), PatternFields[1]);
+  PatternFields[1] = IsAbsolutePicturePath(PatternFields[1])
+                         ? AbsolutePictureFile(PatternFields[1])
+                         : platform::JoinPath(PatternFolder(), PatternFields[1]);
   if (PictureExists(PatternFields[1]))
     return 0;
   if (PatternListFolder.isEmpty())

@@ -50,6 +50,10 @@ void SplitPatternEntry(const QString &entry, QString fields[kPatternFieldCount])
 // Whether a picture field names an absolute path: a drive letter with ":", or a leading "\" or
 // "/". Anything else lies in the installation's pattern folder.
 bool IsAbsolutePicturePath(const QString &picture);
+// The file a picture field names by an absolute path. A list line is the format's text, not a
+// name the file system gave: in a path of the Windows form (a leading "\") every "\" separates
+// folders. A drive-letter path and a "/" path are the field as written.
+QString AbsolutePictureFile(const QString &picture);
 // A file's name without its folder and its extension; a name without an extension (or one
 // that starts with its only ".") is its own base.
 QString PathBaseName(const QString &path);

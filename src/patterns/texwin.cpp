@@ -354,7 +354,7 @@ void TexWin::Command2_Click() {
   // program's own in its temporary folder.
   const QString base = GetBaseName(picture);
   for (const char *ext : {".bmp", ".jpg"}) {
-    const QString file = AppPath + QStringLiteral("/temp/") + base + QString::fromLatin1(ext);
+    const QString file = TempFolder + base + QString::fromLatin1(ext);
     if (CheckFileExists(file) == 0)
       platform::DeleteFile(platform::RealPath(file));
   }

@@ -370,6 +370,9 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
   auto *w = qobject_cast<QWidget *>(object);
   if (!w)
     return nullptr;
+  // Every one-line field, the toolkit's dialogs' own among them.
+  if (auto *edit = qobject_cast<QLineEdit *>(w))
+    return detail::NewLineEditAccessible(edit);
   Control *c = detail::ControlOfWidget(w);
   if (!c)
     return w->property(detail::kFormInsideProperty).toBool() ? new InsideAccessible(w) : nullptr;

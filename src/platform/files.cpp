@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -223,6 +224,18 @@ bool FileExists(const QString &path) {
 
 bool FolderExists(const QString &path) {
   return !path.isEmpty() && QFileInfo(RealPath(path)).isDir();
+}
+
+bool FolderWritable(const QString &path) {
+  // The answer covers the mount as well as the permissions (a read-only mount refuses root too),
+  // for the ids the process writes with.
+  return QFileInfo(path).isDir() &&
+         ::faccessat(AT_FDCWD, Native(path).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+QString UserCacheFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return base.isEmpty() ? QDir::homePath() + QLatin1String("/.cache") : base;
 }
 
 bool CopyFile(const QString &from, const QString &to, bool failIfExists) {

@@ -69,6 +69,12 @@ QStringList ListFiles(const QString &pattern, int flags = kListFiles);
 // system).
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
+// True when the real folder `path` takes new files from this process: false for a folder on a
+// read-only mount or one the user may not write, whoever runs the program.
+bool FolderWritable(const QString &path);
+
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache).
+QString UserCacheFolder();
 
 // Copies a file, replacing the target unless failIfExists; written beside the
 // target under a temporary name and renamed over it, so a failed copy never

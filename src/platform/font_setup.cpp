@@ -1,4 +1,5 @@
 #include "platform/font_setup.h"
+#include "platform/files.h"
 
 #include "platform/whole_file.h"
 
@@ -8,7 +9,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
@@ -76,10 +76,7 @@ void WriteRecord(const Record &record) {
 QString LineHeightRecordFile() {
   if (!RecordOverride().isEmpty())
     return RecordOverride();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (base.isEmpty())
-    base = QDir::homePath() + QLatin1String("/.cache");
-  return base + QLatin1String("/kirevo/line-height");
+  return UserCacheFolder() + QLatin1String("/kirevo/line-height");
 }
 
 void SetLineHeightRecordFile(const QString &path) { RecordOverride() = path; }

@@ -13,6 +13,7 @@ class Control;
 class PictureGroup;
 } // namespace platform
 class QAccessibleInterface;
+class QLineEdit;
 class QObject;
 
 namespace platform::detail {
@@ -34,6 +35,9 @@ QString SpokenText(const QString &caption);
 // its end when the group goes.
 QAccessibleInterface *AccessibleOfGroup(PictureGroup &group);
 void DropAccessibleOfGroup(PictureGroup &group);
+// The interface of a one-line text field, whose word and sentence queries answer at every offset
+// (accessible_line_edit.cpp).
+QAccessibleInterface *NewLineEditAccessible(QLineEdit *edit);
 
 // True when widgets can be made (a QApplication runs).
 bool HaveWidgets();

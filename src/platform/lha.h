@@ -52,8 +52,10 @@ struct LhaEntry {
 };
 
 // Packs the files (stored under their names only, in the order given) into a
-// new archive that replaces the old one only after it was written whole.
-LhaStatus LhaPack(const QString &archive, const QStringList &files);
+// new archive that replaces the old one only after it was written whole. `modeOf` as for
+// WholeFile.
+LhaStatus LhaPack(const QString &archive, const QStringList &files,
+                  const QString &modeOf = QString());
 // Packs every ordinary file of a folder (sorted by name), leaving out the archive itself and
 // the names in leaveOut (case ignored).
 LhaStatus LhaPackFolder(const QString &archive, const QString &folder,

@@ -109,7 +109,7 @@ bool HasControl(const QString &s) {
 
 } // namespace
 
-LhaStatus LhaPack(const QString &archive, const QStringList &files) {
+LhaStatus LhaPack(const QString &archive, const QStringList &files, const QString &modeOf) {
   const QString target = RealPath(archive);
   QByteArray out;
   QStringList storedNames;
@@ -140,7 +140,7 @@ LhaStatus LhaPack(const QString &archive, const QStringList &files) {
     storedNames << name;
   }
   out.append(lha::kEndOfArchive);
-  if (!WriteFileWhole(target, out))
+  if (!WriteFileWhole(target, out, WholeFile::Links::kFollow, modeOf))
     return {kLhaCannotWrite, QStringLiteral("書庫を書けません: ") + archive};
   return {kLhaOk,
           QString::number(storedNames.size()) + QStringLiteral(" 個のファイルを書庫に入れました")};

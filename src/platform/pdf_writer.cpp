@@ -275,12 +275,22 @@ bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &in
 PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter() { Discard(); }
 
-bool PdfWriter::IsOpen() const { return file_ != nullptr; }
+bool PdfWriter::IsOpen() const { return file_ != nullptr || inMemory_; }
 
 bool PdfWriter::Open(const QString &path) {
   Discard();
   file_ = std::make_unique<WholeFile>(path);
   failed_ = !file_->isOpen();
+  return Start();
+}
+
+bool PdfWriter::OpenInMemory() {
+  Discard();
+  inMemory_ = true;
+  return Start();
+}
+
+bool PdfWriter::Start() {
   written_ = 0;
   offsets_.assign(2, 0); // the catalogue and the page tree, placed at the end
   pages_.clear();
@@ -292,9 +302,11 @@ bool PdfWriter::Open(const QString &path) {
 }
 
 bool PdfWriter::Write(const QByteArray &bytes) {
-  if (failed_ || !file_)
+  if (failed_ || !IsOpen())
     return false;
-  if (!file_->WriteAll(bytes)) {
+  if (inMemory_)
+    bytes_ += bytes;
+  else if (!file_->WriteAll(bytes)) {
     failed_ = true;
     return false;
   }
@@ -439,7 +451,7 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
 }
 
 bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item> &items) {
-  if (failed_ || !file_)
+  if (failed_ || !IsOpen())
     return false;
   // The page's pictures are named by their order on the page, so that pages that place their
   // pictures alike have the same content, which is stored once.
@@ -497,7 +509,7 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
 }
 
 bool PdfWriter::Finish() {
-  if (!file_)
+  if (!IsOpen())
     return false;
   if (pages_.empty())
     failed_ = true;
@@ -522,6 +534,12 @@ bool PdfWriter::Finish() {
   Write("trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root " +
         QByteArray::number(kCatalogue) + " 0 R /Info " + QByteArray::number(info) +
         " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+  if (inMemory_) {
+    inMemory_ = false;
+    if (failed_)
+      bytes_.clear();
+    return !failed_;
+  }
   const bool ok = !failed_ && file_->Commit();
   file_.reset();
   return ok;
@@ -531,6 +549,8 @@ void PdfWriter::Discard() {
   if (file_)
     file_->Discard();
   file_.reset();
+  inMemory_ = false;
+  bytes_.clear();
   failed_ = false;
 }
 

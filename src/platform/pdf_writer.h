@@ -46,6 +46,11 @@ public:
 
   // Opens the temporary file beside `path` and writes the header. False when it cannot.
   bool Open(const QString &path);
+  // Starts the document in memory, for bytes handed on whole (a print job): nothing goes to a
+  // file, so a full disk does not stop it.
+  bool OpenInMemory();
+  // The whole document after a successful Finish of a writer opened in memory.
+  const QByteArray &Bytes() const { return bytes_; }
   // The document's title in its information dictionary (none when empty).
   void SetTitle(const QString &title) { title_ = title; }
   bool IsOpen() const;
@@ -68,13 +73,15 @@ public:
   // writer is then failed and Finish fails.
   bool AddPage(double widthPt, double heightPt, const std::vector<Item> &items);
 
-  // Writes the page tree and the trailer and puts the file in place of the target. False (the
-  // target untouched, no temporary left) when anything failed or no page was written.
+  // Writes the page tree and the trailer and puts the file in place of the target (in memory:
+  // keeps the bytes). False (the target untouched, no temporary left) when anything failed or no
+  // page was written.
   bool Finish();
   // Drops the file; the target stays as it was.
   void Discard();
 
 private:
+  bool Start();
   int NewObject();
   bool BeginObject(int number);
   bool Write(const QByteArray &bytes);
@@ -83,6 +90,8 @@ private:
   int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
 
   std::unique_ptr<WholeFile> file_;
+  bool inMemory_ = false;
+  QByteArray bytes_; // the document written in memory
   qint64 written_ = 0;
   bool failed_ = false;
   std::vector<qint64> offsets_;              // of objects 1, 2, ...

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -706,19 +705,16 @@ bool PrinterObject::Deliver() {
     g_record.pageTwipsHeight = ScaleHeight();
     return true;
   case PrinterKind::Cups: {
-    // The job is the PDF the PDF printer writes, in a temporary folder, read back whole; it goes
-    // to the print service here, which answers.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kirevo-job-XXXXXX"));
-    const QString path = folder.filePath(QStringLiteral("job.pdf"));
+    // The job is the PDF the PDF printer writes, made in memory and handed to the print service
+    // as bytes, which answers: no file is written, so a full temporary folder stops no print.
     PdfWriter writer;
     writer.SetTitle(g_title);
-    QFile file(path);
-    if (!folder.isValid() || !writer.Open(path) || !WritePdfPages(*this, pages_, writer, error_) ||
-        !writer.Finish() || !file.open(QIODevice::ReadOnly)) {
-      error_ = QStringLiteral("cannot write the job for printer %1").arg(entry_.DeviceName);
+    if (!writer.OpenInMemory() || !WritePdfPages(*this, pages_, writer, error_) ||
+        !writer.Finish()) {
+      error_ = QStringLiteral("cannot make the job for printer %1").arg(entry_.DeviceName);
       return false;
     }
-    return SubmitToCups(entry_.Location, g_title, file.readAll(), JobOptions(*this), error_);
+    return SubmitToCups(entry_.Location, g_title, writer.Bytes(), JobOptions(*this), error_);
   }
   case PrinterKind::Pdf:
   case PrinterKind::PngPages: {

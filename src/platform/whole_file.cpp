@@ -15,6 +15,7 @@
 
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/steps.h"
 
 namespace platform {
 namespace {
@@ -63,6 +64,8 @@ bool IsTemporaryNameOf(const QByteArray &name, const QByteArray &leaf) {
 // Where RenameTogether keeps the old file of the move from `from` until every new file is in place.
 QString KeptCopyOf(const QString &from) { return from + QStringLiteral(".old"); }
 
+} // namespace
+
 void SyncFolder(const QString &folder) {
   const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0)
@@ -71,9 +74,21 @@ void SyncFolder(const QString &folder) {
   ::close(dir);
 }
 
-} // namespace
+bool MakeEmptyFile(const QString &path) {
+  const int fd =
+      ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  const bool made = ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !made) {
+    ::unlink(Native(path).constData());
+    return false;
+  }
+  SyncFolder(QFileInfo(path).absolutePath());
+  return true;
+}
 
-WholeFile::WholeFile(const QString &target, Naming naming, Links links)
+WholeFile::WholeFile(const QString &target, Naming naming, Links links, const QString &modeOf)
     : target_(naming == Naming::kRealPath ? target : RealPath(target)) {
   if (links == Links::kFollow) {
     const std::optional<QString> real = WriteTarget(target_);
@@ -98,10 +113,12 @@ WholeFile::WholeFile(const QString &target, Naming naming, Links links)
     return;
   temp_ = QFile::decodeName(pattern);
   struct stat old {};
-  if (::stat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode))
+  const QString &becomes = modeOf.isEmpty() ? target_ : modeOf;
+  if (::stat(Native(becomes).constData(), &old) == 0 && S_ISREG(old.st_mode))
     TakeOwnerAndMode(fd_, old);
   else
     ::fchmod(fd_, NewFileMode());
+  ReachStep(kStepTemporaryMade, temp_);
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -159,15 +176,17 @@ void WholeFile::Discard() {
   temp_.clear();
 }
 
-bool WriteFileWhole(const QString &path, const QByteArray &bytes, WholeFile::Links links) {
-  WholeFile file(path, WholeFile::Naming::kProgramPath, links);
+bool WriteFileWhole(const QString &path, const QByteArray &bytes, WholeFile::Links links,
+                    const QString &modeOf) {
+  WholeFile file(path, WholeFile::Naming::kProgramPath, links, modeOf);
   return file.WriteAll(bytes) && file.Commit();
 }
 
-bool WriteImageWhole(const QString &path, const QImage &image, const char *format, int quality) {
+bool WriteImageWhole(const QString &path, const QImage &image, const char *format, int quality,
+                     const QString &modeOf) {
   if (image.isNull())
     return false;
-  WholeFile file(path);
+  WholeFile file(path, WholeFile::Naming::kProgramPath, WholeFile::Links::kFollow, modeOf);
   if (!file.isOpen())
     return false;
   QImageWriter writer(&file, format);
@@ -241,6 +260,8 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
     }
     kept.push_back(backup);
   }
+  if (ok)
+    ReachStep(kStepOldFilesKept);
   // Each new file takes the owner and mode of the file it replaces.
   for (size_t i = 0; ok && i < over.size(); ++i) {
     struct stat old {};
@@ -260,6 +281,7 @@ bool RenameTogether(const std::vector<FileMove> &moves) {
         ok = false;
         break;
       }
+      ReachStep(kStepRenamed, over[replaced].to);
     }
   }
   if (!ok) {

@@ -37,9 +37,11 @@ public:
   enum class Links { kFollow, kReplace };
   // Opens a temporary file in the target's folder. isOpen() is false when the folder does not
   // exist or cannot be written, or when the target's links name no file that may be written
-  // (WriteTarget).
+  // (WriteTarget). The temporary takes the mode, owner and group of the file it replaces before a
+  // byte is written to it; or those of `modeOf` (a real path), when given: the file a save renames
+  // this one over later, so that its new file is never open to more users than that file is.
   explicit WholeFile(const QString &target, Naming naming = Naming::kProgramPath,
-                     Links links = Links::kFollow);
+                     Links links = Links::kFollow, const QString &modeOf = QString());
   ~WholeFile() override;
   WholeFile(const WholeFile &) = delete;
   WholeFile &operator=(const WholeFile &) = delete;
@@ -74,9 +76,11 @@ private:
   bool failed_ = false;
 };
 
-// The whole file in one call: true when the target now holds exactly `bytes`.
+// The whole file in one call: true when the target now holds exactly `bytes`. `modeOf` as for
+// WholeFile.
 bool WriteFileWhole(const QString &path, const QByteArray &bytes,
-                    WholeFile::Links links = WholeFile::Links::kFollow);
+                    WholeFile::Links links = WholeFile::Links::kFollow,
+                    const QString &modeOf = QString());
 
 // A save made of several files, each already written whole under a temporary name: each `from`
 // is renamed over its `to`, all of them or, should one rename fail, none (the old files are kept
@@ -109,7 +113,14 @@ bool RemoveLeftover(const QString &path);
 void RemoveLeftTemporaries(const QString &target);
 
 // A picture in the given format (quality -1: the format's default), written whole or not at all.
-bool WriteImageWhole(const QString &path, const QImage &image, const char *format,
-                     int quality = -1);
+// `modeOf` as for WholeFile.
+bool WriteImageWhole(const QString &path, const QImage &image, const char *format, int quality = -1,
+                     const QString &modeOf = QString());
+
+// Makes the empty file `path` (a real path), which must not exist yet, and syncs its folder, so
+// that it is on the disk before anything that follows. False when it could not be made.
+bool MakeEmptyFile(const QString &path);
+// Syncs the folder `folder` (a real path), so that the names made or removed in it are on the disk.
+void SyncFolder(const QString &folder);
 
 } // namespace platform

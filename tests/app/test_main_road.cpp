@@ -3,6 +3,7 @@
 // net, save the model as a package and open it again. Screenshots of each stage
 // go to build-test/screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include "platform/program_end.h"
 #include "platform/registry.h"
 #include "scratch_installation.h"
+#include "support/file_bytes.h"
 #include "support/grab.h"
 #include "ui/guide_line.h"
 #include "ui/window_calls.h"
@@ -84,6 +86,20 @@ protected:
       d.Command1.PerformClick();
     });
     ClickCanvas(corners[0].first, corners[0].second);
+  }
+
+  // The save command, with the genre 乗り物 and the name "hako" in the library folder; the
+  // archive's path.
+  QString SaveAsHako() const {
+    DialogSeam::Reset();
+    DialogSeam::ScriptModal([](platform::Form &) {
+      Genre &g = TheGenre();
+      g.Combo1.SetListIndex(1); // 乗り物
+      g.Command1.PerformClick();
+    });
+    DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
+    SaveModelCommand();
+    return app + QStringLiteral("/original/hako+2.lzh");
   }
 
   // Number of distinct colours in a picture (a blank one has one or two).
@@ -185,15 +201,7 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   std::vector<int16_t> savedRows;
   for (int r = 0; r <= kLastSolidRow; ++r)
     savedRows.push_back(SolidTable(slot, r));
-  DialogSeam::Reset();
-  DialogSeam::ScriptModal([](platform::Form &) {
-    Genre &g = TheGenre();
-    g.Combo1.SetListIndex(1); // 乗り物
-    g.Command1.PerformClick();
-  });
-  DialogSeam::ScriptText(app + QStringLiteral("/original/hako.jpg"));
-  SaveModelCommand();
-  const QString archive = app + QStringLiteral("/original/hako+2.lzh");
+  const QString archive = SaveAsHako();
   EXPECT_TRUE(QFile::exists(archive));
   EXPECT_TRUE(QFile::exists(app + QStringLiteral("/original/hako+2.jpg")));
   EXPECT_EQ(ModelName, QStringLiteral("hako"));
@@ -220,6 +228,82 @@ TEST_F(MainRoadTest, DrawASquareMakeASolidSeeItsNetSaveAndOpenIt) {
   ASSERT_NE(reopened, nullptr);
   EXPECT_TRUE(reopened->Visible());
   EXPECT_EQ(Inked(reopened->medit.ImageCopy()), Inked(view)) << "the same model, drawn again";
+}
+
+// A save stopped half-way left its files beside the library's: the start finishes the
+// replacement one of them had begun, so the archive keeps its own thumbnail, and removes the
+// files, but not what only looks like them.
+TEST_F(MainRoadTest, TheStartPutsRightWhatAStoppedSaveLeftBesideTheLibraryFiles) {
+  using testsupport::ReadBytes;
+  using testsupport::WriteBytes;
+  const QString library = app + QStringLiteral("/original/");
+  // Stopped between its two renames: the new archive in place, the new thumbnail not yet.
+  WriteBytes(library + QStringLiteral("robo+3.lzh"), "new archive");
+  WriteBytes(library + QStringLiteral("robo+3.jpg"), "old thumbnail");
+  WriteBytes(library + QStringLiteral(".robo+3.jpg.part"), "new thumbnail");
+  WriteBytes(library + QStringLiteral(".robo+3.jpg.part.old"), "old thumbnail");
+  WriteBytes(library + QStringLiteral(".robo+3.lzh.part.old"), "old archive");
+  WriteBytes(library + QStringLiteral(".robo+3.lzh.part.pair"), "");
+  // Stopped before it began replacing.
+  WriteBytes(library + QStringLiteral("..kame+8.lzh.part.Ab12Cd"), "left");
+  WriteBytes(library + QStringLiteral(".kame+8.jpg.part"), "left");
+  WriteBytes(library + QStringLiteral(".kame+8.jpg.part.bak"), "look-alike");
+  ASSERT_TRUE(Main(QString()));
+  EXPECT_EQ(QDir(library)
+                .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+                .join(QLatin1Char(' '))
+                .toStdString(),
+            ".kame+8.jpg.part.bak robo+3.jpg robo+3.lzh");
+  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.jpg")), QByteArray("new thumbnail"));
+  EXPECT_EQ(ReadBytes(library + QStringLiteral("robo+3.lzh")), QByteArray("new archive"));
+}
+
+// The files of the temporary folder that a user other than the owner could read: the file grants
+// its group or everyone reading, and every folder above it lets them through.
+QStringList ReadableByOthers(const QString &folder) {
+  QStringList open;
+  for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString path = folder + QLatin1Char('/') + name;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & 044) == 0)
+      continue;
+    bool reached = true;
+    for (QDir up(folder); reached; up.cdUp()) {
+      struct stat dir {};
+      reached = ::stat(QFile::encodeName(up.absolutePath()).constData(), &dir) == 0 &&
+                (dir.st_mode & 011) != 0;
+      if (up.isRoot())
+        break;
+    }
+    if (reached)
+      open << name;
+  }
+  return open;
+}
+
+// The temporary folder holds the user's model, its pattern list and pictures, and every package
+// opened: from the start on, through a save and an open, no other user can read a file of it,
+// whatever mode the folder came with. The owner keeps its own access.
+TEST_F(MainRoadTest, NoOtherUserReadsTheTemporaryFolderAfterTheStartASaveAndAnOpen) {
+  const QString temp = app + QStringLiteral("/temp");
+  ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 0755), 0);
+  ResetModelStore();
+  ASSERT_TRUE(Main(QString()));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(temp).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  MakeSolid(kSquare, QStringLiteral("はこ"));
+  ASSERT_EQ(TheForm1().olist.ListCount(), 1);
+  const QString archive = SaveAsHako();
+  ASSERT_TRUE(QFile::exists(archive));
+  EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/hako.tmo")));
+  EXPECT_EQ(ReadableByOthers(temp).join(QLatin1Char(' ')).toStdString(), "") << "after the save";
+
+  DialogSeam::Reset();
+  OpenModelPackage(archive);
+  EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/kaitou.lzh")));
+  EXPECT_EQ(ReadableByOthers(temp).join(QLatin1Char(' ')).toStdString(), "") << "after the open";
 }
 
 // 新規モデル作成 hides the model window with the earlier model still in its picture; the next

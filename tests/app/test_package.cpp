@@ -5,16 +5,19 @@
 #include <utility>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTest>
 
 #include "app/package_open.h"
+#include "app/package_pair.h"
 #include "app/package_save.h"
 #include "nets/ten1.h"
 #include "platform/input.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
+#include "platform/steps.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/lha_tool.h"
@@ -39,6 +42,30 @@ QStringList EntryNames(const QString &archive) {
     names << e.name;
   return names;
 }
+
+// The mode bits of `path` itself (a link is not followed), or -1 when there is none.
+int ModeOf(const QString &path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0
+             ? static_cast<int>(st.st_mode & 07777)
+             : -1;
+}
+
+// A copy at `to` of the folder `from` as it is at this moment, with its modes, owners and hard
+// links: what a program killed now leaves on the disk.
+void CopyAsItIs(const QString &from, const QString &to) {
+  QDir().mkpath(QFileInfo(to).absolutePath());
+  ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}), 0);
+}
+
+// Watches the steps of the file work while it lives.
+class StepWatch {
+public:
+  explicit StepWatch(platform::StepWatcher watcher) { platform::StepSeam() = std::move(watcher); }
+  ~StepWatch() { platform::StepSeam() = nullptr; }
+  StepWatch(const StepWatch &) = delete;
+  StepWatch &operator=(const StepWatch &) = delete;
+};
 
 int BoxesWith(const QString &prefix) {
   int n = 0;
@@ -82,7 +109,7 @@ TEST(PackageNames, PicturePathsOfPatternEntries) {
       {"4,/tmp/last.bmp", "/tmp/last.bmp"},
       {"5,moyou2.bmp,1", ""},                     // relative to the pattern folder: no copy
       {"123456789,C:\\late.bmp", "C:\\late.bmp"}, // the field decides, not where it starts
-      {"6,\\pics\\a.bmp,n", "\\pics\\a.bmp"},
+      {"6,\\pics\\a.bmp,n", "/pics/a.bmp"},       // every "\\" of a Windows-form path separates
       {"7,/pics/a.bmp,name//note", "/pics/a.bmp"},
       {"8,/pics/a.bmp//note", ""}, // the note ends the entry inside its picture field
       {"9,C:\\表\\x.bmp", "C:\\表\\x.bmp"},
@@ -139,6 +166,12 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
   PatternList[7] =
       QStringLiteral("7,") + Path(QStringLiteral("pics/stone.jpg")) + QStringLiteral(",0,0,木目");
   PatternList[9] = QStringLiteral("9,") + Path(QStringLiteral("pics/notes.bmp"));
+  // A picture named in the Windows form of an absolute path travels with the package too.
+  Write(QStringLiteral("pics/tile.bmp"), pkgtest::PictureBytes("BMP"));
+  PatternList[11] =
+      QStringLiteral("11,") +
+      Path(QStringLiteral("pics/tile.bmp")).replace(QLatin1Char('/'), QLatin1Char('\\')) +
+      QStringLiteral(",n");
   // What an earlier session left in the temporary folder.
   Write(QStringLiteral("inst/temp/kaitou.lzh"), "previous package");
   Write(QStringLiteral("inst/temp/_tmp_frame_.bmp"), pkgtest::PictureBytes("BMP"));
@@ -169,13 +202,13 @@ TEST_F(PackageSaveTest, WrittenPackageHoldsTheModelListAndPicturesAndReadsBack) 
     EXPECT_EQ(e.crc, platform::LhaCrc16(bytes.constData(), bytes.size()));
   }
   EXPECT_EQ(names, (QStringList{"dontdel.bmp", "painted.jpg", "robo.tmo", "robo.ttx", "stone.bmp",
-                                "wood.bmp"}));
+                                "tile.bmp", "wood.bmp"}));
   QByteArray image;
   BuildModelImage(true, image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.tmo")), image);
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/robo.ttx")),
             platform::ToSjis(PatternList[0] + "\r\n" + PatternList[2] + "\r\n" + PatternList[7] +
-                             "\r\n" + PatternList[9] + "\r\n"));
+                             "\r\n" + PatternList[9] + "\r\n" + PatternList[11] + "\r\n"));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/stone.bmp")),
             ReadFile(QStringLiteral("pics/stone.jpg")));
 
@@ -632,6 +665,8 @@ TEST_F(PackageSaveTest, ASaveRemovesWhatAnEarlierSaveOfTheSameFilesLeftHalfWay) 
       library + QStringLiteral(".robo+3.jpg.part.old"),
       temp + QStringLiteral(".robo.tmo.k0K0k0"),
       temp + QStringLiteral(".robo.ttx.ZZZZZZ"),
+      library + QStringLiteral("..robo+5.lzh.part.Ab12Cd"), // another genre's of the same model
+      library + QStringLiteral(".robo+5.jpg.part"),
   };
   const QStringList kept{
       library + QStringLiteral("..robo+3.lzh.part.Ab12C"),   // five letters
@@ -639,7 +674,6 @@ TEST_F(PackageSaveTest, ASaveRemovesWhatAnEarlierSaveOfTheSameFilesLeftHalfWay) 
       library + QStringLiteral("..robo+3.lzh.part.Ab-2Cd"),  // not a letter or digit
       library + QStringLiteral("..robo+3.lzh.part.Ab12Cd~"),
       library + QStringLiteral(".robo+3.lzh.part.Ab12Cd"),   // no writer's name of these files
-      library + QStringLiteral("..robo+5.lzh.part.Ab12Cd"),  // another genre's
       library + QStringLiteral("..robot+3.jpg.part.Ab12Cd"), // another model's
       library + QStringLiteral(".robo+3.jpg.part.older"),
       library + QStringLiteral(".kirevo.Ab12Cd"), // whose file it was, nothing tells
@@ -679,6 +713,238 @@ TEST_F(PackageSaveTest, ASaveRemovesWhatAnEarlierSaveOfTheSameFilesLeftHalfWay) 
     EXPECT_EQ(ReadBytes(path), QByteArray("left")) << path.toStdString();
   EXPECT_EQ(ReadBytes(Path(QStringLiteral("outside"))), QByteArray("keep"));
   EXPECT_FALSE(ReadBytes(library + QStringLiteral("robo+3.lzh")).startsWith("old"));
+}
+
+// Every file a save makes beside the package's files is open to no more users than the file it
+// will become, from the moment it is made, before a byte of the model is in it: a save over
+// private files leaves no copy that others may read, wherever it is stopped. The writers'
+// temporaries take exactly that file's mode; for a new file, the usual mode under the umask.
+TEST_F(PackageSaveTest, EveryFileASaveMakesIsOpenToNoMoreUsersThanTheFileItBecomes) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const int fresh = static_cast<int>(0666 & ~mask);
+  const struct {
+    const char *what;
+    int archive, thumbnail; // 0: no old file
+  } cases[] = {
+      {"private files", 0600, 0600},
+      {"files for the group", 0640, 0640},
+      {"a private thumbnail beside an archive for the group", 0640, 0600},
+      {"new files", 0, 0},
+  };
+  const QString library = Inst(QStringLiteral("original"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetModelStore();
+    MakeModel();
+    QDir(library).removeRecursively();
+    QDir().mkpath(library);
+    for (const auto &[name, mode] : {std::pair{QStringLiteral("robo+3.lzh"), c.archive},
+                                     {QStringLiteral("robo+3.jpg"), c.thumbnail}}) {
+      if (mode == 0)
+        continue;
+      WriteBytes(Original(name), "old");
+      ASSERT_EQ(::chmod(QFile::encodeName(Original(name)).constData(), mode), 0);
+    }
+    // The mode a file of the library folder may have at most: that of the file it becomes.
+    const auto most = [&](const QString &name) {
+      const int mode = name.contains(QStringLiteral("robo+3.jpg")) ? c.thumbnail : c.archive;
+      return mode != 0 ? mode : fresh;
+    };
+    QStringList wider;
+    QMap<QString, int> made; // the writers' temporaries in the library folder, as they were made
+    {
+      const StepWatch watch([&](std::string_view step, const QString &path) {
+        const QString at = QString::fromUtf8(step.data(), static_cast<int>(step.size()));
+        if (step == platform::kStepTemporaryMade && QFileInfo(path).absolutePath() == library)
+          made.insert(QFileInfo(path).fileName(), ModeOf(path));
+        for (const QString &name : LibraryFiles()) {
+          const int mode = ModeOf(library + QLatin1Char('/') + name);
+          if ((mode & ~most(name)) != 0)
+            wider << QStringLiteral("%1 at %2: %3").arg(name, at).arg(mode, 0, 8);
+        }
+      });
+      if (c.archive != 0)
+        platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+      ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    }
+    EXPECT_EQ(wider.join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(made.size(), 2) << made.keys().join(QLatin1Char(' ')).toStdString();
+    for (auto it = made.cbegin(); it != made.cend(); ++it) {
+      EXPECT_TRUE(it.key().startsWith(QStringLiteral("..robo+3.jpg.part.")) ||
+                  it.key().startsWith(QStringLiteral("..robo+3.lzh.part.")))
+          << it.key().toStdString();
+      EXPECT_EQ(it.value(), most(it.key())) << it.key().toStdString();
+    }
+  }
+}
+
+// A save stopped at any of its steps, as a killed program stops (the installation copied aside as
+// it is at that moment), with and without a thumbnail, over an old package and as a new one. The
+// next start leaves one whole package, the old one or the new one, the archive with its own
+// thumbnail (or none, for a model without parts), and none of the files the save makes beside
+// them; names that only look like them, and a link, a folder or another user's file of such a
+// name, stay. Once the save has begun to replace the old files, the new package stands. The next
+// save of the model, in another genre, puts the stopped save right the same way, and so does a
+// save of the same package that then fails on a full disk. The start also
+// clears what saves of other packages left in the other library folders.
+TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextStartOrSave) {
+  const struct {
+    const char *what;
+    bool parts; // a thumbnail is made
+    bool over;  // an old package of the same name and genre is there
+  } cases[] = {
+      {"over an old package", true, true},
+      {"over an old package, a model without parts", false, true},
+      {"a new package", true, false},
+      {"a new package, a model without parts", false, false},
+  };
+  const QString inst = AppPath;
+  const QStringList lookAlikes{
+      QStringLiteral("robo+3.jpg.part"),         QStringLiteral(".robo+3.jpg.partial"),
+      QStringLiteral(".robo+3.lzh.part.older"),  QStringLiteral(".robo+3.lzh.part.pairs"),
+      QStringLiteral("..robo+3.lzh.part.Ab12C"), QStringLiteral("..robo+3.lzh.part.Ab12Cd~"),
+      QStringLiteral(".robo+3.tmo.part"),        QStringLiteral(".robo+3.lzh.part.alone~"),
+  };
+  // The save's own names as a link, a folder and, where the test may make one, another user's file.
+  const QString link = QStringLiteral("..robo+3.jpg.part.Lk12Mn");
+  const QString folder = QStringLiteral("..robo+3.lzh.part.Dr12Fo");
+  const QString others = QStringLiteral("..robo+3.lzh.part.Qw34Er");
+  // Left by saves of other packages in the other library folders.
+  const QStringList elsewhere{QStringLiteral("newmodel/.kame+8.lzh.part"),
+                              QStringLiteral("newmodel/.kame+8.lzh.part.pair"),
+                              QStringLiteral("model/..inu+1.jpg.part.Zz99Yy")};
+  // The package files of genre 3 in a library folder: each name with its bytes (their digest when
+  // they are many).
+  const auto packageIn = [](const QString &lib) {
+    std::string files;
+    for (const QString &name : QDir(lib).entryList(QDir::Files, QDir::Name)) {
+      if (!name.startsWith(QStringLiteral("robo+3.")) || name.endsWith(QStringLiteral(".part")))
+        continue;
+      const QByteArray bytes = ReadBytes(lib + QLatin1Char('/') + name);
+      files +=
+          name.toStdString() + ": " +
+          (bytes.size() < 20 ? bytes
+                             : QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())
+              .toStdString() +
+          "\n";
+    }
+    return files;
+  };
+  // The hidden names of a library folder, and the names that end as the save's hidden ones do.
+  const auto hiddenIn = [](const QString &lib) {
+    QStringList names;
+    for (const QString &name : QDir(lib).entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+      if (name.startsWith(QLatin1Char('.')) || name.endsWith(QStringLiteral(".part")))
+        names << name;
+    return names.join(QLatin1Char(' ')).toStdString();
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    AppPath = inst;
+    TempFolder = inst + QStringLiteral("/temp/");
+    platform::SetWorkingFolder(inst);
+    genre = 3;
+    QDir(Path(QStringLiteral("stopped"))).removeRecursively();
+    for (const char *f : {"original", "newmodel", "model"}) {
+      QDir(inst + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
+      QDir().mkpath(inst + QLatin1Char('/') + QLatin1String(f));
+    }
+    const QString library = inst + QStringLiteral("/original");
+    for (const QString &name : lookAlikes)
+      WriteBytes(library + QLatin1Char('/') + name, "look-alike");
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside")), library + QLatin1Char('/') + link));
+    ASSERT_TRUE(QDir().mkpath(library + QLatin1Char('/') + folder));
+    WriteBytes(library + QLatin1Char('/') + others, "another user's");
+    const bool otherUser =
+        ::geteuid() == 0 &&
+        ::chown(QFile::encodeName(library + QLatin1Char('/') + others).constData(), 4242, 4242) ==
+            0;
+    if (!otherUser)
+      QFile::remove(library + QLatin1Char('/') + others);
+    for (const QString &rel : elsewhere)
+      WriteBytes(inst + QLatin1Char('/') + rel, "left");
+    QStringList stays = lookAlikes + QStringList{link, folder};
+    if (otherUser)
+      stays << others;
+    if (c.over) {
+      WriteBytes(Original(QStringLiteral("robo+3.lzh")), "old archive");
+      WriteBytes(Original(QStringLiteral("robo+3.jpg")), "old thumbnail");
+    }
+    const std::string oldPackage = packageIn(library);
+    ResetModelStore();
+    MakeModel();
+    if (!c.parts)
+      PartsTable(0, kPartSolid) = 0;
+
+    // Every step of the save, with the installation as the save leaves it there.
+    QStringList steps;
+    {
+      const StepWatch watch([&](std::string_view step, const QString &) {
+        steps << QString::fromUtf8(step.data(), static_cast<int>(step.size()));
+        CopyAsItIs(inst, Path(QStringLiteral("stopped/%1").arg(steps.size())));
+      });
+      if (c.over)
+        platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+      ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    }
+    const std::string newPackage = packageIn(library);
+    ASSERT_EQ(newPackage.find("old"), std::string::npos);
+    const QString replacing = QString::fromUtf8(kStepReplacing.data());
+    ASSERT_TRUE(steps.contains(replacing)) << steps.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(steps.count(QString::fromUtf8(platform::kStepRenamed.data())), c.parts ? 2 : 1);
+
+    stays.sort();
+    const std::string expectedHidden = stays.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("stopped at step " + std::to_string(i + 1) + ", " + steps[i].toStdString());
+      const bool begun = i >= steps.indexOf(replacing);
+      const std::string &whole = begun ? newPackage : oldPackage;
+      const QString stopped = Path(QStringLiteral("stopped/%1").arg(i + 1));
+      const QString saved = stopped + QStringLiteral("-saved");
+      const QString failed = stopped + QStringLiteral("-failed");
+      CopyAsItIs(stopped, saved);
+      CopyAsItIs(stopped, failed);
+
+      ClearModelFolderLeftovers(stopped);
+      EXPECT_EQ(packageIn(stopped + QStringLiteral("/original")), whole);
+      EXPECT_EQ(hiddenIn(stopped + QStringLiteral("/original")), expectedHidden);
+      for (const QString &rel : elsewhere)
+        EXPECT_FALSE(QFileInfo::exists(stopped + QLatin1Char('/') + rel)) << rel.toStdString();
+
+      AppPath = saved;
+      TempFolder = saved + QStringLiteral("/temp/");
+      platform::SetWorkingFolder(saved);
+      genre = 5;
+      platform::DialogSeam::Reset();
+      EXPECT_TRUE(Save(saved + QStringLiteral("/original/robo.jpg")));
+      EXPECT_EQ(packageIn(saved + QStringLiteral("/original")), whole) << "after the next save";
+      EXPECT_EQ(hiddenIn(saved + QStringLiteral("/original")), expectedHidden)
+          << "after the next save";
+      EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/original/robo+5.lzh")));
+
+      // The next save of the same package, which fails on a full disk after its question.
+      AppPath = failed;
+      TempFolder = failed + QStringLiteral("/temp/");
+      platform::SetWorkingFolder(failed);
+      genre = 3;
+      platform::DialogSeam::Reset();
+      if (QFileInfo::exists(failed + QStringLiteral("/original/robo+3.jpg")) ||
+          QFileInfo::exists(failed + QStringLiteral("/original/robo+3.lzh")))
+        platform::DialogSeam::ScriptReply(platform::kYes); // overwrite
+      {
+        const testsupport::DiskLimit full(150);
+        EXPECT_FALSE(Save(failed + QStringLiteral("/original/robo.jpg")));
+      }
+      EXPECT_EQ(packageIn(failed + QStringLiteral("/original")), whole) << "after a failed save";
+      EXPECT_EQ(hiddenIn(failed + QStringLiteral("/original")), expectedHidden)
+          << "after a failed save";
+      AppPath = inst;
+      TempFolder = inst + QStringLiteral("/temp/");
+      platform::SetWorkingFolder(inst);
+    }
+  }
 }
 
 class PackageOpenTest : public PackageTest {};

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -311,6 +312,42 @@ TEST_F(TempFolderTest, AFolderThatIsALinkOrMissingIsLeftAlone) {
   QFile::link(elsewhere, app + QStringLiteral("/temp"));
   EXPECT_EQ(ResetTempFolder(app), 0);
   EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("precious.doc")});
+}
+
+// The temporary folder is closed to every user but its owner, who keeps the access it had; a
+// folder that is a link, or another user's, is left as it is, and the answer says it is not
+// private.
+TEST_F(TempFolderTest, TheFolderIsMadeTheOwnersAlone) {
+  const QString temp = app + QStringLiteral("/temp");
+  const QByteArray native = QFile::encodeName(temp);
+  const struct {
+    mode_t before, after;
+  } cases[] = {
+      {0755, 0700}, {0777, 0700}, {0750, 0700}, {0700, 0700}, {0500, 0500}, {01777, 01700},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.before);
+    ASSERT_EQ(::chmod(native.constData(), c.before), 0);
+    EXPECT_TRUE(MakeTempFolderPrivate(temp + QLatin1Char('/')));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+  }
+  ::chmod(native.constData(), 0755);
+
+  const QString elsewhere = app + QStringLiteral("/elsewhere");
+  QDir(app).mkpath(QStringLiteral("elsewhere"));
+  ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
+  const QString link = app + QStringLiteral("/linked");
+  ASSERT_TRUE(QFile::link(elsewhere, link));
+  EXPECT_FALSE(MakeTempFolderPrivate(link + QLatin1Char('/')));
+  EXPECT_EQ(QFileInfo(elsewhere).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+  if (::geteuid() == 0 && ::chown(native.constData(), 4242, 4242) == 0) {
+    EXPECT_FALSE(MakeTempFolderPrivate(temp));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+  }
 }
 
 } // namespace

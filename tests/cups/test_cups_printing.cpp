@@ -50,6 +50,7 @@
 #include "scheduler.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/own_mounts.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "view/model_window.h"
@@ -791,6 +792,55 @@ TEST(CupsStartUp, DISABLED_TheFirstPrintOfARun) {
   EXPECT_EQ(printer.DeviceName(), kGreyDriver);
   PaintSquare(Qt::red);
   EXPECT_TRUE(printer.EndDoc()) << printer.LastError().toStdString();
+}
+
+// With the system's temporary folder on a full file system (a small one of the test's own), a
+// print of the model window's picture to a queue prints: its job goes to the print service
+// without a file.
+TEST_F(CupsPrinting, AQueuePrintsWithTheSystemsTemporaryFolderFull) {
+  testcups::Scheduler &scheduler = testcups::Scheduler::Get();
+  const size_t before = scheduler.WaitForJobs(kDefault, 0, 0).size();
+  const QString full = testsupport::TestScratch() + QStringLiteral("/full");
+  ASSERT_TRUE(QDir().mkpath(full));
+  const QByteArray folder = QFile::encodeName(full);
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("KIREVO_FULL_FOLDER"), full);
+  EXPECT_TRUE(testsupport::RunWithOwnMounts(
+      QStringLiteral("CupsStartUp.DISABLED_TheViewWithTheTemporaryFolderFull"), 1,
+      {{"tmpfs", folder, "tmpfs", "size=16k", 0}}, env));
+  EXPECT_EQ(scheduler.WaitForJobs(kDefault, before + 1, kJobMs).size(), before + 1);
+}
+
+// Run by the test above, with a small file system of its own at KIREVO_FULL_FOLDER: filled up and
+// made the system's temporary folder, then the program started and the view printed on the
+// default queue.
+TEST(CupsStartUp, DISABLED_TheViewWithTheTemporaryFolderFull) {
+  const QString full = qEnvironmentVariable("KIREVO_FULL_FOLDER");
+  ASSERT_FALSE(full.isEmpty());
+  QFile filler(full + QStringLiteral("/filler"));
+  ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  const QByteArray block(4096, 'x');
+  for (int i = 0; i < 1000 && filler.write(block) == block.size(); ++i) {
+  }
+  filler.close();
+  QFile probe(full + QStringLiteral("/probe"));
+  ASSERT_TRUE(probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  ASSERT_NE(probe.write("x", 1), 1) << "the folder is to be full";
+  probe.close();
+  qputenv("TMPDIR", QFile::encodeName(full));
+  ASSERT_EQ(QDir::tempPath(), full);
+
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram(QStringLiteral("full-temp")));
+  ASSERT_EQ(platform::Printer().DeviceName(), kDefault);
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("a"));
+  ShowModelWindow();
+  platform::DialogSeam::Reset();
+  platform::DialogSeam::ScriptReply(platform::kYes); // "画面を印刷しますか？"
+  platform::DialogSeam::ScriptReply(platform::kYes); // "背景を白くしますか？"
+  printfix::AnswerPrintSizeWithOk();
+  TheModel().hardcopy.PerformClick();
+  EXPECT_EQ(printfix::PrinterProblems(), 0);
+  EXPECT_EQ(JobRunning, 0);
 }
 
 } // namespace

@@ -114,6 +114,8 @@ TEST_F(PatternEntries, PicturesAreFoundInTheirThreePlaces) {
   QDir().mkpath(root + QStringLiteral("/my\\pics"));
   Pic(root + QStringLiteral("/my\\pics/mine.bmp"));
   Pic(user + QStringLiteral("my\\own.bmp"));
+  QDir().mkpath(root + QStringLiteral("/win"));
+  Pic(root + QStringLiteral("/win/far.bmp"));
   const struct {
     const char *name;
     QString entry;
@@ -143,6 +145,10 @@ TEST_F(PatternEntries, PicturesAreFoundInTheirThreePlaces) {
        root + QStringLiteral("/my\\pics/mine.bmp"), true},
       {"and of its picture's name beside the list", QStringLiteral("3,/far/my\\own.jpg"), true, 0,
        user + QStringLiteral("my\\own.bmp"), true},
+      {"an absolute path of the Windows form separates its folders with every backslash",
+       QStringLiteral("3,") + QString(root).replace(QLatin1Char('/'), QLatin1Char('\\')) +
+           QStringLiteral("\\win\\far.bmp,n"),
+       false, 0, root + QStringLiteral("/win/far.bmp"), true},
       {"found nowhere", QStringLiteral("3,none.bmp,x"), true, -1, QString(), false},
       {"no picture field stays in the list", QStringLiteral("3"), true, -1, QString(), true},
       {"an empty picture field too", QStringLiteral("3,,name"), true, -1, QString(), true},

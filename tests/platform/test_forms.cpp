@@ -2,6 +2,7 @@
 // loops end from handlers, timers and the dialog seam, keys reach the form and its controls.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -431,6 +433,50 @@ TEST(Forms, AWindowLeftInactiveOnItsArrivalKeepsTheUsersLaterActivation) {
   EXPECT_TRUE(a.Active());
   a.Unload();
   b.Unload();
+}
+
+// A screen reader asks a field for the character, word, sentence or line at, before and after
+// every offset, the text's end and -1 (the end) included; each answer comes at once, and the item
+// at an offset holds it. The toolkit's own field never answered the word at the end ("Obj2", offset
+// 4): the question runs in a child process that an alarm ends if it hangs.
+TEST(Forms, AFieldAnswersEveryTextQueryOfAScreenReader) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto ask = [] {
+    alarm(20);
+    NameDialog f;
+    f.Show();
+    QAccessibleTextInterface *text = nullptr;
+    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(f.Text1.Widget()))
+      text = a->textInterface();
+    if (!text)
+      _exit(3);
+    const QAccessible::TextBoundaryType types[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (const char *t : {"Obj2", "two words here", "文です。次の文。", "a", " x. y! ", ""}) {
+      const QString s = QString::fromUtf8(t);
+      f.Text1.SetText(s);
+      for (int offset = -1; offset <= s.size(); ++offset)
+        for (QAccessible::TextBoundaryType type : types) {
+          int start = 0, end = 0;
+          const QString at = text->textAtOffset(offset, type, &start, &end);
+          const int o = offset < 0 ? static_cast<int>(s.size()) : offset;
+          // What is found is the text between its offsets, and holds the offset (at the end,
+          // the last item ends there).
+          if (start >= 0 && (at != s.mid(start, end - start) || start > o || end < o ||
+                             (end == o && o != s.size())))
+            _exit(4);
+          text->textBeforeOffset(offset, type, &start, &end);
+          text->textAfterOffset(offset, type, &start, &end);
+        }
+    }
+    int start = 0, end = 0;
+    f.Text1.SetText(QStringLiteral("Obj2"));
+    if (text->textAtOffset(4, QAccessible::WordBoundary, &start, &end) != QStringLiteral("Obj2"))
+      _exit(5);
+    _exit(0);
+  };
+  EXPECT_EXIT(ask(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Forms, KeysReachFormAndControls) {

@@ -24,6 +24,7 @@
 #include "platform/lha.h"
 #include "platform/picture.h"
 #include "platform/registry.h"
+#include "platform/steps.h"
 #include "platform/whole_file.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
@@ -227,6 +228,68 @@ TEST(WholeFile, KeepsTheOldFilesOwnerWhereTheWriterMayGiveIt) {
     EXPECT_EQ(st.st_gid, 4343u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
   }
+}
+
+// A file written under a name of its own, to be renamed over another file later, is open to no
+// more users than that file from the moment its temporary is made, before a byte is in it: it
+// takes that file's mode (the usual mode under the umask when there is none yet), or the mode of
+// the file it replaces when it names none.
+TEST(WholeFile, ATemporaryTakesTheModeOfTheFileItWillBecomeBeforeAByteIsWritten) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const QString dir = testsupport::TestScratch();
+  const QString target = dir + QStringLiteral("/.new.part");
+  const QString becomes = dir + QStringLiteral("/model.lzh");
+  const struct {
+    const char *what;
+    mode_t target, becomes; // 0: no such file
+    bool named;             // the file it becomes is given
+    mode_t made;
+  } cases[] = {
+      {"a private file to become", 0, 0600, true, 0600},
+      {"a file for the group to become", 0644, 0640, true, 0640},
+      {"a file to become that is not there yet", 0600, 0, true, 0666 & ~mask},
+      {"none named: the file it replaces", 0640, 0600, false, 0640},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto &[path, mode] : {std::pair{target, c.target}, {becomes, c.becomes}}) {
+      QFile::remove(path);
+      if (mode != 0) {
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(Native(path).constData(), mode), 0);
+      }
+    }
+    std::vector<std::pair<mode_t, qint64>> seen; // mode and size of each temporary as it is made
+    StepSeam() = [&](std::string_view step, const QString &path) {
+      struct stat st {};
+      if (step == kStepTemporaryMade && ::stat(Native(path).constData(), &st) == 0)
+        seen.push_back({st.st_mode & 07777, st.st_size});
+    };
+    const bool written =
+        WriteFileWhole(target, "new", WholeFile::Links::kFollow, c.named ? becomes : QString());
+    StepSeam() = nullptr;
+    EXPECT_TRUE(written);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, c.made);
+    EXPECT_EQ(seen[0].second, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.made);
+  }
+}
+
+// A marker is made only where no file of its name is, and is on the disk when the call returns.
+TEST(WholeFile, AnEmptyFileIsMadeOnlyWhereNoneIs) {
+  const QString dir = testsupport::TestScratch();
+  const QString marker = dir + QStringLiteral("/.a.part.pair");
+  EXPECT_TRUE(MakeEmptyFile(marker));
+  EXPECT_EQ(QFileInfo(marker).size(), 0);
+  EXPECT_FALSE(MakeEmptyFile(marker));
+  const QString link = dir + QStringLiteral("/.b.part.pair");
+  ASSERT_TRUE(QFile::link(dir + QStringLiteral("/missing"), link));
+  EXPECT_FALSE(MakeEmptyFile(link));
+  EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/missing")));
 }
 
 // A writer stopped half-way leaves its temporary file; the next writer of the same file removes
