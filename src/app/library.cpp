@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/long_job.h"
 #include "ui/file_names.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
@@ -287,6 +288,7 @@ void VIEW::pr_Click(int index) {
     ModelText1.clear();
     return;
   }
+  const platform::LongJob job;
   EnableAnimationPlay(false);
   ClearAnimation();
   platform::DoEvents();

@@ -12,6 +12,7 @@
 #include "editor/tool_windows.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/long_job.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
 #include "view/model_view.h"
@@ -133,6 +134,7 @@ FileStatus ImportModelFrom(const QString &path) {
 FileStatus ImportModelFile(QString &path) {
   if (JobRunning == 1)
     return MakeFileStatus(FileCode::kBusy);
+  const platform::LongJob job;
   EndFineDeformIfOn();
   HideToolWindows();
   ResetDrawState();

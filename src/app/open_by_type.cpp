@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
+#include "platform/long_job.h"
 #include "ui/guide_line.h"
 #include "view/animation.h"
 #include "view/model_window_controls.h"
@@ -92,6 +93,7 @@ QString UnquotedPath(const QString &path) {
 }
 
 void OpenPathByType(const QString &given) {
+  const platform::LongJob job; // the command line's open is one too
   const QString path = UnquotedPath(given);
   if (IsFolderPath(path)) {
     OpenFolder(path);

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/lha.h"
+#include "platform/long_job.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
@@ -100,6 +101,7 @@ void OpenModelPackage(const QString &path) {
 void OpenDroppedFiles(const QStringList &paths) {
   if (paths.isEmpty())
     return;
+  const platform::LongJob job;
   const QString workingFolder = platform::WorkingFolder();
   platform::DoEvents();
   QString path = paths.first();
@@ -132,6 +134,7 @@ void OpenDroppedFiles(const QStringList &paths) {
 }
 
 void OpenModelCommand() {
+  const platform::LongJob job;
   const int16_t mode = DisplayMode;
   DisplayMode = 1;
   ApplyEditModePen();

@@ -22,6 +22,7 @@
 #include "platform/forms.h"
 #include "platform/jpeg.h"
 #include "platform/lha.h"
+#include "platform/long_job.h"
 #include "platform/sjis.h"
 #include "platform/steps.h"
 #include "platform/whole_file.h"
@@ -213,6 +214,7 @@ ThumbnailResult SaveViewJpeg(const QString &path, const QString &modeOf) {
 bool SaveModelPackage() {
   if (JobRunning == 1)
     return false;
+  const platform::LongJob job;
   EndFineDeformIfOn();
   ResetDrawState();
   if (SolidList().ListCount() == 0) {

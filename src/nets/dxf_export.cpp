@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/long_job.h"
 #include "ui/file_names.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
@@ -159,6 +160,7 @@ void BuildModelDxf(DxfWriter &out) {
 void ExportNetsDxf() {
   if (JobRunning == 1)
     return;
+  const platform::LongJob job;
   LeaveEditing();
   JobRunning = 0;
   NetExportState state;
@@ -206,6 +208,7 @@ void ExportNetsDxf() {
 void ExportModelDxf() {
   if (JobRunning == 1)
     return;
+  const platform::LongJob job;
   LeaveEditing();
   if (SolidList().ListCount() == 0) {
     ShowMessage(kMsgNoModelOnScreen);

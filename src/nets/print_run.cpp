@@ -16,6 +16,7 @@
 #include "nets/ten1.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "platform/long_job.h"
 #include "platform/printer.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
@@ -157,6 +158,7 @@ void PrintOnePerPage() {
 } // namespace
 
 void RunNetPrint() {
+  const platform::LongJob job;
   PrintRunPagesSent = 0;
   platform::PrintOutput output(PrintJobTitle());
   RenderFinishedPicture();

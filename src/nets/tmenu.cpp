@@ -19,6 +19,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
+#include "platform/long_job.h"
 #include "platform/printer.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
@@ -93,6 +94,7 @@ void ShowPrintSize() {
 
 // Prints (or saves) the part shown in the net window, then goes back to browsing.
 void PrintShownPart() {
+  const platform::LongJob job;
   ten1 &window = Theten1();
   SetBusyState(11);
   NetViewPart = static_cast<int16_t>(NetViewPart + kPrintingFromNetView);
@@ -285,6 +287,7 @@ void PrintAllNets() {
     ShowPrintSize();
     return;
   }
+  const platform::LongJob job; // until the print-size dialog and the run it starts end
   JobRunning = 1;
   SavedNetViewWidth = static_cast<int16_t>(window.Width());
   window.SetWidth(PrintQualityWidth);

@@ -30,6 +30,7 @@
 #include "platform/font_setup.h"
 #include "platform/forms_internal.h"
 #include "platform/input.h"
+#include "platform/long_job.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -801,6 +802,8 @@ void Menu::SetVisible(bool on) {
 }
 
 void Menu::PerformClick() {
+  if (!TakesCommands(owner_))
+    return; // a long job runs: see long_job.h
   for (Menu *m = this; m; m = m->parent_)
     if (!m->enabled_)
       return;
@@ -1373,7 +1376,10 @@ void Form::Hide() {
     modalQuits_.back()();
 }
 
-void Form::CloseBox() { Unload(kCloseBox); }
+void Form::CloseBox() {
+  if (TakesCommands(this)) // a long job's own windows alone close while it runs
+    Unload(kCloseBox);
+}
 
 bool Form::Unload(int mode) {
   if (!loaded_)

@@ -27,6 +27,7 @@
 
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
+#include "platform/long_job.h"
 
 namespace platform {
 
@@ -279,7 +280,7 @@ void CommandButton::SetCaptionRoom(int widthTwips) {
 }
 
 void CommandButton::PerformClick() {
-  if (enabled_ && Click)
+  if (enabled_ && Click && TakesCommands(owner_))
     Click();
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "platform/long_job.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 
@@ -141,6 +142,7 @@ void SetBusyState(int p) {
   const int pointer = p == 100 ? 0 : p;
   BusyPointer = static_cast<int16_t>(pointer);
   const bool busy = p == 11;
+  platform::SetBusyJob(busy);
   ApplyBusyToWindows(pointer, busy);
   ApplyBusyToToolWindows(pointer, busy);
   if (busy) {

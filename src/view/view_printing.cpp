@@ -14,6 +14,7 @@
 #include "nets/tmenu.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
+#include "platform/long_job.h"
 #include "platform/printer.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
@@ -95,6 +96,7 @@ bool AnyPartUsed() {
 }
 
 void PrintModelView(Model &m) {
+  const platform::LongJob job;
   ShowGuide(kGuidePrintView);
   if (platform::MsgBox(QStringLiteral("画面を印刷しますか？"),
                        platform::kYesNo | platform::kQuestion) != platform::kYes) {
@@ -161,6 +163,7 @@ bool ShowEyesPicture(Model &m) {
 }
 
 void PrintEyesSheet(Model &m) {
+  const platform::LongJob job;
   bool declined = false;
   SuppressRedraw = kSkipAllRedraws;
   const int width = m.Width(), height = m.Height();
@@ -196,6 +199,7 @@ void PrintEyesSheet(Model &m) {
 }
 
 void PrintJointSheet() {
+  const platform::LongJob job;
   join &sheet = Thejoin();
   if (!AskPrintScale(kJointScale))
     return;

@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/long_job.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
 #include "ui/file_names.h"
@@ -118,6 +119,7 @@ void MakeTurningModelGif() {
     ShowMessage(kMsgOpenAModelFirst);
     return;
   }
+  const platform::LongJob job;
   platform::SetWorkingFolder(AppPath);
   Model &m = TheModel();
   const int width = m.Width(), height = m.Height();
