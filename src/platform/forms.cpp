@@ -181,6 +181,8 @@ int KeyCodeOf(int qtKey) {
     return kKeyInsert;
   case Qt::Key_Delete:
     return kKeyDelete;
+  case Qt::Key_Menu:
+    return kKeyApps;
   // The punctuation keys of the main block, which numbers and names are typed with.
   case Qt::Key_Semicolon:
   case Qt::Key_Colon:
@@ -615,9 +617,17 @@ void Control::SetLabelledBy(Label *label) {
   ApplyAccessibleName();
 }
 
+void Control::SetAccessibleDescription(const QString &text) {
+  accessibleDescription_ = text;
+  ApplyAccessibleName();
+}
+
+// The name, and the description beside it.
 void Control::ApplyAccessibleName() {
   if (!widget_)
     return;
+  if (widget_->accessibleDescription() != accessibleDescription_)
+    widget_->setAccessibleDescription(accessibleDescription_);
   const QString name = !accessibleName_.isEmpty() ? accessibleName_
                        : labelledBy_              ? detail::SpokenText(labelledBy_->Caption())
                                                   : QString();
@@ -631,6 +641,8 @@ void Control::SetFocus() {
   if (widget_)
     widget_->setFocus(Qt::OtherFocusReason);
 }
+
+bool Control::HasFocus() const { return g_focusControl == this && Showing(this); }
 
 bool Control::SendKey(int keyCode, int shift, int keyAscii) {
   if (owner_)

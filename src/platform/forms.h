@@ -93,8 +93,10 @@ enum KeyCode : int {
   kKeyDown = 40,
   kKeyInsert = 45,
   kKeyDelete = 46,
+  kKeyApps = 93, // the context-menu key
   kKeyF1 = 112,
   kKeyF2 = 113,
+  kKeyF10 = 121,
   kKeyF12 = 123,
 };
 // Why a form is being unloaded (the QueryUnload handler's unloadMode).
@@ -155,6 +157,9 @@ public:
   }
   void SetToolTipText(const QString &text);
   void SetFocus();
+  // Whether the keyboard is on this control: it stays so while a window that is no form's (a
+  // message box) has the keyboard, as the focus comes back to it.
+  bool HasFocus() const;
   // The name a screen reader gives the control where nothing it shows says it (a picture in place
   // of a caption, a field, a picture). Without one, the label that names the control
   // (SetLabelledBy) gives it; without that, a button's caption, drawn or not, or its tool tip.
@@ -163,6 +168,9 @@ public:
   // The label beside the control that names it for a screen reader, as long as it has no name
   // of its own; the name follows the label's caption (null: none).
   void SetLabelledBy(Label *label);
+  // What a screen reader reads after the name: the control's state in words (empty: nothing).
+  QString AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const QString &text);
 
   // The control that holds this one (a frame or a picture box); positions are relative to it.
   Control *Container() const { return container_; }
@@ -211,7 +219,7 @@ protected:
   int backColor_ = 0xF0F0F0, foreColor_ = 0;
   int mousePointer_ = 0;
   QString toolTip_;
-  QString accessibleName_;
+  QString accessibleName_, accessibleDescription_;
   Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
 };
