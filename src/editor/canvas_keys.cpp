@@ -177,8 +177,9 @@ void MoveCursor(int dx, int dy) {
   const int step = Step();
   CursorPoint to;
   if (Carrying()) {
+    // A corner may stand off the grid and beyond it: the cursor goes where the pointer could.
     to = {cursor.x + dx * step, cursor.y + dy * step};
-    if (!InRange(to.x) || !InRange(to.y))
+    if (!InMoveArea(to.x, to.y))
       to = cursor;
   } else {
     const CursorPoint base{OnGrid(cursor.x, step), OnGrid(cursor.y, step)};

@@ -424,6 +424,33 @@ TEST_F(FineKeysTest, TheCarriedCornerIsHeardWhereItStands) {
   EXPECT_EQ(Heard(), QStringLiteral("頂点 1 を移動中、座標 %1, %2").arg(x + 6).arg(y - 6));
 }
 
+// The small triangle's corner at model (-54, 70), carried 4 units towards the corner (-70, 70):
+// its corner products fall to 384, below 500, and the step is taken back with the Part's text.
+TEST_F(CanvasKeysTest, ARefusedStepIsHeardWhereTheCornerStayed) {
+  const int slot = AddSolid(kSmallTriangle);
+  form->Command7.PerformClick();
+  FocusCanvas();
+  const auto stored = [slot](int vertex) {
+    const int r = kRowFirstVertex + 3 * (vertex - 1);
+    return std::pair<int, int>{SolidTable(slot, r), SolidTable(slot, r + 1)};
+  };
+  int vertex = 0;
+  for (int i = 0; i < 3 && vertex == 0; ++i) {
+    Type({{Qt::Key_V}});
+    const QString heard = Heard();
+    const int k = heard.mid(heard.lastIndexOf(QStringLiteral("頂点 ")) + 3).toInt();
+    if (k > 0 && stored(k) == std::pair<int, int>{-54, 70})
+      vertex = k;
+  }
+  ASSERT_NE(vertex, 0) << "V reached the corner (-54, 70)";
+  const CursorPoint at = CanvasCursor();
+  Type({kEnter, ToLeft()});
+  EXPECT_EQ(CanvasCursor(), (CursorPoint{at.x - 4, at.y})) << "the pointer moved";
+  EXPECT_EQ(stored(vertex), (std::pair<int, int>{-54, 70})) << "the corner stayed";
+  EXPECT_TRUE(GuideShows(QStringLiteral("短い辺や線がある？"))) << GuideLabel().toStdString();
+  EXPECT_EQ(Heard(), QStringLiteral("頂点 %1 を移動中、座標 -48, 64").arg(vertex));
+}
+
 // ---- picking
 
 TEST_F(CanvasKeysTest, PickingKeysWorkOnTheFaceUnderTheCursor) {
