@@ -317,21 +317,6 @@ protected:
     ASSERT_EQ(FineDeformMode, 1);
     CanvasKeysTest::Prepare();
   }
-  // The canvas positions of the front cap's corners as the preview drew them.
-  static std::vector<CanvasPt> Corners() {
-    std::vector<CanvasPt> polygon, cap;
-    const std::vector<int16_t> &col = PreviewPickColumn();
-    for (size_t i = 0; i + 1 < col.size() && col[i] != kListEnd; i += 2) {
-      if (col[i] == 5000) {
-        if (col[i + 1] == 0 && cap.empty())
-          cap = polygon;
-        polygon.clear();
-      } else {
-        polygon.push_back({col[i], col[i + 1]});
-      }
-    }
-    return cap;
-  }
   std::pair<int, int> StoredXy(int vertex) const {
     const int r = kRowFirstVertex + 3 * (vertex - 1);
     return {SolidTable(slot, r), SolidTable(slot, r + 1)};
@@ -340,7 +325,7 @@ protected:
 };
 
 TEST_F(FineKeysTest, KeysPickUpCarryAndPutBackACorner) {
-  const std::vector<CanvasPt> corners = Corners();
+  const std::vector<CanvasPt> corners = FrontCapCorners();
   ASSERT_GE(corners.size(), 4u); // the closing copy of the first one may follow
   const auto start = StoredXy(1);
   const auto twinStart = StoredXy(5);
@@ -404,7 +389,7 @@ TEST_F(FineKeysTest, KeysPickUpCarryAndPutBackACorner) {
     Fresh();
     Type(c.keys);
     if (c.cornerAt >= 0) {
-      const CanvasPt at = Corners().at(static_cast<size_t>(c.cornerAt));
+      const CanvasPt at = FrontCapCorners().at(static_cast<size_t>(c.cornerAt));
       EXPECT_EQ(CanvasCursor(), (CursorPoint{at.x, at.y}));
     }
     EXPECT_EQ(DraggedVertexPair[0], c.carried);
