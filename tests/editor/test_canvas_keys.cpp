@@ -596,6 +596,23 @@ TEST_F(CanvasKeysTest, OtherKeysGoOnToTheWindowsKeyHandler) {
   FocusCanvas();
 }
 
+// The mouse's user keeps the arrows turning the preview after a click on the canvas: the click
+// leaves the keyboard off the canvas, as it was before the canvas became a stop.
+TEST_F(CanvasKeysTest, AClickOnTheCanvasLeavesTheArrowsToTheWindow) {
+  AddSolid(kSquare);
+  FocusCanvas();
+  form->Command1.SetFocus();
+  platform::DoEvents();
+  QTest::mouseClick(form->Picture4.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+  ASSERT_FALSE(form->Picture4.Widget()->hasFocus());
+  QWidget *keyboard = QApplication::focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  PreviewAngleY = 100;
+  QTest::keyClick(keyboard, Qt::Key_Left);
+  EXPECT_EQ(PreviewAngleY, 90);
+  EXPECT_EQ(CanvasCursor(), CursorPoint{});
+}
+
 TEST_F(CanvasKeysTest, EscapeCarryingACornerIsTheCanvasAlone) {
   AddSolid(kSquare);
   form->Command7.PerformClick();
@@ -652,6 +669,33 @@ TEST_F(CanvasKeysTest, TheCursorIsShownOverThePictureOnlyWhileTheCanvasHasTheKey
   EXPECT_EQ(focused.pixel(bx, by) & 0xFFFFFF, red & 0xFFFFFF);
   EXPECT_NE(unfocused.pixel(bx, by) & 0xFFFFFF, red & 0xFFFFFF);
   EXPECT_EQ(unfocused.pixel(bx, by), QImage(picture).pixel(bx - 2, by - 2));
+}
+
+// The square seen straight from the front (Ctrl+Home): its front cap lies under the home point,
+// and a side shows beside it once the preview turns.
+TEST_F(CanvasKeysTest, TheWordsNameTheFaceUnderTheCursor) {
+  AddSolid(kSquare);
+  FocusCanvas();
+  const Press front{Qt::Key_Home, 1, Qt::ControlModifier};
+  const struct {
+    const char *what;
+    Keys keys;
+    QString heard;
+  } cases[] = {
+      {"the front cap", {front}, "座標 0, 0、前の面"},
+      {"the picked front cap", {front, kEnter}, "座標 0, 0、前の面（選択中）"},
+      {"beside the solid", {front, ToLeft(6), ToUp(6)}, "座標 -96, 96、面なし"},
+      {"a side after a turn",
+       {front, {Qt::Key_Right, 3, Qt::ControlModifier}, ToLeft(3)},
+       "座標 -48, 0、側面 1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCanvasCursor({});
+    PreviewSelectedFace = LastPreviewFace = -1;
+    Type(c.keys);
+    EXPECT_TRUE(Heard().endsWith(c.heard)) << Heard().toStdString();
+  }
 }
 
 TEST_F(CanvasKeysTest, TheCanvasIsANamedStopWhoseDescriptionIsTheCursorsWords) {
