@@ -28,8 +28,8 @@ std::vector<int> ItemBoundaries(const QString &text, QTextBoundaryFinder::Bounda
   std::vector<int> at{0};
   QTextBoundaryFinder finder(type, text);
   for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary()) {
-    if (p < text.size() && !(finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem |
-                                                         QTextBoundaryFinder::EndOfItem)))
+    if (p < text.size() && !(finder.boundaryReasons() &
+                             (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
       continue;
     at.push_back(static_cast<int>(p));
   }
