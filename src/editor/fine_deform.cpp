@@ -357,3 +357,50 @@ void EndVertexDrag() {
   DraggedVertexPair[0] = 0;
   FineDragStarted = 0;
 }
+
+namespace {
+// The pair as the last NoteDragStart found it (front 0: none).
+struct DragStart {
+  int slot = 0, front = 0, back = 0;
+  Vertex frontAt, backAt;
+} dragStart;
+
+bool DragRuns(int slot, int front, int back) {
+  return FineDeformMode == 1 && front != 0 && slot >= 1 && HoldsVertex(slot, front) &&
+         HoldsVertex(slot, back);
+}
+} // namespace
+
+DraggedCorner DraggedCornerNow() {
+  const int slot = SelectedSolidSlot();
+  const int front = DraggedVertexPair[0], back = DraggedVertexPair[1];
+  if (!DragRuns(slot, front, back))
+    return {};
+  const Vertex v = ReadVertex(slot, back);
+  return {front, v.x, v.y};
+}
+
+void NoteDragStart() {
+  const int slot = SelectedSolidSlot();
+  const int front = DraggedVertexPair[0], back = DraggedVertexPair[1];
+  dragStart = {};
+  if (!DragRuns(slot, front, back))
+    return;
+  dragStart = {slot, front, back, ReadVertex(slot, front), ReadVertex(slot, back)};
+}
+
+bool PutDraggedPairBack() {
+  const DragStart s = dragStart;
+  if (s.front == 0 || s.slot != SelectedSolidSlot() || DraggedVertexPair[0] != s.front ||
+      DraggedVertexPair[1] != s.back || !DragRuns(s.slot, s.front, s.back))
+    return false;
+  WriteVertex(s.slot, s.front, s.frontAt);
+  WriteVertex(s.slot, s.back, s.backAt);
+  EndVertexDrag();
+  dragStart = {};
+  RedrawBothViews();
+  PickOutlineVertex(0, 0, kPreviewColumn); // every mark, as switching the mode on draws them
+  if (FineMoveMode == 1)
+    DrawEditGrid(kFineGrid);
+  return true;
+}

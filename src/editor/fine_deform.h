@@ -22,3 +22,16 @@ int16_t PickOutlineVertex(int x, int y, int view);
 void FineDeformMouseDown(int button, double x, double y);
 void FineDeformMouseMove(double x, double y);
 void EndVertexDrag();
+
+// The corner pair of the drag in progress: its 1-based front vertex number (0: no drag) and the
+// stored x and y of its back twin, the coordinates the coordinate label shows.
+struct DraggedCorner {
+  int front = 0;
+  int x = 0, y = 0;
+};
+DraggedCorner DraggedCornerNow();
+// Keeps where the dragged pair stands, as the place PutDraggedPairBack returns it to.
+void NoteDragStart();
+// Writes the dragged pair back where NoteDragStart found it, as a step taken back, ends the drag
+// and redraws the views with the marks; false (nothing done) when that drag no longer runs.
+bool PutDraggedPairBack();

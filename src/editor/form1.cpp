@@ -11,6 +11,7 @@
 #include "core/shared_state.h"
 #include "editor/atsusa.h"
 #include "editor/canvas.h"
+#include "editor/canvas_keys.h"
 #include "editor/editor_state.h"
 #include "editor/fine_deform.h"
 #include "editor/hineri.h"
@@ -117,6 +118,11 @@ Form1::Form1() {
   olist.Move(1530, 239, 855, 3480);
   olist.SetAccessibleName(QStringLiteral("立体の一覧"));
   Picture4.Move(2430, 329, 3375, 3390);
+  // The canvas is reached by Tab, and a click on it leaves the keyboard where it was, so that the
+  // arrows go on turning the preview for the mouse's user.
+  Picture4.SetTabStop(true);
+  Picture4.SetClickTakesFocus(false);
+  Picture4.SetAccessibleName(QStringLiteral("形を描くキャンバス"));
   Label1.Move(1515, 3825, 4290, 1320);
   logo.Move(5160, 4440, 630, 630);
   DrawProgramLogo(logo);
@@ -166,6 +172,8 @@ Form1::Form1() {
       CanvasClick();
   };
   Picture4.DblClick = [] { CanvasDblClick(); };
+  Picture4.KeyDown = [](int &keyCode, int shift) { CanvasKeyDown(keyCode, shift); };
+  Picture4.GotFocus = [] { ShowCanvasCursor(); };
   ConnectFileCommands();
 }
 

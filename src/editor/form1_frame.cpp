@@ -2,6 +2,7 @@
 // them again, the window keeps its size, a click on its background and its keys.
 #include "core/app_state.h"
 #include "core/shared_state.h"
+#include "editor/canvas_keys.h"
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/preview.h"
@@ -87,6 +88,9 @@ void Form1::Form_Click() {
 }
 
 void Form1::Form_KeyDown(int &keyCode, int shift) {
+  // The focused canvas keeps the keys of its cursor; its key handler runs after this one.
+  if (Picture4.HasFocus() && CanvasKeepsKey(keyCode, shift))
+    return;
   if (keyCode == platform::kKeyEscape)
     RemoveMouseHook();
   if (shift == platform::kShiftMask && keyCode == platform::kKeyRight) {

@@ -273,6 +273,11 @@ void DrawRubberBand(int x, int y) {
 
 int SnapToGrid(int v) { return 16 * static_cast<int>(std::floor(v / 16.0)) + 2; }
 
+bool InMoveArea(int x, int y) {
+  return x >= 16 && y >= 16 && x + 1 <= CanvasScaleWidth() && x <= 220 &&
+         y + 1 <= CanvasScaleHeight() && y <= 220;
+}
+
 void CanvasMouseDown(int button, int shift, double xf, double yf) {
   if (CanvasBusy())
     return;
@@ -322,8 +327,7 @@ void CanvasMouseMove(int button, int shift, double xf, double yf) {
     x = SnapToGrid(x);
     y = SnapToGrid(y);
   }
-  if (x < 16 || y < 16 || x + 1 > CanvasScaleWidth() || x > 220 || y + 1 > CanvasScaleHeight() ||
-      y > 220)
+  if (!InMoveArea(x, y))
     return;
   if (EditState == 0 && FineDeformMode == 1) {
     FineDeformMouseMove(xf, yf);

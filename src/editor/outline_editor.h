@@ -16,3 +16,6 @@ void CanvasDblClick();
 void StartNewShape();
 // Snaps a canvas coordinate to the 16-pixel grid (points at 16k + 2).
 int SnapToGrid(int v);
+// Whether a pointer move to (x, y), snapped as the editor snaps it, is in the area where the
+// canvas's moves draw the rubber band and drag a corner.
+bool InMoveArea(int x, int y);

@@ -626,10 +626,10 @@ void Control::SetLabelledBy(Label *label) {
 
 void Control::SetAccessibleDescription(const QString &text) {
   accessibleDescription_ = text;
-  if (widget_ && widget_->accessibleDescription() != text)
-    widget_->setAccessibleDescription(text);
+  ApplyAccessibleName();
 }
 
+// The name, and the description beside it.
 void Control::ApplyAccessibleName() {
   if (!widget_)
     return;
@@ -648,6 +648,8 @@ void Control::SetFocus() {
   if (widget_)
     widget_->setFocus(Qt::OtherFocusReason);
 }
+
+bool Control::HasFocus() const { return g_focusControl == this && Showing(this); }
 
 bool Control::SendKey(int keyCode, int shift, int keyAscii) {
   if (owner_)

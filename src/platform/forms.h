@@ -96,6 +96,7 @@ enum KeyCode : int {
   kKeyApps = 93, // the context-menu key
   kKeyF1 = 112,
   kKeyF2 = 113,
+  kKeyF10 = 121,
   kKeyF12 = 123,
 };
 // Why a form is being unloaded (the QueryUnload handler's unloadMode).
@@ -156,6 +157,9 @@ public:
   }
   void SetToolTipText(const QString &text);
   void SetFocus();
+  // Whether the keyboard is on this control: it stays so while a window that is no form's (a
+  // message box) has the keyboard, as the focus comes back to it.
+  bool HasFocus() const;
   // The name a screen reader gives the control where nothing it shows says it (a picture in place
   // of a caption, a field, a picture). Without one, the label that names the control
   // (SetLabelledBy) gives it; without that, a button's caption, drawn or not, or its tool tip.
@@ -164,7 +168,7 @@ public:
   // The label beside the control that names it for a screen reader, as long as it has no name
   // of its own; the name follows the label's caption (null: none).
   void SetLabelledBy(Label *label);
-  // What a screen reader says of the control after its name and role (empty: nothing more).
+  // What a screen reader reads after the name: the control's state in words (empty: nothing).
   QString AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const QString &text);
 
@@ -216,8 +220,7 @@ protected:
   int backColor_ = 0xF0F0F0, foreColor_ = 0;
   int mousePointer_ = 0;
   QString toolTip_;
-  QString accessibleName_;
-  QString accessibleDescription_;
+  QString accessibleName_, accessibleDescription_;
   Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
 };

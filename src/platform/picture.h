@@ -309,6 +309,15 @@ public:
   // and shows the focus with the style's frame while it has it.
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool on);
+  // Whether a click gives a Tab stop the focus too (on by default); off, only the keyboard brings
+  // the focus to it, and a click leaves the focus where it was.
+  void SetClickTakesFocus(bool on);
+  // A keyboard cursor shown over the picture while the box has the focus, never drawn into the
+  // picture itself: a square ring around the pixel (x, y) in `colour`, edged in `edge` so that
+  // it stands out on any background. x or y below 0 shows none.
+  void SetKeyCursor(int x, int y, int colour, int edge);
+  int KeyCursorX() const { return cursorX_; }
+  int KeyCursorY() const { return cursorY_; }
   // The group the box belongs to (null: none) and its index there.
   PictureGroup *Group() const { return group_; }
   int GroupIndex() const { return groupIndex_; }
@@ -338,8 +347,10 @@ private:
   bool groupStop_ = false; // the group's one stop of the Tab order
   int borderStyle_ = 1;
   bool autoRedraw_ = true, oleDrop_ = false, pressed_ = false, tabStop_ = false;
+  bool clickFocus_ = true;
   bool dropRelease_ = false;
   int lastW_ = -1, lastH_ = -1;
+  int cursorX_ = -1, cursorY_ = -1, cursorColour_ = 0, cursorEdge_ = 0;
 };
 
 // Picture boxes that the keyboard reaches as one stop of the Tab order (a page of thumbnails):

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/colour.h"
 #include "platform/forms_internal.h"
 #include "platform/picture.h"
 
@@ -43,8 +44,10 @@ protected:
       p.fillRect(b, b, box_->ScaleWidth(), box_->ScaleHeight(), QColor(box_->BlankColour()));
     else
       p.drawImage(b, b, box_->Image());
-    if (hasFocus())
+    if (hasFocus()) {
       detail::DrawFocusFrame(*this, p);
+      PaintKeyCursor(p, b);
+    }
   }
   // The focus coming to a group's stop goes to the box that takes the mark, or on past the group
   // when none does.
@@ -85,6 +88,24 @@ protected:
   }
 
 private:
+  // Rings of 1 pixel: the edge colour outside and inside a ring of the cursor's colour 2 pixels
+  // wide, leaving the point itself and its grid lines to be seen.
+  void PaintKeyCursor(QPainter &p, int border) {
+    if (box_->cursorX_ < 0 || box_->cursorY_ < 0)
+      return;
+    const int x = box_->cursorX_ + border, y = box_->cursorY_ + border;
+    const struct {
+      int reach, colour;
+    } rings[] = {{7, box_->cursorEdge_},
+                 {6, box_->cursorColour_},
+                 {5, box_->cursorColour_},
+                 {4, box_->cursorEdge_}};
+    p.setBrush(Qt::NoBrush);
+    for (const auto &r : rings) {
+      p.setPen(QPen(QColor(RedOf(r.colour), GreenOf(r.colour), BlueOf(r.colour)), 0));
+      p.drawRect(x - r.reach, y - r.reach, 2 * r.reach, 2 * r.reach);
+    }
+  }
   void Send(int kind, QMouseEvent *e, int button) {
     const int b = box_->BorderPixels();
     box_->DeliverMouse(kind, button, detail::ShiftOf(e->modifiers()), float(e->position().x() - b),
@@ -180,7 +201,9 @@ QWidget *PictureBox::MakeWidget(QWidget *parent) {
 Qt::FocusPolicy PictureBox::FocusPolicy() const {
   if (group_)
     return groupStop_ ? Qt::TabFocus : Qt::NoFocus;
-  return tabStop_ ? Qt::StrongFocus : Qt::NoFocus;
+  if (!tabStop_)
+    return Qt::NoFocus;
+  return clickFocus_ ? Qt::StrongFocus : Qt::TabFocus;
 }
 
 void PictureBox::ApplyFocusPolicy() {
@@ -188,8 +211,24 @@ void PictureBox::ApplyFocusPolicy() {
     widget_->setFocusPolicy(FocusPolicy());
 }
 
+void PictureBox::SetKeyCursor(int x, int y, int colour, int edge) {
+  if (x == cursorX_ && y == cursorY_ && colour == cursorColour_ && edge == cursorEdge_)
+    return;
+  cursorX_ = x;
+  cursorY_ = y;
+  cursorColour_ = colour;
+  cursorEdge_ = edge;
+  if (widget_)
+    widget_->update();
+}
+
 void PictureBox::SetTabStop(bool on) {
   tabStop_ = on;
+  ApplyFocusPolicy();
+}
+
+void PictureBox::SetClickTakesFocus(bool on) {
+  clickFocus_ = on;
   ApplyFocusPolicy();
 }
 

@@ -463,10 +463,11 @@ TEST_F(StartedWindowKeys, TabStopsOnlyAtControlsThatShowTheFocusInEveryWindow) {
       {"main window", [&]() -> platform::Form & { return m; },
        [&] {
          return std::vector<platform::Control *>{
-             &m.OBJHIDARI, &m.OBJUE,     &m.PBJMIGI,   &m.OBJSITA,   &m.Command3,  &m.me1,
-             &m.me3,       &m.Command15, &m.Command1,  &m.Command6,  &m.Command9,  &m.Command14,
-             &m.Command16, &m.Command17, &m.Command2,  &m.Command4,  &m.Command5,  &m.Command7,
-             &m.Command8,  &m.Command11, &m.Command12, &m.Command13, &m.Command10, &m.olist};
+             &m.OBJHIDARI, &m.OBJUE,     &m.PBJMIGI,   &m.OBJSITA,   &m.Command3,
+             &m.me1,       &m.me3,       &m.Command15, &m.Command1,  &m.Command6,
+             &m.Command9,  &m.Command14, &m.Command16, &m.Command17, &m.Command2,
+             &m.Command4,  &m.Command5,  &m.Command7,  &m.Command8,  &m.Command11,
+             &m.Command12, &m.Command13, &m.Command10, &m.Picture4,  &m.olist};
        }},
       {"settings window", []() -> platform::Form & { return TheCONFWIN(); },
        [] {

@@ -3,7 +3,8 @@
 
     accessibility.py test <program's process id>
 
-reads the main window's buttons by their names, opens the model library with the mouse, walks
+reads the main window's buttons by their names, finds every focusable control of it named, Tabs
+to the canvas and hears its cursor described, opens the model library with the mouse, walks
 its thumbnails with the arrow keys and hears each move of the mark name the model it lands on,
 takes the marked model with Enter, opens the print menu and reads its buttons. Every wait is a
 bounded poll; every difference is reported, and the result is 1 when there was any.
@@ -49,6 +50,7 @@ MAIN_BUTTONS = [
 ]
 
 SOLID_LIST = "立体の一覧"
+CANVAS = "形を描くキャンバス"
 
 PRINT_MENU_BUTTONS = ["１つずつ見る", "全部印刷", "プリンタの設定"]
 
@@ -274,6 +276,45 @@ def check_main_window(pid):
     return True
 
 
+def focusable(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_FOCUSABLE) and showing(acc)
+    except GLib.GError:
+        return False
+
+
+def check_canvas(pid, listener):
+    """Every focusable control of the main window but its inside has a name; Tab comes to the
+    canvas, an image named as the canvas whose description tells where its cursor stands, and
+    Right moves the cursor one grid step."""
+    win = wait_until(lambda: window(pid, MAIN_TITLE))
+    if win is None or not activate(MAIN_TITLE):
+        fail("no main window to read the canvas of")
+        return
+    unnamed = [describe(a) for a in descendants(win)
+               if focusable(a) and not a.name and a.getRole() != pyatspi.ROLE_FILLER]
+    if unnamed:
+        fail("the main window has focusable controls with no name: %s" % "; ".join(unnamed))
+    listener.clear()
+    canvas = None
+    for _ in range(40):
+        xdotool("key", "--clearmodifiers", "Tab")
+        canvas = listener.wait_for(lambda a: a.name == CANVAS, seconds=2)
+        if canvas is not None:
+            break
+    if canvas is None:
+        fail("Tab never came to the canvas %r" % CANVAS)
+        return
+    if canvas.getRole() != pyatspi.ROLE_IMAGE:
+        fail("the canvas is heard as %s, not as an image" % describe(canvas))
+    if wait_until(lambda: canvas.description == "座標 0, 0", seconds=10) is None:
+        fail("the focused canvas describes its cursor as %r" % canvas.description)
+    xdotool("key", "--clearmodifiers", "Right")
+    if wait_until(lambda: canvas.description == "座標 16, 0", seconds=10) is None:
+        fail("after Right the canvas describes its cursor as %r" % canvas.description)
+    print("the canvas is %s, described as %r" % (describe(canvas), canvas.description), flush=True)
+
+
 def check_library(pid, listener):
     """Opens the library, walks its thumbnails with the arrow keys and takes the marked model."""
     click_in(MAIN_TITLE, *LIBRARY_BUTTON_AT)
@@ -419,6 +460,7 @@ def check_print_menu(pid):
 def test(pid):
     listener = Listener()
     if check_main_window(pid):
+        check_canvas(pid, listener)
         if check_library(pid, listener):
             check_solid_list(pid, listener)
             check_print_menu(pid)

@@ -2,8 +2,9 @@
 # The program as a screen reader hears it: on a virtual X server of its own with openbox, inside
 # a session bus of its own with the desktop's accessibility bus, the program is started from a
 # scratch installation with the toolkit's accessibility on, and accessibility.py reads its tree
-# from the accessibility bus: the main window's buttons by their names, the library's thumbnails
-# by the model each shows while the arrow keys move the mark, and the print menu's buttons.
+# from the accessibility bus: the main window's buttons by their names, its canvas and the cursor
+# it describes, the library's thumbnails by the model each shows while the arrow keys move the
+# mark, and the print menu's buttons.
 #
 #   accessibility.sh <program> <installation folder to copy>
 #

@@ -6,6 +6,7 @@
 
 #include "core/model_store.h"
 #include "editor/atsusa.h"
+#include "editor/editor_state.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
 #include "test_canvas_fixture.h"
@@ -38,6 +39,21 @@ protected:
     AnswerNameDialog(name);
     ClickAt(pts.front().x, pts.front().y);
     return SelectedSolidSlot();
+  }
+  // The canvas positions of the front cap's corners as the preview drew them.
+  static std::vector<CanvasPt> FrontCapCorners() {
+    std::vector<CanvasPt> polygon, cap;
+    const std::vector<int16_t> &col = PreviewPickColumn();
+    for (size_t i = 0; i + 1 < col.size() && col[i] != kListEnd; i += 2) {
+      if (col[i] == 5000) {
+        if (col[i + 1] == 0)
+          cap = polygon;
+        polygon.clear();
+      } else {
+        polygon.push_back({col[i], col[i + 1]});
+      }
+    }
+    return cap;
   }
   // Every vertex of `slot` on the side of its sign at distance t.
   static void SetThickness(int slot, int t) {

@@ -20,21 +20,6 @@ std::ostream &operator<<(std::ostream &os, const Xy &p) {
 
 class FineDeformTest : public ShapeTest {
 protected:
-  // The canvas positions of the front cap's corners as the preview drew them.
-  static std::vector<CanvasPt> FrontCapCorners() {
-    std::vector<CanvasPt> polygon, cap;
-    const std::vector<int16_t> &col = PreviewPickColumn();
-    for (size_t i = 0; i + 1 < col.size() && col[i] != kListEnd; i += 2) {
-      if (col[i] == 5000) {
-        if (col[i + 1] == 0)
-          cap = polygon;
-        polygon.clear();
-      } else {
-        polygon.push_back({col[i], col[i + 1]});
-      }
-    }
-    return cap;
-  }
   static Xy StoredXy(int slot, int vertex) {
     const int r = kRowFirstVertex + 3 * (vertex - 1);
     return {SolidTable(slot, r), SolidTable(slot, r + 1)};
