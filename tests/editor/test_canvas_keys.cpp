@@ -42,7 +42,7 @@ Press ToDown(int n = 1) { return {Qt::Key_Down, n}; }
 std::string Show(const Keys &keys) {
   std::string s;
   for (const Press &p : keys)
-    s += QTest::toString(QKeySequence(int(p.modifiers) | p.key).toString()) + std::string("x") +
+    s += QKeySequence(int(p.modifiers) | p.key).toString().toStdString() + "x" +
          std::to_string(p.times) + " ";
   return s;
 }
