@@ -140,11 +140,17 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
   }
   if (platform::IsLoaded<ttest>())
     Thettest().SetMousePointer(pointer);
+  // The model window and its buttons go straight to the state the busy call leaves them in, as
+  // the main window does: enabled buttons, the window disabled while busy.
   if (Model *model = LoadedModelWindow()) {
-    model->SetEnabled(true);
+    for (platform::CommandButton *b :
+         {&model->Command6, &model->Command5, &model->Command1, &model->Command2, &model->Command3,
+          &model->Command4, &model->Command7, &model->Command8, &model->Command9, &model->Command10,
+          &model->Command11, &model->a_down, &model->a_left, &model->a_right, &model->a_up,
+          &model->M_BTN5})
+      b->SetEnabled(true);
+    model->SetEnabled(!disable);
     model->SetMousePointer(pointer);
     model->medit.SetMousePointer(pointer);
-    if (disable)
-      model->SetEnabled(false);
   }
 }

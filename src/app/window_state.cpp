@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/form1.h"
+#include "ui/guide_line.h"
 #include "view/model_window.h"
 
 namespace {
@@ -12,8 +13,14 @@ Form1 *MainWindow() { return platform::IsLoaded<Form1>() ? &TheForm1() : nullptr
 } // namespace
 
 void ShowGuideLabelText(const QString &text) {
-  if (Form1 *f = MainWindow())
-    f->Label1.SetCaption(text);
+  Form1 *f = MainWindow();
+  if (!f)
+    return;
+  f->Label1.SetCaption(text);
+  // The label's new text is heard wherever the focus is: the label's own name change is not
+  // spoken by screen readers.
+  if (GuideTextHeard(text))
+    f->Announce(text);
 }
 
 void FocusMainWindow() {
@@ -42,18 +49,13 @@ void EndMainWindowProgress() {
     f->SetCaption(*title);
 }
 
+// The main window goes straight to the state the busy call leaves it in: enabling it only to
+// disable it again would change every control in it twice, for nobody to see, and a screen
+// reader would hear each change.
 void ApplyBusyToWindows(int pointer, bool disable) {
-  Form1 *f = MainWindow();
-  if (f) {
-    f->SetEnabled(true);
+  if (Form1 *f = MainWindow()) {
+    f->SetEnabled(!disable);
     f->SetMousePointer(pointer);
     f->Picture4.SetMousePointer(pointer);
-  }
-  if (f && disable)
-    f->SetEnabled(false);
-  // The model window's guarded commands read its pointer.
-  if (Model *m = LoadedModelWindow()) {
-    m->SetMousePointer(pointer);
-    m->SetEnabled(!disable);
   }
 }

@@ -342,10 +342,17 @@ PictureGroup *GroupOf(const QObject *object) {
 }
 
 // A form's inside, whose picture groups stand among its children as lists, each in the place of
-// its first box.
+// its first box. It takes the keys after a click beside the controls, so it is heard as the
+// window's panel, named by the window's title, not as a nameless filler.
 class InsideAccessible : public QAccessibleWidget {
 public:
-  explicit InsideAccessible(QWidget *w) : QAccessibleWidget(w) {}
+  explicit InsideAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Pane) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return widget()->window()->windowTitle();
+    return QAccessibleWidget::text(t);
+  }
 
   int childCount() const override { return static_cast<int>(Children().size()); }
   QAccessibleInterface *child(int index) const override {
@@ -390,6 +397,27 @@ public:
   }
 };
 
+// The notification a window shows to have a text spoken: its name is the text.
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+  explicit AnnouncerAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? widget()->property(detail::kAnnouncedTextProperty).toString()
+                                  : QString();
+  }
+};
+
+// The caption or the picture inside a command button: the button's interface tells them, and the
+// button has no children on the bus. An interface that is not valid keeps the toolkit from sending
+// events for them, which a screen reader could not place anyway: disabling a window would
+// otherwise send three state changes for every button.
+class ButtonPartAccessible : public QAccessibleWidget {
+public:
+  explicit ButtonPartAccessible(QWidget *w) : QAccessibleWidget(w) {}
+  bool isValid() const override { return false; }
+};
+
 QAccessibleInterface *Factory(const QString &, QObject *object) {
   auto *w = qobject_cast<QWidget *>(object);
   if (!w)
@@ -400,6 +428,10 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
   Control *c = detail::ControlOfWidget(w);
   if (!c && w->property(detail::kFormWindowProperty).toBool())
     return new FormWindowAccessible(w);
+  if (!c && w->property(detail::kAnnouncedTextProperty).isValid())
+    return new AnnouncerAccessible(w);
+  if (!c && w->property(detail::kButtonPartProperty).toBool())
+    return new ButtonPartAccessible(w);
   if (!c)
     return w->property(detail::kFormInsideProperty).toBool() ? new InsideAccessible(w) : nullptr;
   auto *button = qobject_cast<QAbstractButton *>(w);
@@ -419,12 +451,52 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
 
 } // namespace
 
+void detail::RenewAccessible(QWidget *w) {
+  if (!QCoreApplication::instance())
+    return;
+  if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+}
+
 void detail::InstallAccessibility() {
   static bool installed = false;
   if (installed)
     return;
   installed = true;
   QAccessible::installFactory(Factory);
+}
+
+// Screen readers speak a notification as it comes on the screen. The announcer is a child of the
+// window itself, beside the inside, so it stays enabled while the program is busy; one pixel
+// that paints nothing and takes neither the focus nor the mouse.
+void Form::Announce(const QString &text) {
+  if (!window_ || !window_->isVisible())
+    return;
+  detail::InstallAccessibility();
+  // A screen reader reads the notification's name when it comes to the event, which may be after
+  // the next text: each text has a notification of its own, and the last few stay (hidden) so
+  // that the reader still finds them.
+  constexpr qsizetype kKept = 16;
+  QList<QWidget *> earlier;
+  for (QWidget *child : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->property(detail::kAnnouncedTextProperty).isValid())
+      earlier.push_back(child);
+  for (qsizetype i = 0; i < earlier.size(); ++i) {
+    earlier[i]->hide();
+    if (i + kKept <= earlier.size())
+      delete earlier[i];
+  }
+  QString spoken = text;
+  spoken.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  spoken.replace(QLatin1String("\n\r"), QLatin1String(" "));
+  spoken.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  auto *announcer = new QWidget(window_);
+  announcer->setProperty(detail::kAnnouncedTextProperty, spoken.trimmed());
+  detail::RenewAccessible(announcer);
+  announcer->setFocusPolicy(Qt::NoFocus);
+  announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+  announcer->setGeometry(0, 0, 1, 1);
+  announcer->show();
 }
 
 QAccessibleInterface *detail::AccessibleOfGroup(PictureGroup &group) {

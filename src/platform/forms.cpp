@@ -1005,7 +1005,8 @@ void Form::ShowNewWindow() {
   MenusChanged();
   BindControls();
   // A new window starts with the keys on its inside, where no control has them yet (the
-  // toolkit would give them to the first control that Tab reaches); Tab goes on from there.
+  // toolkit would give them to the first control that Tab reaches); Show then gives them to the
+  // first control, unless a handler gave them to another.
   central->setFocus(Qt::OtherFocusReason);
   // The bar's own height, should the foretold one be another, resizes the window before it
   // paints.
@@ -1041,7 +1042,7 @@ void Form::BindControl(Control *c, std::vector<Control *> &done) {
   c->Bind(parent);
 }
 
-// A modal window opens with the keys on a control, not on the window's inside (where a click may
+// A window opens with the keys on a control, not on the window's inside (where a click may
 // have left them when it was last shown). A control its handlers focused, or one that kept the
 // focus since the window was last shown, stays.
 void Form::FocusFirstControl() {
@@ -1187,8 +1188,17 @@ void Form::SetBackColor(int colour) {
 
 void Form::SetEnabled(bool on) {
   enabled_ = on;
-  if (window_)
-    window_->centralWidget()->setEnabled(on);
+  if (!window_)
+    return;
+  QWidget *inside = window_->centralWidget();
+  if (inside->isEnabled() == on)
+    return;
+  if (!on)
+    focusBeforeDisabled_ = window_->focusWidget();
+  inside->setEnabled(on);
+  if (on && focusBeforeDisabled_ && !window_->focusWidget() && focusBeforeDisabled_->isEnabled() &&
+      focusBeforeDisabled_->isVisible())
+    focusBeforeDisabled_->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::SetMousePointer(int pointer) {
@@ -1292,6 +1302,7 @@ void Form::Show(int modal, Form *owner) {
   EnsureWindow();
   visible_ = true;
   g_lastAsked = this;
+  const bool opens = !window_ || !window_->isVisible();
   if (window_) {
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (!modal) {
@@ -1333,9 +1344,14 @@ void Form::Show(int modal, Form *owner) {
     Form_Resize();
   }
   Activate();
-  if (!modal || !visible_)
+  if (!visible_)
     return;
-  FocusFirstControl();
+  // A window that opens modeless has the keys on a control too, so that a screen reader hears
+  // where the user is, not the window's bare inside.
+  if (modal || opens)
+    FocusFirstControl();
+  if (!modal)
+    return;
 
   DialogSeam::RecordWindow(QStringLiteral("form:") + caption_);
   QEventLoop loop;

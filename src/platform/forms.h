@@ -610,7 +610,7 @@ private:
 // A window. Load runs Form_Load once per load; Show makes it visible, modal (a nested loop
 // until it is hidden or unloaded) or modeless; Unload (also its close box) asks
 // Form_QueryUnload and Form_Unload, then drops the window, and the next use loads it fresh
-// when the window is reached through its FormHolder. A window shown modal opens with the
+// when the window is reached through its FormHolder. A window opens (modal or modeless) with the
 // keyboard on a control: when its own handlers (Form_Load, Form_Activate) gave none the focus,
 // the first control in declaration order that takes the focus by Tab gets it.
 class Form {
@@ -649,9 +649,14 @@ public:
   int BackColor() const { return backColor_; }
   void SetBackColor(int colour);
   bool Enabled() const { return enabled_; }
+  // Enabling the window again gives the focus back to the control that had it when the window
+  // was disabled (the toolkit takes it away), unless another control of the window took it.
   void SetEnabled(bool on);
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int pointer);
+  // Has a screen reader say `text` once, while the focus stays where it is: a notification of
+  // the window that appears with the text (nothing while the window is not on the screen).
+  void Announce(const QString &text);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
   // For a window with no cancel button: Escape that the key handlers let pass does what the close
@@ -757,6 +762,7 @@ private:
   std::vector<Timer *> timers_;
   std::vector<Menu *> menus_;
   QPointer<QMainWindow> window_;
+  QPointer<QWidget> focusBeforeDisabled_;
   QObject *filter_ = nullptr;
   QString caption_;
   int backColor_ = 0xF0F0F0;

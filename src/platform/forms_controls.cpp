@@ -307,6 +307,12 @@ public:
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture_->hide();
+    // The button's interface tells its caption; the two are parts of it, not objects of their
+    // own for a screen reader (nor events of their own when the button changes its state).
+    label_->setProperty(detail::kButtonPartProperty, true);
+    picture_->setProperty(detail::kButtonPartProperty, true);
+    detail::RenewAccessible(label_);
+    detail::RenewAccessible(picture_);
   }
   // The picture above the caption (a null picture: none).
   void SetPictureAbove(const QPixmap &picture) {

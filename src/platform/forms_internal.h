@@ -24,12 +24,19 @@ inline constexpr char kControlProperty[] = "platformControl";
 inline constexpr char kFormInsideProperty[] = "platformFormInside";
 // The property that marks a form's window.
 inline constexpr char kFormWindowProperty[] = "platformFormWindow";
+// Marks the caption and the picture inside a command button, which its own interface tells.
+inline constexpr char kButtonPartProperty[] = "platformButtonPart";
+// The text of a window's announcer, the notification that Form::Announce shows.
+inline constexpr char kAnnouncedTextProperty[] = "platformAnnouncedText";
 // The control whose widget `object` is (not one inside it), or null.
 Control *ControlOfWidget(const QObject *object);
 
 // Gives the program's controls their accessibility interfaces (once; widgets made before keep
 // the toolkit's): see accessibility.cpp.
 void InstallAccessibility();
+// Drops the accessibility interface the toolkit may have made for `w` as it was made, before a
+// property chose another one; the next query makes the one the property chooses.
+void RenewAccessible(QWidget *w);
 // A text as a screen reader should say it: without the access-key marks of a caption ("&&" is
 // one "&") and with its line breaks as blanks.
 QString SpokenText(const QString &caption);

@@ -1,5 +1,7 @@
 #include "ui/guide_line.h"
 
+#include <QElapsedTimer>
+
 #include "core/guide_texts.h"
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
@@ -154,6 +156,45 @@ void SetBusyState(int p) {
   } else if (p == 100) {
     SetGuideLabel(QString());
   }
+}
+
+namespace {
+// The waiting text (guide 42) with its star in one of its two blink states.
+bool IsWaitingText(const QString &text) {
+  return text.startsWith(kIdeographicSpace + QStringLiteral("★おまちください★")) ||
+         text.startsWith(kIdeographicSpace + QStringLiteral("☆おまちください☆"));
+}
+} // namespace
+
+bool GuideSpeech::Heard(const QString &text, bool progressComplete, qint64 nowMs) {
+  if (!IsWaitingText(text)) {
+    waiting_ = false;
+    const QString shown = text.trimmed();
+    if (shown == last_)
+      return false;
+    last_ = shown;
+    return !shown.isEmpty();
+  }
+  QString steady = text;
+  steady.replace(QStringLiteral("★"), QStringLiteral("☆"));
+  const bool starts = !waiting_;
+  waiting_ = true;
+  if (!starts &&
+      (steady == last_ || (!progressComplete && nowMs - waitingHeardAt_ < kWaitingGapMs)))
+    return false;
+  last_ = steady;
+  waitingHeardAt_ = nowMs;
+  return true;
+}
+
+bool GuideTextHeard(const QString &text) {
+  static GuideSpeech speech;
+  static QElapsedTimer clock;
+  if (!clock.isValid())
+    clock.start();
+  const bool complete =
+      ProgressTotal > 0 && ProgressTotal != kProgressEscapeHint && ProgressDone >= ProgressTotal;
+  return speech.Heard(text, complete, clock.elapsed());
 }
 
 void ShowModelInfo() {

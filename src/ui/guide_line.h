@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 extern int16_t GuideEnabled;  // 0 until start-up enables the guide line
@@ -51,6 +52,26 @@ private:
   int idle_;
   bool active_ = true;
 };
+
+// Which of the guide label's texts a screen reader is given, so that a listener hears what the
+// program asks for next without being flooded: a text is heard once as it appears (the label
+// showing it again is no new text); the waiting text when it starts, when its progress is
+// complete and, while it goes on, at most once every kWaitingGapMs (its blinking star is no new
+// text). An empty label is not heard.
+class GuideSpeech {
+public:
+  static constexpr qint64 kWaitingGapMs = 5000;
+  // `text` is the label's new text, `progressComplete` whether the waiting text's progress has
+  // come to its total, `nowMs` a steady clock.
+  bool Heard(const QString &text, bool progressComplete, qint64 nowMs);
+
+private:
+  QString last_;
+  bool waiting_ = false;
+  qint64 waitingHeardAt_ = 0;
+};
+// The label's new text as heard now (the guide line's own GuideSpeech and clock).
+bool GuideTextHeard(const QString &text);
 
 // Writes the model summary into the guide line.
 void ShowModelInfo();

@@ -45,10 +45,10 @@ void FocusMainWindow();
 // back, so the window keeps its name in the desktop's task list and window switcher.
 void ShowMainWindowProgress(const QString &text);
 void EndMainWindowProgress();
-// Enables the main and model windows and the model window's buttons, sets the pointer of
-// the guarded windows, and disables the main and model windows again when `disable`.
+// The main window disabled when `disable`, else enabled, with the pointer of it and its canvas;
+// each goes straight to that state, so a busy call made while busy changes nothing.
 void ApplyBusyToWindows(int pointer, bool disable);
-// The busy state of the model window (enabled again, disabled when `disable`) and the pointer
-// of the model window, its view, the net window, its page and the pattern preview; only
-// windows that are loaded.
+// The busy state of the model window (its buttons enabled, the window disabled when `disable`,
+// else enabled, each straight to that state) and the pointer of the model window, its view, the
+// net window, its page and the pattern preview; only windows that are loaded.
 void ApplyBusyToToolWindows(int pointer, bool disable);

@@ -174,9 +174,8 @@ TEST_F(WindowKeys, EscapeOrEnterOnCloseHidesTheAboutWindow) {
     bool escapeLatched;
   } cases[] = {
       {"Escape", [](touroku &) { Press(Qt::Key_Escape); }, true},
-      {"Tab to 閉じる and Enter",
+      {"Enter on 閉じる, where the window opens with the keys",
        [](touroku &about) {
-         Press(Qt::Key_Tab);
          EXPECT_TRUE(HasFocus(about.Command1));
          Press(Qt::Key_Return);
        },

@@ -273,6 +273,19 @@ def check_main_window(pid):
     unnamed = [describe(b) for b in found if not b.name]
     if unnamed:
         fail("the main window has %d buttons with no name" % len(unnamed))
+    # Whatever can take the focus is heard by a name and a role of its own: the window's inside,
+    # which takes the keys after a click beside the controls, among them.
+    focusable = []
+    for a in descendants(win):
+        try:
+            if showing(a) and a.getState().contains(pyatspi.STATE_FOCUSABLE):
+                focusable.append(a)
+        except GLib.GError:
+            continue
+    bare = [describe(a) for a in focusable if not a.name or a.getRole() == pyatspi.ROLE_FILLER]
+    if bare:
+        fail("%d of the main window's %d focusable objects have no name or are fillers: %s" % (
+            len(bare), len(focusable), "; ".join(bare)))
     return True
 
 

@@ -73,16 +73,6 @@ echo "the main window came up again after the program ended"
 # is made with the ready-made square, then the print menu's browse is opened; the places are the
 # controls' own, from the windows' top-left corners.
 echo "the quit during a net browse"
-make_square() {
-  click_in "$title" 75 231                    # "Dravex 四角"
-  wait_for shows "紙凪" || fail "no question after the square"
-  press_in "紙凪" Return                        # "立体にしますか？" Yes
-  wait_for shows "入力" || fail "no name dialog"
-  name_dialog_at=$(place_of "入力")
-  press_in "入力" Return                        # the name it proposes
-  wait_for gone "入力" || fail "the name dialog stayed"
-  wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
-}
 make_square
 # On a busy machine the close box may be pressed while the new solid is still being put on the
 # model window, which shows the window again: the close is tried again until it stays closed.
@@ -137,17 +127,7 @@ start_program
 main_id=$(window_id "$title")
 make_square
 close_model_window || fail "the model window stayed after its close box"
-click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
-wait_for shows "印刷" || fail "no print menu"
-click_in "印刷" 81 76                          # "全部印刷"
-wait_for shows "展開図の大きさを変更" || fail "no print-size dialog"
-click_in "展開図の大きさを変更" 66 121           # "ＯＫ"
-wait_for shows "紙凪" || fail "no question before the print"
-press_in "紙凪" Return                          # "最大で 1枚印刷します。" Yes
-wait_for shows "PDFファイルに印刷" || fail "no PDF file dialog"
-press_in "PDFファイルに印刷" Return              # the proposed file in the home folder
-pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
-wait_for pdf_done || fail "no PDF file was written"
+print_all_into_pdf
 sleep 1
 pages=$(pdfinfo "$HOME/kirevo.pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" = 1 ] || fail "the PDF file has $pages pages, not one"

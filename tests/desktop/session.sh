@@ -133,5 +133,166 @@ press_in() {  # window title, key
   timeout 20 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || wmctrl -i -a "$id"
   timeout 20 xdotool key --clearmodifiers "$2"
 }
+# A solid made with the main window's ready-made square ($title is the main window's title), named
+# as the name dialog proposes; the place where the name dialog opened is kept in name_dialog_at.
+make_square() {
+  click_in "$title" 75 231                    # "Dravex 四角"
+  wait_for shows "紙凪" || fail "no question after the square"
+  press_in "紙凪" Return                        # "立体にしますか？" Yes
+  wait_for shows "入力" || fail "no name dialog"
+  name_dialog_at=$(place_of "入力")
+  press_in "入力" Return                        # the name it proposes
+  wait_for gone "入力" || fail "the name dialog stayed"
+  wait_for shows "モデル画面" || fail "the model window did not come up with the solid"
+}
+# Every part printed with the mouse and the Enter key into the PDF file the program proposes,
+# "$HOME/kirevo.pdf": 図面作成 → 全部印刷 → ＯＫ → "最大で …枚印刷します。" Yes → the file.
+print_all_into_pdf() {
+  click_in "$title" 31 144                      # "図面作成(図面を印刷しよう)"
+  wait_for shows "印刷" || fail "no print menu"
+  click_in "印刷" 81 76                          # "全部印刷"
+  wait_for shows "展開図の大きさを変更" || fail "no print-size dialog"
+  click_in "展開図の大きさを変更" 66 121           # "ＯＫ"
+  wait_for shows "紙凪" || fail "no question before the print"
+  press_in "紙凪" Return                          # "最大で …枚印刷します。" Yes
+  wait_for shows "PDFファイルに印刷" || fail "no PDF file dialog"
+  press_in "PDFファイルに印刷" Return              # the proposed file in the home folder
+  pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
+  wait_for pdf_done || fail "no PDF file was written"
+}
 # The title of the window that has the keyboard, as the window manager has it.
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# For a test that runs inside a session bus of its own with the desktop's accessibility bus.
+# Its first half sets up the scratch folder `work` (named after $1) and the user's folders, runs
+# the test's script $2 again with its arguments inside the bus and, at the end, makes sure that
+# nothing the test started is left: every process started from here on carries a mark in its
+# environment, the services the buses start for it among them, so that none can be missed.
+run_inside_session_bus() {  # scratch name, script, its arguments
+  local name=$1 script=$2
+  shift 2
+  work=$(new_scratch "$name")
+  export KIREVO_BUS_RUN="$work"
+  bus_status=0
+  trap end_session_bus_run EXIT
+  trap 'exit 1' INT TERM
+  use_own_user_folders
+  export KIREVO_BUS_INSIDE=1 KIREVO_BUS_WORK="$work"
+  dbus-run-session -- bash "$script" "$@" || bus_status=$?
+  if [ ! -e "$work/inside" ]; then
+    echo "FAIL: the session bus did not start (dbus-run-session ended with status $bus_status)" >&2
+    [ "$bus_status" -ne 0 ] || bus_status=1
+  fi
+  exit "$bus_status"
+}
+marked_processes() {
+  local env pid
+  for env in /proc/[0-9]*/environ; do
+    pid=$(basename "$(dirname "$env")")
+    [ "$pid" = "$$" ] && continue
+    grep -qzxF "KIREVO_BUS_RUN=$work" "$env" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+end_session_bus_run() {
+  local left pid
+  left=$(marked_processes)
+  local deadline=$((SECONDS + 10))
+  while [ -n "$left" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.2
+    left=$(marked_processes)
+  done
+  if [ -n "$left" ]; then
+    for pid in $left; do
+      echo "FAIL: left behind: $pid $(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)" >&2
+      kill "$pid" 2>/dev/null || true
+    done
+    [ "$bus_status" -ne 0 ] || bus_status=1
+  fi
+  rm -rf "$work"
+  exit "$bus_status"
+}
+# True in the second half, the run inside the session bus.
+inside_session_bus() { [ "${KIREVO_BUS_INSIDE:-}" = 1 ]; }
+
+# The second half's start: the scratch folder, the processes `pids` it starts (ended at its end,
+# the last started first) and the logs named by the arguments ("$work/NAME.log") shown when it
+# failed.
+begin_inside_session_bus() {  # names of the logs to show on failure
+  work=$KIREVO_BUS_WORK
+  : >"$work/inside"
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAIL: no session bus address" >&2; exit 1; }
+  pids=()
+  failure_logs=("$@")
+  trap end_inside_session_bus EXIT
+}
+end_inside_session_bus() {
+  local status=$?
+  local i pid log
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" -ne 0 ]; then
+    for log in "${failure_logs[@]}"; do
+      [ -s "$work/$log.log" ] || continue
+      echo "--- $log output" >&2
+      tail -n 30 "$work/$log.log" >&2
+    done
+  fi
+  exit "$status"
+}
+
+# The tools of a test on the accessibility bus (and those named): `python` is the Python that
+# has pyatspi.
+need_bus_tools() {  # further tools
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  need_tools Xvfb openbox wmctrl xdotool dbus-run-session gdbus "$python" "$@"
+  [ -x /usr/libexec/at-spi-bus-launcher ] ||
+    { echo "missing /usr/libexec/at-spi-bus-launcher (scripts/setup installs at-spi2-core)" >&2; exit 1; }
+  "$python" -c 'import pyatspi' 2>/dev/null ||
+    { echo "missing pyatspi for $python (scripts/setup installs python3-pyatspi)" >&2; exit 1; }
+}
+
+# Inside the session bus: the installation "$work/inst" of the program $1 with the installation
+# folder $2, the X server with openbox, the accessibility bus, and the program with the toolkit's
+# accessibility on until its main window shows; its process is program_pid.
+start_program_on_bus() {  # program, installation folder to copy
+  copy_installation "$1" "$2"
+  start_session
+  start_accessibility_bus
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/inst/kirevo2" >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for shows "KIREVO Professional" || fail "the main window did not come up"
+}
+
+# The accessibility bus on the session bus: its launcher answers there with the bus's address,
+# and the bus's registry answers on that bus. A bus that does not start fails the test and says
+# why.
+start_accessibility_bus() {
+  local bus_launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$bus_launcher" ] || fail "missing $bus_launcher (scripts/setup installs at-spi2-core)"
+  "$bus_launcher" --launch-immediately --a11y=1 >"$work/bus.log" 2>&1 &
+  launcher_pid=$!
+  pids+=("$launcher_pid")
+  # Asked only once the launcher holds its name: asking before would have the session bus start a
+  # second launcher of its own.
+  launcher_up() {
+    kill -0 "$launcher_pid" 2>/dev/null || fail "the accessibility bus did not start ($bus_launcher ended)"
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true
+  }
+  wait_for launcher_up || fail "the accessibility bus did not start ($bus_launcher took no name on the session bus)"
+  a11y_address() {
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+      --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)$/\1/p"
+  }
+  has_a11y_bus() { [ -n "$(a11y_address)" ]; }
+  wait_for has_a11y_bus || fail "the accessibility bus did not start (no address from $bus_launcher)"
+  registry_answers() {
+    gdbus call --address "$(a11y_address)" --dest org.a11y.atspi.Registry \
+      --object-path /org/a11y/atspi/accessible/root \
+      --method org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+  }
+  wait_for registry_answers || fail "the accessibility bus's registry does not answer"
+}

@@ -137,7 +137,10 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
   EventWindow f;
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  EXPECT_EQ(f.log, Log{"Text1.GotFocus"}) << "a window opens with the keys on its first control";
   QWidget *client = Inside(f);
+  client->setFocus(); // the keys on the inside, as after a click beside the controls
+  f.log.clear();
   const struct Case {
     const char *what;
     std::function<void()> act;
@@ -306,7 +309,8 @@ TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
   other.Text2.SetFocus();
   QApplication::processEvents();
   EXPECT_EQ(f.log, Log{"Text1.LostFocus"}) << "another form's control took it";
-  EXPECT_EQ(other.log, Log{"Text2.GotFocus"});
+  EXPECT_EQ(other.log, (Log{"Text1.GotFocus", "Text1.LostFocus", "Text2.GotFocus"}))
+      << "the window opened with the keys on its first control";
   other.log.clear();
   other.Hide();
   QApplication::processEvents();

@@ -363,3 +363,42 @@ TEST_F(GuideTest, ModelSummary) {
 }
 
 } // namespace
+
+// What a listener is told of the label's texts, one step after the other: each new text once,
+// the waiting text when it starts, when its progress is complete and at most every few seconds
+// while it blinks and counts.
+TEST(GuideSpeechTest, EachNewTextOnceAndTheWaitingTextWithoutItsBlink) {
+  const QString waiting1 = U("　☆おまちください☆\r\n「処理中」です。\r\n状況は( 1/ 3)です。");
+  const QString waiting1Blink = U("　★おまちください★\r\n「処理中」です。\r\n状況は( 1/ 3)です。");
+  const QString waiting2 = U("　★おまちください★\r\n「処理中」です。\r\n状況は( 2/ 3)です。");
+  const QString waiting2Blink = U("　☆おまちください☆\r\n「処理中」です。\r\n状況は( 2/ 3)です。");
+  const QString waiting3 = U("　☆おまちください☆\r\n「処理中」です。\r\n状況は( 3/ 3)です。");
+  const QString guide1 = U("　面を作れます。適当なところでクリックしてください。");
+  const struct Step {
+    const char *what;
+    QString text;
+    bool complete;
+    qint64 atMs;
+    bool heard;
+  } steps[] = {
+      {"a guide text appears", guide1, false, 0, true},
+      {"the label shows it again", guide1, false, 10, false},
+      {"the label is cleared", QString(), false, 20, false},
+      {"the same text appears again", guide1, false, 30, true},
+      {"a code without text leaves the ideographic space", kSp, false, 40, false},
+      {"the waiting text starts", waiting1, false, 1000, true},
+      {"its star blinks", waiting1Blink, false, 1100, false},
+      {"its progress moves soon after", waiting2, false, 1200, false},
+      {"its progress, a while later", waiting2, false, 1000 + GuideSpeech::kWaitingGapMs, true},
+      {"its star blinks, a while later", waiting2Blink, false,
+       1000 + 2 * GuideSpeech::kWaitingGapMs, false},
+      {"its progress is complete", waiting3, true, 1100 + 2 * GuideSpeech::kWaitingGapMs, true},
+      {"the job's report", U("　☆印刷に使う紙 4枚を 2枚に節約できました..."), false, 20000, true},
+      {"the waiting text starts anew", waiting1, false, 20100, true},
+      {"the progress text", waiting1Blink, false, 20200, false},
+      {"the line is cleared at the end", QString(), false, 20300, false},
+  };
+  GuideSpeech speech;
+  for (const Step &s : steps)
+    EXPECT_EQ(speech.Heard(s.text, s.complete, s.atMs), s.heard) << s.what;
+}

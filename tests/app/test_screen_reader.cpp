@@ -1,0 +1,233 @@
+// What a screen reader user meets beyond the controls' names: the guide line's new texts told
+// without the focus moving, a busy period that changes each control's state once each way and
+// gives the focus back where it was, and windows that open with the focus on a control.
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "app/form1_commands.h"
+#include "app/startup.h"
+#include "app/touroku.h"
+#include "editor/atsusa.h"
+#include "editor/form1.h"
+#include "editor/hineri.h"
+#include "editor/size_dialog.h"
+#include "editor/solid_list.h"
+#include "geometry/geometry_state.h"
+#include "nets/confwin.h"
+#include "nets/net_page.h"
+#include "nets/ten1.h"
+#include "platform/program_end.h"
+#include "scratch_installation.h"
+#include "test_model_file_support.h"
+#include "ui/guide_line.h"
+#include "view/model_view.h"
+#include "view/model_window.h"
+
+namespace {
+
+// The enabled state's changes of every widget, while a test counts them.
+class EnabledChanges : public QObject {
+public:
+  EnabledChanges() { qApp->installEventFilter(this); }
+  ~EnabledChanges() override { qApp->removeEventFilter(this); }
+  // Per widget, the changes to disabled and to enabled.
+  std::map<QObject *, std::pair<int, int>> counts;
+
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::EnabledChange)
+      if (auto *w = qobject_cast<QWidget *>(o))
+        ++(w->isEnabled() ? counts[o].second : counts[o].first);
+    return false;
+  }
+};
+
+// The notification the main window shows now, the last one it announced (its text and the
+// object that tells it), or nothing.
+struct Shown {
+  QObject *object = nullptr;
+  QString text;
+};
+Shown ShownNotification() {
+  Shown shown;
+  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(TheForm1().Window());
+  for (int i = 0; w && i < w->childCount(); ++i) {
+    QAccessibleInterface *c = w->child(i);
+    if (c && c->role() == QAccessible::Notification && !c->state().invisible)
+      shown = {c->object(), c->text(QAccessible::Name)};
+  }
+  return shown;
+}
+
+// Gives the control of the main window the keys, as the window manager activates windows: in
+// its own time.
+bool FocusOn(platform::Control &c) {
+  TheForm1().Window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(TheForm1().Window()))
+    return false;
+  c.SetFocus();
+  return QTest::qWaitFor([&] {
+    if (QApplication::focusWidget() != c.Widget())
+      c.SetFocus();
+    return QApplication::focusWidget() == c.Widget();
+  });
+}
+
+// The program started as the user starts it, with a solid in the list.
+class ScreenReader : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    install.Make(QStringLiteral("ScreenReader_") + QString::fromLatin1(info->name()),
+                 {"moyou", "temp", "model"}, 1024, 768);
+    platform::ProgramEndHandler() = [](int) {};
+    ASSERT_TRUE(Main(QString()));
+    mftest::AddSolid(1, QStringLiteral("Obj1"), mftest::SquarePrismRows());
+    SolidList().SetListIndex(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(TheForm1().Window()));
+  }
+  void TearDown() override { install.Restore(); }
+  apptest::ScratchInstallation install;
+};
+
+TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
+  Form1 &m = TheForm1();
+  TheModel().Show(); // the road's other window
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(TheModel().Window()));
+  ASSERT_TRUE(FocusOn(m.Command1));
+  QWidget *focused = QApplication::focusWidget();
+  const char *const waiting = "☆おまちください☆ 「処理中」です。 状況は( 1/ 3)です。";
+  const struct Step {
+    const char *what;
+    std::function<void()> step;
+    bool announced;   // a new notification came
+    const char *text; // what the notification shown says
+  } steps[] = {
+      {"a guide text", [] { ShowGuide(1); }, true,
+       "面を作れます。適当なところでクリックしてください。"},
+      {"the same text again", [] { ShowGuide(1); }, false,
+       "面を作れます。適当なところでクリックしてください。"},
+      {"the busy state's waiting text",
+       [] {
+         ProgressTotal = 3;
+         ProgressDone = 1;
+         SetBusyState(11);
+       },
+       true, waiting},
+      {"its blink", [] { SetBusyState(11); }, false, waiting},
+      {"the idle state clears the line", [] { SetBusyState(0); }, false, waiting},
+      {"a text of two lines", [] { ShowGuide(5); }, true,
+       "線を引きました。つづけてどうぞ 残り 12点"},
+      {"the stop", [] { ShowGuide(12); }, true, "中止しました。"},
+  };
+  ClearAnswer = 0;
+  DrawnOutlineLength = 0;
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    const Shown before = ShownNotification();
+    s.step();
+    const Shown after = ShownNotification();
+    EXPECT_EQ(after.object != before.object, s.announced);
+    EXPECT_EQ(after.text.toStdString(), s.text);
+    // (A busy window is disabled and has no focus; the idle state gives it back.)
+    if (!IsBusy())
+      EXPECT_EQ(QApplication::focusWidget(), focused);
+  }
+}
+
+// A job makes a busy call for every sheet and goes idle for its questions; within each busy
+// period every control is disabled once and enabled once, the windows and the model window's
+// buttons end each call as the busy state gives them, and the focus comes back where it was.
+TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
+  Form1 &m = TheForm1();
+  Model &model = TheModel();
+  model.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(model.Window()));
+  ASSERT_TRUE(FocusOn(m.Command1));
+  LockModelWindow(1); // the angle buttons locked: the busy state enables them again
+  const std::vector<std::vector<int>> periods = {{11, 11, 11, 100}, {11, 11, 0}, {11, 0}};
+  for (const std::vector<int> &calls : periods) {
+    EnabledChanges changes;
+    for (int p : calls) {
+      SetBusyState(p);
+      const bool busy = p == 11;
+      EXPECT_EQ(m.Enabled(), !busy);
+      EXPECT_EQ(model.Enabled(), !busy);
+      EXPECT_EQ(static_cast<QMainWindow *>(m.Window())->centralWidget()->isEnabled(), !busy);
+      EXPECT_TRUE(model.a_up.Enabled());
+      EXPECT_TRUE(model.M_BTN5.Enabled());
+    }
+    int changed = 0;
+    for (const auto &[widget, count] : changes.counts) {
+      SCOPED_TRACE(widget->metaObject()->className());
+      EXPECT_LE(count.first, 1);
+      EXPECT_LE(count.second, 1);
+      changed += count.first;
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(QApplication::focusWidget(), m.Command1.Widget())
+        << "the focus came back, not to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing")
+        << " in "
+        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                         : "no window");
+  }
+}
+
+// Each window opens with the focus on the control a user acts on first, not on its inside.
+TEST_F(ScreenReader, WindowsOpenWithTheFocusOnAControl) {
+  const struct Case {
+    const char *window;
+    std::function<void()> open;
+    std::function<platform::Form &()> form;
+    std::function<platform::Control &()> focused;
+  } cases[] = {
+      {"settings window", [] { TheCONFWIN().Show(); },
+       []() -> platform::Form & { return TheCONFWIN(); },
+       []() -> platform::Control & { return TheCONFWIN().Check1; }},
+      {"About", [] { ShowAboutWindow(); }, []() -> platform::Form & { return Thetouroku(); },
+       []() -> platform::Control & { return Thetouroku().Command1; }},
+      {"net window", [] { ShowNetWindow(); }, []() -> platform::Form & { return Theten1(); },
+       []() -> platform::Control & { return Theten1().TP1; }},
+      {"angle dialog", [] { OpenTwistDialog(); }, []() -> platform::Form & { return TheHINERI(); },
+       []() -> platform::Control & { return TheHINERI().Text1; }},
+      {"thickness dialog", [] { OpenThicknessDialog(); },
+       []() -> platform::Form & { return TheAtsusa(); },
+       []() -> platform::Control & { return TheAtsusa().Text1; }},
+      {"size dialog", [] { OpenSizeDialog(); }, []() -> platform::Form & { return Thesize(); },
+       []() -> platform::Control & { return Thesize().Text1; }},
+      {"model window", [] { TheModel().Show(); }, []() -> platform::Form & { return TheModel(); },
+       []() -> platform::Control & { return TheModel().medit; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.window);
+    TheForm1().SetFocus();
+    c.open();
+    platform::Form &f = c.form();
+    ASSERT_TRUE(f.Visible());
+    ASSERT_NE(f.Window(), nullptr);
+    EXPECT_EQ(f.Window()->focusWidget(), c.focused().Widget());
+    f.Hide();
+  }
+}
+
+// The main window's inside, which takes the keys after a click beside the controls, is heard as
+// the window's panel by its title.
+TEST_F(ScreenReader, TheWindowsInsideIsANamedPanel) {
+  QWidget *inside = static_cast<QMainWindow *>(TheForm1().Window())->centralWidget();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(inside);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::Pane);
+  EXPECT_EQ(a->text(QAccessible::Name), TheForm1().Window()->windowTitle());
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The state changes a screen reader receives while the program prints: on a virtual X server of
+# its own with openbox, inside a session bus of its own with the desktop's accessibility bus, a
+# model of two parts (two ready-made squares) is printed whole into a PDF file while
+# state_changes.py counts, on the bus, every change of a control's enabled state; within each
+# busy period every control may change at most once each way.
+#
+#   print_state_changes.sh <program> <installation folder to copy>
+#
+# A bus that does not start fails the test and says which. Every wait is bounded; the folders the
+# program, the toolkit and the buses write are the test's own, and every process the test starts
+# (the buses' own among them) is ended at its end.
+set -euo pipefail
+
+program=$1
+install_src=$2
+# shellcheck disable=SC2034 # make_square and print_all_into_pdf of session.sh read it
+title="KIREVO Professional"
+# shellcheck disable=SC2034 # the waits of session.sh read it
+wait_s=${KIREVO_DESKTOP_WAIT:-120}
+here=$(cd "$(dirname "$0")" && pwd)
+
+source "$here/session.sh"
+need_bus_tools pdfinfo
+
+inside_session_bus || run_inside_session_bus kirevo-states "$0" "$@"
+
+begin_inside_session_bus program bus listener
+start_program_on_bus "$program" "$install_src"
+
+make_square
+make_square
+
+changes="$work/changes.txt"
+"$python" "$here/state_changes.py" listen "$program_pid" "$changes" >"$work/listener.log" 2>&1 &
+pids+=($!)
+listening() { grep -q "^listening$" "$changes" 2>/dev/null; }
+wait_for listening || fail "the listener did not come on the accessibility bus"
+sleep 1
+
+print_all_into_pdf
+# The job's last changes have come once none has come for two seconds.
+last_size=-1
+settled() {
+  local size
+  size=$(stat -c %s "$changes")
+  [ "$size" = "$last_size" ] && return 0
+  last_size=$size
+  sleep 2
+  return 1
+}
+wait_for settled || fail "the state changes did not stop after the print"
+
+"$python" "$here/state_changes.py" check "$changes" "$title" ||
+  fail "a control changed its state more than once each way in a busy period (above)"
+echo "passed"
