@@ -16,6 +16,7 @@
 #include "editor/preview.h"
 #include "platform/basic.h"
 #include "platform/forms.h"
+#include "ui/guide_line.h"
 
 namespace {
 
@@ -337,13 +338,18 @@ bool CanvasKeepsKey(int keyCode, int shift) {
 
 void CanvasKeyDown(int &keyCode, int shift) {
   note.clear();
+  const int guides = GuideTextsHeardCount();
   if (!CanvasKeepsKey(keyCode, shift)) {
     // The main window's key handler has had the key; two of them turn the preview here too.
+    const bool turned =
+        keyCode == platform::kKeyHome && (shift == 0 || shift == platform::kCtrlMask);
     if (keyCode == platform::kKeyHome && shift == 0)
       CanvasDblClick();
     else if (keyCode == platform::kKeyHome && shift == platform::kCtrlMask)
       ResetPreviewAngles();
     ShowCanvasCursor();
+    if (turned)
+      TellCanvasCursor(guides);
     return;
   }
   const bool back = shift == platform::kShiftMask;
@@ -379,6 +385,7 @@ void CanvasKeyDown(int &keyCode, int shift) {
   }
   keyCode = 0;
   ShowCanvasCursor();
+  TellCanvasCursor(guides);
 }
 
 QString CanvasCursorText() {
@@ -401,6 +408,10 @@ QString CanvasCursorText() {
     return text + QStringLiteral("、面なし");
   text += QStringLiteral("、") + FaceName(face);
   return face == PreviewSelectedFace ? text + QStringLiteral("（選択中）") : text;
+}
+
+void TellCanvasCursor(int guidesBefore) {
+  TheForm1().Announce(HeardAfterGuide(guidesBefore, CanvasCursorText()));
 }
 
 void ShowCanvasCursor() {

@@ -187,6 +187,10 @@ bool GuideSpeech::Heard(const QString &text, bool progressComplete, qint64 nowMs
   return true;
 }
 
+namespace {
+int g_guideTextsHeard = 0;
+} // namespace
+
 bool GuideTextHeard(const QString &text) {
   static GuideSpeech speech;
   static QElapsedTimer clock;
@@ -194,7 +198,18 @@ bool GuideTextHeard(const QString &text) {
     clock.start();
   const bool complete =
       ProgressTotal > 0 && ProgressTotal != kProgressEscapeHint && ProgressDone >= ProgressTotal;
-  return speech.Heard(text, complete, clock.elapsed());
+  const bool heard = speech.Heard(text, complete, clock.elapsed());
+  if (heard)
+    ++g_guideTextsHeard;
+  return heard;
+}
+
+int GuideTextsHeardCount() { return g_guideTextsHeard; }
+
+QString HeardAfterGuide(int countBefore, const QString &text) {
+  if (g_guideTextsHeard == countBefore || GuideLabel().isEmpty())
+    return text;
+  return text.isEmpty() ? GuideLabel() : GuideLabel() + QStringLiteral("　") + text;
 }
 
 void ShowModelInfo() {

@@ -72,6 +72,12 @@ private:
 };
 // The label's new text as heard now (the guide line's own GuideSpeech and clock).
 bool GuideTextHeard(const QString &text);
+// How many guide texts a screen reader has been given so far.
+int GuideTextsHeardCount();
+// What a key's own report `text` is to be heard as: after the guide text the key made heard, if
+// it made one since the count was `countBefore`. A screen reader cuts a notification short when
+// the next one comes, so one notification holds both.
+QString HeardAfterGuide(int countBefore, const QString &text);
 
 // Writes the model summary into the guide line.
 void ShowModelInfo();

@@ -11,6 +11,7 @@
 #include "core/shared_state.h"
 #include "editor/form1.h"
 #include "platform/basic.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 #include "view/animation.h"
@@ -269,6 +270,7 @@ void Model::medit_DblClick() {
 }
 
 void Model::medit_KeyDown(int &keyCode, int shift) {
+  ModelViewKeyGuides = GuideTextsHeardCount();
   if (keyCode == platform::kKeyLeft && (shift & platform::kShiftMask)) {
     if (platform::IsLoaded<Form1>())
       TheForm1().SetFocus();

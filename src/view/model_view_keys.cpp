@@ -11,6 +11,7 @@
 #include "core/shared_state.h"
 #include "patterns/pattern_list.h"
 #include "platform/basic.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "view/face_picking.h"
 #include "view/join_parts.h"
@@ -20,6 +21,7 @@
 #include "view/view_state.h"
 
 QString ModelViewHeard;
+int ModelViewKeyGuides = 0;
 
 namespace {
 constexpr int kJoinWaiting = 99;
@@ -358,4 +360,6 @@ void DescribeModelView() {
 void TellModelView(const QString &heard) {
   DescribeModelView();
   ModelViewHeard = heard;
+  if (platform::IsLoaded<Model>() && !heard.isEmpty())
+    TheModel().Announce(HeardAfterGuide(ModelViewKeyGuides, heard));
 }

@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/touroku.h"
 #include "editor/atsusa.h"
+#include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/hineri.h"
 #include "editor/size_dialog.h"
@@ -24,6 +25,7 @@
 #include "nets/confwin.h"
 #include "nets/net_page.h"
 #include "nets/ten1.h"
+#include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
 #include "test_model_file_support.h"
@@ -141,6 +143,41 @@ TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
     if (!IsBusy())
       EXPECT_EQ(QApplication::focusWidget(), focused);
   }
+}
+
+// A key on the focused canvas is heard in one notification: where the cursor is and what lies
+// there, after the guide text the key made appear (a later notification would cut an earlier
+// one short).
+TEST_F(ScreenReader, ACanvasKeyIsHeardInOneNotificationAfterItsGuideText) {
+  Form1 &m = TheForm1();
+  TheModel().Show(); // the road's other window
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(TheModel().Window()));
+  ASSERT_TRUE(FocusOn(m.Picture4));
+  SolidList().SetListIndex(-1); // Enter on the empty canvas starts a shape
+  const struct Step {
+    const char *what;
+    Qt::Key key;
+    const char *text; // what the notification says
+  } steps[] = {
+      {"a step of the cursor", Qt::Key_Right, "座標 16, 0"},
+      {"a click that starts a shape", Qt::Key_Return,
+       "面を作れます。適当なところでクリックしてください。　座標 16, 0、置いた点 0"},
+      {"the first point", Qt::Key_Return,
+       "場所を決めました。マウスを動かして辺を作ってください。　座標 16, 0、始点、置いた点 1"},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    const Shown before = ShownNotification();
+    QTest::keyClick(m.Picture4.Widget(), s.key);
+    const Shown after = ShownNotification();
+    EXPECT_NE(after.object, before.object);
+    EXPECT_EQ(after.text.toStdString(), s.text);
+    EXPECT_EQ(QApplication::focusWidget(), m.Picture4.Widget());
+  }
+  // The shape is given up, as the right button's question is answered yes.
+  platform::DialogSeam::ScriptReply(platform::kYes);
+  QTest::keyClick(m.Picture4.Widget(), Qt::Key_Menu);
+  EXPECT_EQ(EditState, 0);
 }
 
 // A job makes a busy call for every sheet and goes idle for its questions; within each busy

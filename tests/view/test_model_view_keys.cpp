@@ -28,6 +28,18 @@ namespace {
 constexpr int kPgDn = platform::kKeyPageDown, kPgUp = platform::kKeyPageUp;
 constexpr int kCtrl = platform::kCtrlMask;
 
+// The text of the notification a window shows now (what a screen reader was last told), or
+// empty.
+QString ShownNotification(platform::Form &f) {
+  QString text;
+  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(f.Window());
+  for (int i = 0; w && i < w->childCount(); ++i)
+    if (QAccessibleInterface *c = w->child(i))
+      if (c->role() == QAccessible::Notification && !c->state().invisible)
+        text = c->text(QAccessible::Name);
+  return text;
+}
+
 class ModelViewKeysTest : public viewtest::TwoCubesTest {
 protected:
   void SetUp() override {
@@ -292,6 +304,9 @@ TEST_F(ModelViewKeysTest, TheKeysReachTheFocusedView) {
   for (const auto &c : cases) {
     QTest::keyClick(view, c.key, c.modifiers);
     EXPECT_EQ(Now(), c.after) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    // What the key did is told at once.
+    if (!ModelViewHeard.isEmpty())
+      EXPECT_EQ(ShownNotification(M()), ModelViewHeard);
   }
   EXPECT_TRUE(view->hasFocus());
 }
