@@ -3,10 +3,10 @@
 # through the desktop's screen reader: on a virtual X server of its own with openbox, inside a
 # session bus of its own with the desktop's accessibility bus, the program runs from a scratch
 # installation with the toolkit's accessibility on, and Orca listens with its speech going to its
-# debug log (every "SPEECH OUTPUT" line is what it says). Keys only: 新規作成, a solid, its name,
-# 図面作成 → 全部印刷 into a PDF file; what Orca says must hold each step's guide text, the name
-# dialog, the PDF dialog's field and the end of the job, in that order, and the PDF must hold the
-# net's page.
+# debug log (every "SPEECH OUTPUT" line is what it says). Keys only: 新規作成, a solid drawn on
+# the canvas, its name, a face's colour, 図面作成 → 全部印刷 into a PDF file; what Orca says must
+# hold each step's guide text, the name dialog, the PDF dialog's field and the end of the job, in
+# that order, and the PDF must hold the net's page.
 #
 #   orca.sh <program> <installation folder to copy>
 #
@@ -115,20 +115,30 @@ to_main_window() {
 to_main_window
 heard "$title"
 
-# The solid's outline. Today the canvas takes no keys: the solid comes from the ready-made square,
-# whose command places the corners on the canvas itself (it does nothing while a drawing begun
-# with 新規作成 waits for its first point, so 新規作成 is heard at the end of the road). Once the
-# canvas takes keys, the road begins with new_shape and draws the outline with them here.
+# 新規作成, then the solid's outline drawn on the canvas with its keys: the cursor starts at the
+# red axes' crossing (0, 0); Enter places a point, four arrow steps make an edge of 64 pixels, and
+# Enter on the first point closes the square.
 new_shape() {
   tab_to "新規作成(何か作ろう)"
   key space
   heard "面を作れます。適当なところでクリックしてください。"
 }
-ready_made_square() {
-  tab_to "Dravex 四角"
-  key space
+new_shape
+tab_to "形を描くキャンバス"
+key Return
+heard "場所を決めました。"
+edge() {
+  key "$1" "$1" "$1" "$1"
+  heard "$2"
+  key Return
 }
-ready_made_square
+edge Right "座標 64, 0"
+heard "線を引きました。"
+edge Down "座標 64, -64"
+heard "線を引きました。"
+edge Left "座標 0, -64"
+heard "線を引きました。"
+edge Up "始点"
 heard "立体にしますか？"
 key Return
 
@@ -138,7 +148,27 @@ heard "入力"
 key Return
 heard "立体をモデル画面へ登録しました。"
 
-# (Once the model window's keys pick a face and give it a colour, that step comes here.)
+# A face picked on the canvas and given a colour: F steps the cursor to a face of the preview,
+# Enter picks it, the context-menu key opens the colour dialog, whose HTML field takes the
+# colour's value; Enter chooses it and the question gives it to every face. The name dialog left
+# the keys in the model window: the window manager's switch gives them back to the main window,
+# to the canvas that had them.
+to_main_window
+heard "形を描くキャンバス"
+key f
+heard "面"
+key Return
+heard "（選択中）"
+key Menu
+heard "色を選択"
+tab_to "HTML"
+key ctrl+a
+timeout 20 xdotool type --delay 20 "#ff0000"
+key Return
+heard "すべての面に色をつけますか？"
+key Return
+# Shift+Right gives the model window the keys.
+key shift+Right
 
 # 図面作成 → 全部印刷 → ＯＫ → はい, into a PDF file whose name is typed into the dialog's field.
 tab_to "図面作成(図面を印刷しよう)"
@@ -164,11 +194,6 @@ wait_for pdf_done || fail "no PDF file was written"
 heard "図面作成(図面を印刷しよう)"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" = 1 ] || fail "the PDF file has $pages pages, not the net's one"
-
-# 新規作成 once the job is over, in the main window, which the window manager's switch gives the
-# keys: the guide line says what to do next.
-to_main_window
-new_shape
 
 echo "Orca said, step by step:"
 sed 's/^/  /' "$heard_log"
