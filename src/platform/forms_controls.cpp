@@ -704,8 +704,13 @@ QWidget *ComboBox::MakeWidget(QWidget *parent) {
   w->setEditable(style_ != 2);
   // The entries are the control's own: Enter in the text adds none.
   w->setInsertPolicy(QComboBox::NoInsert);
-  QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
-                   [this](int i) { SelectFromUser(i); });
+  QObject::connect(w, QOverload<int>::of(&QComboBox::activated), [this, w](int i) {
+    SelectFromUser(i);
+    // A screen reader says nothing of the closed list's new entry: it is told as a
+    // notification of the window.
+    if (owner_ && w->hasFocus() && ListIndex() >= 0)
+      owner_->Announce(List(ListIndex()));
+  });
   if (style_ != 2) {
     // The toolkit's editable list chooses the entry its text names when the text is left (the
     // focus going, Enter); the program's lists choose only by the list or the arrow keys.

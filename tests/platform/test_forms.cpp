@@ -142,6 +142,36 @@ TEST(Forms, ComboBoxTextFollowsTheList) {
   EXPECT_EQ(changes, 1);
 }
 
+// The entry a key chooses in a closed drop-down list is told to a screen reader as a
+// notification of the window, which keeps the focus on the list; a choice made from code is not.
+TEST(Forms, ADropDownListsNewEntryIsHeard) {
+  NameDialog f;
+  f.Combo1.SetStyle(2);
+  for (const char *t : {"動物", "乗り物", "建物"})
+    f.Combo1.AddItem(QString::fromUtf8(t));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.Combo1.SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Combo1.Widget()->hasFocus(); }));
+  const auto told = [&] {
+    QString text;
+    QAccessibleInterface *w = QAccessible::queryAccessibleInterface(f.Window());
+    for (int i = 0; w && i < w->childCount(); ++i)
+      if (QAccessibleInterface *c = w->child(i))
+        if (c->role() == QAccessible::Notification && !c->state().invisible)
+          text = c->text(QAccessible::Name);
+    return text;
+  };
+  f.Combo1.SetListIndex(0);
+  EXPECT_EQ(told(), QString());
+  QTest::keyClick(f.Combo1.Widget(), Qt::Key_Down);
+  EXPECT_EQ(f.Combo1.ListIndex(), 1);
+  EXPECT_EQ(told(), QStringLiteral("乗り物"));
+  EXPECT_TRUE(f.Combo1.Widget()->hasFocus());
+  f.Combo1.SetListIndex(2);
+  EXPECT_EQ(told(), QStringLiteral("乗り物"));
+}
+
 TEST(Forms, DropDownListShowsItsPromptUntilAnEntryIsChosen) {
   NameDialog f;
   int clicks = 0;
