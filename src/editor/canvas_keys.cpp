@@ -341,14 +341,14 @@ void CanvasKeyDown(int &keyCode, int shift) {
   const int guides = GuideTextsHeardCount();
   if (!CanvasKeepsKey(keyCode, shift)) {
     // The main window's key handler has had the key; two of them turn the preview here too.
-    const bool turned =
-        keyCode == platform::kKeyHome && (shift == 0 || shift == platform::kCtrlMask);
-    if (keyCode == platform::kKeyHome && shift == 0)
+    const bool front = keyCode == platform::kKeyHome && shift == 0;
+    const bool side = keyCode == platform::kKeyHome && shift == platform::kCtrlMask;
+    if (front)
       CanvasDblClick();
-    else if (keyCode == platform::kKeyHome && shift == platform::kCtrlMask)
+    else if (side)
       ResetPreviewAngles();
     ShowCanvasCursor();
-    if (turned)
+    if (front || side)
       TellCanvasCursor(guides);
     return;
   }

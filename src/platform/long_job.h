@@ -7,8 +7,6 @@
 // Escape key, which stops a job, are no commands and keep working.
 #pragma once
 
-class QWidget;
-
 namespace platform {
 
 class Form;

@@ -48,14 +48,18 @@ QString HourGreeting(int h) {
   return QStringLiteral("こんばんは");
 }
 
+// The waiting text's first words in its two blink states.
+const QString kWaitingStarOn = QStringLiteral("★おまちください★");
+const QString kWaitingStarOff = QStringLiteral("☆おまちください☆");
+
 QString WaitingText() {
   QString t;
   if (ClearAnswer != 0) {
     ClearAnswer = 0;
-    t = QStringLiteral("★おまちください★");
+    t = kWaitingStarOn;
   } else {
     ClearAnswer = 1;
-    t = QStringLiteral("☆おまちください☆");
+    t = kWaitingStarOff;
   }
   t += kCrLf + QStringLiteral("「処理中」です。");
   if (ProgressTotal != 0) {
@@ -161,8 +165,8 @@ void SetBusyState(int p) {
 namespace {
 // The waiting text (guide 42) with its star in one of its two blink states.
 bool IsWaitingText(const QString &text) {
-  return text.startsWith(kIdeographicSpace + QStringLiteral("★おまちください★")) ||
-         text.startsWith(kIdeographicSpace + QStringLiteral("☆おまちください☆"));
+  return text.startsWith(kIdeographicSpace + kWaitingStarOn) ||
+         text.startsWith(kIdeographicSpace + kWaitingStarOff);
 }
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
+#include "support/notifications.h"
 #include "test_model_file_support.h"
 #include "ui/guide_line.h"
 #include "view/model_view.h"
@@ -52,21 +53,9 @@ protected:
   }
 };
 
-// The notification the main window shows now, the last one it announced (its text and the
-// object that tells it), or nothing.
-struct Shown {
-  QObject *object = nullptr;
-  QString text;
-};
-Shown ShownNotification() {
-  Shown shown;
-  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(TheForm1().Window());
-  for (int i = 0; w && i < w->childCount(); ++i) {
-    QAccessibleInterface *c = w->child(i);
-    if (c && c->role() == QAccessible::Notification && !c->state().invisible)
-      shown = {c->object(), c->text(QAccessible::Name)};
-  }
-  return shown;
+// The notification the main window shows now, the last one it announced.
+testsupport::Notification ShownNotification() {
+  return testsupport::ShownNotification(TheForm1().Window());
 }
 
 // Gives the control of the main window the keys, as the window manager activates windows: in
@@ -134,9 +123,9 @@ TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
   DrawnOutlineLength = 0;
   for (const Step &s : steps) {
     SCOPED_TRACE(s.what);
-    const Shown before = ShownNotification();
+    const testsupport::Notification before = ShownNotification();
     s.step();
-    const Shown after = ShownNotification();
+    const testsupport::Notification after = ShownNotification();
     EXPECT_EQ(after.object != before.object, s.announced);
     EXPECT_EQ(after.text.toStdString(), s.text);
     // (A busy window is disabled and has no focus; the idle state gives it back.)
@@ -167,9 +156,9 @@ TEST_F(ScreenReader, ACanvasKeyIsHeardInOneNotificationAfterItsGuideText) {
   };
   for (const Step &s : steps) {
     SCOPED_TRACE(s.what);
-    const Shown before = ShownNotification();
+    const testsupport::Notification before = ShownNotification();
     QTest::keyClick(m.Picture4.Widget(), s.key);
-    const Shown after = ShownNotification();
+    const testsupport::Notification after = ShownNotification();
     EXPECT_NE(after.object, before.object);
     EXPECT_EQ(after.text.toStdString(), s.text);
     EXPECT_EQ(QApplication::focusWidget(), m.Picture4.Widget());

@@ -31,6 +31,7 @@
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
 #include "support/grab.h"
+#include "support/notifications.h"
 
 using namespace platform;
 
@@ -153,15 +154,7 @@ TEST(Forms, ADropDownListsNewEntryIsHeard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
   f.Combo1.SetFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.Combo1.Widget()->hasFocus(); }));
-  const auto told = [&] {
-    QString text;
-    QAccessibleInterface *w = QAccessible::queryAccessibleInterface(f.Window());
-    for (int i = 0; w && i < w->childCount(); ++i)
-      if (QAccessibleInterface *c = w->child(i))
-        if (c->role() == QAccessible::Notification && !c->state().invisible)
-          text = c->text(QAccessible::Name);
-    return text;
-  };
+  const auto told = [&] { return testsupport::ShownNotification(f.Window()).text; };
   f.Combo1.SetListIndex(0);
   EXPECT_EQ(told(), QString());
   QTest::keyClick(f.Combo1.Widget(), Qt::Key_Down);

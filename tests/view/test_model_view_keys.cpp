@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
+#include "support/notifications.h"
 #include "ui/guide_line.h"
 #include "view/face_picking.h"
 #include "view/model_view.h"
@@ -27,18 +28,6 @@ namespace {
 
 constexpr int kPgDn = platform::kKeyPageDown, kPgUp = platform::kKeyPageUp;
 constexpr int kCtrl = platform::kCtrlMask;
-
-// The text of the notification a window shows now (what a screen reader was last told), or
-// empty.
-QString ShownNotification(platform::Form &f) {
-  QString text;
-  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(f.Window());
-  for (int i = 0; w && i < w->childCount(); ++i)
-    if (QAccessibleInterface *c = w->child(i))
-      if (c->role() == QAccessible::Notification && !c->state().invisible)
-        text = c->text(QAccessible::Name);
-  return text;
-}
 
 class ModelViewKeysTest : public viewtest::TwoCubesTest {
 protected:
@@ -306,7 +295,7 @@ TEST_F(ModelViewKeysTest, TheKeysReachTheFocusedView) {
     EXPECT_EQ(Now(), c.after) << QKeySequence(c.key | c.modifiers).toString().toStdString();
     // What the key did is told at once.
     if (!ModelViewHeard.isEmpty())
-      EXPECT_EQ(ShownNotification(M()), ModelViewHeard);
+      EXPECT_EQ(testsupport::ShownNotification(M().Window()).text, ModelViewHeard);
   }
   EXPECT_TRUE(view->hasFocus());
 }
