@@ -10,14 +10,11 @@
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "ui/messages.h"
+#include "view/join_parts.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
 #include "view/view_state.h"
-
-namespace {
-constexpr int16_t kJoinWaiting = 99; // JoinState while the join waits for its partner
-} // namespace
 
 std::array<uint8_t, kUndoBufferBytes> UndoBuffer{};
 std::array<int16_t, 6> UndoView{};

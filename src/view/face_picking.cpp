@@ -1,6 +1,7 @@
 #include "view/face_picking.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geometry/geometry_state.h"
 #include "geometry/plane_geometry.h"
@@ -105,4 +106,27 @@ int PickModelFace(const int16_t &x, const int16_t &y) {
     WorkList[2 * corners] = kListEnd;
   }
   return found;
+}
+
+std::vector<PickPolygon> PickPolygons() {
+  std::vector<PickPolygon> polygons;
+  const std::vector<int16_t> &list = ModelPickPolys;
+  PickPolygon open;
+  for (size_t i = 0; i + 1 < list.size() && i <= kLastPairStart; i += 2) {
+    const int a = list[i], b = list[i + 1];
+    if (a == kListEnd)
+      break;
+    if (a == kPickClose) {
+      open.code = b;
+      if (!open.corners.empty() && b >= 0)
+        polygons.push_back(std::move(open));
+      open = PickPolygon();
+      if (i + 2 < list.size() && list[i + 2] == kListEnd)
+        break;
+      continue;
+    }
+    if (a < kPickClose)
+      open.corners.emplace_back(a, b);
+  }
+  return polygons;
 }

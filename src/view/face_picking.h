@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <vector>
 
 #include "view/view_state.h"
 
@@ -13,6 +14,15 @@
 // (ModelPickDepths holds a plane for every polygon), the hit nearest the eye at that pixel wins,
 // the earlier one of equal depth, as the depth buffer keeps the pixel of the face drawn first.
 int PickModelFace(const int16_t &x, const int16_t &y);
+
+// A pick polygon with its corners and its face id.
+struct PickPolygon {
+  int code = -1;
+  std::vector<QPoint> corners;
+};
+// The pick polygons that name a face and have corners, as the last drawing recorded them in
+// ModelPickPolys, in its order, read as PickModelFace reads the list.
+std::vector<PickPolygon> PickPolygons();
 
 // The depth plane over the picture of a face drawn at `corners` (pixels) with the view depths
 // `depths`: through its first corner and the two that span the largest triangle with it; level

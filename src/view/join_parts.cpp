@@ -83,7 +83,7 @@ void JoinParts() {
       return;
     }
     ShowGuide(kGuidePickJoinPartner);
-    JoinState = 99;
+    JoinState = kJoinWaiting;
     return;
   }
 

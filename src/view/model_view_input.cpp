@@ -34,7 +34,6 @@ int16_t ModelClickState = 0;
 uint8_t OutOfFrameAllowance = 0;
 
 namespace {
-constexpr int kJoinWaiting = 99;
 constexpr int kDeadZone = 5;   // pixels a drag must pass before it acts
 constexpr int kJumpLimit = 70; // a larger step in one move is a jump, not a drag
 

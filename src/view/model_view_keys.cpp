@@ -24,44 +24,12 @@ QString ModelViewHeard;
 int ModelViewKeyGuides = 0;
 
 namespace {
-constexpr int kJoinWaiting = 99;
-constexpr int kPickClose = 5000;
-constexpr size_t kLastPairStart = 28511; // as PickModelFace reads the list
 // Points tried across a face's polygon each way: enough to find a face that another one covers
 // in part, few enough that stepping past a face hidden whole stays quick.
 constexpr int kGridPoints = 12;
 
 // The face stepped to while the join waits for its partner (-1 none).
 int g_waitingKeyFace = -1;
-
-struct PickPolygon {
-  int code = -1;
-  std::vector<QPoint> corners;
-};
-
-// The polygons of the pick list as the last drawing recorded them, in its order.
-std::vector<PickPolygon> PickPolygons() {
-  std::vector<PickPolygon> polygons;
-  const std::vector<int16_t> &list = ModelPickPolys;
-  PickPolygon open;
-  for (size_t i = 0; i + 1 < list.size() && i <= kLastPairStart; i += 2) {
-    const int a = list[i], b = list[i + 1];
-    if (a == kListEnd)
-      break;
-    if (a == kPickClose) {
-      open.code = b;
-      if (!open.corners.empty() && b >= 0)
-        polygons.push_back(std::move(open));
-      open = PickPolygon();
-      if (i + 2 < list.size() && list[i + 2] == kListEnd)
-        break;
-      continue;
-    }
-    if (a < kPickClose)
-      open.corners.emplace_back(a, b);
-  }
-  return polygons;
-}
 
 bool Inside(const std::vector<QPoint> &poly, double x, double y) {
   bool in = false;

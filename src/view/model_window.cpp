@@ -41,7 +41,6 @@ constexpr int kViewMarginX = 110;
 constexpr int kViewMarginY = 73;
 constexpr int kViewLeft = 1560, kViewTop = 360;
 constexpr int kMinWidth = 7000, kMaxWidth = 10100, kHeightOverWidth = 300;
-constexpr int kJoinWaiting = 99;
 
 void Place(platform::Control &c, int left, int top, int width, int height) {
   c.Move(left, top, width, height);
