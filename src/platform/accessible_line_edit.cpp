@@ -109,7 +109,7 @@ public:
       return {};
     return ReadableText(Edit()).mid(start, end - start);
   }
-  int characterCount() const override { return static_cast<int>(Edit().text().size()); }
+  int characterCount() const override { return static_cast<int>(ReadableText(Edit()).size()); }
   QRect characterRect(int offset) const override {
     const QString t = Edit().text();
     if (offset < 0 || offset >= t.size())
@@ -128,8 +128,12 @@ public:
     Edit().setCursorPosition(end);
     Edit().setCursorPosition(start);
   }
-  QString attributes(int offset, int *start, int *end) const override {
-    *start = *end = offset;
+  // The field has one look throughout, so every offset lies in one run of no attributes that
+  // covers the whole readable text. A screen reader builds the line it speaks from these runs: an
+  // empty run at the offset asked made it drop the text's last character.
+  QString attributes(int, int *start, int *end) const override {
+    *start = 0;
+    *end = static_cast<int>(ReadableText(Edit()).size());
     return {};
   }
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start,

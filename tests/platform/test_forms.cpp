@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -503,6 +504,44 @@ TEST(Forms, AFieldAnswersEveryTextQueryOfAScreenReader) {
     _exit(0);
   };
   EXPECT_EXIT(ask(), ::testing::ExitedWithCode(0), "");
+}
+
+// A screen reader builds the line it speaks of a field from the field's runs of text attributes:
+// every offset, the end, -1 (the end) and -2 (the cursor) lie in one run over the whole readable
+// text, so the value is heard whole ('Obj1.' was heard for 'Obj10' while the runs were empty).
+// A field that hides what is typed has nothing readable: its run and its length are empty.
+TEST(Forms, AFieldsAttributeRunCoversItsWholeReadableText) {
+  NameDialog f;
+  f.Show();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(f.Text1.Widget());
+  ASSERT_NE(a, nullptr);
+  QAccessibleTextInterface *text = a->textInterface();
+  ASSERT_NE(text, nullptr);
+  auto *edit = qobject_cast<QLineEdit *>(f.Text1.Widget());
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    const char *text;
+    bool hidden;
+    int readable;
+  } cases[] = {{"Obj10", false, 5},
+               {" 150", false, 4},
+               {" 8", false, 2},
+               {"", false, 0},
+               {"secret", true, 0}};
+  for (const auto &c : cases) {
+    const QString s = QString::fromUtf8(c.text);
+    edit->setEchoMode(c.hidden ? QLineEdit::Password : QLineEdit::Normal);
+    f.Text1.SetText(s);
+    const int n = static_cast<int>(s.size());
+    EXPECT_EQ(text->characterCount(), c.readable) << c.text;
+    for (int offset : {-2, -1, 0, 1, n - 1, n}) {
+      int start = -5, end = -5;
+      EXPECT_EQ(text->attributes(offset, &start, &end), QString()) << c.text << " at " << offset;
+      EXPECT_EQ(start, 0) << c.text << " at " << offset;
+      EXPECT_EQ(end, c.readable) << c.text << " at " << offset;
+    }
+  }
+  f.Unload();
 }
 
 TEST(Forms, KeysReachFormAndControls) {
