@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kDefaultSecondButton = 256;
 constexpr int16_t kRedrawCanvas = -1;
 
 // Writes both colour attributes to one face of `slot`.
@@ -90,7 +89,7 @@ void SetFaceColour() {
       WriteColourToAllFaces(slot, attrs.attr1, attrs.attr2);
     RefreshEditCanvas(kRedrawCanvas);
     DrawModelView();
-  } else if (AskYes(QStringLiteral("面の色を消しますか？"), kDefaultSecondButton)) {
+  } else if (AskYes(QStringLiteral("面の色を消しますか？"), platform::kDefaultButton2)) {
     WriteColour(slot, face, 0, 0);
     RefreshEditCanvas(kRedrawCanvas);
     if (AskYes(QStringLiteral("すべての面に色を消しますか？")))

@@ -231,9 +231,13 @@ int MsgBox(const QString &prompt, int style, const QString &title) {
     bs = {{"OK", QMessageBox::AcceptRole, kOk}};
     break;
   }
-  std::vector<QAbstractButton *> made;
+  std::vector<QPushButton *> made;
   for (const auto &b : bs)
     made.push_back(box.addButton(b.text, b.role));
+  // The default button the style names (a number beyond the buttons there are means the first):
+  // it has the focus when the box opens, so a screen reader says it first, and Enter answers it.
+  const size_t defaultIndex = static_cast<size_t>((style >> 8) & 3);
+  box.setDefaultButton(made[defaultIndex < made.size() ? defaultIndex : 0]);
   box.exec();
   for (size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i])

@@ -14,7 +14,8 @@ namespace platform {
 
 class Form;
 
-// Button sets and icons of a message box (combinable as the toolkit's style value).
+// Button sets, icons and the default button of a message box (combinable as the toolkit's style
+// value).
 enum MsgBoxStyle : int {
   kOkOnly = 0,
   kOkCancel = 1,
@@ -26,6 +27,10 @@ enum MsgBoxStyle : int {
   kQuestion = 32,
   kExclamation = 48,
   kInformation = 64,
+  // The button that has the focus when the box opens and that Enter answers: the first unless
+  // one of these is given.
+  kDefaultButton2 = 256,
+  kDefaultButton3 = 512,
 };
 // Replies of a message box.
 enum MsgBoxReply : int {

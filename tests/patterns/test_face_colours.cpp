@@ -7,6 +7,7 @@
 #include "editor/form1.h"
 #include "patterns/face_colours.h"
 #include "platform/dialogs.h"
+#include "support/box_keys.h"
 #include "ui/guide_line.h"
 #include "view/view_fixtures.h"
 
@@ -107,6 +108,47 @@ TEST_F(FaceColourCommand, ChosenClearedOrKept) {
     }
     EXPECT_EQ(DialogSeam::Unanswered(), 0);
     EXPECT_TRUE(GuideLabel().isEmpty());
+  }
+}
+
+// Each question of the colour command opens on its default button, and Enter alone gives that
+// answer: Yes to colouring every face and to clearing every face, No to clearing the face's
+// colour (Enter cleared it while every box opened on はい). A box answered before the one looked at
+// takes a scripted reply.
+TEST_F(FaceColourCommand, EnterAloneAnswersEachQuestionWithItsDefault) {
+  const FaceColourAttrs none{0, 0};
+  const struct {
+    const char *box;
+    int colour;              // -1 cancels the dialog
+    std::vector<int> before; // replies to the boxes before it
+    const char *focused;
+    FaceColourAttrs face, others;
+  } cases[] = {
+      {"すべての面に色をつけますか？", 0, {}, "はい", {0, 8}, {0, 8}},
+      {"面の色を消しますか？", -1, {}, "いいえ", kOld, kOld},
+      {"すべての面に色を消しますか？", -1, {platform::kYes}, "はい", none, none},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.box);
+    for (int f = 0; f < 6; ++f)
+      SetColour(f, kOld);
+    DialogSeam::Reset();
+    DialogSeam::ScriptColour(c.colour);
+    for (int r : c.before)
+      DialogSeam::ScriptReply(r);
+    {
+      testsupport::EnterAnswersBoxes enter;
+      SetFaceColour();
+      ASSERT_EQ(enter.Met().size(), 1u);
+      EXPECT_EQ(enter.Met()[0].text, QString::fromUtf8(c.box));
+      EXPECT_EQ(enter.Met()[0].focused, QString::fromUtf8(c.focused));
+    }
+    EXPECT_EQ(Colour(2).attr1, c.face.attr1);
+    EXPECT_EQ(Colour(2).attr2, c.face.attr2);
+    for (int f : {0, 1, 5}) {
+      EXPECT_EQ(Colour(f).attr1, c.others.attr1) << "face " << f;
+      EXPECT_EQ(Colour(f).attr2, c.others.attr2) << "face " << f;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/picture.h"
+#include "support/box_keys.h"
 #include "support/grab.h"
 
 using namespace platform;
@@ -145,6 +146,38 @@ TEST(Dialogs, DialogsOpenOverTheActiveWindow) {
   asking.SetFocus();
   ASSERT_NE(asking.Window(), nullptr);
   EXPECT_EQ(DialogOwner(), asking.Window());
+  asking.Unload();
+}
+
+// A box opens with the default button its style names focused, so that a screen reader says that
+// button first, and Enter alone answers it; a style without one, or naming a button the box has
+// not got, takes the first. The style's default was dropped once: every box focused its first
+// button, and Enter answered Yes to a question whose safe answer is No.
+TEST(Dialogs, EnterAnswersTheDefaultButtonOfTheStyle) {
+  const struct {
+    int style;
+    const char *focused;
+    int reply;
+  } cases[] = {
+      {kYesNo | kQuestion, "はい", kYes},
+      {kYesNo | kQuestion | kDefaultButton2, "いいえ", kNo},
+      {kYesNoCancel | kDefaultButton2, "いいえ", kNo},
+      {kYesNoCancel | kDefaultButton3, "キャンセル", kCancel},
+      {kOkCancel | kDefaultButton2, "キャンセル", kCancel},
+      {kYesNo | kDefaultButton3, "はい", kYes},
+      {kOkOnly | kDefaultButton2, "OK", kOk},
+  };
+  Form asking;
+  asking.Show();
+  asking.SetFocus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.style);
+    testsupport::EnterAnswersBoxes enter;
+    EXPECT_EQ(MsgBox(QStringLiteral("消しますか？"), c.style), c.reply);
+    ASSERT_EQ(enter.Met().size(), 1u);
+    EXPECT_EQ(enter.Met()[0].focused, QString::fromUtf8(c.focused));
+    EXPECT_EQ(enter.Met()[0].heard, QString::fromUtf8(c.focused));
+  }
   asking.Unload();
 }
 
