@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/model_store.h"
 #include "core/shared_state.h"
@@ -81,6 +82,9 @@ void DragTurnPreview(double x, double y) {
 
 void CanvasMouseUp(int button, int, double x, double y) {
   EndVertexDrag();
+  // The colour dialog is not offered while fine deformation is on: nor at the release of the
+  // right click whose press ended it, which would otherwise find the mode already off.
+  const bool endedFineDeform = std::exchange(FineDeformEndedByPress, int16_t{0}) != 0;
   if (PatternWindowShown()) {
     PreviewDragArmed = 1;
     return;
@@ -95,7 +99,7 @@ void CanvasMouseUp(int button, int, double x, double y) {
   } else if (f != PreviewSelectedFace) {
     PreviewSelectedFace = static_cast<int16_t>(f);
     RefreshEditCanvas(-1);
-  } else if (button == platform::kRightButton && FineDeformMode == 0) {
+  } else if (button == platform::kRightButton && FineDeformMode == 0 && !endedFineDeform) {
     SetFaceColour();
     RefreshEditCanvas(-1);
   }

@@ -7,6 +7,7 @@ int16_t SavedFineMoveMode = 0;
 int16_t DraggedVertexPair[2] = {0, 0};
 FineDragPoint FineDragPos;
 uint8_t FineDragStarted = 0;
+int16_t FineDeformEndedByPress = 0;
 
 CanvasPoint RubberBandStart, RubberBandEnd;
 int16_t RubberBandDrawn = 0;
@@ -28,6 +29,7 @@ void ResetEditorState() {
   DraggedVertexPair[0] = DraggedVertexPair[1] = 0;
   FineDragPos = {};
   FineDragStarted = 0;
+  FineDeformEndedByPress = 0;
   RubberBandStart = RubberBandEnd = {};
   RubberBandDrawn = RubberBandFirst = 0;
   PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;

@@ -30,6 +30,9 @@ struct FineDragPoint {
 };
 extern FineDragPoint FineDragPos;
 extern uint8_t FineDragStarted;
+// 1 from the right-button press that ended fine deformation to the next release: that release
+// belongs to the click that ended the mode and offers no colour dialog.
+extern int16_t FineDeformEndedByPress;
 
 // The rubber band drawn last.
 struct CanvasPoint {

@@ -321,6 +321,7 @@ void FineDeformMouseDown(int button, double x, double y) {
     RefreshEditCanvas(-1);
     FineDeformMode = 0;
     ShowGuide(kGuideFineDeformEnded);
+    FineDeformEndedByPress = 1;
     return;
   }
   if (DraggedVertexPair[0] == 0) {

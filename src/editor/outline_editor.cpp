@@ -279,6 +279,7 @@ bool InMoveArea(int x, int y) {
 }
 
 void CanvasMouseDown(int button, int shift, double xf, double yf) {
+  FineDeformEndedByPress = 0; // a new click: the one that ended fine deformation is over
   if (CanvasBusy())
     return;
   ShowGuide(kGuideClear);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -400,6 +401,58 @@ TEST_F(FineKeysTest, KeysPickUpCarryAndPutBackACorner) {
     EXPECT_EQ(twin.first - twinStart.first, c.moved.first) << "the back twin moves with it";
     EXPECT_TRUE(c.guide.isEmpty() || GuideShows(c.guide)) << GuideLabel().toStdString();
     EXPECT_TRUE(Heard().contains(c.heard)) << Heard().toStdString();
+  }
+}
+
+// A right click in fine deformation ends the mode at its press; its release, over the face that a
+// left release picked while the mode was on, offers no colour dialog and leaves guide 19 standing
+// (the release found the mode off and opened the colour dialog). The next right click there, with
+// the mode off, offers it. By the mouse and by both keys of a right click.
+TEST_F(FineKeysTest, TheRightClickThatEndsFineDeformationOffersNoColourDialog) {
+  const struct {
+    const char *what;
+    std::optional<Press> key; // none: the mouse
+  } cases[] = {
+      {"the mouse", std::nullopt}, {"the context-menu key", kMenuKey}, {"Shift+F10", kShiftF10}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    // The middle of the front cap, away from every corner mark.
+    const std::vector<CanvasPt> corners = FrontCapCorners();
+    ASSERT_GE(corners.size(), 4u);
+    const CursorPoint middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    const auto click = [&](bool right) {
+      if (c.key) {
+        SetCanvasCursor(middle);
+        Type({right ? *c.key : kEnter});
+        return;
+      }
+      const int button = right ? platform::kRightButton : platform::kLeftButton;
+      form->Picture4.DeliverMouse(0, button, 0, middle.x, middle.y);
+      form->Picture4.DeliverMouse(2, button, 0, middle.x, middle.y);
+    };
+    DialogSeam::Reset();
+    const auto colourDialogs = [] {
+      const auto &shown = DialogSeam::Shown();
+      return std::count_if(shown.begin(), shown.end(),
+                           [](const platform::ShownBox &b) { return b.kind == "colour"; });
+    };
+    click(false);
+    ASSERT_EQ(FineDeformMode, 1);
+    ASSERT_EQ(DraggedVertexPair[0], 0) << "no corner is carried";
+    const int face = PickPreviewFace(middle.x, middle.y, 3);
+    ASSERT_GE(face, 0);
+    ASSERT_EQ(PreviewSelectedFace, face) << "the left release picked the face";
+    click(true);
+    EXPECT_EQ(FineDeformMode, 0);
+    EXPECT_EQ(colourDialogs(), 0);
+    EXPECT_EQ(DialogSeam::Unanswered(), 0);
+    EXPECT_TRUE(GuideShows(QStringLiteral("変形をおわりました。"))) << GuideLabel().toStdString();
+    // With the mode off, a right click on the picked face asks for its colour.
+    DialogSeam::ScriptColour(-1);
+    DialogSeam::ScriptReply(platform::kNo);
+    click(true);
+    EXPECT_EQ(colourDialogs(), 1);
   }
 }
 
