@@ -1,6 +1,7 @@
 #include "editor/canvas_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -49,6 +50,14 @@ int Step() { return FineMoveMode == 1 ? kFineStep : kCoarseStep; }
 int OnGrid(int v, int step) {
   const int k = platform::RoundToInt(static_cast<double>(v - kCursorFirst) / step);
   return std::clamp(kCursorFirst + k * step, kCursorFirst, kCursorLast);
+}
+
+// The grid point next to `v` in direction `d` (-1 or 1): one step on from a point of the grid,
+// the nearer of the two around it from a point between them. Not held to the cursor's range.
+int NextOnGrid(int v, int d, int step) {
+  const double k = static_cast<double>(v - kCursorFirst) / step;
+  const int to = d > 0 ? static_cast<int>(std::floor(k)) + 1 : static_cast<int>(std::ceil(k)) - 1;
+  return kCursorFirst + to * step;
 }
 
 bool InRange(int v) { return v >= kCursorFirst && v <= kCursorLast; }
@@ -183,8 +192,11 @@ void MoveCursor(int dx, int dy) {
     if (!InMoveArea(to.x, to.y))
       to = cursor;
   } else {
+    // Along the key's axis the cursor goes to the next grid point that way (from between two
+    // points, the one the key points at, not one beyond it); across it, to the nearest.
     const CursorPoint base{OnGrid(cursor.x, step), OnGrid(cursor.y, step)};
-    to = {base.x + dx * step, base.y + dy * step};
+    to = {dx != 0 ? NextOnGrid(cursor.x, dx, step) : base.x,
+          dy != 0 ? NextOnGrid(cursor.y, dy, step) : base.y};
     if (!InRange(to.x) || !InRange(to.y))
       to = base;
   }

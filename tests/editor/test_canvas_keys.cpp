@@ -310,6 +310,37 @@ TEST_F(CanvasKeysTest, KeysMakeTheEventsOfAClickOrAMoveAtTheCursor) {
 
 // ---- fine deformation
 
+// An arrow from a cursor off the grid (left there by fine movement or a carried corner) goes to
+// the next grid point the key points at, not one beyond it; across the key's axis the cursor
+// takes the nearest grid point. The label's -8 is canvas 106, between the points 98 and 114.
+TEST_F(CanvasKeysTest, AnArrowFromOffTheGridGoesToTheNearestGridPointThatWay) {
+  const struct {
+    const char *what;
+    int fineMove;
+    CursorPoint from;
+    Press key;
+    CursorPoint to;
+  } cases[] = {
+      {"from -8, Right goes to 0", 0, {106, 114}, ToRight(), {114, 114}},
+      {"from -8, Left goes to -16", 0, {106, 114}, ToLeft(), {98, 114}},
+      {"from 8, Up goes to 16", 0, {114, 106}, ToUp(), {114, 98}},
+      {"from 8, Down goes to 0", 0, {114, 106}, ToDown(), {114, 114}},
+      {"on the grid, one whole step", 0, {114, 114}, ToRight(), {130, 114}},
+      {"the other axis to its nearest point", 0, {106, 110}, ToRight(), {114, 114}},
+      {"the fine grid alike", 1, {116, 114}, ToLeft(), {114, 114}},
+      {"the fine grid, the other way", 1, {116, 114}, ToRight(), {118, 114}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    FineMoveMode = static_cast<int16_t>(c.fineMove);
+    SetCanvasCursor(c.from);
+    Type({c.key});
+    EXPECT_EQ(CanvasCursor(), c.to) << CanvasCursor().x << ", " << CanvasCursor().y;
+  }
+  FineMoveMode = 0;
+}
+
 class FineKeysTest : public CanvasKeysTest {
 protected:
   void Prepare() override {
