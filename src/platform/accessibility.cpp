@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRect>
 #include <QWindow>
 #include <algorithm>
 #include <map>
@@ -133,12 +134,69 @@ private:
 };
 
 // A list with a text: named by the program or by its label, and only without either by the
-// entry it shows; the entry is its value.
-class ComboAccessible : public ActionAccessible {
+// entry it shows; the entry is its value. A list that takes no typing shows its entry as its text
+// too: a screen reader reads the value of such a list from its text (or from a chosen child the
+// toolkit cannot give it), and without one heard only the list's name on coming to it. A list
+// that takes typing has its field for that.
+class ComboAccessible : public ActionAccessible, public QAccessibleTextInterface {
 public:
   explicit ComboAccessible(QComboBox *combo)
       : ActionAccessible(combo, QAccessible::ComboBox,
                          QAccessibleActionInterface::showMenuAction()) {}
+
+  void *interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface && !combo()->isEditable())
+      return static_cast<QAccessibleTextInterface *>(this);
+    return ActionAccessible::interface_cast(t);
+  }
+
+  // The text interface: the entry shown, one line of one look, nothing to select.
+  void selection(int, int *start, int *end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    return start > end ? QString() : Shown().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint &) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int *start, int *end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+  QString textBeforeOffset(int, QAccessible::TextBoundaryType, int *start,
+                           int *end) const override {
+    *start = *end = -1;
+    return {};
+  }
+  QString textAfterOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override {
+    *start = *end = -1;
+    return {};
+  }
+  // A character at its offset; every longer item is the whole entry.
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                       int *end) const override {
+    const int n = characterCount();
+    *start = *end = -1;
+    if (n == 0)
+      return {};
+    if (type != QAccessible::CharBoundary) {
+      *start = 0;
+      *end = n;
+      return Shown();
+    }
+    if (offset < 0 || offset >= n)
+      return {};
+    *start = offset;
+    *end = offset + 1;
+    return Shown().mid(offset, 1);
+  }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value)
@@ -180,6 +238,7 @@ protected:
 
 private:
   QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+  QString Shown() const { return combo()->currentText(); }
 };
 
 // A label that stands for a link: pressing it does what Enter on it does.

@@ -544,6 +544,63 @@ TEST(Forms, AFieldsAttributeRunCoversItsWholeReadableText) {
   f.Unload();
 }
 
+// A screen reader reads the value of a drop-down list from its text, or from the field of one
+// that takes typing: a list that takes none shows its chosen entry as its text (without one, its
+// name alone was heard on coming to it, as for the library's ジャンルを選択 and the net window's
+// 基準の面); one that takes typing shows in its field what it holds, the entry chosen or its
+// own first text (the genre dialog's ジャンルの選択).
+TEST(Forms, ADropDownListsValueIsItsText) {
+  class Lists : public Form {
+  public:
+    ComboBox fixed{this}, typed{this};
+    Lists() {
+      fixed.SetStyle(2);
+      fixed.Move(120, 120, 2000, 330);
+      typed.Move(120, 600, 2000, 330);
+      for (ComboBox *c : {&fixed, &typed})
+        for (const char *e : {"恐竜", "乗り物", "その他"})
+          c->AddItem(QString::fromUtf8(e));
+      fixed.SetAccessibleName(QStringLiteral("ジャンルを選択"));
+    }
+  } f;
+  f.Show();
+  // The text a screen reader reads as the list's value.
+  const auto heard = [](ComboBox &c) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c.Widget());
+    QAccessibleTextInterface *t = a ? a->textInterface() : nullptr;
+    if (!t && a && a->childCount() > 1 && a->child(1))
+      t = a->child(1)->textInterface(); // the field of a list that takes typing
+    return t ? t->text(0, t->characterCount()) : QStringLiteral("(no text)");
+  };
+  const struct {
+    const char *what;
+    ComboBox Lists::*list;
+    int index;         // -1: no entry chosen
+    const char *typed; // set as the list's text after the index, when not null
+    const char *shown;
+  } cases[] = {
+      {"no entry chosen", &Lists::fixed, -1, nullptr, ""},
+      {"the entry chosen", &Lists::fixed, 1, nullptr, "乗り物"},
+      {"another entry", &Lists::fixed, 2, nullptr, "その他"},
+      {"a typing list's first text", &Lists::typed, -1, "ジャンルの選択", "ジャンルの選択"},
+      {"a typing list's chosen entry", &Lists::typed, 0, nullptr, "恐竜"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ComboBox &list = f.*c.list;
+    list.SetListIndex(c.index);
+    if (c.typed)
+      list.SetText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(heard(list), QString::fromUtf8(c.shown));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list.Widget());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(c.shown));
+  }
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(f.fixed.Widget());
+  EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("ジャンルを選択")) << "the name stays";
+  f.Unload();
+}
+
 TEST(Forms, KeysReachFormAndControls) {
   NameDialog f;
   f.Load();
