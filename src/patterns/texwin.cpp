@@ -203,6 +203,9 @@ void TexWin::Form_MouseDown(int button, int, float, float) {
     PopupMenu(texwin_pop);
 }
 
+// The position window beside the menu, where the pattern is placed by the arrow keys.
+platform::Form *TexWin::KeyPartner() { return platform::IsLoaded<ttest>() ? &Thettest() : nullptr; }
+
 void TexWin::ShowThumbnails() {
   for (int i = 0; i < kThumbsPerPage; ++i)
     tex[i].SetAccessibleName(PatternPageNames[i]);

@@ -52,6 +52,7 @@ public:
   void Form_Activate() override;
   void Form_QueryUnload(int &cancel, int unloadMode) override;
   void Form_MouseDown(int button, int shift, float x, float y) override;
+  Form *KeyPartner() override; // the pattern position window
 };
 
 inline TexWin &TheTexWin() { return platform::The<TexWin>(); }

@@ -13,6 +13,7 @@
 #include "patterns/face_template.h"
 #include "patterns/pattern_picture.h"
 #include "patterns/pattern_windows.h"
+#include "patterns/texwin.h"
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "ui/guide_line.h"
@@ -66,6 +67,7 @@ ttest::ttest() {
   Picture1.SetBorderStyle(0);
   Picture1.SetBackColor(0);
   Picture1.SetTabStop(true);
+  Picture1.SetAccessibleName(QStringLiteral("もようの位置調整"));
   Picture1.MouseDown = [this](int b, int s, float x, float y) { Picture1_MouseDown(b, s, x, y); };
   Picture1.MouseMove = [this](int b, int s, float x, float y) { Picture1_MouseMove(b, s, x, y); };
   Picture1.DblClick = [this] { Picture1_DblClick(); };
@@ -82,6 +84,11 @@ void ttest::Form_QueryUnload(int &, int unloadMode) {
   HidePatternWindows();
   g_rememberedLeft = Left();
   g_rememberedTop = Top();
+}
+
+// The pattern menu, when it is loaded: the position window is worked from it by keys.
+platform::Form *ttest::KeyPartner() {
+  return platform::IsLoaded<TexWin>() ? &TheTexWin() : nullptr;
 }
 
 int ttest::TitleWidth() const {

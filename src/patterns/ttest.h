@@ -25,6 +25,7 @@ public:
   void Form_KeyDown(int &keyCode, int shift) override;
   void Form_Load() override;
   void Form_QueryUnload(int &cancel, int unloadMode) override;
+  Form *KeyPartner() override; // the pattern menu
   // The outer width in twips the window needs to show its title whole.
   int TitleWidth() const;
 

@@ -226,17 +226,25 @@ int KeyAsciiOf(int keyCode, const QString &text) {
 } // namespace detail
 
 namespace {
+// 1 for Tab, -1 for Shift+Tab, 0 for any other key (Tab with Ctrl or Alt included).
+int TabStep(const QKeyEvent *ke) {
+  if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    return 0;
+  if (ke->key() == Qt::Key_Backtab ||
+      (ke->key() == Qt::Key_Tab && (ke->modifiers() & Qt::ShiftModifier)))
+    return -1;
+  return ke->key() == Qt::Key_Tab ? 1 : 0;
+}
+
 // Tab and Shift+Tab (without Ctrl or Alt) move the focus to the next or the previous control that
 // Tab reaches, as the toolkit moves it. True when they moved it: the key is then nobody's, so no
 // key handler of the control or the window sees it. A window where no other control can take the
 // focus gives the key to its handlers instead, as any other key.
 bool TabMovedTheFocus(QWidget *w, const QKeyEvent *ke) {
-  if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+  const int step = TabStep(ke);
+  if (step == 0)
     return false;
-  const bool back = ke->key() == Qt::Key_Backtab ||
-                    (ke->key() == Qt::Key_Tab && (ke->modifiers() & Qt::ShiftModifier));
-  if (!back && ke->key() != Qt::Key_Tab)
-    return false;
+  const bool back = step < 0;
   // The toolkit's own step (a widget's or its window's override included), reached from here as
   // the widget's key event would reach it next.
   struct FocusStep : QWidget {
@@ -245,6 +253,38 @@ bool TabMovedTheFocus(QWidget *w, const QKeyEvent *ke) {
     }
   };
   return FocusStep::Take(w, !back);
+}
+
+// True when Tab (or with `forward` false, Shift+Tab) from `w` would come round to the first (or
+// last) control of its window: no control after it (or before it) takes the focus by Tab.
+bool TabComesRound(QWidget *w, bool forward) {
+  QWidget *window = w->window();
+  for (QWidget *p = forward ? w->nextInFocusChain() : w->previousInFocusChain(); p && p != w;
+       p = forward ? p->nextInFocusChain() : p->previousInFocusChain()) {
+    if (p == window)
+      return true;
+    if (p->window() == window && (p->focusPolicy() & Qt::TabFocus) && p->isVisibleTo(window) &&
+        p->isEnabled())
+      return false;
+  }
+  return true;
+}
+
+// F6, and Tab that would come round the window, go to the window's partner when it is on the
+// screen. True when the key went there.
+bool FocusWentToPartner(Form &form, QWidget *w, const QKeyEvent *ke) {
+  const int step = TabStep(ke);
+  const bool f6 =
+      ke->key() == Qt::Key_F6 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (step == 0 && !f6)
+    return false;
+  Form *partner = form.KeyPartner();
+  if (!partner || partner == &form || !partner->Visible() || !partner->Window())
+    return false;
+  if (step != 0 && !TabComesRound(w, step > 0))
+    return false;
+  partner->SetFocus();
+  return true;
 }
 
 // The title the window manager is given. An empty caption shows as an empty title bar; the
@@ -416,7 +456,7 @@ public:
         target->KeyUp(k, shift);
       return k == 0;
     }
-    if (TabMovedTheFocus(w, ke))
+    if (FocusWentToPartner(*form_, w, ke) || TabMovedTheFocus(w, ke))
       return true;
     const int ascii = detail::KeyAsciiOf(code, ke->text());
     int left = ascii;

@@ -728,6 +728,9 @@ public:
   virtual void Form_MouseDown(int button, int shift, float x, float y) {
     (void)button, (void)shift, (void)x, (void)y;
   }
+  // The window that works beside this one from the keyboard (null: none): F6 takes the focus
+  // there, and so do Tab from this window's last control and Shift+Tab from its first.
+  virtual Form *KeyPartner() { return nullptr; }
 
   // Used by FormHolder: what to do once the form has unloaded (drop the instance).
   std::function<void()> AfterUnload;

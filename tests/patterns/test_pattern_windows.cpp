@@ -3,6 +3,7 @@
 // and the picture cut-out.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include "platform/basic.h"
 #include "platform/colour.h"
 #include "platform/dialogs.h"
+#include "support/notifications.h"
 #include "ui/guide_line.h"
 #include "view/model_view_input.h"
 #include "view/view_fixtures.h"
@@ -775,6 +777,66 @@ TEST_F(PatternKeysTest, TheArrowKeysMarkAThumbnailAndEnterOrSpaceChoosesItsSlot)
     EXPECT_EQ(SelectedThumb, c.chosen >= 0 ? c.chosen : 0);
   }
   EXPECT_EQ(SlotChosen, 1) << "the empty slot is framed, ready for 新規";
+}
+
+// The position window is reached from the pattern menu by Tab from its last control or by F6, and
+// back the same way; its picture has a name, and each arrow there moves the pattern one step and
+// has guide 2525 heard once, with the new place. Before, no key left the menu for it and its
+// picture had no name, so that nobody could place a pattern by keys.
+TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) {
+  TheForm1().Show();
+  ttest &t = Thettest();
+  t.Show();
+  RedrawFacePreview();
+  TexWin &w = Shown();
+  const auto inPositionWindow = [&t] { return QApplication::focusWidget() == t.Picture1.Widget(); };
+  const struct {
+    const char *what;
+    std::vector<Qt::Key> keys; // pressed until the position window has the focus
+    Qt::Key back;
+  } ways[] = {{"Tab", {Qt::Key_Tab}, Qt::Key_Tab}, {"F6", {Qt::Key_F6}, Qt::Key_F6}};
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.what);
+    w.SetFocus();
+    w.info.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    for (int i = 0; i < 30 && !inPositionWindow(); ++i) {
+      for (Qt::Key k : way.keys)
+        Press(k);
+      QApplication::processEvents(); // the window system's activation
+    }
+    ASSERT_TRUE(inPositionWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(t.Picture1.Widget());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("もようの位置調整"));
+    Press(way.back);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.Window())) << "back to the menu";
+  }
+  // The arrows in the position window.
+  PreviewPatternNo = 18;
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  ASSERT_TRUE(inPositionWindow());
+  const struct {
+    Qt::Key key;
+    int dx, dy;
+  } steps[] = {
+      {Qt::Key_Right, 1, 0}, {Qt::Key_Down, 1, 1}, {Qt::Key_Left, 0, 1}, {Qt::Key_Up, 0, 0}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+    const int heard = GuideTextsHeardCount();
+    Press(step.key);
+    EXPECT_EQ(Attr(1, 2, kAttrPatternDX), step.dx);
+    EXPECT_EQ(Attr(1, 2, kAttrPatternDY), step.dy);
+    EXPECT_EQ(GuideTextsHeardCount(), heard + 1) << "guide 2525 heard once for the step";
+    const QString told = testsupport::ShownNotification(TheForm1().Window()).text;
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("もようの位置調整 (")) &&
+        told.contains(QStringLiteral(",") + platform::NumText(step.dy) + QStringLiteral(")")))
+        << told.toStdString();
+  }
+  TheForm1().Hide();
 }
 
 TEST_F(PatternKeysTest, ThePageBarGoesTheWayItsArrowsPoint) {
