@@ -456,7 +456,7 @@ public:
         target->KeyUp(k, shift);
       return k == 0;
     }
-    if (FocusWentToPartner(*form_, w, ke) || TabMovedTheFocus(w, ke))
+    if (FocusWentToPartner(*form_, w, ke) || TabMovedTheFocus(w, ke) || form_->OpenMenuByKey(*ke))
       return true;
     const int ascii = detail::KeyAsciiOf(code, ke->text());
     int left = ascii;
@@ -1139,6 +1139,29 @@ void Form::BuildMenus() {
       fill(child, menu);
     top->SyncAction();
   }
+}
+
+// Alt with a menu's letter, and F10 for the first menu, open the menu from whatever control has
+// the keyboard: a control that takes every key for itself (a picture worked by keys) leaves the
+// menu bar's own letters unheard. Opening runs the menu's header as a click on it does.
+bool Form::OpenMenuByKey(const QKeyEvent &key) {
+  if (!window_ || !HasMenus())
+    return false;
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  const bool f10 = mods == Qt::NoModifier && key.key() == Qt::Key_F10;
+  if (!f10 && mods != Qt::AltModifier)
+    return false;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+  for (Menu *top : menus_) {
+    auto *menu = qobject_cast<QMenu *>(top->action_.data());
+    if (!menu || !top->visible_ || !top->enabled_)
+      continue;
+    if (f10 || QKeySequence::mnemonic(top->caption_) == pressed) {
+      window_->menuBar()->setActiveAction(menu->menuAction());
+      return true;
+    }
+  }
+  return false;
 }
 
 void Form::MenusChanged() {

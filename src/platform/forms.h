@@ -43,6 +43,7 @@
 
 class QWidget;
 class QTimer;
+class QKeyEvent;
 class QMainWindow;
 class QEvent;
 class QImage;
@@ -751,6 +752,7 @@ private:
   void FocusFirstControl();
   void BuildMenus();
   void MenusChanged();
+  bool OpenMenuByKey(const QKeyEvent &key);
   void ApplyWindowGeometry();
   int MenuBarPixels() const;
   void Activate();

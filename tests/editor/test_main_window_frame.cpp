@@ -2,6 +2,11 @@
 // shows them once; a click on the window's background; its keys; HideToolWindows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "core/app_state.h"
 #include "editor/atsusa.h"
 #include "editor/hineri.h"
 #include "editor/ready_made_shapes.h"
@@ -106,6 +111,62 @@ TEST_F(FrameTest, ClickOnTheBackgroundAndKeys) {
   key = platform::kKeyRight;
   form->Form_KeyDown(key, platform::kShiftMask);
   EXPECT_TRUE(TheModel().Active());
+  UnloadMainWindow();
+}
+
+// Alt with a menu's letter opens that menu from every control of its window, and F10 the first
+// menu (which did nothing): in the main window Alt+H from the canvas, the solid list and a
+// button; in the model window Alt+Q and F10 from the view and from a button, whose headers end
+// the net window's browsing (NetViewCommand 255).
+TEST_F(FrameTest, AltAndAMenusLetterOpenItsMenuFromEveryControl) {
+  form->Show();
+  Model &model = TheModel();
+  const struct {
+    const char *what;
+    platform::Form *window;
+    platform::Control *on;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *title;
+    bool endsBrowsing;
+  } cases[] = {
+      {"Alt+H on the canvas", form, &form->Picture4, Qt::Key_H, Qt::AltModifier,
+       "ヘルプ/動画を見る(&H)", false},
+      {"Alt+H on the solid list", form, &form->olist, Qt::Key_H, Qt::AltModifier,
+       "ヘルプ/動画を見る(&H)", false},
+      {"Alt+H on a button", form, &form->Command1, Qt::Key_H, Qt::AltModifier,
+       "ヘルプ/動画を見る(&H)", false},
+      {"F10 on the canvas", form, &form->Picture4, Qt::Key_F10, Qt::NoModifier, "ファイル(&F)",
+       false},
+      {"Alt+Q on the model view", &model, &model.medit, Qt::Key_Q, Qt::AltModifier, "その他(&Q)",
+       true},
+      {"Alt+Q on a button of the model window", &model, &model.Command2, Qt::Key_Q, Qt::AltModifier,
+       "その他(&Q)", true},
+      {"F10 on the model view", &model, &model.medit, Qt::Key_F10, Qt::NoModifier,
+       "表示とテスト(&C)", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.window->Show();
+    c.window->SetFocus();
+    // The window system's activation at once, where a window that took it and went may have
+    // left it with none.
+    QApplication::setActiveWindow(c.window->Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window->Window()));
+    c.on->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(c.on->Widget()->hasFocus());
+    NetViewCommand = 0;
+    QTest::keyClick(c.on->Widget(), c.key, c.modifiers);
+    QApplication::processEvents();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    EXPECT_EQ(menu->title(), QString::fromUtf8(c.title));
+    EXPECT_EQ(NetViewCommand, c.endsBrowsing ? 255 : 0);
+    menu->close();
+    QApplication::processEvents();
+  }
+  NetViewCommand = 0;
   UnloadMainWindow();
 }
 

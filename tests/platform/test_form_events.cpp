@@ -281,6 +281,77 @@ TEST(FormEvents, EveryDeclaredEventComesFromTheRealWidget) {
   }
 }
 
+// A window with menus and a picture worked by keys (as the model view is), beside a field and a
+// button.
+class MenuKeysWindow : public Form {
+public:
+  PictureBox view{this};
+  TextBox Text1{this};
+  CommandButton Command1{this};
+  Menu file{this, QStringLiteral("ファイル(&F)")};
+  Menu fileItem{&file, QStringLiteral("開く(&O)")};
+  Menu other{this, QStringLiteral("その他(&Q)")};
+  Menu otherItem{&other, QStringLiteral("設定(&E)")};
+  Menu help{this, QStringLiteral("ヘルプ/動画を見る(&H)")};
+  Menu helpItem{&help, QStringLiteral("情報(&M)")};
+  Log opened, keys;
+
+  MenuKeysWindow() {
+    Move(600, 600, 7200, 5400);
+    view.Move(120, 120, 3000, 3000);
+    view.SetTabStop(true);
+    Text1.Move(3300, 120, 2000, 330);
+    Command1.Move(3300, 600, 1200, 450);
+    Command1.SetCaption(QStringLiteral("OK"));
+    file.Click = [this] { opened.push_back("file"); };
+    other.Click = [this] { opened.push_back("other"); };
+    help.Click = [this] { opened.push_back("help"); };
+    view.KeyDown = [this](int &k, int) {
+      if (k != kKeyMenu) // the Alt key itself
+        keys.push_back(std::to_string(k));
+    };
+  }
+};
+
+// Alt with a menu's letter opens that menu, and F10 the first, from every control, the picture
+// that takes the keys for itself included (F10 opened no menu anywhere); the menu's header runs
+// as a click on it does.
+TEST(FormEvents, AltAndAMenusLetterOrF10OpenTheMenuFromEveryControl) {
+  MenuKeysWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *menu;
+    const char *title;
+  } keys[] = {
+      {Qt::Key_Q, Qt::AltModifier, "other", "その他(&Q)"},
+      {Qt::Key_H, Qt::AltModifier, "help", "ヘルプ/動画を見る(&H)"},
+      {Qt::Key_F, Qt::AltModifier, "file", "ファイル(&F)"},
+      {Qt::Key_F10, Qt::NoModifier, "file", "ファイル(&F)"},
+  };
+  for (Control *on : std::initializer_list<Control *>{&f.view, &f.Text1, &f.Command1})
+    for (const auto &k : keys) {
+      SCOPED_TRACE(QKeySequence(k.modifiers | k.key).toString().toStdString() + " on " +
+                   on->Widget()->metaObject()->className());
+      f.opened.clear();
+      on->SetFocus();
+      QApplication::processEvents();
+      ASSERT_TRUE(on->Widget()->hasFocus());
+      QTest::keyClick(on->Widget(), k.key, k.modifiers);
+      QApplication::processEvents();
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr) << "no menu opened";
+      EXPECT_EQ(menu->title(), QString::fromUtf8(k.title));
+      EXPECT_EQ(f.opened, Log{k.menu});
+      menu->close();
+      QApplication::processEvents();
+    }
+  EXPECT_TRUE(f.keys.empty()) << "the picture's own key handler had a menu key";
+  f.Unload();
+}
+
 // The focus leaving for a window that is no form's (a message box, another program) and coming
 // back is no change of the focused control; hiding a window takes its focus without a handler.
 TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {
