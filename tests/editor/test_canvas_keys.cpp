@@ -308,8 +308,6 @@ TEST_F(CanvasKeysTest, KeysMakeTheEventsOfAClickOrAMoveAtTheCursor) {
   canvas.Click = click;
 }
 
-// ---- fine deformation
-
 // An arrow from a cursor off the grid (left there by fine movement or a carried corner) goes to
 // the next grid point the key points at, not one beyond it; across the key's axis the cursor
 // takes the nearest grid point. The label's -8 is canvas 106, between the points 98 and 114.
@@ -340,6 +338,8 @@ TEST_F(CanvasKeysTest, AnArrowFromOffTheGridGoesToTheNearestGridPointThatWay) {
   }
   FineMoveMode = 0;
 }
+
+// ---- fine deformation
 
 class FineKeysTest : public CanvasKeysTest {
 protected:

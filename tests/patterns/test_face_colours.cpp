@@ -73,6 +73,25 @@ protected:
     CurrentSolid = 1;
     return {GetFaceAttr(face, 1), GetFaceAttr(face, 2)};
   }
+  // A case's start: every face in the old colour, the colour dialog's answer (-1 cancels it)
+  // and the questions' replies scripted.
+  void StartCase(int colour, const std::vector<int> &replies) {
+    for (int f = 0; f < 6; ++f)
+      SetColour(f, kOld);
+    DialogSeam::Reset();
+    DialogSeam::ScriptColour(colour);
+    for (int r : replies)
+      DialogSeam::ScriptReply(r);
+  }
+  // The picked face (2) in `face`, the others in `others`.
+  void ExpectColours(FaceColourAttrs face, FaceColourAttrs others) {
+    EXPECT_EQ(Colour(2).attr1, face.attr1);
+    EXPECT_EQ(Colour(2).attr2, face.attr2);
+    for (int f : {0, 1, 5}) {
+      EXPECT_EQ(Colour(f).attr1, others.attr1) << "face " << f;
+      EXPECT_EQ(Colour(f).attr2, others.attr2) << "face " << f;
+    }
+  }
   const FaceColourAttrs kOld = EncodeFaceColour(5, 6, 7);
   Form1 *form = nullptr;
 };
@@ -93,19 +112,9 @@ TEST_F(FaceColourCommand, ChosenClearedOrKept) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    for (int f = 0; f < 6; ++f)
-      SetColour(f, kOld);
-    DialogSeam::Reset();
-    DialogSeam::ScriptColour(c.colour);
-    for (int r : c.replies)
-      DialogSeam::ScriptReply(r);
+    StartCase(c.colour, c.replies);
     SetFaceColour();
-    EXPECT_EQ(Colour(2).attr1, c.face.attr1);
-    EXPECT_EQ(Colour(2).attr2, c.face.attr2);
-    for (int f : {0, 1, 5}) {
-      EXPECT_EQ(Colour(f).attr1, c.others.attr1) << "face " << f;
-      EXPECT_EQ(Colour(f).attr2, c.others.attr2) << "face " << f;
-    }
+    ExpectColours(c.face, c.others);
     EXPECT_EQ(DialogSeam::Unanswered(), 0);
     EXPECT_TRUE(GuideLabel().isEmpty());
   }
@@ -130,12 +139,7 @@ TEST_F(FaceColourCommand, EnterAloneAnswersEachQuestionWithItsDefault) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.box);
-    for (int f = 0; f < 6; ++f)
-      SetColour(f, kOld);
-    DialogSeam::Reset();
-    DialogSeam::ScriptColour(c.colour);
-    for (int r : c.before)
-      DialogSeam::ScriptReply(r);
+    StartCase(c.colour, c.before);
     {
       testsupport::EnterAnswersBoxes enter;
       SetFaceColour();
@@ -143,12 +147,7 @@ TEST_F(FaceColourCommand, EnterAloneAnswersEachQuestionWithItsDefault) {
       EXPECT_EQ(enter.Met()[0].text, QString::fromUtf8(c.box));
       EXPECT_EQ(enter.Met()[0].focused, QString::fromUtf8(c.focused));
     }
-    EXPECT_EQ(Colour(2).attr1, c.face.attr1);
-    EXPECT_EQ(Colour(2).attr2, c.face.attr2);
-    for (int f : {0, 1, 5}) {
-      EXPECT_EQ(Colour(f).attr1, c.others.attr1) << "face " << f;
-      EXPECT_EQ(Colour(f).attr2, c.others.attr2) << "face " << f;
-    }
+    ExpectColours(c.face, c.others);
   }
 }
 
