@@ -361,6 +361,10 @@ public:
     // The native window is watched for its exposure only; its input reaches the widgets.
     if (!watched->isWidgetType())
       return false;
+    // While a long job runs, the user's input to a window that is not the job's own reaches
+    // neither its handlers nor its controls (see long_job.h).
+    if (!TakesInput(form_, e))
+      return true;
     auto *w = qobject_cast<QWidget *>(watched);
     // The window's own mouse events are those on its inside where no control is: a press that
     // a control (a label, a disabled button) leaves to its parent is not the window's click.
