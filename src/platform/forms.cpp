@@ -1347,6 +1347,13 @@ void Form::Show(int modal, Form *owner) {
     resizedInThisLoad_ = true;
     Form_Resize();
   }
+  // The program's active window shown again while the keyboard is elsewhere (with the file
+  // manager a package was dropped from; the model window is then shown for the opened model) is
+  // activated anew: it stayed the program's active window while the user was away, and its
+  // activation handler brings it up to date. The window system's activation that follows finds
+  // it active and runs nothing twice.
+  if (g_active == this && window_ && QApplication::activeWindow() != window_)
+    g_active = nullptr;
   Activate();
   if (!visible_)
     return;
