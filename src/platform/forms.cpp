@@ -401,6 +401,10 @@ public:
     // The native window is watched for its exposure only; its input reaches the widgets.
     if (!watched->isWidgetType())
       return false;
+    // While a long job runs, the user's input to a window that is not the job's own reaches
+    // neither its handlers nor its controls (see long_job.h).
+    if (!TakesInput(form_, e))
+      return true;
     auto *w = qobject_cast<QWidget *>(watched);
     // The window's own mouse events are those on its inside where no control is: a press that
     // a control (a label, a disabled button) leaves to its parent is not the window's click.
@@ -1406,6 +1410,13 @@ void Form::Show(int modal, Form *owner) {
     resizedInThisLoad_ = true;
     Form_Resize();
   }
+  // The program's active window shown again while the keyboard is elsewhere (with the file
+  // manager a package was dropped from; the model window is then shown for the opened model) is
+  // activated anew: it stayed the program's active window while the user was away, and its
+  // activation handler brings it up to date. The window system's activation that follows finds
+  // it active and runs nothing twice.
+  if (g_active == this && window_ && QApplication::activeWindow() != window_)
+    g_active = nullptr;
   Activate();
   if (!visible_)
     return;

@@ -1,6 +1,7 @@
 #include "platform/long_job.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -14,6 +15,25 @@ int g_jobDepth = 0;
 bool g_busy = false;
 // The modal windows already open when the job began: they are not the job's own.
 std::vector<QPointer<QWidget>> g_modalBefore;
+
+bool IsUserInput(const QEvent *e) {
+  switch (e->type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::Wheel:
+  case QEvent::ContextMenu:
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::Drop:
+    return true;
+  default:
+    return false;
+  }
+}
 
 bool ShownModal(const QWidget *w) { return w && w->isVisible() && w->isModal(); }
 
@@ -63,6 +83,10 @@ bool TakesCommands(const Form *form) {
     if (before == w)
       return false;
   return true;
+}
+
+bool TakesInput(const Form *form, const QEvent *e) {
+  return !e || !IsUserInput(e) || TakesCommands(form);
 }
 
 } // namespace platform

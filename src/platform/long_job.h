@@ -4,8 +4,14 @@
 // button or a close box used then would start a second job inside the first one. While a job
 // runs, those commands do nothing, except in the windows the job itself shows modally (its
 // dialogs and questions). What the window system does to a window (moving, minimising) and the
-// Escape key, which stops a job, are no commands and keep working.
+// Escape key, which stops a job, are no commands and keep working. The user's input to those
+// windows (keys, clicks, drags, drops) does nothing either: a key or a click handled while the
+// job lets events run would change what the job is working on (the view it copies for a
+// thumbnail, the model it writes) in the middle of its work. Escape still stops the job: the
+// latch the job polls takes the press before any window's handlers would.
 #pragma once
+
+class QEvent;
 
 namespace platform {
 
@@ -30,5 +36,12 @@ bool JobInProgress();
 // Whether a command given to the window of `form` (its menu item, shortcut, button or close box)
 // runs: at any time when no job runs; during a job only in a window the job showed modally.
 bool TakesCommands(const Form *form);
+
+// Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys,
+// clicks, drags, the wheel and drops, which would change the model, the view or the selection
+// under the job's feet, go where commands go (TakesCommands); any other event is no input and
+// goes through. Escape is input too: the press that stops a job is the one the Escape latch
+// (platform/input.h) has taken before any window sees the key.
+bool TakesInput(const Form *form, const QEvent *e);
 
 } // namespace platform

@@ -1,17 +1,23 @@
 // Commands that arrive while a save or an open runs do nothing: each command of the table is
 // given at every moment the job lets events run, and the job ends as an undisturbed one does,
-// with its own dialogs answered.
+// with its own dialogs answered. The user's input to the windows (keys, clicks, a drag, a check
+// box, a drop) does nothing either, and Escape still stops the thumbnail's drawing.
 #include <QFile>
 #include <QImage>
+#include <tuple>
 
 #include "app/genre_dialog.h"
 #include "app/package_open.h"
 #include "app/package_save.h"
+#include "core/model_file_image.h"
 #include "editor/form1.h"
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "support/job_commands.h"
 #include "test_package_support.h"
+#include "view/model_view_input.h"
 #include "view/model_window.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -50,6 +56,42 @@ protected:
     DialogSeam::ScriptReply(platform::kYes);
     return SaveModelPackage();
   }
+  // Every face of the prism carries a pattern with a real picture, so the thumbnail's drawing
+  // lets events run after each face it paints.
+  void PatternEveryFace() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(picture.save(Inst(QStringLiteral("moyou/moyou1.bmp")), "BMP"));
+    PatternList[0] = QStringLiteral("0,moyou1.bmp,0");
+    for (int face = 0; face < SolidTable(1, kRowFaceCount); ++face)
+      SolidTable(1, FindFaceRecord(1, face) + FaceAttrOffset(4, 3)) = 1;
+  }
+  QByteArray Thumbnail(const QString &name) const {
+    return ReadFile(QStringLiteral("inst/original/") + name + QStringLiteral("+3.jpg"));
+  }
+  // The patterned prism, seen from the side, nothing selected, the zoom box clear.
+  void StartAgain() {
+    ResetModelStore();
+    MakeModel();
+    PatternEveryFace();
+    ResetViewState();
+    ViewAzimuth = 30; // a drop that opened a package would turn the view back to the front
+    ViewElevation = 0;
+    PickCode = -1;
+    SelectedPart = 0;
+    PreviewAngleX = PreviewAngleY = PreviewAngleZ = 0;
+    DisplayMode = 1;
+    TheModel().Check1.SetValue(0);
+  }
+  // What input could change: the model's bytes, the view's angles, zoom and display mode, the
+  // selection.
+  static auto ModelViewAndSelection() {
+    QByteArray model;
+    BuildModelImage(false, model);
+    return std::tuple(model, ViewAzimuth, ViewElevation, ZoomDivisor, TheModel().Check1.Value(),
+                      DisplayMode, PickCode, SelectedPart, PreviewAngles(),
+                      SolidList().ListCount());
+  }
 };
 
 TEST_F(CommandsDuringJobs, ASaveEndsAsAnUndisturbedOneDoes) {
@@ -84,6 +126,61 @@ TEST_F(CommandsDuringJobs, ASaveEndsAsAnUndisturbedOneDoes) {
     EXPECT_TRUE(TheModel().Visible());
     EXPECT_EQ(TheModel().Width(), modelWidth);
     EXPECT_EQ(TheModel().Height(), modelHeight);
+  }
+}
+
+TEST_F(CommandsDuringJobs, InputDuringASaveChangesNeitherTheModelNorTheThumbnail) {
+  ASSERT_TRUE(SaveOver(QStringLiteral("drop")));
+  for (const jobtest::Command &input :
+       jobtest::Inputs(Inst(QStringLiteral("original/drop+3.lzh")))) {
+    SCOPED_TRACE(input.name);
+    StartAgain();
+    ASSERT_TRUE(SaveOver(QStringLiteral("kill")));
+    const QByteArray undisturbed = Thumbnail(QStringLiteral("kill"));
+    ASSERT_FALSE(QImage::fromData(undisturbed).isNull());
+    const auto before = ModelViewAndSelection();
+    DialogSeam::Reset();
+    bool saved = false;
+    int sent = 0;
+    {
+      jobtest::Sender sender(input.send);
+      saved = SaveOver(QStringLiteral("kill"));
+      sent = sender.Sent();
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(Windows(), "form:ジャンル");
+    EXPECT_EQ(Kinds(), "save msgbox");
+    const QByteArray thumbnail = Thumbnail(QStringLiteral("kill"));
+    EXPECT_TRUE(thumbnail == undisturbed)
+        << thumbnail.size() << " bytes where the undisturbed save made " << undisturbed.size();
+    EXPECT_TRUE(ModelViewAndSelection() == before) << "the model, the view or the selection moved";
+  }
+}
+
+// Escape during the thumbnail's drawing stops it at the first patterned face, as it stops any
+// drawing of the view with patterns: the thumbnail shows what was drawn until then.
+TEST_F(CommandsDuringJobs, EscapeDuringTheThumbnailsDrawingStopsItWhereItIs) {
+  StartAgain();
+  ASSERT_TRUE(SaveOver(QStringLiteral("kill")));
+  const QByteArray undisturbed = Thumbnail(QStringLiteral("kill"));
+  platform::ScriptEscapePolls(std::vector<bool>(50, true));
+  ASSERT_TRUE(SaveOver(QStringLiteral("kill")));
+  platform::ClearEscapeLatch();
+  const QByteArray stopped = Thumbnail(QStringLiteral("kill"));
+  ASSERT_NE(stopped, undisturbed) << "the stopped drawing lacks the model";
+  const auto before = ModelViewAndSelection();
+
+  for (platform::Control *on : {static_cast<platform::Control *>(&TheModel().medit),
+                                static_cast<platform::Control *>(&TheForm1().Picture4)}) {
+    DialogSeam::Reset();
+    {
+      jobtest::Sender sender([on] { jobtest::KeyOn(*on, Qt::Key_Escape); });
+      ASSERT_TRUE(SaveOver(QStringLiteral("kill")));
+    }
+    platform::ClearEscapeLatch();
+    EXPECT_EQ(Thumbnail(QStringLiteral("kill")), stopped);
+    EXPECT_TRUE(ModelViewAndSelection() == before);
   }
 }
 
@@ -128,6 +225,35 @@ TEST_F(CommandsDuringJobs, AnOpenEndsAsAnUndisturbedOneDoes) {
     EXPECT_EQ(Windows(), "");
     EXPECT_EQ(ModelName, QStringLiteral("robo"));
     EXPECT_EQ(SolidList().ListCount(), 1);
+  }
+}
+
+TEST_F(CommandsDuringJobs, InputDuringAnOpenChangesNothingOfTheOpenedModel) {
+  ASSERT_TRUE(SaveOver(QStringLiteral("drop")));
+  ASSERT_TRUE(SaveOver(QStringLiteral("robo")));
+  const QString archive = Inst(QStringLiteral("original/robo+3.lzh"));
+  const auto open = [&] {
+    StartAgain();
+    ModelName.clear();
+    DialogSeam::ScriptText(archive);
+    OpenModelCommand();
+  };
+  for (const jobtest::Command &input :
+       jobtest::Inputs(Inst(QStringLiteral("original/drop+3.lzh")))) {
+    SCOPED_TRACE(input.name);
+    open();
+    const auto undisturbed = ModelViewAndSelection();
+    DialogSeam::Reset();
+    int sent = 0;
+    {
+      jobtest::Sender sender(input.send);
+      open();
+      sent = sender.Sent();
+    }
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(Kinds(), "open");
+    EXPECT_EQ(ModelName, QStringLiteral("robo"));
+    EXPECT_TRUE(ModelViewAndSelection() == undisturbed);
   }
 }
 

@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 
 #include "app/library.h"
 #include "app/model_file.h"
+#include "app/package_open.h"
 #include "app/package_save.h"
 #include "app/startup.h"
 #include "core/app_state.h"
@@ -28,6 +31,7 @@
 #include "platform/program_end.h"
 #include "scratch_installation.h"
 #include "supplied_models.h"
+#include "support/job_commands.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
@@ -172,6 +176,61 @@ TEST_F(SuppliedModels, EachOpensFromTheLibraryUnfoldsWithoutOverlapAndPrints) {
         prompts.push_back(box.prompt);
     EXPECT_EQ(prompts, std::vector<QString>{
                            QStringLiteral("%1枚印刷します。").arg(parts, 2, 10, QLatin1Char(' '))});
+  }
+}
+
+// A package dropped on the model view or on the main window's canvas opens, and the model window
+// then carries the opened model's caption, after a print as without one: the caption follows the
+// model window's activation, which a drop on the window that is already active must run too.
+TEST_F(SuppliedModels, ADroppedPackageGivesTheModelWindowItsCaptionAfterAPrintAsWithout) {
+  ASSERT_TRUE(Main(QString()));
+  const auto package = [&](const char *stem, int genre) {
+    return PackageFileName(install.app + QStringLiteral("/model/") + QLatin1String(stem), genre,
+                           QStringLiteral(".lzh"));
+  };
+  const QString car = package("car", supplied::kGenreVehicle);
+  const QString house = package("house", supplied::kGenreBuilding);
+  const auto caption = [] { return TheModel().Caption().toStdString(); };
+  const auto ruled = [] { return ("モデル「" + ModelText1 + "」").toStdString(); };
+
+  const struct {
+    const char *name;
+    bool print;
+    platform::Control &(*on)();
+  } cases[] = {
+      {"on the view", false, []() -> platform::Control & { return TheModel().medit; }},
+      {"on the view after a print", true, []() -> platform::Control & { return TheModel().medit; }},
+      {"on the canvas", false, []() -> platform::Control & { return TheForm1().Picture4; }},
+      {"on the canvas after a print", true,
+       []() -> platform::Control & { return TheForm1().Picture4; }},
+  };
+  // The file manager the packages are dragged from, which has the keyboard when one is dropped.
+  QWidget fileManager;
+  fileManager.setWindowTitle(QStringLiteral("files"));
+  const auto fromTheFileManager = [&] {
+    fileManager.show();
+    fileManager.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fileManager));
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogSeam::Reset();
+    fromTheFileManager();
+    jobtest::DropOn(TheForm1().Picture4, car);
+    ASSERT_FALSE(ModelText1.isEmpty());
+    const std::string carCaption = ruled();
+    ASSERT_EQ(caption(), carCaption);
+    if (c.print) {
+      DialogSeam::Reset();
+      PrintNetsTo(install.app + QStringLiteral("/car.pdf"));
+      ASSERT_EQ(JobRunning, 0);
+    }
+    DialogSeam::Reset();
+    fromTheFileManager();
+    jobtest::DropOn(c.on(), house);
+    EXPECT_EQ(ModelName, QStringLiteral("house"));
+    EXPECT_NE(ruled(), carCaption);
+    EXPECT_EQ(caption(), ruled());
   }
 }
 

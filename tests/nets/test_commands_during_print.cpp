@@ -1,6 +1,6 @@
-// Commands that arrive while a print runs do nothing: each command of the table is given at every
-// moment the print lets events run, and the job prints what an undisturbed one prints, with its
-// own questions and its print-size dialog answered.
+// Commands and input that arrive while a print runs do nothing: each command and input of the
+// tables is given at every moment the print lets events run, and the job prints what an
+// undisturbed one prints, with its own questions and its print-size dialog answered.
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
@@ -80,11 +80,16 @@ protected:
 };
 
 TEST_F(CommandsDuringPrint, APrintEndsAsAnUndisturbedOneDoes) {
+  // The commands, and the user's input to the windows (a dropped package that is not there opens
+  // nothing but its message).
+  std::vector<jobtest::Command> given = jobtest::Commands();
+  for (jobtest::Command &input : jobtest::Inputs(QStringLiteral("/nowhere/drop+3.lzh")))
+    given.push_back(std::move(input));
   for (bool onePerPage : {true, false}) {
     SCOPED_TRACE(onePerPage ? "one net a page" : "packed sheets");
     const PrintResult undisturbed = Print(onePerPage);
     ASSERT_FALSE(undisturbed.pages.empty());
-    for (const jobtest::Command &command : jobtest::Commands()) {
+    for (const jobtest::Command &command : given) {
       SCOPED_TRACE(command.name);
       PrintResult disturbed;
       int sent = 0, ends = 0;

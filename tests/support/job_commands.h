@@ -3,9 +3,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/form1.h"
@@ -16,7 +20,7 @@
 namespace jobtest {
 
 struct Command {
-  const char *name;
+  std::string name;
   std::function<void()> send;
 };
 
@@ -49,6 +53,103 @@ inline std::vector<Command> Commands() {
       {"close box of the main window", [] { CloseByItsBox(TheForm1()); }},
       {"close box of the model window", [] { CloseByItsBox(TheModel()); }},
   };
+}
+
+// The user's input to the windows, given to the control's widget as the window system gives it.
+inline void KeyOn(platform::Control &c, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  if (QWidget *w = c.Widget(); w && w->isVisible())
+    QTest::keyClick(w, key, modifiers);
+}
+
+inline void MouseOn(platform::Control &c, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QWidget *w = c.Widget();
+  if (!w || !w->isVisible())
+    return;
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+inline QPoint Middle(platform::Control &c) {
+  QWidget *w = c.Widget();
+  return w ? w->rect().center() : QPoint();
+}
+
+inline void ClickOn(platform::Control &c) {
+  MouseOn(c, QEvent::MouseButtonPress, Middle(c), Qt::LeftButton);
+  MouseOn(c, QEvent::MouseButtonRelease, Middle(c), Qt::NoButton);
+}
+
+// A press in the middle, moves of 8 pixels at a time to the right, the release.
+inline void DragOn(platform::Control &c) {
+  QPoint at = Middle(c);
+  MouseOn(c, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  for (int step = 0; step < 4; ++step) {
+    at += QPoint(8, 0);
+    MouseOn(c, QEvent::MouseMove, at, Qt::LeftButton);
+  }
+  MouseOn(c, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// Files dropped from the shell, entering the control and let go over its middle.
+inline void DropOn(platform::Control &c, const QString &path) {
+  QWidget *w = c.Widget();
+  if (!w || !w->isVisible())
+    return;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(Middle(c), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  QDropEvent drop(QPointF(Middle(c)), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+}
+
+// Every key the key handlers of the main window (its canvas among them) and of the model view
+// act on, but Escape, and a key none of them acts on; a click and a drag on the view, the zoom
+// box of the model window, and `dropped` dropped on the view and on the canvas.
+inline std::vector<Command> Inputs(const QString &dropped) {
+  struct Key {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  static const Key kKeys[] = {
+      {"Right", Qt::Key_Right, {}},
+      {"Left", Qt::Key_Left, {}},
+      {"Up", Qt::Key_Up, {}},
+      {"Down", Qt::Key_Down, {}},
+      {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+      {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+      {"Return", Qt::Key_Return, {}},
+      {"Space", Qt::Key_Space, {}},
+      {"PageDown", Qt::Key_PageDown, {}},
+      {"PageUp", Qt::Key_PageUp, {}},
+      {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier},
+      {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier},
+      {"Menu", Qt::Key_Menu, {}},
+      {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+      {"Home", Qt::Key_Home, {}},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+      {"F", Qt::Key_F, {}},
+      {"Shift+F", Qt::Key_F, Qt::ShiftModifier},
+      {"V", Qt::Key_V, {}},
+      {"Shift+V", Qt::Key_V, Qt::ShiftModifier},
+      {"s", Qt::Key_S, {}},
+  };
+  std::vector<Command> inputs;
+  for (const Key &k : kKeys) {
+    inputs.push_back({std::string(k.name) + " on the view",
+                      [k] { KeyOn(TheModel().medit, k.key, k.modifiers); }});
+    inputs.push_back({std::string(k.name) + " on the canvas",
+                      [k] { KeyOn(TheForm1().Picture4, k.key, k.modifiers); }});
+  }
+  inputs.push_back({"click on the view", [] { ClickOn(TheModel().medit); }});
+  inputs.push_back({"drag on the view", [] { DragOn(TheModel().medit); }});
+  inputs.push_back({"zoom box", [] { ClickOn(TheModel().Check1); }});
+  inputs.push_back({"drop on the view", [dropped] { DropOn(TheModel().medit, dropped); }});
+  inputs.push_back({"drop on the canvas", [dropped] { DropOn(TheForm1().Picture4, dropped); }});
+  return inputs;
 }
 
 // The user's ways of stopping a job in its own dialog: Escape, and the dialog's close box.
