@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/package_open.h"
@@ -943,6 +944,81 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
       AppPath = inst;
       TempFolder = inst + QStringLiteral("/temp/");
       platform::SetWorkingFolder(inst);
+    }
+  }
+}
+
+// A marker beside a good pair that no replacement of that pair made (its hidden archive gone, or
+// telling an archive that is neither hidden nor in place) proves nothing moved in: the start, an
+// open of the package and a save of the same name in another genre leave the pair as it is, a
+// supplied model's in "model" too, and remove only the marker.
+TEST_F(PackageSaveTest, AStrayMarkerLeavesTheGoodPairAsItIs) {
+  MakeModel();
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  const QByteArray archive = ReadFile(QStringLiteral("inst/original/robo+3.lzh"));
+  const QByteArray thumbnail = ReadFile(QStringLiteral("inst/original/robo+3.jpg"));
+  ASSERT_FALSE(thumbnail.isEmpty());
+  const struct {
+    const char *what;
+    const char *marker; // the marker's name after the hidden archive's
+    QByteArray bytes;
+  } markers[] = {
+      {"an empty marker without a thumbnail", ".alone", ""},
+      {"an empty marker of a pair", ".pair", ""},
+      {"a marker telling another archive", ".alone", "archive 11 00ff\n"},
+      {"a marker of a pair telling other files", ".pair", "archive 11 00ff\nthumbnail 3 ab\n"},
+  };
+  enum class Then { kStart, kOpen, kSaveInAnotherGenre };
+  const struct {
+    const char *what;
+    Then then;
+  } actions[] = {
+      {"the next start", Then::kStart},
+      {"an open of the package", Then::kOpen},
+      {"a save of the same name in another genre", Then::kSaveInAnotherGenre},
+  };
+  const struct {
+    const char *folder, *package;
+  } pairs[] = {{"original", "robo+3"}, {"model", "car+2"}};
+  for (const auto &m : markers) {
+    for (const auto &a : actions) {
+      SCOPED_TRACE(std::string(m.what) + ", " + a.what);
+      for (const auto &p : pairs) {
+        const QString folder = Inst(QString::fromUtf8(p.folder));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString package = folder + QLatin1Char('/') + QString::fromUtf8(p.package);
+        WriteBytes(package + QStringLiteral(".lzh"), archive);
+        WriteBytes(package + QStringLiteral(".jpg"), thumbnail);
+        WriteBytes(folder + QStringLiteral("/.") + QString::fromUtf8(p.package) +
+                       QStringLiteral(".lzh.part") + QString::fromUtf8(m.marker),
+                   m.bytes);
+      }
+      for (const auto &p : pairs) {
+        const QString folder = Inst(QString::fromUtf8(p.folder));
+        const QString package = folder + QLatin1Char('/') + QString::fromUtf8(p.package);
+        platform::DialogSeam::Reset();
+        switch (a.then) {
+        case Then::kStart:
+          ClearModelFolderLeftovers(AppPath);
+          break;
+        case Then::kOpen:
+          OpenModelPackage(package + QStringLiteral(".lzh"));
+          EXPECT_EQ(SolidList().ListCount(), 1);
+          break;
+        case Then::kSaveInAnotherGenre:
+          genre = 5;
+          EXPECT_TRUE(Save(package.left(package.size() - 2) + QStringLiteral(".jpg")));
+          genre = 3;
+          break;
+        }
+        EXPECT_EQ(BoxesWith(QString()), 0);
+        EXPECT_EQ(ReadBytes(package + QStringLiteral(".lzh")), archive) << p.folder;
+        EXPECT_EQ(ReadBytes(package + QStringLiteral(".jpg")), thumbnail) << p.folder;
+        QStringList hidden = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        hidden = hidden.filter(QRegularExpression(QStringLiteral("^\\.")));
+        EXPECT_EQ(hidden.join(QLatin1Char(' ')).toStdString(), "") << p.folder;
+      }
     }
   }
 }
