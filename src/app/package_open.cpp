@@ -11,6 +11,7 @@
 #include "app/open_by_type.h"
 #include "app/package_pair.h"
 #include "app/package_save.h"
+#include "app/replacement_record.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
@@ -62,8 +63,9 @@ void PutPackageRight(const QString &archive) {
     return;
   const QString absolute = QFileInfo(archive).absoluteFilePath();
   const QString thumbnail = absolute.left(absolute.size() - 3) + QStringLiteral("jpg");
-  if (const std::optional<PackagePair> pair = PairOf(absolute, platform::RealPath(thumbnail)))
-    PutPairRight(*pair);
+  const std::optional<PackagePair> pair = PairOf(absolute, platform::RealPath(thumbnail));
+  if (pair && PutPairRight(*pair))
+    ForgetReplacement(absolute);
 }
 
 } // namespace

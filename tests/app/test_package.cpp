@@ -13,12 +13,14 @@
 #include "app/package_open.h"
 #include "app/package_pair.h"
 #include "app/package_save.h"
+#include "app/replacement_record.h"
 #include "nets/ten1.h"
 #include "platform/input.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "platform/steps.h"
+#include "stopped_saves.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/lha_tool.h"
@@ -29,6 +31,8 @@
 
 using pkgtest::PackageTest;
 
+using stopped::CopyAsItIs;
+using stopped::StepWatch;
 using testsupport::ReadBytes;
 using testsupport::RunLha;
 using testsupport::WriteBytes;
@@ -51,22 +55,6 @@ int ModeOf(const QString &path) {
              ? static_cast<int>(st.st_mode & 07777)
              : -1;
 }
-
-// A copy at `to` of the folder `from` as it is at this moment, with its modes, owners and hard
-// links: what a program killed now leaves on the disk.
-void CopyAsItIs(const QString &from, const QString &to) {
-  QDir().mkpath(QFileInfo(to).absolutePath());
-  ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}), 0);
-}
-
-// Watches the steps of the file work while it lives.
-class StepWatch {
-public:
-  explicit StepWatch(platform::StepWatcher watcher) { platform::StepSeam() = std::move(watcher); }
-  ~StepWatch() { platform::StepSeam() = nullptr; }
-  StepWatch(const StepWatch &) = delete;
-  StepWatch &operator=(const StepWatch &) = delete;
-};
 
 int BoxesWith(const QString &prefix) {
   int n = 0;
@@ -946,6 +934,74 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
       platform::SetWorkingFolder(inst);
     }
   }
+}
+
+// A save into a folder of the user's outside the installation, which the start does not look
+// through, is put right from the record of begun saves, stopped at whatever step.
+TEST_F(PackageSaveTest, ASaveStoppedInAFolderOutsideTheInstallationIsPutRightByTheNextStartOrOpen) {
+  stopped::ExpectStoppedSavesPutRight(
+      Path(QStringLiteral("mine")), Path(QStringLiteral("aside")),
+      [&](bool parts) {
+        ResetModelStore();
+        MakeModel();
+        if (!parts)
+          PartsTable(0, kPartSolid) = 0;
+      },
+      [&](const QString &chosen, bool overwrite) {
+        platform::DialogSeam::Reset();
+        if (overwrite)
+          platform::DialogSeam::ScriptReply(platform::kYes);
+        return Save(chosen);
+      },
+      [&] {
+        ClearModelFolderLeftovers(AppPath);
+        FinishRecordedReplacements();
+      });
+}
+
+// The start acts on a line of the record of begun saves only where its folder is still there, is
+// the user's own and is reached without a link; any other line is dropped with nothing touched.
+TEST_F(PackageSaveTest, TheStartDropsARecordedSaveWhoseFolderIsGoneLinkedOrAnotherUsers) {
+  const QByteArray fresh = "new archive";
+  const QByteArray told = "archive " + QByteArray::number(fresh.size()) + ' ' +
+                          QCryptographicHash::hash(fresh, QCryptographicHash::Sha256).toHex() +
+                          '\n';
+  // A replacement of a package without a thumbnail, begun and stopped before its archive went in.
+  const auto begun = [&](const QString &folder) {
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/robo+3.lzh"), "old archive");
+    WriteBytes(folder + QStringLiteral("/robo+3.jpg"), "old thumbnail");
+    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part"), fresh);
+    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part.alone"), told);
+  };
+  const QString good = Path(QStringLiteral("good"));
+  const QString linked = Path(QStringLiteral("linked"));
+  const QString others = Path(QStringLiteral("others"));
+  begun(good);
+  begun(linked);
+  ASSERT_TRUE(QFile::link(linked, Path(QStringLiteral("link"))));
+  begun(others);
+  const bool otherUser =
+      ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 4242, 4242) == 0;
+  const QMap<QString, QByteArray> linkedBefore = pkgtest::Tree(linked);
+  const QMap<QString, QByteArray> othersBefore = pkgtest::Tree(others);
+  QStringList lines{Path(QStringLiteral("gone/robo+3.lzh")),
+                    Path(QStringLiteral("link/robo+3.lzh")), QStringLiteral("robo+3.lzh"),
+                    Path(QStringLiteral("good/../linked/robo+3.lzh")),
+                    good + QStringLiteral("/robo+3.lzh")};
+  if (otherUser)
+    lines << others + QStringLiteral("/robo+3.lzh");
+  QDir().mkpath(QFileInfo(ReplacementRecordFile()).absolutePath());
+  WriteBytes(ReplacementRecordFile(), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+
+  FinishRecordedReplacements();
+  EXPECT_FALSE(QFileInfo::exists(ReplacementRecordFile())) << "every line is gone";
+  EXPECT_EQ(ReadBytes(good + QStringLiteral("/robo+3.lzh")), fresh);
+  EXPECT_EQ(QDir(good).entryList(QDir::Files | QDir::Hidden), QStringList{"robo+3.lzh"});
+  EXPECT_EQ(pkgtest::Tree(linked), linkedBefore);
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
+  if (otherUser)
+    EXPECT_EQ(pkgtest::Tree(others), othersBefore);
 }
 
 // A marker beside a good pair that no replacement of that pair made (its hidden archive gone, or

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/package_open.h"
+#include "app/package_pair.h"
 #include "app/package_save.h"
 #include "app/quit.h"
+#include "app/replacement_record.h"
 #include "app/startup.h"
 #include "core/message_catalogue.h"
 #include "core/temp_folder.h"
@@ -29,6 +31,7 @@
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/registry.h"
+#include "stopped_saves.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "support/own_mounts.h"
@@ -71,7 +74,7 @@ TEST(ReadOnlyInstallation, TheProgramWorksWithItsTemporaryFilesInTheUsersOwnFold
   const QByteArray folder = QFile::encodeName(inst);
   QProcessEnvironment env;
   env.insert(QLatin1String(kInstallationVariable), inst);
-  EXPECT_TRUE(testsupport::RunWithOwnMounts(QStringLiteral("ReadOnlyInstallationInside.*"), 2,
+  EXPECT_TRUE(testsupport::RunWithOwnMounts(QStringLiteral("ReadOnlyInstallationInside.*"), 3,
                                             {{folder, folder, {}, {}, testsupport::kReadOnlyBind}},
                                             env));
   // Nothing reached the installation, inside the namespace or out of it.
@@ -262,6 +265,43 @@ TEST_F(ReadOnlyInstallationInside, DISABLED_TheUsersFolderIsTakenOnlyWhenItIsThe
     EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("precious.doc")});
   }
   qputenv("XDG_CACHE_HOME", keepCache);
+}
+
+// Every save goes to a folder of the user's: one stopped at whatever step is put right by the
+// next start, from the record of begun saves, and by an open of the package.
+TEST_F(ReadOnlyInstallationInside, DISABLED_AStoppedSaveInTheUsersFolderIsPutRight) {
+  const QString scratch = testsupport::TestScratch();
+  platform::SetInstallFolder(inst);
+  platform::SetRegistryFile(scratch + QStringLiteral("/record.ini"));
+  AppPath = inst;
+  TempFolder = TempFolderOf(inst) + QLatin1Char('/');
+  ASSERT_EQ(TempFolder.toStdString(), (UsersTempFolder() + QLatin1Char('/')).toStdString());
+  MakeTempFolderPrivate(TempFolder);
+  ResetTempFolder(inst);
+  for (int e = 0; e < kPatternEntries; ++e)
+    PatternList[e].clear(); // the earlier test's pictures are gone
+  stopped::ExpectStoppedSavesPutRight(
+      scratch + QStringLiteral("/models"), scratch,
+      [](bool parts) {
+        ResetModelStore();
+        mftest::AddSolid(1, QStringLiteral("箱"), mftest::SquarePrismRows());
+        SolidList().SetListIndex(SolidList().NewIndex());
+        if (parts)
+          mftest::AddPart(0, 1, 160, 40);
+      },
+      [](const QString &chosen, bool overwrite) {
+        DialogSeam::Reset();
+        apptest::ScriptGenre(3);
+        DialogSeam::ScriptText(chosen);
+        if (overwrite)
+          DialogSeam::ScriptReply(platform::kYes);
+        return SaveModelPackage();
+      },
+      [this] {
+        ClearModelFolderLeftovers(inst);
+        FinishRecordedReplacements();
+      });
+  platform::SetRegistryFile(QString());
 }
 
 } // namespace
