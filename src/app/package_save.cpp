@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
+#include "core/temp_folder.h"
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
@@ -264,7 +265,11 @@ bool SaveModelPackage() {
   }
   // A folder that takes no files is named before anything is asked or written: the model stays in
   // the window, to be saved elsewhere.
-  const QString refusing = RefusingFolder({thumbnail, archive});
+  QString refusing = RefusingFolder({thumbnail, archive});
+  // The temporary folder gathers what the package holds; one that could not be used is named as
+  // the folder the program would have written, not by a file of it the user never chose.
+  if (refusing.isEmpty())
+    refusing = UnusableTempFolder(AppPath, TempFolder);
   if (!refusing.isEmpty()) {
     ShowSaveError(QStringLiteral("フォルダに書き込めません: ") + refusing);
     FocusMainWindow();

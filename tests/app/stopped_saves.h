@@ -73,6 +73,19 @@ inline std::string RecordLines() {
   return testsupport::ReadBytes(ReplacementRecordFile()).toStdString();
 }
 
+// The saves a stopped save is tried with.
+struct SaveCase {
+  const char *what;
+  bool parts; // a thumbnail is made
+  bool over;  // an old package of the same name and genre is there
+};
+inline constexpr SaveCase kSaveCases[] = {
+    {"over an old package", true, true},
+    {"over an old package, a model without parts", false, true},
+    {"a new package", true, false},
+    {"a new package, a model without parts", false, false},
+};
+
 // A save of the package "robo+3" into `folder` (a folder of the user's outside the installation),
 // genre 3, stopped at each of its steps, with and without a thumbnail, over an old package and as a
 // new one. The next start, and an open of the package where its archive is there to be opened,
@@ -84,19 +97,9 @@ inline std::string RecordLines() {
 template <class MakeModel, class Save, class Start>
 void ExpectStoppedSavesPutRight(const QString &folder, const QString &scratch, MakeModel makeModel,
                                 Save save, Start start) {
-  const struct {
-    const char *what;
-    bool parts; // a thumbnail is made
-    bool over;  // an old package of the same name and genre is there
-  } cases[] = {
-      {"over an old package", true, true},
-      {"over an old package, a model without parts", false, true},
-      {"a new package", true, false},
-      {"a new package, a model without parts", false, false},
-  };
   const QString record = ReplacementRecordFile();
   const QString archive = folder + QStringLiteral("/robo+3.lzh");
-  for (const auto &c : cases) {
+  for (const SaveCase &c : kSaveCases) {
     SCOPED_TRACE(c.what);
     const QString aside = scratch + QStringLiteral("/stopped");
     QDir(aside).removeRecursively();

@@ -778,16 +778,6 @@ TEST_F(PackageSaveTest, EveryFileASaveMakesIsOpenToNoMoreUsersThanTheFileItBecom
 // save of the same package that then fails on a full disk. The start also
 // clears what saves of other packages left in the other library folders.
 TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextStartOrSave) {
-  const struct {
-    const char *what;
-    bool parts; // a thumbnail is made
-    bool over;  // an old package of the same name and genre is there
-  } cases[] = {
-      {"over an old package", true, true},
-      {"over an old package, a model without parts", false, true},
-      {"a new package", true, false},
-      {"a new package, a model without parts", false, false},
-  };
   const QString inst = AppPath;
   const QStringList lookAlikes{
       QStringLiteral("robo+3.jpg.part"),         QStringLiteral(".robo+3.jpg.partial"),
@@ -829,7 +819,7 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
         names << name;
     return names.join(QLatin1Char(' ')).toStdString();
   };
-  for (const auto &c : cases) {
+  for (const stopped::SaveCase &c : stopped::kSaveCases) {
     SCOPED_TRACE(c.what);
     AppPath = inst;
     TempFolder = inst + QStringLiteral("/temp/");
