@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app/choose_and_read.h"
 #include "app/model_file.h"
 #include "app/open_by_type.h"
+#include "app/package_pair.h"
 #include "app/package_save.h"
+#include "app/replacement_record.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
@@ -51,6 +55,19 @@ bool MoveFilesInto(const QString &from, const QString &to) {
   return true;
 }
 
+// What a save of the package `archive` (a real path), stopped half-way, left beside it: a
+// replacement it had begun is finished, so that the package opened is the one the save made, and
+// the files the user never sees go.
+void PutPackageRight(const QString &archive) {
+  if (!archive.endsWith(QStringLiteral(".lzh"), Qt::CaseInsensitive))
+    return;
+  const QString absolute = QFileInfo(archive).absoluteFilePath();
+  const QString thumbnail = absolute.left(absolute.size() - 3) + QStringLiteral("jpg");
+  const std::optional<PackagePair> pair = PairOf(absolute, platform::RealPath(thumbnail));
+  if (pair && PutPairRight(*pair))
+    ForgetReplacement(absolute);
+}
+
 } // namespace
 
 bool EmptyTempFolderOf(const QStringList &patterns) {
@@ -64,6 +81,7 @@ bool EmptyTempFolderOf(const QStringList &patterns) {
 bool ExtractModelArchive(const QString &path) {
   const QString archive = platform::RealPath(path);
   const QString temp = platform::RealPath(TempFolder);
+  PutPackageRight(archive);
   // Everything goes into a fresh hidden folder inside the temporary folder first, so that a broken
   // or refused archive leaves the temporary folder as it was.
   QTemporaryDir staging(temp + QStringLiteral("/.package-XXXXXX"));

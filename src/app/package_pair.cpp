@@ -1,9 +1,13 @@
 #include "app/package_pair.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -29,10 +33,106 @@ bool IsOwnFile(const QString &path) {
          st.st_uid == ::geteuid();
 }
 
+// What a file holds, told in a line a marker keeps: its size and its SHA-256 in hexadecimal.
+// None for what is no regular file reached without a link, or cannot be read.
+std::optional<QByteArray> FingerprintOf(const QString &path) {
+  const int fd = ::open(platform::Native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  qint64 size = 0;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n < 0)
+      continue;
+    hash.addData(QByteArrayView(buffer, n));
+    size += n;
+  }
+  ::close(fd);
+  if (n < 0)
+    return std::nullopt;
+  return QByteArray::number(size) + ' ' + hash.result().toHex();
+}
+
+bool Holds(const QString &path, const QByteArray &fingerprint) {
+  const std::optional<QByteArray> held = FingerprintOf(path);
+  return held && *held == fingerprint;
+}
+
+// A new file under its hidden name that holds what the marker tells: the save made it.
+bool HoldsNew(const QString &part, const QByteArray &fingerprint) {
+  return IsOwnFile(part) && Holds(part, fingerprint);
+}
+
+// What a marker tells the replacement puts in place: the new archive and, for a pair, the new
+// thumbnail, each as FingerprintOf gives it.
+struct Told {
+  QByteArray archive, thumbnail;
+};
+
+const QByteArray kToldArchive = "archive ";
+const QByteArray kToldThumbnail = "thumbnail ";
+// A marker is a few short lines; a bigger file is none of the program's.
+constexpr qint64 kMostMarkerBytes = 512;
+
+QByteArray MarkerText(const Told &told) {
+  QByteArray text = kToldArchive + told.archive + '\n';
+  if (!told.thumbnail.isEmpty())
+    text += kToldThumbnail + told.thumbnail + '\n';
+  return text;
+}
+
+// What the marker `path` tells, when it is a marker of the user's own that tells every file the
+// replacement puts in place (the new thumbnail too, for a pair). A marker that tells less (an
+// empty one, one cut short, one made by hand) proves nothing of what was moved in.
+std::optional<Told> ReadMarker(const QString &path, bool withThumbnail) {
+  if (!IsOwnFile(path) || QFileInfo(path).size() > kMostMarkerBytes)
+    return std::nullopt;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  Told told;
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    if (line.startsWith(kToldArchive))
+      told.archive = line.mid(kToldArchive.size());
+    else if (line.startsWith(kToldThumbnail))
+      told.thumbnail = line.mid(kToldThumbnail.size());
+  }
+  if (told.archive.isEmpty() || (withThumbnail && told.thumbnail.isEmpty()))
+    return std::nullopt;
+  return told;
+}
+
 // The old thumbnail would show a model the new archive no longer holds.
 void RemoveOldThumbnail(const PackagePair &pair) {
   if (platform::FileExists(pair.thumbnail))
     platform::DeleteFile(pair.thumbnail);
+}
+
+// Finishes the replacement the marker of `pair` tells of, forward: each new file it tells of that
+// is still under its hidden name goes in place, and a thumbnail that is not the told one goes once
+// the archive in place is the told one. Where neither the hidden archive nor the one in place is
+// the told archive, the replacement moved nothing in: the pair stays as it is. False when a new
+// file could not be put in place.
+bool FinishReplacement(const PackagePair &pair, bool withThumbnail, const Told &told) {
+  std::vector<platform::FileMove> moves;
+  if (HoldsNew(pair.archivePart, told.archive))
+    moves.push_back({pair.archivePart, pair.archive});
+  else if (!Holds(pair.archiveReal, told.archive))
+    return true;
+  if (withThumbnail && HoldsNew(pair.thumbnailPart, told.thumbnail))
+    moves.push_back({pair.thumbnailPart, pair.thumbnail});
+  if (!moves.empty() && !platform::RenameTogether(moves))
+    return false;
+  if (!withThumbnail || !Holds(pair.thumbnailReal, told.thumbnail))
+    RemoveOldThumbnail(pair);
+  return true;
 }
 
 void RemoveMarkers(const PackagePair &pair) {
@@ -80,7 +180,15 @@ std::optional<PackagePair> PairOf(const QString &archive, const QString &thumbna
 }
 
 bool BeginReplacing(const PackagePair &pair, bool withThumbnail) {
-  if (!platform::MakeEmptyFile(pair.Marker(withThumbnail)))
+  Told told;
+  const std::optional<QByteArray> archive = FingerprintOf(pair.archivePart);
+  const std::optional<QByteArray> thumbnail =
+      withThumbnail ? FingerprintOf(pair.thumbnailPart) : QByteArray();
+  if (!archive || !thumbnail)
+    return false;
+  told.archive = *archive;
+  told.thumbnail = *thumbnail;
+  if (!platform::MakeNewFile(pair.Marker(withThumbnail), MarkerText(told)))
     return false;
   platform::ReachStep(kStepReplacing, pair.Marker(withThumbnail));
   return true;
@@ -103,18 +211,11 @@ bool ReplacePair(const PackagePair &pair, bool withThumbnail) {
 
 bool PutPairRight(const PackagePair &pair) {
   for (const bool withThumbnail : {true, false}) {
-    if (!IsOwnFile(pair.Marker(withThumbnail)))
-      continue;
-    // The replacement had begun: every new file still under its hidden name is whole.
-    std::vector<platform::FileMove> moves;
-    if (IsOwnFile(pair.archivePart))
-      moves.push_back({pair.archivePart, pair.archive});
-    if (withThumbnail && IsOwnFile(pair.thumbnailPart))
-      moves.push_back({pair.thumbnailPart, pair.thumbnail});
-    if (!moves.empty() && !platform::RenameTogether(moves))
+    // The replacement had begun when its marker tells what it puts in place; a marker that tells
+    // nothing is only removed.
+    const std::optional<Told> told = ReadMarker(pair.Marker(withThumbnail), withThumbnail);
+    if (told && !FinishReplacement(pair, withThumbnail, *told))
       return false;
-    if (!withThumbnail)
-      RemoveOldThumbnail(pair);
   }
   platform::RemoveLeftMove(pair.archivePart);
   platform::RemoveLeftMove(pair.thumbnailPart);

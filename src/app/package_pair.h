@@ -1,11 +1,14 @@
 // Putting a package's two files in place together. A save writes the new archive and thumbnail
 // whole under hidden names beside the files they replace (".NAME.part"), then makes a marker
-// beside the archive that says the replacement has begun and whether a new thumbnail goes in,
-// renames the new files over the old ones, removes the old thumbnail when no new one goes in and
-// removes the marker last. Whatever stops it half-way, the next start or the next save of that
-// package finishes a replacement its marker tells of (every new file is whole by then) and
-// removes what a save that never began replacing left, so the archive and the thumbnail always
-// show the same model.
+// beside the archive that says the replacement has begun, whether a new thumbnail goes in, and
+// what each new file holds (its size and SHA-256); it renames the new files over the old ones,
+// removes the old thumbnail when no new one goes in and removes the marker last. Whatever stops
+// it half-way, the next start, an open of that package or the next save of it finishes a
+// replacement its marker tells of (every new file is whole by then) and removes what a save that
+// never began replacing left, so the archive and the thumbnail always show the same model. What
+// the repair moves or removes is only what the marker proves the replacement made: a marker
+// whose archive is neither under its hidden name nor in place moved nothing in, and the pair
+// stays as it is.
 #pragma once
 
 #include <QString>
@@ -32,10 +35,12 @@ bool BeginReplacing(const PackagePair &pair, bool withThumbnail);
 // no new file could be put in place.
 bool ReplacePair(const PackagePair &pair, bool withThumbnail);
 
-// What a save of the pair stopped half-way left: a replacement its marker tells of is finished;
-// then the new files that were never put in place, the kept copies of the old files, the writers'
-// temporaries and the marker are removed (only the user's own regular files of those exact names).
-// False, with everything left as it was, when a begun replacement could not be finished.
+// What a save of the pair stopped half-way left: a replacement its marker tells of is finished
+// (a new file goes in only when it holds what the marker tells, and the old thumbnail goes only
+// when the archive in place is the told one); then the new files that were never put in place, the
+// kept copies of the old files, the writers' temporaries and the marker are removed (only the
+// user's own regular files of those exact names). False, with everything left as it was, when a
+// begun replacement could not be finished.
 bool PutPairRight(const PackagePair &pair);
 
 // Does the same for every package of the library folders ("original", "newmodel", "model") of

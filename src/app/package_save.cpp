@@ -11,9 +11,11 @@
 #include "app/model_file.h"
 #include "app/package_pair.h"
 #include "app/package_thumbnail.h"
+#include "app/replacement_record.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/shared_state.h"
+#include "core/temp_folder.h"
 #include "editor/canvas.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
@@ -263,7 +265,11 @@ bool SaveModelPackage() {
   }
   // A folder that takes no files is named before anything is asked or written: the model stays in
   // the window, to be saved elsewhere.
-  const QString refusing = RefusingFolder({thumbnail, archive});
+  QString refusing = RefusingFolder({thumbnail, archive});
+  // The temporary folder gathers what the package holds; one that could not be used is named as
+  // the folder the program would have written, not by a file of it the user never chose.
+  if (refusing.isEmpty())
+    refusing = UnusableTempFolder(AppPath, TempFolder);
   if (!refusing.isEmpty()) {
     ShowSaveError(QStringLiteral("フォルダに書き込めません: ") + refusing);
     FocusMainWindow();
@@ -311,11 +317,15 @@ bool SaveModelPackage() {
   const auto fail = [&](QString message) {
     QFile::remove(thumbnailPart);
     QFile::remove(archivePart);
+    ForgetReplacement(archive);
     // The temporary files are no names the user knows: a message names the files chosen.
     message.replace(archivePart, archive);
     return stop(message);
   };
 
+  // The start that follows a save stopped from here on puts the package right wherever it lies;
+  // without the record, the marker beside the package serves its next open or save.
+  RecordReplacement(archive);
   // Each new file is open to no more users than the file it replaces, from its first byte.
   const ThumbnailResult thumb = SaveViewJpeg(thumbnailPart, pair->thumbnailReal);
   if (thumb == ThumbnailResult::kFailed)
@@ -339,6 +349,7 @@ bool SaveModelPackage() {
   // neither; without a new thumbnail the old one goes.
   if (!BeginReplacing(*pair, withThumbnail) || !ReplacePair(*pair, withThumbnail))
     return fail(placeFailed);
+  ForgetReplacement(archive);
 
   ModelChanged = 0;
   ModelName = modelName;

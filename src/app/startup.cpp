@@ -4,6 +4,7 @@
 #include "app/open_by_type.h"
 #include "app/package_pair.h"
 #include "app/quit.h"
+#include "app/replacement_record.h"
 #include "app/startup_windows.h"
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -168,5 +169,6 @@ bool Main(const QString &commandLine) {
   MakeTempFolderPrivate(TempFolder);
   ResetTempFolder(AppPath);
   ClearModelFolderLeftovers(AppPath);
+  FinishRecordedReplacements();
   return !ProgramEnded;
 }

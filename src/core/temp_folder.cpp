@@ -13,12 +13,11 @@
 #include "platform/whole_file.h"
 
 namespace {
-// The user's temporary folder, made when missing, when it is a real folder of the user's own and
-// then readable by the user alone; else empty.
+// The user's temporary folder, made when missing, when it is a real folder of the user's own,
+// inside folders of the user's own, and then readable by the user alone; else empty.
 QString UserTempFolder() {
-  const QString folder = QDir::cleanPath(
-      QFileInfo(platform::UserCacheFolder() + QStringLiteral("/kirevo/temp")).absoluteFilePath());
-  if (!platform::MakeFolders(folder))
+  const QString folder = platform::UsersOwnCacheFolder(QStringLiteral("temp"));
+  if (folder.isEmpty())
     return QString();
   struct stat st;
   if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -88,6 +87,19 @@ QString TempFolderOf(const QString &appPath) {
     return installed;
   const QString own = UserTempFolder();
   return own.isEmpty() ? installed : own;
+}
+
+QString UnusableTempFolder(const QString &appPath, const QString &temp) {
+  const QString folder = QDir::cleanPath(temp);
+  if (platform::FolderWritable(folder))
+    return QString();
+  // The installation's own folder stands in only because the user's could not be used: that is
+  // the folder to name, the one the program would have written.
+  const QString installed = appPath + QStringLiteral("/temp");
+  if (folder == QDir::cleanPath(installed) && QFileInfo(installed).isDir())
+    return QDir::cleanPath(QFileInfo(platform::UserCacheFolder()).absoluteFilePath()) +
+           QStringLiteral("/kirevo/temp");
+  return folder;
 }
 
 QString SystemPatternListPath(const QString &appPath) {

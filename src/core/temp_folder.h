@@ -9,9 +9,14 @@ QString SystemPatternListPath(const QString &appPath);
 // The temporary folder of the installation in `appPath`, without a closing "/": its "temp"
 // folder; or, where that is a folder this process cannot write (a read-only installation, one of
 // another user), the user's own "kirevo/temp" in the user's cache folder, made when missing and
-// kept to the user alone (mode 0700). A missing "temp", or a user's folder that is a link or
-// another user's, leaves the installation's.
+// kept to the user alone (mode 0700). A missing "temp", or a user's folder that is a file, a link
+// or another user's, or lies in such a folder, leaves the installation's.
 QString TempFolderOf(const QString &appPath);
+// The folder to name when the temporary folder `temp` of the installation in `appPath` takes no
+// files: the user's own "kirevo/temp" in the cache folder when the installation's stands in for
+// it (the installation's cannot be written and the user's could not be used), else `temp`; empty
+// while it takes files.
+QString UnusableTempFolder(const QString &appPath, const QString &temp);
 // Empties the temporary folder of `appPath`: every ordinary file directly inside it (regular,
 // not hidden, not a link) is made writable and deleted, and so is every temporary file that a
 // writer of the program stopped half-way left there (a hidden file of the writer's temporary

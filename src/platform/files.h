@@ -75,6 +75,14 @@ bool FolderWritable(const QString &path);
 
 // The user's cache folder ($XDG_CACHE_HOME, else ~/.cache).
 QString UserCacheFolder();
+// The program's folder `below` (names separated by "/") inside the user's cache folder, as a
+// clean absolute path: "<cache>/kirevo" and the folders of `below` in it. Each of the cache
+// folder, "kirevo" and the folders of `below` is made where missing (mode 0700), each inside the
+// one before once that is known to be the user's, and taken only when it is a folder of the
+// user's own, the last one reached without a link: nothing is made in, or written through a link
+// into, another user's folder. Empty when one of them is a file, another user's folder, a link to
+// one, or cannot be made.
+QString UsersOwnCacheFolder(const QString &below = QString());
 
 // Copies a file, replacing the target unless failIfExists; written beside the
 // target under a temporary name and renamed over it, so a failed copy never

@@ -63,12 +63,18 @@ std::optional<Record> ReadRecord() {
 
 void WriteRecord(const Record &record) {
   const QString path = LineHeightRecordFile();
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  // The record goes only into a folder of the user's own: the program's folder in the cache,
+  // made there, or the folder a test names.
+  if (RecordOverride().isEmpty() ? UsersOwnCacheFolder().isEmpty()
+                                 : !QDir().mkpath(QFileInfo(path).absolutePath()))
+    return;
   // Whole or not at all: without a record the next start measures again, while a cut-off one
-  // would read back as a wrong height.
-  WriteFileWhole(path, (record.screen + QLatin1Char('\t') + record.font + QLatin1Char('\t') +
-                        QString::number(record.height) + QLatin1Char('\n'))
-                           .toUtf8());
+  // would read back as a wrong height. A link in its place is replaced, never written through.
+  WriteFileWhole(path,
+                 (record.screen + QLatin1Char('\t') + record.font + QLatin1Char('\t') +
+                  QString::number(record.height) + QLatin1Char('\n'))
+                     .toUtf8(),
+                 WholeFile::Links::kReplace);
 }
 
 } // namespace

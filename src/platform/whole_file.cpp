@@ -74,12 +74,21 @@ void SyncFolder(const QString &folder) {
   ::close(dir);
 }
 
-bool MakeEmptyFile(const QString &path) {
+bool MakeNewFile(const QString &path, const QByteArray &bytes) {
   const int fd =
       ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0)
     return false;
-  const bool made = ::fsync(fd) == 0;
+  bool made = true;
+  for (qsizetype done = 0; made && done < bytes.size();) {
+    const ssize_t n =
+        ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    made = n > 0;
+    done += n > 0 ? n : 0;
+  }
+  made = made && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !made) {
     ::unlink(Native(path).constData());
     return false;

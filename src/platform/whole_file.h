@@ -117,9 +117,10 @@ void RemoveLeftTemporaries(const QString &target);
 bool WriteImageWhole(const QString &path, const QImage &image, const char *format, int quality = -1,
                      const QString &modeOf = QString());
 
-// Makes the empty file `path` (a real path), which must not exist yet, and syncs its folder, so
-// that it is on the disk before anything that follows. False when it could not be made.
-bool MakeEmptyFile(const QString &path);
+// Makes the file `path` (a real path), which must not exist yet, holding `bytes`, open to the user
+// alone, and syncs it and its folder, so that it is on the disk before anything that follows.
+// False, with no file left, when it could not be made whole.
+bool MakeNewFile(const QString &path, const QByteArray &bytes);
 // Syncs the folder `folder` (a real path), so that the names made or removed in it are on the disk.
 void SyncFolder(const QString &folder);
 

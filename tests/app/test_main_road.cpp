@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -243,7 +244,13 @@ TEST_F(MainRoadTest, TheStartPutsRightWhatAStoppedSaveLeftBesideTheLibraryFiles)
   WriteBytes(library + QStringLiteral(".robo+3.jpg.part"), "new thumbnail");
   WriteBytes(library + QStringLiteral(".robo+3.jpg.part.old"), "old thumbnail");
   WriteBytes(library + QStringLiteral(".robo+3.lzh.part.old"), "old archive");
-  WriteBytes(library + QStringLiteral(".robo+3.lzh.part.pair"), "");
+  // The marker tells what the replacement puts in place: each new file's size and SHA-256.
+  const auto told = [](const QByteArray &bytes) {
+    return QByteArray::number(bytes.size()) + ' ' +
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
+  };
+  WriteBytes(library + QStringLiteral(".robo+3.lzh.part.pair"),
+             "archive " + told("new archive") + "thumbnail " + told("new thumbnail"));
   // Stopped before it began replacing.
   WriteBytes(library + QStringLiteral("..kame+8.lzh.part.Ab12Cd"), "left");
   WriteBytes(library + QStringLiteral(".kame+8.jpg.part"), "left");

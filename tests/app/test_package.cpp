@@ -7,17 +7,20 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/package_open.h"
 #include "app/package_pair.h"
 #include "app/package_save.h"
+#include "app/replacement_record.h"
 #include "nets/ten1.h"
 #include "platform/input.h"
 #include "platform/lha.h"
 #include "platform/lha_format.h"
 #include "platform/sjis.h"
 #include "platform/steps.h"
+#include "stopped_saves.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/lha_tool.h"
@@ -28,6 +31,8 @@
 
 using pkgtest::PackageTest;
 
+using stopped::CopyAsItIs;
+using stopped::StepWatch;
 using testsupport::ReadBytes;
 using testsupport::RunLha;
 using testsupport::WriteBytes;
@@ -50,22 +55,6 @@ int ModeOf(const QString &path) {
              ? static_cast<int>(st.st_mode & 07777)
              : -1;
 }
-
-// A copy at `to` of the folder `from` as it is at this moment, with its modes, owners and hard
-// links: what a program killed now leaves on the disk.
-void CopyAsItIs(const QString &from, const QString &to) {
-  QDir().mkpath(QFileInfo(to).absolutePath());
-  ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}), 0);
-}
-
-// Watches the steps of the file work while it lives.
-class StepWatch {
-public:
-  explicit StepWatch(platform::StepWatcher watcher) { platform::StepSeam() = std::move(watcher); }
-  ~StepWatch() { platform::StepSeam() = nullptr; }
-  StepWatch(const StepWatch &) = delete;
-  StepWatch &operator=(const StepWatch &) = delete;
-};
 
 int BoxesWith(const QString &prefix) {
   int n = 0;
@@ -789,16 +778,6 @@ TEST_F(PackageSaveTest, EveryFileASaveMakesIsOpenToNoMoreUsersThanTheFileItBecom
 // save of the same package that then fails on a full disk. The start also
 // clears what saves of other packages left in the other library folders.
 TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextStartOrSave) {
-  const struct {
-    const char *what;
-    bool parts; // a thumbnail is made
-    bool over;  // an old package of the same name and genre is there
-  } cases[] = {
-      {"over an old package", true, true},
-      {"over an old package, a model without parts", false, true},
-      {"a new package", true, false},
-      {"a new package, a model without parts", false, false},
-  };
   const QString inst = AppPath;
   const QStringList lookAlikes{
       QStringLiteral("robo+3.jpg.part"),         QStringLiteral(".robo+3.jpg.partial"),
@@ -840,7 +819,7 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
         names << name;
     return names.join(QLatin1Char(' ')).toStdString();
   };
-  for (const auto &c : cases) {
+  for (const stopped::SaveCase &c : stopped::kSaveCases) {
     SCOPED_TRACE(c.what);
     AppPath = inst;
     TempFolder = inst + QStringLiteral("/temp/");
@@ -943,6 +922,149 @@ TEST_F(PackageSaveTest, ASaveStoppedAtAnyStepLeavesOneWholePackageAfterTheNextSt
       AppPath = inst;
       TempFolder = inst + QStringLiteral("/temp/");
       platform::SetWorkingFolder(inst);
+    }
+  }
+}
+
+// A save into a folder of the user's outside the installation, which the start does not look
+// through, is put right from the record of begun saves, stopped at whatever step.
+TEST_F(PackageSaveTest, ASaveStoppedInAFolderOutsideTheInstallationIsPutRightByTheNextStartOrOpen) {
+  stopped::ExpectStoppedSavesPutRight(
+      Path(QStringLiteral("mine")), Path(QStringLiteral("aside")),
+      [&](bool parts) {
+        ResetModelStore();
+        MakeModel();
+        if (!parts)
+          PartsTable(0, kPartSolid) = 0;
+      },
+      [&](const QString &chosen, bool overwrite) {
+        platform::DialogSeam::Reset();
+        if (overwrite)
+          platform::DialogSeam::ScriptReply(platform::kYes);
+        return Save(chosen);
+      },
+      [&] {
+        ClearModelFolderLeftovers(AppPath);
+        FinishRecordedReplacements();
+      });
+}
+
+// The start acts on a line of the record of begun saves only where its folder is still there, is
+// the user's own and is reached without a link; any other line is dropped with nothing touched.
+TEST_F(PackageSaveTest, TheStartDropsARecordedSaveWhoseFolderIsGoneLinkedOrAnotherUsers) {
+  const QByteArray fresh = "new archive";
+  const QByteArray told = "archive " + QByteArray::number(fresh.size()) + ' ' +
+                          QCryptographicHash::hash(fresh, QCryptographicHash::Sha256).toHex() +
+                          '\n';
+  // A replacement of a package without a thumbnail, begun and stopped before its archive went in.
+  const auto begun = [&](const QString &folder) {
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/robo+3.lzh"), "old archive");
+    WriteBytes(folder + QStringLiteral("/robo+3.jpg"), "old thumbnail");
+    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part"), fresh);
+    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part.alone"), told);
+  };
+  const QString good = Path(QStringLiteral("good"));
+  const QString linked = Path(QStringLiteral("linked"));
+  const QString others = Path(QStringLiteral("others"));
+  begun(good);
+  begun(linked);
+  ASSERT_TRUE(QFile::link(linked, Path(QStringLiteral("link"))));
+  begun(others);
+  const bool otherUser =
+      ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 4242, 4242) == 0;
+  const QMap<QString, QByteArray> linkedBefore = pkgtest::Tree(linked);
+  const QMap<QString, QByteArray> othersBefore = pkgtest::Tree(others);
+  QStringList lines{Path(QStringLiteral("gone/robo+3.lzh")),
+                    Path(QStringLiteral("link/robo+3.lzh")), QStringLiteral("robo+3.lzh"),
+                    Path(QStringLiteral("good/../linked/robo+3.lzh")),
+                    good + QStringLiteral("/robo+3.lzh")};
+  if (otherUser)
+    lines << others + QStringLiteral("/robo+3.lzh");
+  QDir().mkpath(QFileInfo(ReplacementRecordFile()).absolutePath());
+  WriteBytes(ReplacementRecordFile(), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+
+  FinishRecordedReplacements();
+  EXPECT_FALSE(QFileInfo::exists(ReplacementRecordFile())) << "every line is gone";
+  EXPECT_EQ(ReadBytes(good + QStringLiteral("/robo+3.lzh")), fresh);
+  EXPECT_EQ(QDir(good).entryList(QDir::Files | QDir::Hidden), QStringList{"robo+3.lzh"});
+  EXPECT_EQ(pkgtest::Tree(linked), linkedBefore);
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
+  if (otherUser)
+    EXPECT_EQ(pkgtest::Tree(others), othersBefore);
+}
+
+// A marker beside a good pair that no replacement of that pair made (its hidden archive gone, or
+// telling an archive that is neither hidden nor in place) proves nothing moved in: the start, an
+// open of the package and a save of the same name in another genre leave the pair as it is, a
+// supplied model's in "model" too, and remove only the marker.
+TEST_F(PackageSaveTest, AStrayMarkerLeavesTheGoodPairAsItIs) {
+  MakeModel();
+  ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+  const QByteArray archive = ReadFile(QStringLiteral("inst/original/robo+3.lzh"));
+  const QByteArray thumbnail = ReadFile(QStringLiteral("inst/original/robo+3.jpg"));
+  ASSERT_FALSE(thumbnail.isEmpty());
+  const struct {
+    const char *what;
+    const char *marker; // the marker's name after the hidden archive's
+    QByteArray bytes;
+  } markers[] = {
+      {"an empty marker without a thumbnail", ".alone", ""},
+      {"an empty marker of a pair", ".pair", ""},
+      {"a marker telling another archive", ".alone", "archive 11 00ff\n"},
+      {"a marker of a pair telling other files", ".pair", "archive 11 00ff\nthumbnail 3 ab\n"},
+  };
+  enum class Then { kStart, kOpen, kSaveInAnotherGenre };
+  const struct {
+    const char *what;
+    Then then;
+  } actions[] = {
+      {"the next start", Then::kStart},
+      {"an open of the package", Then::kOpen},
+      {"a save of the same name in another genre", Then::kSaveInAnotherGenre},
+  };
+  const struct {
+    const char *folder, *package;
+  } pairs[] = {{"original", "robo+3"}, {"model", "car+2"}};
+  for (const auto &m : markers) {
+    for (const auto &a : actions) {
+      SCOPED_TRACE(std::string(m.what) + ", " + a.what);
+      for (const auto &p : pairs) {
+        const QString folder = Inst(QString::fromUtf8(p.folder));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString package = folder + QLatin1Char('/') + QString::fromUtf8(p.package);
+        WriteBytes(package + QStringLiteral(".lzh"), archive);
+        WriteBytes(package + QStringLiteral(".jpg"), thumbnail);
+        WriteBytes(folder + QStringLiteral("/.") + QString::fromUtf8(p.package) +
+                       QStringLiteral(".lzh.part") + QString::fromUtf8(m.marker),
+                   m.bytes);
+      }
+      for (const auto &p : pairs) {
+        const QString folder = Inst(QString::fromUtf8(p.folder));
+        const QString package = folder + QLatin1Char('/') + QString::fromUtf8(p.package);
+        platform::DialogSeam::Reset();
+        switch (a.then) {
+        case Then::kStart:
+          ClearModelFolderLeftovers(AppPath);
+          break;
+        case Then::kOpen:
+          OpenModelPackage(package + QStringLiteral(".lzh"));
+          EXPECT_EQ(SolidList().ListCount(), 1);
+          break;
+        case Then::kSaveInAnotherGenre:
+          genre = 5;
+          EXPECT_TRUE(Save(package.left(package.size() - 2) + QStringLiteral(".jpg")));
+          genre = 3;
+          break;
+        }
+        EXPECT_EQ(BoxesWith(QString()), 0);
+        EXPECT_EQ(ReadBytes(package + QStringLiteral(".lzh")), archive) << p.folder;
+        EXPECT_EQ(ReadBytes(package + QStringLiteral(".jpg")), thumbnail) << p.folder;
+        QStringList hidden = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        hidden = hidden.filter(QRegularExpression(QStringLiteral("^\\.")));
+        EXPECT_EQ(hidden.join(QLatin1Char(' ')).toStdString(), "") << p.folder;
+      }
     }
   }
 }

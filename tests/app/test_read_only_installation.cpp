@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "app/package_open.h"
+#include "app/package_pair.h"
 #include "app/package_save.h"
 #include "app/quit.h"
+#include "app/replacement_record.h"
 #include "app/startup.h"
 #include "core/message_catalogue.h"
 #include "core/temp_folder.h"
@@ -25,10 +28,12 @@
 #include "patterns/pattern_list.h"
 #include "patterns/texwin.h"
 #include "platform/files.h"
+#include "platform/font_setup.h"
 #include "platform/lha.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/registry.h"
+#include "stopped_saves.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "support/own_mounts.h"
@@ -71,7 +76,7 @@ TEST(ReadOnlyInstallation, TheProgramWorksWithItsTemporaryFilesInTheUsersOwnFold
   const QByteArray folder = QFile::encodeName(inst);
   QProcessEnvironment env;
   env.insert(QLatin1String(kInstallationVariable), inst);
-  EXPECT_TRUE(testsupport::RunWithOwnMounts(QStringLiteral("ReadOnlyInstallationInside.*"), 2,
+  EXPECT_TRUE(testsupport::RunWithOwnMounts(QStringLiteral("ReadOnlyInstallationInside.*"), 4,
                                             {{folder, folder, {}, {}, testsupport::kReadOnlyBind}},
                                             env));
   // Nothing reached the installation, inside the namespace or out of it.
@@ -89,6 +94,20 @@ protected:
     ASSERT_FALSE(inst.isEmpty());
     ASSERT_FALSE(QFile(inst + QStringLiteral("/temp/probe")).open(QIODevice::WriteOnly))
         << "the installation is to be read-only";
+  }
+
+  // The message boxes of a save as `chosen` in genre 3, whose error box is answered.
+  static std::vector<std::string> BoxesOfAFailedSave(const QString &chosen) {
+    DialogSeam::Reset();
+    apptest::ScriptGenre(3);
+    DialogSeam::ScriptText(chosen);
+    DialogSeam::ScriptReply(platform::kOk);
+    SaveModelCommand();
+    std::vector<std::string> boxes;
+    for (const platform::ShownBox &box : DialogSeam::Shown())
+      if (box.kind == QLatin1String("msgbox"))
+        boxes.push_back(box.prompt.toStdString());
+    return boxes;
   }
 
   QString inst;
@@ -150,19 +169,11 @@ TEST_F(ReadOnlyInstallationInside, DISABLED_TheProgramsCommands) {
 
   // Into the installation's own library: one message names the folder, and the model stays.
   ModelChanged = 1;
-  DialogSeam::Reset();
-  apptest::ScriptGenre(3);
-  DialogSeam::ScriptText(inst + QStringLiteral("/original/inside.jpg"));
-  DialogSeam::ScriptReply(platform::kOk);
-  SaveModelCommand();
-  std::vector<std::string> boxes;
-  for (const platform::ShownBox &box : DialogSeam::Shown())
-    if (box.kind == QLatin1String("msgbox"))
-      boxes.push_back(box.prompt.toStdString());
-  EXPECT_EQ(boxes, std::vector<std::string>{(QStringLiteral("エラーが起きました。\r\r") +
-                                             QStringLiteral("フォルダに書き込めません: ") + inst +
-                                             QStringLiteral("/original"))
-                                                .toStdString()});
+  EXPECT_EQ(BoxesOfAFailedSave(inst + QStringLiteral("/original/inside.jpg")),
+            std::vector<std::string>{(QStringLiteral("エラーが起きました。\r\r") +
+                                      QStringLiteral("フォルダに書き込めません: ") + inst +
+                                      QStringLiteral("/original"))
+                                         .toStdString()});
   EXPECT_EQ(ModelChanged, 1);
   EXPECT_EQ(ModelName, QStringLiteral("rosaved"));
   EXPECT_EQ(SolidList().ListCount(), 1);
@@ -260,6 +271,119 @@ TEST_F(ReadOnlyInstallationInside, DISABLED_TheUsersFolderIsTakenOnlyWhenItIsThe
       EXPECT_EQ(Entries(own), QStringList{QStringLiteral("dontdel.bmp")});
     }
     EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("precious.doc")});
+  }
+  qputenv("XDG_CACHE_HOME", keepCache);
+}
+
+// Every save goes to a folder of the user's: one stopped at whatever step is put right by the
+// next start, from the record of begun saves, and by an open of the package.
+TEST_F(ReadOnlyInstallationInside, DISABLED_AStoppedSaveInTheUsersFolderIsPutRight) {
+  const QString scratch = testsupport::TestScratch();
+  platform::SetInstallFolder(inst);
+  platform::SetRegistryFile(scratch + QStringLiteral("/record.ini"));
+  AppPath = inst;
+  TempFolder = TempFolderOf(inst) + QLatin1Char('/');
+  ASSERT_EQ(TempFolder.toStdString(), (UsersTempFolder() + QLatin1Char('/')).toStdString());
+  MakeTempFolderPrivate(TempFolder);
+  ResetTempFolder(inst);
+  for (int e = 0; e < kPatternEntries; ++e)
+    PatternList[e].clear(); // the earlier test's pictures are gone
+  stopped::ExpectStoppedSavesPutRight(
+      scratch + QStringLiteral("/models"), scratch,
+      [](bool parts) {
+        ResetModelStore();
+        mftest::AddSolid(1, QStringLiteral("箱"), mftest::SquarePrismRows());
+        SolidList().SetListIndex(SolidList().NewIndex());
+        if (parts)
+          mftest::AddPart(0, 1, 160, 40);
+      },
+      [](const QString &chosen, bool overwrite) {
+        DialogSeam::Reset();
+        apptest::ScriptGenre(3);
+        DialogSeam::ScriptText(chosen);
+        if (overwrite)
+          DialogSeam::ScriptReply(platform::kYes);
+        return SaveModelPackage();
+      },
+      [this] {
+        ClearModelFolderLeftovers(inst);
+        FinishRecordedReplacements();
+      });
+  platform::SetRegistryFile(QString());
+}
+
+// Where the user's temporary folder cannot be used either, a save names that folder, the one the
+// program would have written; nothing is made in another user's folder on the way, neither the
+// temporary folder nor the line-height record.
+TEST_F(ReadOnlyInstallationInside, DISABLED_ASaveNamesTheUsersTemporaryFolderThatCannotBeUsed) {
+  const QString scratch = testsupport::TestScratch();
+  const QString models = scratch + QStringLiteral("/models");
+  ASSERT_TRUE(QDir().mkpath(models));
+  enum class Kind { kFile, kOthers, kOthersOnItsPath, kLinkToOthers, kPathLinkToOthers };
+  const struct {
+    const char *what;
+    Kind kind;
+  } cases[] = {
+      {"a file in its place", Kind::kFile},
+      {"another user's folder", Kind::kOthers},
+      {"another user's folder on its path", Kind::kOthersOnItsPath},
+      {"a link to another user's folder", Kind::kLinkToOthers},
+      {"a link on its path to another user's folder", Kind::kPathLinkToOthers},
+  };
+  const QByteArray keepCache = qgetenv("XDG_CACHE_HOME");
+  AppPath = inst;
+  mftest::AddSolid(1, QStringLiteral("箱"), mftest::SquarePrismRows());
+  SolidList().SetListIndex(SolidList().NewIndex());
+  mftest::AddPart(0, 1, 160, 40);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString cache = scratch + QStringLiteral("/cache-%1").arg(static_cast<int>(c.kind));
+    const QString others = scratch + QStringLiteral("/others-%1").arg(static_cast<int>(c.kind));
+    ASSERT_TRUE(QDir().mkpath(others));
+    ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 4242, 4242), 0);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const QString kirevo = cache + QStringLiteral("/kirevo");
+    const QString own = kirevo + QStringLiteral("/temp");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    switch (c.kind) {
+    case Kind::kFile:
+      ASSERT_TRUE(QDir().mkpath(kirevo));
+      WriteBytes(own, "a file");
+      break;
+    case Kind::kOthers:
+      ASSERT_TRUE(QDir().mkpath(own));
+      ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 4242, 4242), 0);
+      break;
+    case Kind::kOthersOnItsPath:
+      ASSERT_TRUE(QDir().mkpath(kirevo));
+      ASSERT_EQ(::chown(QFile::encodeName(kirevo).constData(), 4242, 4242), 0);
+      break;
+    case Kind::kLinkToOthers:
+      ASSERT_TRUE(QDir().mkpath(kirevo));
+      ASSERT_TRUE(QFile::link(others, own));
+      break;
+    case Kind::kPathLinkToOthers:
+      ASSERT_TRUE(QFile::link(others, kirevo));
+      break;
+    }
+    TempFolder = TempFolderOf(inst) + QLatin1Char('/');
+    EXPECT_EQ(TempFolder.toStdString(), (inst + QStringLiteral("/temp/")).toStdString());
+
+    ModelChanged = 1;
+    EXPECT_EQ(BoxesOfAFailedSave(models + QStringLiteral("/rosaved.jpg")),
+              std::vector<std::string>{(QStringLiteral("エラーが起きました。\r\r") +
+                                        QStringLiteral("フォルダに書き込めません: ") + own)
+                                           .toStdString()});
+    EXPECT_EQ(ModelChanged, 1);
+    EXPECT_EQ(Entries(models), QStringList{});
+
+    // The line-height record is not written there either.
+    platform::SetLineHeightRecordFile(QString());
+    platform::FontSetup::ForetellLineHeight(QApplication::font());
+    platform::KeepLineHeight(QApplication::font());
+    EXPECT_EQ(Entries(others), QStringList{});
+    if (c.kind == Kind::kOthersOnItsPath)
+      EXPECT_EQ(Entries(kirevo), QStringList{});
   }
   qputenv("XDG_CACHE_HOME", keepCache);
 }

@@ -280,15 +280,16 @@ TEST(WholeFile, ATemporaryTakesTheModeOfTheFileItWillBecomeBeforeAByteIsWritten)
 }
 
 // A marker is made only where no file of its name is, and is on the disk when the call returns.
-TEST(WholeFile, AnEmptyFileIsMadeOnlyWhereNoneIs) {
+TEST(WholeFile, ANewFileIsMadeOnlyWhereNoneIs) {
   const QString dir = testsupport::TestScratch();
   const QString marker = dir + QStringLiteral("/.a.part.pair");
-  EXPECT_TRUE(MakeEmptyFile(marker));
-  EXPECT_EQ(QFileInfo(marker).size(), 0);
-  EXPECT_FALSE(MakeEmptyFile(marker));
+  EXPECT_TRUE(MakeNewFile(marker, "told"));
+  EXPECT_EQ(ReadBytes(marker), QByteArray("told"));
+  EXPECT_FALSE(MakeNewFile(marker, "again"));
+  EXPECT_EQ(ReadBytes(marker), QByteArray("told"));
   const QString link = dir + QStringLiteral("/.b.part.pair");
   ASSERT_TRUE(QFile::link(dir + QStringLiteral("/missing"), link));
-  EXPECT_FALSE(MakeEmptyFile(link));
+  EXPECT_FALSE(MakeNewFile(link, "told"));
   EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/missing")));
 }
 

@@ -1,0 +1,112 @@
+#include "app/replacement_record.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <optional>
+
+#include "app/package_pair.h"
+#include "platform/file_writes.h"
+#include "platform/registry.h"
+#include "platform/whole_file.h"
+
+namespace {
+
+const QString kLzh = QStringLiteral(".lzh");
+
+QStringList ReadRecord() {
+  QFile f(ReplacementRecordFile());
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  QStringList lines;
+  for (const QByteArray &line : f.readAll().split('\n'))
+    if (!line.isEmpty())
+      lines << QString::fromUtf8(line);
+  lines.removeDuplicates();
+  return lines;
+}
+
+// The record holds `lines`; an empty record is no file.
+bool WriteRecord(const QStringList &lines) {
+  const QString path = ReplacementRecordFile();
+  if (lines.isEmpty())
+    return !platform::IsEntry(path) || QFile::remove(path);
+  if (!platform::MakeFolders(QDir::cleanPath(QFileInfo(path).absolutePath())))
+    return false;
+  QByteArray bytes;
+  for (const QString &line : lines)
+    bytes += line.toUtf8() + '\n';
+  // The record is the program's own: a link in its place is replaced, never written through.
+  return platform::WriteFileWhole(path, bytes, platform::WholeFile::Links::kReplace);
+}
+
+// The line of `archive`: its real folder and its name. None for a name no line can hold.
+std::optional<QString> LineOf(const QString &archive) {
+  if (archive.contains(QLatin1Char('\n')) || archive.contains(QLatin1Char('\r')))
+    return std::nullopt;
+  const QFileInfo info(archive);
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  if (folder.isEmpty() || !info.fileName().endsWith(kLzh, Qt::CaseInsensitive))
+    return std::nullopt;
+  return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+// A line the start may act on: an archive in a folder that is still there, is no link and has no
+// link on its way, and is the user's own.
+bool MayPutRight(const QString &line) {
+  if (!QDir::isAbsolutePath(line) || QDir::cleanPath(line) != line ||
+      !line.endsWith(kLzh, Qt::CaseInsensitive))
+    return false;
+  const QString folder = QFileInfo(line).absolutePath();
+  struct stat st {};
+  if (::lstat(platform::Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return false;
+  return QFileInfo(folder).canonicalFilePath() == folder;
+}
+
+} // namespace
+
+QString ReplacementRecordFile() {
+  return QFileInfo(platform::RegistryFile()).absolutePath() + QStringLiteral("/replacements");
+}
+
+bool RecordReplacement(const QString &archive) {
+  const std::optional<QString> line = LineOf(archive);
+  if (!line)
+    return false;
+  QStringList lines = ReadRecord();
+  if (lines.contains(*line))
+    return true;
+  lines << *line;
+  return WriteRecord(lines);
+}
+
+void ForgetReplacement(const QString &archive) {
+  const std::optional<QString> line = LineOf(archive);
+  if (!line)
+    return;
+  QStringList lines = ReadRecord();
+  if (lines.removeAll(*line) > 0)
+    WriteRecord(lines);
+}
+
+void FinishRecordedReplacements() {
+  const QStringList lines = ReadRecord();
+  if (lines.isEmpty())
+    return;
+  QStringList kept;
+  for (const QString &line : lines) {
+    if (!MayPutRight(line))
+      continue;
+    const QString thumbnail = line.left(line.size() - kLzh.size()) + QStringLiteral(".jpg");
+    const std::optional<PackagePair> pair = PairOf(line, thumbnail);
+    if (pair && !PutPairRight(*pair))
+      kept << line;
+  }
+  WriteRecord(kept);
+}
