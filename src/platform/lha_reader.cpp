@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <lhasa.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include "platform/files.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -455,6 +455,18 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
+  // Opened before anything is written, so that the sync after the writes reports every write
+  // the disk refused.
+  const struct Folder {
+    int fd;
+    ~Folder() {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  } folder{
+      ::open(QFile::encodeName(staging.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0)
+    return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
   LhaStatus s;
   const std::unique_ptr<Archive> a = OpenArchive(archive, s);
   if (!a)
@@ -489,24 +501,34 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
     if (staged.contains(key))
       QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
-    const QString path = staging.path() + QLatin1Char('/') + leaf;
-    // The staging folder is the program's own: a link there is replaced, never followed.
-    WholeFile out(path, WholeFile::Naming::kRealPath, WholeFile::Links::kReplace);
-    if (!out.isOpen())
+    // The staging folder is the extraction's temporary, fresh and the program's own: its files
+    // are written in place, never through a link (O_EXCL), and reach the disk together, by one
+    // sync below, before any of them is moved into the target.
+    const QByteArray path = QFile::encodeName(staging.path() + QLatin1Char('/') + leaf);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QFile out;
+    if (fd < 0 ||
+        !out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+      if (fd >= 0)
+        ::close(fd);
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    }
     LhaStatus rs = ReadEntry(a->reader(), h, &out, total);
     if (!rs.ok())
       return rs;
-    if (!out.Commit())
-      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     if (h->timestamp) {
       const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(h->timestamp), 0}};
-      ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+      ::futimens(fd, times);
     }
     return LhaStatus{};
   });
   if (!s.ok())
     return s;
+  // One sync for all the staged files, where each file's own would cost a wait for the disk per
+  // entry. A write the disk refused since the folder was opened shows here.
+  if (::syncfs(folder.fd) != 0)
+    return Fail(kLhaCannotWrite, destFolder, QStringLiteral("ファイルを書けません"));
   // Everything extracted with good CRCs: move the files into the target, replacing files of
   // the same name in any case. Conflicts with folders are found before anything is moved.
   QHash<QString, QString> existing; // case-folded name -> name in the target
