@@ -251,13 +251,22 @@ std::map<QString, QByteArray> FilesBelow(const QString &folder) {
   return files;
 }
 
+// An archive and the files lhasa extracts from it, by the last part of each name.
+struct ReadCase {
+  const char *what;
+  QByteArray archive;
+  std::map<QString, QByteArray> files;
+};
+
 // Lists, tests and extracts the archive with the lhasa tool and with the program: both succeed,
-// list the same entries (by the last part of each name), and extract the same files, `files`,
+// list the same entries (by the last part of each name), and extract the same files, the case's,
 // of which the program's extraction says how many.
-void ExpectReadAsLhasaReadsIt(const QByteArray &bytes, const std::map<QString, QByteArray> &files) {
+void ExpectReadAsLhasaReadsIt(const ReadCase &c) {
+  SCOPED_TRACE(c.what);
+  const std::map<QString, QByteArray> &files = c.files;
   const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tools"));
   const QString archive = dir + QStringLiteral("/other.lzh");
-  WriteBytes(archive, bytes);
+  WriteBytes(archive, c.archive);
 
   QByteArray out;
   ASSERT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
@@ -478,11 +487,7 @@ TEST(LhaExtract, ArchivesOfOtherToolsReadAsLhasaReadsThem) {
   const QByteArray hello = "hello from a folder\r\n";
   const QByteArray words = Words(20000, 12);
   const QByteArray fork = Words(18000, 13);
-  const struct {
-    const char *what;
-    QByteArray archive;
-    std::map<QString, QByteArray> files;
-  } cases[] = {
+  const ReadCase cases[] = {
       {"level 0, folders from the root with '/' (LHMelt)",
        Level0("/subdir/subdir2/hello.txt", hello) + Level0("/top.txt", words) + '\0',
        {{QStringLiteral("hello.txt"), hello}, {QStringLiteral("top.txt"), words}}},
@@ -501,10 +506,8 @@ TEST(LhaExtract, ArchivesOfOtherToolsReadAsLhasaReadsThem) {
        Level0(Bytes("note.txt\0a note from the Amiga"), hello) + Level0("plain.txt", words) + '\0',
        {{QStringLiteral("note.txt"), hello}, {QStringLiteral("plain.txt"), words}}},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectReadAsLhasaReadsIt(c.archive, c.files);
-  }
+  for (const ReadCase &c : cases)
+    ExpectReadAsLhasaReadsIt(c);
 }
 
 // lhasa reads no entry from a header that names nothing, a file of no name or a folder with
@@ -525,11 +528,7 @@ TEST(LhaExtract, AHeaderThatNamesNothingEndsTheArchive) {
   folder.dirName = emptyDir;
   const QByteArray before = Level1("first.txt", mainDir, first);
   const QByteArray after = Level1("lost.txt", mainDir, lost) + '\0';
-  const struct {
-    const char *what;
-    QByteArray archive;
-    std::map<QString, QByteArray> files;
-  } cases[] = {
+  const ReadCase cases[] = {
       {"Amiga LHA 1.22's empty folder",
        ReadBytes(QStringLiteral(KIREVO_SOURCE_DIR "/tests/platform/archives/lh0_dirs_bug.lzh")),
        {{QStringLiteral("00_File.txt"), "File01"}, {QStringLiteral("File01.txt"), "File01"}}},
@@ -556,10 +555,8 @@ TEST(LhaExtract, AHeaderThatNamesNothingEndsTheArchive) {
        {{QStringLiteral("first.txt"), first}, {QStringLiteral("lost.txt"), lost}}},
       {"a folder alone", WithMethod(folder, "-lhd-") + '\0', {}},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectReadAsLhasaReadsIt(c.archive, c.files);
-  }
+  for (const ReadCase &c : cases)
+    ExpectReadAsLhasaReadsIt(c);
 }
 
 // A hostile or broken archive is refused whole: the target keeps exactly what
