@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -43,10 +44,14 @@ void ShowArchiverError(const QString &message) {
 
 // Moves every file of `from` into `to`, replacing a file of the same name in any case.
 bool MoveFilesInto(const QString &from, const QString &to) {
-  const QStringList existing = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // The files of `to` by their case-folded names, so that each file moved in finds the ones it
+  // replaces at once, however many there are.
+  QMultiHash<QString, QString> existing;
+  for (const QString &old : QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System))
+    existing.insert(old.toCaseFolded(), old);
   for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    for (const QString &old : existing)
-      if (old != name && old.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString &old : existing.values(name.toCaseFolded()))
+      if (old != name)
         QFile::remove(to + '/' + old);
     if (std::rename(QFile::encodeName(from + '/' + name).constData(),
                     QFile::encodeName(to + '/' + name).constData()) != 0)

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <lhasa.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,86 @@
 #include "platform/files.h"
 #include "platform/lha.h"
 #include "platform/sjis.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 
 namespace {
+
+uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
+
+// Reads `n` bytes at `at` of `file` onto the end of `out`; false when the file ends first.
+bool AppendAt(FILE *file, long at, size_t n, QByteArray &out) {
+  if (std::fseek(file, at, SEEK_SET) != 0)
+    return false;
+  const qsizetype had = out.size();
+  out.resize(had + static_cast<qsizetype>(n));
+  return std::fread(out.data() + had, 1, n, file) == n;
+}
+
+// Whether the header at `at` is whole (all of it in the file, its checksum and header CRC right)
+// and names nothing: a file whose name has no bytes, in the name field and in every file name
+// header, or a folder with neither name nor folder. liblhasa reads no entry from such a header,
+// and lhasa ends the archive there without an error. Amiga LHA 1.22 writes an empty folder so: a
+// stored file of no name and no size inside that folder; lhasa lists, tests and extracts the
+// files before it and none after it.
+bool NamesNothing(FILE *file, long at) {
+  QByteArray h;
+  if (!AppendAt(file, at, 22, h) || h[2] != '-' || h[6] != '-')
+    return false;
+  const auto b = [&h](size_t i) { return static_cast<uint8_t>(h[static_cast<qsizetype>(i)]); };
+  const auto le16 = [&b](size_t i) { return size_t(b(i)) | (size_t(b(i + 1)) << 8); };
+  const uint8_t level = b(20);
+  size_t nameBytes = 0, folderBytes = 0;
+  size_t next = 0; // where the first extended header's size is; 0: none
+  if (level == 0 || level == 1) {
+    // The base header: its size, a checksum of its bytes, ..., the name with its length before
+    // it, the data CRC; at level 1 the OS and the first extended header's size after them.
+    const size_t base = size_t(b(0)) + 2;
+    nameBytes = b(21);
+    if (base < 22 + nameBytes + 2 + (level == 1 ? 3 : 0) || !AppendAt(file, at + 22, base - 22, h))
+      return false;
+    unsigned sum = 0;
+    for (size_t i = 2; i < base; ++i)
+      sum += b(i);
+    if ((sum & 0xFF) != b(1))
+      return false;
+    if (level == 1)
+      next = base - 2;
+  } else if (level == 2) {
+    const size_t total = le16(0);
+    if (total < 26 || !AppendAt(file, at + 22, total - 22, h))
+      return false;
+    next = 24;
+  } else {
+    return false;
+  }
+  qsizetype crcAt = -1;
+  for (size_t size = next ? le16(next) : 0; size != 0;) {
+    // Each extended header: its type, its data, the next one's size. At level 1 they follow the
+    // base header; at level 2 they lie inside its length.
+    const size_t start = next + 2;
+    if (size < 3 || (level == 1 && !AppendAt(file, at + long(start), size, h)) ||
+        start + size > size_t(h.size()))
+      return false;
+    const uint8_t type = b(start);
+    if (type == 0x00 && size >= 5)
+      crcAt = qsizetype(start + 1);
+    if (type == 0x01)
+      nameBytes += size - 3;
+    if (type == 0x02)
+      folderBytes += size - 3;
+    next = start + size - 2;
+    size = le16(next);
+  }
+  if (crcAt >= 0) {
+    const size_t stored = le16(size_t(crcAt));
+    h[crcAt] = h[crcAt + 1] = '\0';
+    if (LhaCrc16(h.constData(), size_t(h.size())) != stored)
+      return false;
+  }
+  const bool folder = std::memcmp(h.constData() + 2, LHA_COMPRESS_TYPE_DIR, 5) == 0;
+  return nameBytes == 0 && (!folder || folderBytes == 0);
+}
 
 // One open archive: the file, liblhasa's stream and reader, freed together. liblhasa reads
 // through a stream of our own that counts the bytes it takes, so that where each entry's data
@@ -77,6 +153,9 @@ public:
     std::fseek(file_, dataEnd_, SEEK_SET);
     return std::fgetc(file_) == 0;
   }
+  // Whether liblhasa's reading ended at a whole header that names nothing (NamesNothing), where
+  // lhasa ends the archive too.
+  bool EndedAtNamelessHeader() { return dataEnd_ < size_ && NamesNothing(file_, dataEnd_); }
 
 private:
   bool Open() {
@@ -125,8 +204,6 @@ private:
   long dataEnd_ = 0; // where the last entry's data ends
   bool ranShort_ = false;
 };
-
-uint32_t Le16(const uint8_t *p) { return p[0] | (uint32_t(p[1]) << 8); }
 
 // A name field up to its first NUL: Amiga LHAs keep the file's note after it.
 QByteArray UpToNul(const uint8_t *p, size_t n) {
@@ -329,9 +406,13 @@ template <typename F> LhaStatus Walk(Archive &a, const QString &archive, F each)
     if (!s.ok())
       return s;
   }
-  if (count == 0 && a.size() > 1)
+  // The reading ends at the end mark, at the file's end, or at a header that names nothing;
+  // anywhere else the chain of headers broke off.
+  const bool whole = a.EndedWhole();
+  const bool nameless = !whole && a.EndedAtNamelessHeader();
+  if (count == 0 && a.size() > 1 && !nameless)
     return Fail(kLhaNotArchive, archive, QStringLiteral("LHA の書庫ではありません"));
-  if (!a.EndedWhole())
+  if (!whole && !nameless)
     return Fail(kLhaNotArchive, archive, QStringLiteral("書庫が壊れています"));
   return {};
 }
@@ -374,6 +455,18 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
   QTemporaryDir staging(dest + QStringLiteral("/.unpack-XXXXXX"));
   if (!staging.isValid())
     return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
+  // Opened before anything is written, so that the sync after the writes reports every write
+  // the disk refused.
+  const struct Folder {
+    int fd;
+    ~Folder() {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  } folder{
+      ::open(QFile::encodeName(staging.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0)
+    return Fail(kLhaCannotWrite, destFolder, QStringLiteral("展開用のフォルダを作れません"));
   LhaStatus s;
   const std::unique_ptr<Archive> a = OpenArchive(archive, s);
   if (!a)
@@ -408,24 +501,34 @@ LhaStatus LhaExtract(const QString &archive, const QString &destFolder,
     if (staged.contains(key))
       QFile::remove(staging.path() + QLatin1Char('/') + staged[key]);
     staged[key] = leaf;
-    const QString path = staging.path() + QLatin1Char('/') + leaf;
-    // The staging folder is the program's own: a link there is replaced, never followed.
-    WholeFile out(path, WholeFile::Naming::kRealPath, WholeFile::Links::kReplace);
-    if (!out.isOpen())
+    // The staging folder is the extraction's temporary, fresh and the program's own: its files
+    // are written in place, never through a link (O_EXCL), and reach the disk together, by one
+    // sync below, before any of them is moved into the target.
+    const QByteArray path = QFile::encodeName(staging.path() + QLatin1Char('/') + leaf);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QFile out;
+    if (fd < 0 ||
+        !out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+      if (fd >= 0)
+        ::close(fd);
       return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
+    }
     LhaStatus rs = ReadEntry(a->reader(), h, &out, total);
     if (!rs.ok())
       return rs;
-    if (!out.Commit())
-      return Fail(kLhaCannotWrite, leaf, QStringLiteral("ファイルを書けません"));
     if (h->timestamp) {
       const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(h->timestamp), 0}};
-      ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+      ::futimens(fd, times);
     }
     return LhaStatus{};
   });
   if (!s.ok())
     return s;
+  // One sync for all the staged files, where each file's own would cost a wait for the disk per
+  // entry. A write the disk refused since the folder was opened shows here.
+  if (::syncfs(folder.fd) != 0)
+    return Fail(kLhaCannotWrite, destFolder, QStringLiteral("ファイルを書けません"));
   // Everything extracted with good CRCs: move the files into the target, replacing files of
   // the same name in any case. Conflicts with folders are found before anything is moved.
   QHash<QString, QString> existing; // case-folded name -> name in the target

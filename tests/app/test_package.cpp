@@ -1158,3 +1158,19 @@ TEST_F(PackageOpenTest, ExtractionReplacesOnlyThePackageKindsOfFiles) {
             (QStringList{"a.tmo", "a.ttx", "kaitou.lzh", "painted.jpg", "wood.bmp"}));
   EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/wood.bmp")), "new wood.bmp");
 }
+
+// A file the package brings replaces every file of its name in any case that the emptying of the
+// temporary folder left there (JPEG pattern pictures stay).
+TEST_F(PackageOpenTest, AnExtractedFileReplacesTheFilesOfItsNameInAnyCase) {
+  Write(QStringLiteral("inst/temp/Photo.JPG"), "old");
+  Write(QStringLiteral("inst/temp/PHOTO.jpg"), "older");
+  Write(QStringLiteral("inst/temp/painted.jpg"), "kept");
+  Write(QStringLiteral("src/photo.jpg"), "new");
+  ASSERT_TRUE(
+      platform::LhaPack(Path(QStringLiteral("src/p.lzh")), {Path(QStringLiteral("src/photo.jpg"))})
+          .ok());
+  ASSERT_TRUE(ExtractModelArchive(Path(QStringLiteral("src/p.lzh"))));
+  EXPECT_EQ(pkgtest::Tree(Inst(QStringLiteral("temp"))).keys(),
+            (QStringList{"kaitou.lzh", "painted.jpg", "photo.jpg"}));
+  EXPECT_EQ(ReadFile(QStringLiteral("inst/temp/photo.jpg")), "new");
+}

@@ -138,6 +138,43 @@ QByteArray Level0(const QByteArray &nameField, const QByteArray &data) {
   return char(h.size()) + QByteArray(1, char(sum & 0xFF)) + h + entry.mid(headerSize);
 }
 
+// The entry as a level-1 header, as Amiga LHA 1.22 writes it: the data as it is under the
+// method's name, OS type 'A', the folder (0xFF between and after its parts) in an extended
+// header when there is one, and the header CRC in the last.
+QByteArray Level1(const QByteArray &name, const QByteArray &folder, const QByteArray &data,
+                  const char *method = "-lh0-") {
+  std::vector<std::pair<char, QByteArray>> extended;
+  if (!folder.isEmpty())
+    extended.emplace_back('\x02', folder);
+  extended.emplace_back('\x00', QByteArray(2, '\0'));
+  QByteArray tail; // the extended headers, each followed by the size of the next
+  for (size_t i = 0; i < extended.size(); ++i) {
+    tail += extended[i].first + extended[i].second + QByteArray(2, '\0');
+    Put16(tail, int(tail.size()) - 2,
+          i + 1 < extended.size() ? uint32_t(extended[i + 1].second.size() + 3) : 0);
+  }
+  QByteArray h = QByteArray(method, 5) + QByteArray(8, '\0') + QByteArray("\x00\x60\x6e\x57", 4) +
+                 QByteArray("\x20\x01", 2) + char(name.size()) + name + QByteArray(2, '\0') + 'A' +
+                 QByteArray(2, '\0');
+  for (const int at : {5, 9}) // packed size (the extended headers count), original size
+    Put16(h, at, uint32_t((at == 5 ? tail.size() : 0) + data.size()));
+  Put16(h, int(h.size()) - 5, LhaCrc16(data.constData(), size_t(data.size())));
+  Put16(h, int(h.size()) - 2, uint32_t(extended[0].second.size() + 3));
+  int sum = 0;
+  for (const char c : h)
+    sum += uint8_t(c);
+  QByteArray header = char(h.size()) + QByteArray(1, char(sum & 0xFF)) + h + tail;
+  Put16(header, int(header.size()) - 4, LhaCrc16(header.constData(), size_t(header.size())));
+  return header + data;
+}
+
+// Makes the header CRC of a level-2 entry whose header is `headerSize` bytes long right again
+// after a change.
+void Reseal(QByteArray &entry, int headerSize) {
+  Put16(entry, 27, 0); // the header CRC, over the whole header
+  Put16(entry, 27, LhaCrc16(entry.constData(), size_t(headerSize)));
+}
+
 // The entry's level-2 header as LHA for OS-9/68k writes it: OS type 'K', and a length field
 // that counts the header without its first two bytes.
 QByteArray Os9ShortLength(const lha::RawEntry &e) {
@@ -146,8 +183,15 @@ QByteArray Os9ShortLength(const lha::RawEntry &e) {
   QByteArray entry = lha::EncodeEntry(os9);
   const int headerSize = int(Le16(entry, 0));
   Put16(entry, 0, headerSize - 2);
-  Put16(entry, 27, 0); // the header CRC, over the whole header
-  Put16(entry, 27, LhaCrc16(entry.constData(), size_t(headerSize)));
+  Reseal(entry, headerSize);
+  return entry;
+}
+
+// The entry's level-2 header with another method: "-lhd-" makes a folder entry.
+QByteArray WithMethod(const lha::RawEntry &e, const char *method) {
+  QByteArray entry = lha::EncodeEntry(e);
+  entry.replace(2, 5, method);
+  Reseal(entry, int(Le16(entry, 0)));
   return entry;
 }
 
@@ -205,6 +249,50 @@ std::map<QString, QByteArray> FilesBelow(const QString &folder) {
       files[QFile::decodeName(e.path().filename().c_str())] =
           ReadBytes(QFile::decodeName(e.path().c_str()));
   return files;
+}
+
+// An archive and the files lhasa extracts from it, by the last part of each name.
+struct ReadCase {
+  const char *what;
+  QByteArray archive;
+  std::map<QString, QByteArray> files;
+};
+
+// Lists, tests and extracts the archive with the lhasa tool and with the program: both succeed,
+// list the same entries (by the last part of each name), and extract the same files, the case's,
+// of which the program's extraction says how many.
+void ExpectReadAsLhasaReadsIt(const ReadCase &c) {
+  SCOPED_TRACE(c.what);
+  const std::map<QString, QByteArray> &files = c.files;
+  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tools"));
+  const QString archive = dir + QStringLiteral("/other.lzh");
+  WriteBytes(archive, c.archive);
+
+  QByteArray out;
+  ASSERT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
+  const auto toolListing = ToolListing(out);
+  std::vector<LhaEntry> entries;
+  const LhaStatus listed = LhaList(archive, entries);
+  EXPECT_TRUE(listed.ok()) << listed.message.toStdString();
+  std::vector<std::pair<QString, qint64>> listing;
+  for (const LhaEntry &e : entries)
+    listing.emplace_back(e.name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1), e.size);
+  EXPECT_EQ(listing, toolListing);
+
+  EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
+  const LhaStatus tested = LhaTest(archive);
+  EXPECT_TRUE(tested.ok()) << tested.message.toStdString();
+
+  QDir().mkpath(dir + QStringLiteral("/tool"));
+  EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
+      << out.toStdString();
+  EXPECT_EQ(FilesBelow(dir + QStringLiteral("/tool")), files);
+  QDir().mkpath(dir + QStringLiteral("/ours"));
+  const LhaStatus extracted = LhaExtract(archive, dir + QStringLiteral("/ours"));
+  EXPECT_TRUE(extracted.ok()) << extracted.message.toStdString();
+  EXPECT_EQ(extracted.message,
+            QString::number(files.size()) + QStringLiteral(" 個のファイルを展開しました"));
+  EXPECT_EQ(FilesBelow(dir + QStringLiteral("/ours")), files);
 }
 
 } // namespace
@@ -399,11 +487,7 @@ TEST(LhaExtract, ArchivesOfOtherToolsReadAsLhasaReadsThem) {
   const QByteArray hello = "hello from a folder\r\n";
   const QByteArray words = Words(20000, 12);
   const QByteArray fork = Words(18000, 13);
-  const struct {
-    const char *what;
-    QByteArray archive;
-    std::map<QString, QByteArray> files;
-  } cases[] = {
+  const ReadCase cases[] = {
       {"level 0, folders from the root with '/' (LHMelt)",
        Level0("/subdir/subdir2/hello.txt", hello) + Level0("/top.txt", words) + '\0',
        {{QStringLiteral("hello.txt"), hello}, {QStringLiteral("top.txt"), words}}},
@@ -422,37 +506,57 @@ TEST(LhaExtract, ArchivesOfOtherToolsReadAsLhasaReadsThem) {
        Level0(Bytes("note.txt\0a note from the Amiga"), hello) + Level0("plain.txt", words) + '\0',
        {{QStringLiteral("note.txt"), hello}, {QStringLiteral("plain.txt"), words}}},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tools"));
-    const QString archive = dir + QStringLiteral("/other.lzh");
-    WriteBytes(archive, c.archive);
+  for (const ReadCase &c : cases)
+    ExpectReadAsLhasaReadsIt(c);
+}
 
-    QByteArray out;
-    ASSERT_EQ(RunLha({QStringLiteral("l"), archive}, dir, &out), 0) << out.toStdString();
-    const auto toolListing = ToolListing(out);
-    std::vector<LhaEntry> entries;
-    const LhaStatus listed = LhaList(archive, entries);
-    EXPECT_TRUE(listed.ok()) << listed.message.toStdString();
-    std::vector<std::pair<QString, qint64>> listing;
-    for (const LhaEntry &e : entries)
-      listing.emplace_back(e.name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1),
-                           e.size);
-    EXPECT_EQ(listing, toolListing);
-
-    EXPECT_EQ(RunLha({QStringLiteral("t"), archive}, dir, &out), 0) << out.toStdString();
-    const LhaStatus tested = LhaTest(archive);
-    EXPECT_TRUE(tested.ok()) << tested.message.toStdString();
-
-    QDir().mkpath(dir + QStringLiteral("/tool"));
-    EXPECT_EQ(RunLha({QStringLiteral("x"), archive}, dir + QStringLiteral("/tool"), &out), 0)
-        << out.toStdString();
-    EXPECT_EQ(FilesBelow(dir + QStringLiteral("/tool")), c.files);
-    QDir().mkpath(dir + QStringLiteral("/ours"));
-    const LhaStatus extracted = LhaExtract(archive, dir + QStringLiteral("/ours"));
-    EXPECT_TRUE(extracted.ok()) << extracted.message.toStdString();
-    EXPECT_EQ(FilesBelow(dir + QStringLiteral("/ours")), c.files);
-  }
+// lhasa reads no entry from a header that names nothing, a file of no name or a folder with
+// neither name nor folder, and ends the archive there without an error: the entries before it are
+// listed, tested and extracted, none after it. Amiga LHA 1.22 writes an empty folder so, as a
+// stored file of no name and size 0 under the folder's name. A folder entry that names its
+// folder is no end, and a folder alone extracts no file.
+TEST(LhaExtract, AHeaderThatNamesNothingEndsTheArchive) {
+  const QByteArray first = "the first file\r\n";
+  const QByteArray lost = "after the end\r\n";
+  const QByteArray mainDir("MainDir\xff", 8);
+  const QByteArray emptyDir("MainDir\xff"
+                            "02_EmptyDir\xff",
+                            20);
+  lha::RawEntry noName = Entry("", lost);
+  noName.dirName = mainDir;
+  lha::RawEntry folder = Entry("", "");
+  folder.dirName = emptyDir;
+  const QByteArray before = Level1("first.txt", mainDir, first);
+  const QByteArray after = Level1("lost.txt", mainDir, lost) + '\0';
+  const ReadCase cases[] = {
+      {"Amiga LHA 1.22's empty folder",
+       ReadBytes(QStringLiteral(KIREVO_SOURCE_DIR "/tests/platform/archives/lh0_dirs_bug.lzh")),
+       {{QStringLiteral("00_File.txt"), "File01"}, {QStringLiteral("File01.txt"), "File01"}}},
+      {"level 1, a stored file of no name in a folder",
+       before + Level1("", emptyDir, "") + after,
+       {{QStringLiteral("first.txt"), first}}},
+      {"level 1, a file of no name with data",
+       before + Level1("", mainDir, lost) + after,
+       {{QStringLiteral("first.txt"), first}}},
+      {"level 1, a file of no name, nor folder, as its first header",
+       Level1("", QByteArray(), "") + after,
+       {}},
+      {"level 0, a file of no name",
+       Level0("first.txt", first) + Level0("", lost) + after,
+       {{QStringLiteral("first.txt"), first}}},
+      {"level 2, an empty file name header",
+       lha::EncodeEntry(Entry("first.txt", first)) + lha::EncodeEntry(noName) + after,
+       {{QStringLiteral("first.txt"), first}}},
+      {"level 2, a folder with neither name nor folder",
+       before + WithMethod(Entry("", ""), "-lhd-") + after,
+       {{QStringLiteral("first.txt"), first}}},
+      {"a folder that names its folder: the reading goes on",
+       before + WithMethod(folder, "-lhd-") + after,
+       {{QStringLiteral("first.txt"), first}, {QStringLiteral("lost.txt"), lost}}},
+      {"a folder alone", WithMethod(folder, "-lhd-") + '\0', {}},
+  };
+  for (const ReadCase &c : cases)
+    ExpectReadAsLhasaReadsIt(c);
 }
 
 // A hostile or broken archive is refused whole: the target keeps exactly what
@@ -475,6 +579,11 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
   // A header that breaks the chain, and an entry after it that a reader stopping there loses.
   const QByteArray brokenHeader = QByteArray("\x05\x00-lh5-", 7) + QByteArray(20, 'x');
   const QByteArray lost = lha::EncodeEntry(Entry("lost.tmo", "lost"));
+  const QByteArray nameless = Level1("", QByteArray("empty\xff", 6), "");
+  const auto Changed = [](QByteArray bytes, qsizetype at) {
+    bytes[at] = char(bytes[at] ^ 0x55);
+    return bytes;
+  };
 
   const struct {
     const char *what;
@@ -519,6 +628,23 @@ TEST(LhaExtract, HostileArchivesLeaveNothingBehind) {
        {},
        kLhaNotArchive,
        Os9ShortLength(Entry("os9.tmo", "os9")).left(30)},
+      // A header of no name ends the archive only when it is whole.
+      {"a header of no name with a wrong checksum",
+       {},
+       {},
+       kLhaNotArchive,
+       Changed(nameless, 1) + lost},
+      {"a header of no name with a wrong header CRC",
+       {},
+       {},
+       kLhaNotArchive,
+       Changed(nameless, nameless.size() - 4) + lost},
+      {"a level-2 header of no name with a wrong header CRC",
+       {},
+       {},
+       kLhaNotArchive,
+       Changed(lha::EncodeEntry(Entry("", "x")), 27) + lost},
+      {"a header of no name cut short", {}, {}, kLhaNotArchive, nameless.left(24)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
