@@ -446,6 +446,17 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
   return number;
 }
 
+// A stream object of the bytes, deflated.
+int PdfWriter::DeflatedStream(const QByteArray &bytes) {
+  const QByteArray packed = Deflate(bytes);
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  return number;
+}
+
 // The colour space of a picture with a colour table: the table as a deflated stream and the
 // space naming it, written once for all the pictures that have them.
 int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &table) {
@@ -453,12 +464,7 @@ int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &tabl
   const auto known = spaces_.constFind(key);
   if (known != spaces_.constEnd())
     return *known;
-  const QByteArray packed = Deflate(table);
-  const int stream = NewObject();
-  BeginObject(stream);
-  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  const int stream = DeflatedStream(table);
   const int colours = static_cast<int>(table.size() / (base == "/DeviceGray" ? 1 : 3));
   const int number = NewObject();
   BeginObject(number);
@@ -570,7 +576,7 @@ QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames
     }
     if (!placed) {
       flush();
-      ops += "1 0 0 -1 " + Num(x) + " " + Num(y) + " Tm\n";
+      ops += "1 0 0 -1 " + Num(x - 0.5) + " " + Num(y - 0.5) + " Tm\n";
       placed = true;
     }
     // The glyph's own advance, less what the picture's text advances: the next glyph stands
@@ -593,7 +599,9 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
                          (grey ? " g" : " c");
   if (drawing == lastDrawing_ && key == lastDrawingKey_ && lastDrawingObject_ != 0)
     return lastDrawingObject_;
-  QByteArray ops = "2 J 0 j " + Num(penPx) + " w\n";
+  // The lines and outlines run through the pixels' centres: the form is moved by half a pixel,
+  // so that they are written in whole numbers, and the other steps are moved back.
+  QByteArray ops = "1 0 0 1 .5 .5 cm 2 J 0 j " + Num(penPx) + " w\n";
   QByteArray fonts, images;
   int shownImages = 0;
   int32_t fill = -2, stroke = -2;
@@ -621,8 +629,34 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     dotted = on;
   };
   // A point of the picture's pixels: lines run through the pixels' centres.
-  const auto at = [](const QPoint &p) { return Num(p.x() + 0.5) + " " + Num(p.y() + 0.5); };
+  const auto at = [](const QPoint &p) {
+    return QByteArray::number(p.x()) + " " + QByteArray::number(p.y());
+  };
+  // Lines one after the other in the same pen make one path, stroked once.
+  bool lines = false;
+  QPoint lastLine[2];
+  const auto endLines = [&] {
+    if (lines)
+      ops += "S\n";
+    lines = false;
+  };
   for (const DrawnItem &item : drawing->items) {
+    if (item.kind == DrawnItem::Line && item.points.size() >= 2) {
+      const double w = std::max(penPx, static_cast<double>(item.penWidth));
+      if (item.pen != stroke || w != width || item.dotted != dotted)
+        endLines();
+      setStroke(item.pen);
+      setPen(item.penWidth, item.dotted);
+      // The same line again in the same pen (a glue tab's middle stroke, moved down and right
+      // by 0) adds nothing.
+      if (!lines || item.points[0] != lastLine[0] || item.points[1] != lastLine[1])
+        ops += at(item.points[0]) + " m " + at(item.points[1]) + " l\n";
+      lastLine[0] = item.points[0];
+      lastLine[1] = item.points[1];
+      lines = true;
+      continue;
+    }
+    endLines();
     switch (item.kind) {
     case DrawnItem::Polygon: {
       if (item.points.empty() || (item.fill < 0 && item.pen < 0))
@@ -641,15 +675,10 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       break;
     }
     case DrawnItem::Line:
-      if (item.points.size() < 2)
-        break;
-      setStroke(item.pen);
-      setPen(item.penWidth, item.dotted);
-      ops += at(item.points[0]) + " m " + at(item.points[1]) + " l S\n";
       break;
     case DrawnItem::Pixels:
       setFill(item.fill);
-      ops += QByteArray::number(item.rect.x()) + " " + QByteArray::number(item.rect.y()) + " " +
+      ops += Num(item.rect.x() - 0.5) + " " + Num(item.rect.y() - 0.5) + " " +
              QByteArray::number(item.rect.width()) + " " + QByteArray::number(item.rect.height()) +
              " re f\n";
       break;
@@ -666,12 +695,13 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       images += name + " " + QByteArray::number(PictureObject(*Pack(item.picture, grey))) + " 0 R ";
       const QRect &r = item.rect;
       ops += "q " + QByteArray::number(r.width()) + " 0 0 " + QByteArray::number(-r.height()) +
-             " " + QByteArray::number(r.x()) + " " + QByteArray::number(r.y() + r.height()) +
-             " cm " + name + " Do Q\n";
+             " " + Num(r.x() - 0.5) + " " + Num(r.y() + r.height() - 0.5) + " cm " + name +
+             " Do Q\n";
       break;
     }
     }
   }
+  endLines();
   const QByteArray packed = Deflate(ops);
   const int number = NewObject();
   BeginObject(number);
@@ -704,13 +734,7 @@ bool PdfWriter::WriteFonts() {
       const QByteArray proc = Num(width) + " 0 " + Num(glyphBox.left()) + " " +
                               Num(glyphBox.top()) + " " + Num(glyphBox.right()) + " " +
                               Num(glyphBox.bottom()) + " d1\n" + OutlineOperators(path);
-      const QByteArray packed = Deflate(proc);
-      const int number = NewObject();
-      BeginObject(number);
-      Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) +
-            " >>\nstream\n");
-      Write(packed);
-      Write("\nendstream\nendobj\n");
+      const int number = DeflatedStream(proc);
       const QByteArray name = "/g" + QByteArray::number(i + 1);
       procs += name + " " + QByteArray::number(number) + " 0 R ";
       differences += " " + name;
@@ -728,13 +752,7 @@ bool PdfWriter::WriteFonts() {
       cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    const QByteArray packedMap = Deflate(cmap);
-    const int toUnicode = NewObject();
-    BeginObject(toUnicode);
-    Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packedMap.size()) +
-          " >>\nstream\n");
-    Write(packedMap);
-    Write("\nendstream\nendobj\n");
+    const int toUnicode = DeflatedStream(cmap);
     BeginObject(font.object);
     Write("<< /Type /Font /Subtype /Type3 /FontBBox [" + Num(box.left()) + " " + Num(box.top()) +
           " " + Num(box.right()) + " " + Num(box.bottom()) +

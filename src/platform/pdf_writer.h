@@ -94,6 +94,7 @@ private:
   bool BeginObject(int number);
   bool Write(const QByteArray &bytes);
   int PictureObject(const PdfPicture &picture);
+  int DeflatedStream(const QByteArray &bytes);
   int IndexedSpaceObject(const QByteArray &base, const QByteArray &table);
   int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
   // A drawing as a form in the picture's pixels (y down), its lines penPx pixels wide at the

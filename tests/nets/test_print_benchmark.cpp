@@ -253,12 +253,17 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
     }
     // The same job with the pages printed as their pictures.
     const QString asPictures = dir + QStringLiteral("/pictures-%1.pdf").arg(size.count);
-    for (int r = 0; r < size.runs; ++r)
+    // And on the recording printer, which writes nothing: the layout and the page pictures.
+    std::vector<double> recordingMs;
+    for (int r = 0; r < size.runs; ++r) {
       pictureMs.push_back(RunJob(size.count, platform::PrinterKind::Pdf, asPictures, true).ms);
+      recordingMs.push_back(RunJob(size.count, platform::PrinterKind::Recording, QString()).ms);
+    }
     std::printf("%3d prisms: pages as drawings %.1f ms, %lld bytes; as pictures %.1f ms, "
-                "%lld bytes\n",
+                "%lld bytes; the same job without a PDF %.1f ms\n",
                 size.count, Median(jobMs), static_cast<long long>(QFileInfo(ours).size()),
-                Median(pictureMs), static_cast<long long>(QFileInfo(asPictures).size()));
+                Median(pictureMs), static_cast<long long>(QFileInfo(asPictures).size()),
+                Median(recordingMs));
     // The baseline writes the pictures of the same pages.
     const std::vector<platform::PrintPage> pages = RecordedJob(size.count);
     const QString base = dir + QStringLiteral("/qpdfwriter-%1.pdf").arg(size.count);

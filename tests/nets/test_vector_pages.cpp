@@ -106,19 +106,8 @@ const Job kJobs[] = {
     {"glue tabs off", Cube, false, 0, true, 1},
 };
 
-class VectorPages : public testing::Test {
+class VectorPages : public printfix::InstalledPrintTest {
 protected:
-  void SetUp() override {
-    printfix::Reset();
-    keepAppPath_ = AppPath;
-    AppPath = QStringLiteral(KIREVO_SOURCE_DIR "/install");
-  }
-  void TearDown() override {
-    AppPath = keepAppPath_;
-    if (LoadedModelWindow())
-      UnloadModelWindow();
-    printfix::TearDown();
-  }
   // Runs the job on the printer of that kind; the pages as the recording printer keeps them.
   static std::vector<platform::PrintPage> RunJob(const Job &job, bool smoothed,
                                                  platform::PrinterKind kind,
@@ -138,9 +127,6 @@ protected:
     return kind == platform::PrinterKind::Recording ? printfix::RecordedPages()
                                                     : std::vector<platform::PrintPage>();
   }
-
-private:
-  QString keepAppPath_;
 };
 
 // Each step's drawing by page, with its picture (the picture as it was, unsmoothed or not).
@@ -231,7 +217,7 @@ void ExpectEveryReaderOpens(const QString &pdf, const QString &dir) {
 
 // The widths of the lines a PDF's drawings are stroked with, in millimetres on paper: each
 // drawing's "w" operators in its pixels, times the pixel's size of the page that shows it.
-std::vector<double> LineWidthsMm(const QString &pdf, const QString &dir) {
+std::vector<double> LineWidthsMm(const QString &pdf, const QString &dir, double &mmPerPixel) {
   const QString plain = dir + "/plain.pdf";
   RunAll("qpdf", {"--qdf", "--object-streams=disable", pdf, plain});
   QFile f(plain);
@@ -241,7 +227,7 @@ std::vector<double> LineWidthsMm(const QString &pdf, const QString &dir) {
   const QRegularExpression placed(QStringLiteral("re W n ([0-9.]+) 0 0 -([0-9.]+) "));
   const QRegularExpressionMatch m = placed.match(text);
   EXPECT_TRUE(m.hasMatch());
-  const double mmPerPixel = m.captured(1).toDouble() * 25.4 / 72;
+  mmPerPixel = m.captured(1).toDouble() * 25.4 / 72;
   std::vector<double> widths;
   const QRegularExpression w(QStringLiteral("(?:^|\\s)([0-9.]+) w\\b"));
   for (auto it = w.globalMatch(text); it.hasNext();)
@@ -254,13 +240,13 @@ TEST_F(VectorPages, ThePdfDrawsLinesAndTextThatEveryReaderReads) {
     const char *name;
     const Job &job;
     const char *caption;
-    double thinnestMm, widestMm; // the lines' widths on paper
+    double pixelFromMm, pixelToMm; // a page pixel on paper
   };
   // At the highest quality a page pixel is 0.19 mm: the lines take the thinnest width, 0.2 mm.
   // Enlarged 4 x 4, a pixel is four times as large, and so is each line.
   const Case cases[] = {
-      {"one sheet at the highest quality", kJobs[2], "六角", 0.2, 0.2},
-      {"4 x 4", kJobs[5], "はこ", 0.7, 0.8},
+      {"one sheet at the highest quality", kJobs[2], "六角", 0.15, 0.2},
+      {"4 x 4", kJobs[5], "はこ", 0.6, 0.9},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,12 +264,13 @@ TEST_F(VectorPages, ThePdfDrawsLinesAndTextThatEveryReaderReads) {
     // No picture on a net page of one net: its faces, lines and text are drawn.
     const QString images = RunAll("pdfimages", {"-list", pdf});
     EXPECT_EQ(images.trimmed().split('\n').size(), 2) << images.toStdString();
-    const std::vector<double> widths = LineWidthsMm(pdf, dir);
+    double pixelMm = 0;
+    const std::vector<double> widths = LineWidthsMm(pdf, dir, pixelMm);
+    EXPECT_GE(pixelMm, c.pixelFromMm);
+    EXPECT_LE(pixelMm, c.pixelToMm);
     ASSERT_FALSE(widths.empty());
-    for (double w : widths) {
-      EXPECT_GE(w, c.thinnestMm - 0.005);
-      EXPECT_LE(w, c.widestMm + 0.005);
-    }
+    for (double w : widths)
+      EXPECT_NEAR(w, std::max(0.2, pixelMm), 0.001) << "a pixel is " << pixelMm << " mm";
   }
 }
 
