@@ -152,8 +152,9 @@ TEST_F(VectorPages, TheDrawingIsThePagePictureOnceAndTheSameWithTheSmoothing) {
     const std::vector<Painted> smooth =
         PaintedSteps(RunJob(job, true, platform::PrinterKind::Recording));
     ASSERT_FALSE(plain.empty());
-    if (job.pages != 0)
+    if (job.pages != 0) {
       EXPECT_EQ(plain.size(), job.pages);
+    }
     ASSERT_EQ(plain.size(), smooth.size());
     for (size_t i = 0; i < plain.size(); ++i) {
       SCOPED_TRACE(i);
