@@ -57,10 +57,13 @@ int32_t StrokeColour(int j) {
   return j == 0 ? platform::RGB(105, 205, 255) : platform::RGB(220, 240, 255);
 }
 
-// A line three pixels wide, as six lines added to `out`: for j = -1, 0, +1 the line moved down
-// by j, then moved right by j.
+// A line three pixels wide, dark in the middle and light at the edges, as six lines added to
+// `out`: for j = -1, +1, 0 the line moved down by j, then moved right by j. The dark centre
+// comes last: drawn before the +1 strokes, a step of the +1 stroke moved right (or down) would
+// cover it wherever the line steps along x (or y), and a line along an axis would keep its dark
+// colour in one pixel only.
 NetSurface::ColourLine *AddStroke(NetSurface::ColourLine *out, int x1, int y1, int x2, int y2) {
-  for (int j = -1; j <= 1; ++j) {
+  for (int j : {-1, 1, 0}) {
     *out++ = {x1, y1 + j, x2, y2 + j, StrokeColour(j)};
     *out++ = {x1 + j, y1, x2 + j, y2, StrokeColour(j)};
   }

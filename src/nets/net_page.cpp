@@ -16,6 +16,9 @@ std::unique_ptr<NetImageSurface> g_wrapper;
 
 // Makes the unfolder draw on the page's own pixels.
 void WrapPage(platform::Surface &page) {
+  // The printers that draw a page as lines and text print what was drawn on it.
+  if (!page.KeepsDrawing())
+    page.KeepDrawing(true);
   g_wrapper = std::make_unique<NetImageSurface>(&page.Image());
   g_wrapper->ShowsOn(&page);
   SetNetPicture(g_wrapper.get());

@@ -174,6 +174,9 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
   const QString bar = QStringLiteral("■■■■■■■■■■");
   ShowMainWindowProgress(label);
   platform::DoEvents();
+  // The smoothing changes how the net looks on the screen and in the saved pictures, not what
+  // is drawn: the page's drawing stays as it was.
+  const qint64 drawnKey = picture.KeepsDrawing() ? picture.PixelsKey() : 0;
   QImage &image = picture.Image();
   const int width = image.width(), height = image.height();
   // Outside the picture every channel reads 255: the row below the last one is white.
@@ -226,5 +229,7 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
         row[x] = SmoothPixel(a, 0xFFFFFFFFu, c, 0xFFFFFFFFu);
     }
   }
+  if (drawnKey != 0)
+    picture.AcceptPixels(drawnKey);
   picture.Changed();
 }

@@ -13,14 +13,30 @@ using platform::ToQColor;
 NetSurface *g_netPicture = nullptr;
 } // namespace
 
+qint64 NetImageSurface::KeyBefore() const {
+  return shown_ && shown_->KeepsDrawing() ? shown_->PixelsKey() : 0;
+}
+
 void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
   if (!image_ || image_->isNull() || points.empty())
     return;
-  QPainter p(image_);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(fore_), 1, dotted_ ? Qt::DotLine : Qt::SolidLine));
-  p.setBrush(fillSolid_ ? QBrush(ToQColor(fill_)) : QBrush(Qt::NoBrush));
-  p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
+  const qint64 before = KeyBefore();
+  {
+    QPainter p(image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ToQColor(fore_), 1, dotted_ ? Qt::DotLine : Qt::SolidLine));
+    p.setBrush(fillSolid_ ? QBrush(ToQColor(fill_)) : QBrush(Qt::NoBrush));
+    p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
+  }
+  if (before != 0) {
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::Polygon;
+    item.points = points;
+    item.fill = fillSolid_ ? fill_ : -1;
+    item.pen = fore_;
+    item.dotted = dotted_;
+    shown_->Record(std::move(item), before);
+  }
 }
 
 void NetImageSurface::Refresh() {
@@ -36,11 +52,25 @@ void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
 void NetImageSurface::Lines(const ColourLine *lines, int count) {
   if (!image_ || image_->isNull() || count <= 0)
     return;
-  QPainter p(image_);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  qint64 before = KeyBefore();
+  {
+    QPainter p(image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count; ++i) {
+      p.setPen(QPen(ToQColor(lines[i].colour), 1));
+      p.drawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    }
+  }
+  if (before == 0)
+    return;
   for (int i = 0; i < count; ++i) {
-    p.setPen(QPen(ToQColor(lines[i].colour), 1));
-    p.drawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::Line;
+    item.points = {QPoint(lines[i].x1, lines[i].y1), QPoint(lines[i].x2, lines[i].y2)};
+    item.pen = lines[i].colour;
+    // The lines were drawn at once: the drawing takes them one by one.
+    shown_->Record(std::move(item), before);
+    before = shown_->PixelsKey();
   }
 }
 

@@ -63,6 +63,8 @@ public:
   QImage *Image() { return image_; }
 
 private:
+  // The shown picture's pixel key before a step, for its drawing (0: it keeps none).
+  qint64 KeyBefore() const;
   QImage *image_;
   platform::Surface *shown_ = nullptr;
   int32_t fill_ = 0, fore_ = 0;

@@ -69,6 +69,9 @@ void PrintOnPaper(platform::Surface &page) {
   f = f * (PrintQualityWidth >= 12500 ? 0.95f : 0.93f);
   const double dw = pw * f, dh = ph * f;
   const QImage &image = page.Image();
+  // The printers that draw vectors draw what was drawn on the page, when that is all that is
+  // on it; the others (and those, for a page with steps that have no drawing) its pixels.
+  const std::shared_ptr<const platform::Drawing> drawing = page.CurrentDrawing();
   printer.Print(QString());
   if (GiantPrintFactor == 4) {
     const double hw = pw / 2, hh = ph / 2;
@@ -76,7 +79,7 @@ void PrintOnPaper(platform::Surface &page) {
     for (int i = 0; i < 4; ++i) {
       if (i > 0)
         printer.NewPage();
-      printer.PaintPicture(image, 0, 0, dw, dh, quarters[i][0], quarters[i][1], hw, hh);
+      printer.PaintPicture(image, 0, 0, dw, dh, quarters[i][0], quarters[i][1], hw, hh, drawing);
     }
   } else if (GiantPrintFactor == 16) {
     const int px = platform::RoundToInt(platform::RoundToInt(pw / tppX) / 4.0);
@@ -87,12 +90,12 @@ void PrintOnPaper(platform::Surface &page) {
       for (int c = 0; c < 4; ++c) {
         if (TileBlank(page, r, c, px, py))
           continue;
-        printer.PaintPicture(image, 0, 0, dw, dh, tw * c, th * r, tw, th);
+        printer.PaintPicture(image, 0, 0, dw, dh, tw * c, th * r, tw, th, drawing);
         if (!(r == 3 && c == 3))
           printer.NewPage();
       }
   } else {
-    printer.PaintPicture(image, 0, 0, dw, dh, 0, 0, pw, ph);
+    printer.PaintPicture(image, 0, 0, dw, dh, 0, 0, pw, ph, drawing);
   }
 }
 
@@ -115,8 +118,15 @@ int16_t PrintNetPage() {
       GiantPrintFactor == 0) {
     const platform::PictureBox &finished = TheCT().Picture;
     const int hb = platform::RoundToInt(page.ScaleHeight() - 8.0);
+    const qint64 before = page.KeepsDrawing() ? page.PixelsKey() : 0;
     platform::StretchBlt(page, stamp.x0, hb - stamp.side, stamp.side, stamp.side, finished, 0, 0,
                          finished.ScaleWidth(), finished.ScaleHeight(), platform::kSrcCopy);
+    // On paper the stamp is the finished picture at the size it was made in.
+    platform::DrawnItem picture;
+    picture.kind = platform::DrawnItem::Picture;
+    picture.picture = finished.Image();
+    picture.rect = QRect(stamp.x0, hb - stamp.side, stamp.side, stamp.side);
+    page.Record(std::move(picture), before);
     page.Changed();
   }
   if (SaveNetsToFile == 1) {

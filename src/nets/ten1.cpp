@@ -155,6 +155,8 @@ void ten1::Form_Load() {
   Move(g_rememberedLeft, g_rememberedTop, width, height);
   TP1.Move(0, 0, ScaleWidth(), ScaleHeight());
   PlaceControls();
+  // The printers that draw a page as lines and text print what was drawn on it.
+  TP1.KeepDrawing(true);
   surface_ = std::make_unique<PictureNetSurface>(TP1);
   SetNetPicture(surface_.get());
 }

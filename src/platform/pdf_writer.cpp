@@ -1,7 +1,9 @@
 #include "platform/pdf_writer.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/picture.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -38,6 +41,9 @@ QByteArray TitleEntry(const QString &title) {
 constexpr int kDeflateLevel = 7;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
+
+// The thinnest line a drawing is printed with: 0.2 mm.
+constexpr double kThinnestLinePt = 0.2 * 72 / 25.4;
 
 QByteArray Num(double v) {
   if (std::fabs(v - std::round(v)) < 1e-9)
@@ -198,6 +204,53 @@ QByteArray PackedIndices(const QByteArray &indices, int w, int bits) {
   return out;
 }
 
+// A drawing's colour (red + 256 green + 65536 blue) as fill (rg) or stroke (RG) operator, or as
+// the grey of that colour.
+QByteArray ColourOperator(int32_t colour, bool stroke, bool grey) {
+  const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  const auto part = [](int v) { return Num(v / 255.0); };
+  if (grey)
+    return part(qGray(r, g, b)) + (stroke ? " G\n" : " g\n");
+  return part(r) + " " + part(g) + " " + part(b) + (stroke ? " RG\n" : " rg\n");
+}
+
+// A glyph's outline as path operators, in glyph space (y up) from the face's outline (y down).
+QByteArray OutlineOperators(const QPainterPath &path) {
+  QByteArray ops;
+  const auto point = [](const QPointF &p) {
+    return Num(std::round(p.x() * 10) / 10) + " " + Num(std::round(-p.y() * 10) / 10);
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      if (i > 0)
+        ops += "h\n";
+      ops += point(e) + " m\n";
+    } else if (e.isLineTo()) {
+      ops += point(e) + " l\n";
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      ops += point(e) + " " + point(path.elementAt(i + 1)) + " " + point(path.elementAt(i + 2)) +
+             " c\n";
+      i += 2;
+    }
+  }
+  if (!ops.isEmpty())
+    ops += "h f\n";
+  return ops;
+}
+
+// A text's characters in UTF-16, as a hexadecimal string of a character map.
+QByteArray Utf16Hex(const QString &text) {
+  QByteArray hex;
+  for (const QChar c : text)
+    hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+  return "<" + hex + ">";
+}
+
+QByteArray ByteHex(int code) {
+  return "<" + QByteArray::number(code, 16).rightJustified(2, '0').toUpper() + ">";
+}
+
 } // namespace
 
 bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices) {
@@ -297,6 +350,11 @@ bool PdfWriter::Start() {
   pictures_.clear();
   spaces_.clear();
   contents_.clear();
+  fonts_.clear();
+  faces_.clear();
+  glyphCodes_.clear();
+  lastDrawing_.reset();
+  lastDrawingObject_ = 0;
   // The binary comment line tells tools the file holds binary streams.
   return Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -388,6 +446,17 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
   return number;
 }
 
+// A stream object of the bytes, deflated.
+int PdfWriter::DeflatedStream(const QByteArray &bytes) {
+  const QByteArray packed = Deflate(bytes);
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  return number;
+}
+
 // The colour space of a picture with a colour table: the table as a deflated stream and the
 // space naming it, written once for all the pictures that have them.
 int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &table) {
@@ -395,12 +464,7 @@ int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &tabl
   const auto known = spaces_.constFind(key);
   if (known != spaces_.constEnd())
     return *known;
-  const QByteArray packed = Deflate(table);
-  const int stream = NewObject();
-  BeginObject(stream);
-  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  const int stream = DeflatedStream(table);
   const int colours = static_cast<int>(table.size() / (base == "/DeviceGray" ? 1 : 3));
   const int number = NewObject();
   BeginObject(number);
@@ -450,6 +514,258 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
   return number;
 }
 
+// A face of the drawings' text by its family and weight: the outlines of the face at 1000
+// units an em, and its glyphs as the page picture's text has them.
+QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames) {
+  const QString face = item.font.family() + (item.font.bold() ? QStringLiteral("/b") : QString());
+  auto known = faces_.find(face);
+  if (known == faces_.end()) {
+    QRawFont raw = QRawFont::fromFont(item.font);
+    raw.setPixelSize(1000);
+    known = faces_.insert(face, raw);
+  }
+  const QRawFont &raw = *known;
+  // The advances of the picture's text: its hinted font at the size it was drawn in.
+  const QFontMetrics metrics(item.font);
+  const double size = std::max(1, item.font.pixelSize());
+  QByteArray ops = "BT\n";
+  int currentFont = -1;
+  QByteArray run;
+  const auto flush = [&] {
+    if (!run.isEmpty())
+      ops += "[" + run + "] TJ\n";
+    run.clear();
+  };
+  const QList<uint> ucs4 = item.text.toUcs4();
+  double x = item.points.at(0).x(), y = item.points.at(0).y();
+  bool placed = false;
+  for (const uint cp : ucs4) {
+    const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(ch);
+    const double advancePx = metrics.horizontalAdvance(ch);
+    if (glyphs.isEmpty()) {
+      x += advancePx;
+      placed = false;
+      continue;
+    }
+    const quint32 glyph = glyphs.front();
+    const QString key = face + QLatin1Char('#') + QString::number(glyph);
+    auto code = glyphCodes_.find(key);
+    if (code == glyphCodes_.end()) {
+      if (fonts_.empty() || fonts_.back().face != face || fonts_.back().glyphs.size() == 255) {
+        GlyphFont font;
+        font.object = NewObject();
+        font.face = face;
+        fonts_.push_back(std::move(font));
+      }
+      GlyphFont &font = fonts_.back();
+      font.glyphs.push_back(glyph);
+      font.characters.push_back(ch);
+      code = glyphCodes_.insert(
+          key, {static_cast<int>(fonts_.size()) - 1, static_cast<int>(font.glyphs.size())});
+    }
+    if (code->font != currentFont) {
+      flush();
+      currentFont = code->font;
+      const QByteArray name = "/T" + QByteArray::number(currentFont);
+      if (!fontNames.contains(name + " "))
+        fontNames += name + " " +
+                     QByteArray::number(fonts_[static_cast<size_t>(currentFont)].object) + " 0 R ";
+      ops += name + " " + Num(size) + " Tf\n";
+      placed = false;
+    }
+    if (!placed) {
+      flush();
+      ops += "1 0 0 -1 " + Num(x - 0.5) + " " + Num(y - 0.5) + " Tm\n";
+      placed = true;
+    }
+    // The glyph's own advance, less what the picture's text advances: the next glyph stands
+    // where the picture has it.
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    const double fontUnits = advances.isEmpty() ? 0 : std::round(advances.front().x());
+    run += ByteHex(code->code) + " " +
+           Num(std::round((fontUnits - advancePx * 1000 / size) * 10) / 10) + " ";
+    x += advancePx;
+  }
+  flush();
+  ops += "ET\n";
+  return ops;
+}
+
+int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size,
+                             double penPx, bool grey) {
+  const QByteArray key = QByteArray::number(size.width()) + " " +
+                         QByteArray::number(size.height()) + " " + Num(penPx) +
+                         (grey ? " g" : " c");
+  if (drawing == lastDrawing_ && key == lastDrawingKey_ && lastDrawingObject_ != 0)
+    return lastDrawingObject_;
+  // The lines and outlines run through the pixels' centres: the form is moved by half a pixel,
+  // so that they are written in whole numbers, and the other steps are moved back.
+  QByteArray ops = "1 0 0 1 .5 .5 cm 2 J 0 j " + Num(penPx) + " w\n";
+  QByteArray fonts, images;
+  int shownImages = 0;
+  int32_t fill = -2, stroke = -2;
+  bool dotted = false;
+  const auto setFill = [&](int32_t c) {
+    if (c != fill)
+      ops += ColourOperator(c, false, grey);
+    fill = c;
+  };
+  const auto setStroke = [&](int32_t c) {
+    if (c != stroke)
+      ops += ColourOperator(c, true, grey);
+    stroke = c;
+  };
+  double width = penPx;
+  // A pen of several pixels is as wide as that on paper; the one-pixel pen as a pixel, never
+  // thinner than the thinnest line.
+  const auto setPen = [&](int penWidth, bool on) {
+    const double w = std::max(penPx, static_cast<double>(penWidth));
+    if (w != width)
+      ops += Num(w) + " w\n";
+    if (on != dotted || (on && w != width))
+      ops += on ? "0 J [" + Num(w) + " " + Num(2 * w) + "] 0 d\n" : QByteArray("2 J [] 0 d\n");
+    width = w;
+    dotted = on;
+  };
+  // A point of the picture's pixels: lines run through the pixels' centres.
+  const auto at = [](const QPoint &p) {
+    return QByteArray::number(p.x()) + " " + QByteArray::number(p.y());
+  };
+  // Lines one after the other in the same pen make one path, stroked once.
+  bool lines = false;
+  QPoint lastLine[2];
+  const auto endLines = [&] {
+    if (lines)
+      ops += "S\n";
+    lines = false;
+  };
+  for (const DrawnItem &item : drawing->items) {
+    if (item.kind == DrawnItem::Line && item.points.size() >= 2) {
+      const double w = std::max(penPx, static_cast<double>(item.penWidth));
+      if (item.pen != stroke || w != width || item.dotted != dotted)
+        endLines();
+      setStroke(item.pen);
+      setPen(item.penWidth, item.dotted);
+      // The same line again in the same pen (a glue tab's middle stroke, moved down and right
+      // by 0) adds nothing.
+      if (!lines || item.points[0] != lastLine[0] || item.points[1] != lastLine[1])
+        ops += at(item.points[0]) + " m " + at(item.points[1]) + " l\n";
+      lastLine[0] = item.points[0];
+      lastLine[1] = item.points[1];
+      lines = true;
+      continue;
+    }
+    endLines();
+    switch (item.kind) {
+    case DrawnItem::Polygon: {
+      if (item.points.empty() || (item.fill < 0 && item.pen < 0))
+        break;
+      ops += at(item.points[0]) + " m\n";
+      for (size_t i = 1; i < item.points.size(); ++i)
+        ops += at(item.points[i]) + " l\n";
+      ops += "h ";
+      if (item.fill >= 0)
+        setFill(item.fill);
+      if (item.pen >= 0) {
+        setStroke(item.pen);
+        setPen(item.penWidth, item.dotted);
+      }
+      ops += item.fill >= 0 && item.pen >= 0 ? "B*\n" : item.fill >= 0 ? "f*\n" : "S\n";
+      break;
+    }
+    case DrawnItem::Line:
+      break;
+    case DrawnItem::Pixels:
+      setFill(item.fill);
+      ops += Num(item.rect.x() - 0.5) + " " + Num(item.rect.y() - 0.5) + " " +
+             QByteArray::number(item.rect.width()) + " " + QByteArray::number(item.rect.height()) +
+             " re f\n";
+      break;
+    case DrawnItem::Text:
+      if (item.points.empty() || item.text.isEmpty())
+        break;
+      setFill(item.fill);
+      ops += TextOperators(item, fonts);
+      break;
+    case DrawnItem::Picture: {
+      if (item.picture.isNull() || item.rect.isEmpty())
+        break;
+      const QByteArray name = "/P" + QByteArray::number(shownImages++);
+      images += name + " " + QByteArray::number(PictureObject(*Pack(item.picture, grey))) + " 0 R ";
+      const QRect &r = item.rect;
+      ops += "q " + QByteArray::number(r.width()) + " 0 0 " + QByteArray::number(-r.height()) +
+             " " + Num(r.x() - 0.5) + " " + Num(r.y() + r.height() - 0.5) + " cm " + name +
+             " Do Q\n";
+      break;
+    }
+    }
+  }
+  endLines();
+  const QByteArray packed = Deflate(ops);
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Type /XObject /Subtype /Form /BBox [0 0 " + QByteArray::number(size.width()) + " " +
+        QByteArray::number(size.height()) + "] /Resources << /Font << " + fonts +
+        ">> /XObject << " + images + ">> >> /Filter /FlateDecode /Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  lastDrawing_ = drawing;
+  lastDrawingKey_ = key;
+  lastDrawingObject_ = number;
+  return number;
+}
+
+bool PdfWriter::WriteFonts() {
+  for (GlyphFont &font : fonts_) {
+    const QRawFont &raw = faces_.value(font.face);
+    QByteArray procs, widths, differences = "1";
+    QRectF box;
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+      const quint32 glyph = font.glyphs[i];
+      const QPainterPath path = raw.pathForGlyph(glyph);
+      const QList<QPointF> advance = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+      const double width = advance.isEmpty() ? 0 : std::round(advance.front().x());
+      const QRectF r = path.boundingRect();
+      const QRectF glyphBox(QPointF(std::floor(r.left()), std::floor(-r.bottom())),
+                            QPointF(std::ceil(r.right()), std::ceil(-r.top())));
+      box = box.united(glyphBox);
+      const QByteArray proc = Num(width) + " 0 " + Num(glyphBox.left()) + " " +
+                              Num(glyphBox.top()) + " " + Num(glyphBox.right()) + " " +
+                              Num(glyphBox.bottom()) + " d1\n" + OutlineOperators(path);
+      const int number = DeflatedStream(proc);
+      const QByteArray name = "/g" + QByteArray::number(i + 1);
+      procs += name + " " + QByteArray::number(number) + " 0 R ";
+      differences += " " + name;
+      widths += Num(width) + " ";
+    }
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    for (size_t i = 0; i < font.characters.size(); i += 100) {
+      const size_t n = std::min<size_t>(100, font.characters.size() - i);
+      cmap += QByteArray::number(n) + " beginbfchar\n";
+      for (size_t k = i; k < i + n; ++k)
+        cmap += ByteHex(static_cast<int>(k + 1)) + " " + Utf16Hex(font.characters[k]) + "\n";
+      cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const int toUnicode = DeflatedStream(cmap);
+    BeginObject(font.object);
+    Write("<< /Type /Font /Subtype /Type3 /FontBBox [" + Num(box.left()) + " " + Num(box.top()) +
+          " " + Num(box.right()) + " " + Num(box.bottom()) +
+          "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procs +
+          ">> /Encoding << /Type /Encoding /Differences [" + differences +
+          "] >> /FirstChar 1 /LastChar " + QByteArray::number(font.glyphs.size()) + " /Widths [" +
+          widths + "] /Resources << >> /ToUnicode " + QByteArray::number(toUnicode) +
+          " 0 R >>\nendobj\n");
+  }
+  fonts_.clear();
+  return !failed_;
+}
+
 bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item> &items) {
   if (failed_ || !IsOpen())
     return false;
@@ -467,7 +783,21 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
     return "/Im" + QByteArray::number(at - shown.begin());
   };
   for (const Item &item : items) {
-    if (item.picture) {
+    if (item.drawing) {
+      const QRectF &s = item.source, &d = item.dest;
+      const QSize size = item.pictureSize;
+      if (s.width() <= 0 || s.height() <= 0 || d.width() <= 0 || d.height() <= 0 || size.isEmpty())
+        continue;
+      // The drawing is placed as the picture would be, each pixel kx by ky points, and its
+      // lines as wide as a pixel but never below kThinnestLinePt.
+      const double kx = d.width() / s.width(), ky = d.height() / s.height();
+      const double penPx = std::max(1.0, kThinnestLinePt / std::min(kx, ky));
+      const QByteArray name = nameOf(DrawingObject(item.drawing, size, penPx, item.grey));
+      const double left = d.x() - s.x() * kx, top = d.y() - s.y() * ky;
+      content += "q " + Num(d.x()) + " " + Num(heightPt - d.bottom()) + " " + Num(d.width()) + " " +
+                 Num(d.height()) + " re W n " + Num(kx) + " 0 0 " + Num(-ky) + " " + Num(left) +
+                 " " + Num(heightPt - top) + " cm " + name + " Do Q\n";
+    } else if (item.picture) {
       const QRectF &s = item.source, &d = item.dest;
       if (s.width() <= 0 || s.height() <= 0 || d.width() <= 0 || d.height() <= 0)
         continue;
@@ -513,6 +843,7 @@ bool PdfWriter::Finish() {
     return false;
   if (pages_.empty())
     failed_ = true;
+  WriteFonts();
   QByteArray kids;
   for (int p : pages_)
     kids += QByteArray::number(p) + " 0 R ";

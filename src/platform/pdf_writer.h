@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -22,6 +23,8 @@
 namespace platform {
 
 class WholeFile;
+struct Drawing;
+struct DrawnItem;
 
 // A picture in the form the PDF stores it: its size, colour space and packed pixels.
 struct PdfPicture {
@@ -68,6 +71,11 @@ public:
     QRectF dest;       // where that part goes; for text its left end on the base line
     QString text;      // a text step (a picture step when there is a picture)
     double fontPt = 0; // the text's size in points
+    // A picture step with the picture's drawing is drawn as that drawing in place of the
+    // pixels (then `picture` may be none): a picture of pictureSize pixels, placed as above.
+    std::shared_ptr<const Drawing> drawing;
+    QSize pictureSize;
+    bool grey = false; // the drawing in shades of grey
   };
   // Writes one page of the given size in points. False when the file could not take it; the
   // writer is then failed and Finish fails.
@@ -86,9 +94,35 @@ private:
   bool BeginObject(int number);
   bool Write(const QByteArray &bytes);
   int PictureObject(const PdfPicture &picture);
+  int DeflatedStream(const QByteArray &bytes);
   int IndexedSpaceObject(const QByteArray &base, const QByteArray &table);
   int TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt, double &ascentPt);
+  // A drawing as a form in the picture's pixels (y down), its lines penPx pixels wide at the
+  // least; the tiles of an enlargement show the same drawing, which is stored once.
+  int DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size, double penPx,
+                    bool grey);
+  QByteArray TextOperators(const DrawnItem &item, QByteArray &fontNames);
+  bool WriteFonts();
 
+  // The glyphs of the drawings' text, as Type 3 fonts of their outlines: each font holds up to
+  // 255 glyphs of one face (codes 1 to 255), written at the end of the file with its map from
+  // codes to characters, so that text can be found and copied.
+  struct GlyphFont {
+    int object = 0;
+    QString face;
+    std::vector<quint32> glyphs;
+    std::vector<QString> characters;
+  };
+  struct GlyphCode {
+    int font = 0; // index into fonts_
+    int code = 0;
+  };
+  std::vector<GlyphFont> fonts_;
+  QHash<QString, QRawFont> faces_;       // a face's outlines, 1000 units an em
+  QHash<QString, GlyphCode> glyphCodes_; // face and glyph -> font and code
+  std::shared_ptr<const Drawing> lastDrawing_;
+  QByteArray lastDrawingKey_;
+  int lastDrawingObject_ = 0;
   std::unique_ptr<WholeFile> file_;
   bool inMemory_ = false;
   QByteArray bytes_; // the document written in memory

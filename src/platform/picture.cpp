@@ -142,7 +142,48 @@ void Surface::Cls() {
   }
   clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
   curX_ = curY_ = 0;
+  if (keepsDrawing_) {
+    drawing_ = std::make_shared<Drawing>();
+    // A background picture has no drawing: the page is painted as its pixels.
+    drawnKey_ = picture_.isNull() && !painting ? PixelsKey() : 0;
+  }
   MarkChanged();
+}
+
+qint64 Surface::PixelsKey() { return image_.Pixels().cacheKey(); }
+
+void Surface::KeepDrawing(bool on) {
+  keepsDrawing_ = on;
+  drawing_ = on ? std::make_shared<Drawing>() : nullptr;
+  // What is on the picture now was drawn before the drawing was kept: only a blank picture
+  // has its drawing, the empty one.
+  drawnKey_ = on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0;
+}
+
+void Surface::Record(DrawnItem item, qint64 keyBefore) {
+  if (!keepsDrawing_ || drawnKey_ == 0)
+    return;
+  if (keyBefore != drawnKey_) {
+    drawnKey_ = 0; // something else drew on the pixels before this step
+    return;
+  }
+  if (drawing_.use_count() > 1)
+    drawing_ = std::make_shared<Drawing>(*drawing_);
+  drawing_->items.push_back(std::move(item));
+  drawnKey_ = image_.Pixels().paintingActive() ? 0 : PixelsKey();
+}
+
+void Surface::AcceptPixels(qint64 keyBefore) {
+  if (!keepsDrawing_ || drawnKey_ == 0)
+    return;
+  drawnKey_ = keyBefore == drawnKey_ && !image_.Pixels().paintingActive() ? PixelsKey() : 0;
+}
+
+std::shared_ptr<const Drawing> Surface::CurrentDrawing() const {
+  if (!keepsDrawing_ || drawnKey_ == 0 || image_.Pixels().paintingActive() ||
+      image_.Pixels().cacheKey() != drawnKey_)
+    return nullptr;
+  return drawing_;
 }
 
 void Surface::SetPicture(const QImage &picture) {
@@ -249,6 +290,23 @@ void Surface::PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool last
 }
 
 void Surface::Line(float fx1, float fy1, float fx2, float fy2, int colour, LineKind kind) {
+  if (!keepsDrawing_ || kind != LineKind::Line) {
+    LinePixels(fx1, fy1, fx2, fy2, colour, kind);
+    return;
+  }
+  const qint64 before = PixelsKey();
+  LinePixels(fx1, fy1, fx2, fy2, colour, kind);
+  DrawnItem item;
+  item.kind = DrawnItem::Line;
+  item.points = {QPoint(RoundPx(fx1), RoundPx(fy1)), QPoint(RoundPx(fx2), RoundPx(fy2))};
+  item.pen = colour == kNoColour ? fore_ : colour;
+  item.penWidth = drawWidth_;
+  item.dotted = drawStyle_ == kStyleDot;
+  if (PixelsKey() != before)
+    Record(std::move(item), before);
+}
+
+void Surface::LinePixels(float fx1, float fy1, float fx2, float fy2, int colour, LineKind kind) {
   const unsigned c = ToQRgb(colour == kNoColour ? fore_ : colour) & 0xFFFFFFu;
   const int x1 = RoundPx(fx1), y1 = RoundPx(fy1), x2 = RoundPx(fx2), y2 = RoundPx(fy2);
   curX_ = fx2;
@@ -314,7 +372,25 @@ int Surface::Point(float x, float y) const { return GetPixel(RoundPx(x), RoundPx
 void Surface::SetPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
     return;
+  const qint64 before = keepsDrawing_ ? PixelsKey() : 0;
   reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = ToQRgb(colour);
+  if (keepsDrawing_) {
+    // Pixels set one after the other along a row (a joint mark, row by row) make one run.
+    DrawnItem *last = drawing_ && !drawing_->items.empty() && drawing_.use_count() == 1
+                          ? &drawing_->items.back()
+                          : nullptr;
+    if (last && last->kind == DrawnItem::Pixels && last->fill == colour && last->rect.top() == y &&
+        last->rect.height() == 1 && last->rect.right() + 1 == x && before == drawnKey_) {
+      last->rect.setRight(x);
+      drawnKey_ = PixelsKey();
+    } else {
+      DrawnItem run;
+      run.kind = DrawnItem::Pixels;
+      run.fill = colour;
+      run.rect = QRect(x, y, 1, 1);
+      Record(std::move(run), before);
+    }
+  }
   MarkChanged();
 }
 
@@ -358,6 +434,25 @@ void Surface::Polygon(const std::vector<QPoint> &points, bool winding) {
 }
 
 void Surface::Polygon(const QPoint *pts, int n, bool winding) {
+  if (!keepsDrawing_ || n < 2) {
+    PolygonPixels(pts, n, winding);
+    return;
+  }
+  const qint64 before = PixelsKey();
+  PolygonPixels(pts, n, winding);
+  DrawnItem item;
+  item.kind = DrawnItem::Polygon;
+  item.points.assign(pts, pts + n);
+  item.fill = fillStyle_ == kFillSolid && n >= 3 ? fillColour_ : -1;
+  item.pen = drawStyle_ == kStyleTransparent ? -1 : fore_;
+  item.penWidth = drawWidth_;
+  item.dotted = drawStyle_ == kStyleDot;
+  // Drawn outside the picture, a polygon changes nothing: nor does its step.
+  if (PixelsKey() != before)
+    Record(std::move(item), before);
+}
+
+void Surface::PolygonPixels(const QPoint *pts, int n, bool winding) {
   if (n < 2)
     return;
   {
@@ -546,6 +641,7 @@ int Surface::TextHeight(const QString &text) const {
 }
 
 void Surface::PrintOn(const QString &text) {
+  const qint64 before = keepsDrawing_ ? PixelsKey() : 0;
   const QFont f = MakeFont();
   const QFontMetrics m(f);
   const int w = m.horizontalAdvance(text) + m.maxWidth(), h = m.height();
@@ -558,6 +654,15 @@ void Surface::PrintOn(const QString &text) {
   p.drawText(0, m.ascent(), text);
   p.end();
   ApplyMask(mask, RoundPx(curX_), RoundPx(curY_), ToQRgb(fore_) & 0xFFFFFFu);
+  if (keepsDrawing_ && !text.isEmpty()) {
+    DrawnItem item;
+    item.kind = DrawnItem::Text;
+    item.points = {QPoint(RoundPx(curX_), RoundPx(curY_) + m.ascent())};
+    item.fill = FromQRgb(ToQRgb(fore_) & 0xFFFFFFu);
+    item.text = text;
+    item.font = f;
+    Record(std::move(item), before);
+  }
   curX_ += m.horizontalAdvance(text);
   MarkChanged();
 }

@@ -4,11 +4,13 @@
 // read outside it returns kNoColour (which is not white).
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/forms.h"
@@ -63,6 +65,29 @@ enum RasterOp : unsigned {
   kWhitenessOp = 0x00FF0062,
 };
 enum class StretchMode { ColorOnColor, Halftone };
+
+// What was drawn on a picture, step by step in the picture's pixels, for a printer that draws
+// a page as lines and text in place of its pixels. Colours are red + 256 green + 65536 blue.
+struct DrawnItem {
+  enum Kind {
+    Polygon, // a polygon, filled (fill >= 0) and outlined in the pen colour (pen >= 0)
+    Line,    // a line through the pixel centres from points[0] to points[1], penWidth pixels wide
+    Text,    // text with its left end on the base line at points[0]
+    Pixels,  // a run of pixels: rect, filled with fill
+    Picture, // picture stretched onto rect
+  } kind = Polygon;
+  std::vector<QPoint> points;
+  int32_t fill = -1, pen = -1;
+  int penWidth = 1;
+  bool dotted = false;
+  QRect rect;
+  QString text;
+  QFont font;
+  QImage picture;
+};
+struct Drawing {
+  std::vector<DrawnItem> items;
+};
 
 // A surface's picture. A picture that is all one colour (as every picture starts, and as a
 // clear leaves one that was never drawn on) keeps only its size and colour: the pixels are made
@@ -217,6 +242,26 @@ public:
   void SetPicture(const QImage &picture);
   const QImage &Picture() const { return picture_; }
 
+  // A picture that keeps a drawing keeps, beside its pixels, what was drawn on it (cleared
+  // with the picture): its own text and single pixels, and what others draw on its Image() and
+  // add with Record. Anything else that writes its pixels leaves the drawing behind, and
+  // CurrentDrawing then has none, so that a printer paints the pixels as they are.
+  void KeepDrawing(bool on);
+  bool KeepsDrawing() const { return keepsDrawing_; }
+  // The pixels' cache key, to be taken before a step is drawn on Image() and handed to Record:
+  // every write to the pixels changes it.
+  qint64 PixelsKey();
+  // Adds a step drawn on Image() just now (no painter left open on it), when nothing else
+  // drew on the pixels since the drawing's last step (the key before this step is the key
+  // after that one).
+  void Record(DrawnItem item, qint64 keyBefore);
+  // Takes the pixels as they are now for what the drawing shows: a change of their look only
+  // (the smoothing of a net), which a printer of the drawing leaves out.
+  void AcceptPixels(qint64 keyBefore);
+  // What is drawn on the picture, while that is all that changed its pixels since the clear;
+  // else none.
+  std::shared_ptr<const Drawing> CurrentDrawing() const;
+
   // Called after every change of the image (a picture box repaints its widget).
   virtual void Changed() {}
   // Every drawing call ends here: it runs Changed, or while repaints are held only notes
@@ -238,6 +283,9 @@ public:
   }
 
 protected:
+  // Line and Polygon on the pixels alone.
+  void LinePixels(float x1, float y1, float x2, float y2, int colour, LineKind kind);
+  void PolygonPixels(const QPoint *points, int count, bool winding);
   void Plot(int x, int y, unsigned colour); // with DrawMode
   void PlotSpan(int x0, int x1, int y, unsigned colour);
   void PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool lastPoint);
@@ -257,6 +305,9 @@ protected:
   bool fontBold_ = false;
   float curX_ = 0, curY_ = 0;
   int stylePhase_ = 0;
+  bool keepsDrawing_ = false;
+  std::shared_ptr<Drawing> drawing_; // shared with the printer steps that painted it
+  qint64 drawnKey_ = 0;              // the pixels' cache key after the drawing's last step
   int holdRepaints_ = 0;
   bool repaintPending_ = false;
 };

@@ -119,9 +119,12 @@ bool WritePdfPages(const PrinterObject &pr, const std::vector<PrintPage> &pages,
     for (const PrintStep &step : page) {
       PdfWriter::Item item;
       if (step.kind == PrintStep::Picture) {
-        if (!step.packed)
+        if (!step.packed && !step.drawing)
           continue;
         item.picture = step.packed;
+        item.drawing = step.drawing;
+        item.pictureSize = step.pictureSize;
+        item.grey = pr.ColorMode() == kMonochrome;
         // Picture twips to pixels, printer twips to points.
         item.source = QRectF(step.source.x() / 15, step.source.y() / 15, step.source.width() / 15,
                              step.source.height() / 15);
@@ -658,12 +661,19 @@ void PrinterObject::Print(const QString &text) {
 }
 
 void PrinterObject::PaintPicture(const QImage &picture, double x, double y, double w, double h,
-                                 double sx, double sy, double sw, double sh) {
+                                 double sx, double sy, double sw, double sh,
+                                 std::shared_ptr<const Drawing> drawing) {
   Begin();
   PrintStep step;
   step.dest = QRectF(x, y, w, h);
   step.source = QRectF(sx, sy, sw, sh);
-  if (entry_.Kind == PrinterKind::Pdf || entry_.Kind == PrinterKind::Cups) {
+  step.pictureSize = picture.size();
+  const bool vectors = entry_.Kind == PrinterKind::Pdf || entry_.Kind == PrinterKind::Cups;
+  if (drawing && (vectors || entry_.Kind == PrinterKind::Recording))
+    step.drawing = std::move(drawing);
+  if (vectors && step.drawing) {
+    // Drawn as lines and text: the pixels are not needed.
+  } else if (vectors) {
     // The tiles of an enlargement show one picture several times: it is packed once.
     for (const PrintPage &page : pages_)
       for (const PrintStep &earlier : page)

@@ -28,6 +28,7 @@ namespace platform {
 
 class Form;
 struct PdfPicture;
+struct Drawing;
 
 // Paper size codes (the toolkit's numbering); 256 is a size of the user's own.
 enum PaperSizeCode : int {
@@ -115,6 +116,10 @@ struct PrintStep {
   // On the PDF printer the picture is packed at once and only its packed form is kept, so the
   // page picture is free to be drawn on again without being copied.
   std::shared_ptr<const PdfPicture> packed;
+  // What was drawn on the picture, when it came with its drawing: the PDF printer (files and
+  // print queues) draws that in place of the pixels, and packs none.
+  std::shared_ptr<const Drawing> drawing;
+  QSize pictureSize; // the picture's size in pixels, for its drawing
 };
 using PrintPage = std::vector<PrintStep>;
 
@@ -184,8 +189,11 @@ public:
   void Print(const QString &text);
   double CurrentY() const { return currentY_; }
   // The part (sx, sy, sw, sh) of the picture, in its twips, onto (x, y, w, h) of the page.
+  // With the picture's drawing (Surface::CurrentDrawing), a printer that draws vectors draws
+  // that in place of the pixels; the others paint the pixels all the same.
   void PaintPicture(const QImage &picture, double x, double y, double w, double h, double sx,
-                    double sy, double sw, double sh);
+                    double sy, double sw, double sh,
+                    std::shared_ptr<const Drawing> drawing = nullptr);
   void NewPage();
   // Ends the document and hands it to the target. False (and LastError) when the target failed;
   // the document is dropped all the same.

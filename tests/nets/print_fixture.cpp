@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
+#include "view/model_window.h"
 #include "view/section_window.h"
 
 namespace printfix {
@@ -132,6 +133,19 @@ int CountNear(const QImage &image, QRgb colour) {
         ++n;
     }
   return n;
+}
+
+void InstalledPrintTest::SetUp() {
+  Reset();
+  keepAppPath_ = AppPath;
+  AppPath = QStringLiteral(KIREVO_SOURCE_DIR "/install");
+}
+
+void InstalledPrintTest::TearDown() {
+  AppPath = keepAppPath_;
+  if (LoadedModelWindow())
+    UnloadModelWindow();
+  printfix::TearDown();
 }
 
 } // namespace printfix

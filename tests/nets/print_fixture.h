@@ -2,6 +2,8 @@
 // print settings at their start values, and a recording (or PDF / PNG) printer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -40,5 +42,16 @@ QString Run(const QString &program, const QStringList &args);
 QString PdfTitle(const QString &pdfinfo);
 // Pixels of that colour (within a few steps) in the image.
 int CountNear(const QImage &image, QRgb colour);
+
+// A test of print jobs with the installation's own folder (its patterns and pictures) and the
+// model window, which is unloaded after each test.
+class InstalledPrintTest : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+private:
+  QString keepAppPath_;
+};
 
 } // namespace printfix

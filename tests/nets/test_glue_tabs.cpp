@@ -2,14 +2,20 @@
 // extent they add.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <cstdlib>
 #include <vector>
 
 #include "core/model_store.h"
 #include "nets/dxf_writer.h"
 #include "nets/glue_tabs.h"
 #include "nets/net_fixtures.h"
+#include "nets/net_pictures.h"
 #include "nets/net_state.h"
+#include "nets/net_surface.h"
 #include "platform/forms.h"
+#include "platform/picture.h"
+#include "ui/window_calls.h"
 
 namespace {
 
@@ -54,15 +60,21 @@ TEST_F(GlueTabs, SizeClassFollowsTheEdgeLength) {
     Edge(0, 0, c.length, 0);
     DrawGlueTab(1);
     ASSERT_EQ(picture.surface.lines.size(), 18u);
-    // Each line is six strokes: j = -1, 0, +1, moved down then right; the third is the
-    // centre line in the dark colour.
-    const auto &centre = picture.surface.lines[12 + 2];
-    EXPECT_EQ((std::vector<int>{centre.x1, centre.y1, centre.x2, centre.y2}),
-              (std::vector<int>{c.outer.x1, c.outer.y1, c.outer.x2, c.outer.y2}));
-    EXPECT_EQ(centre.colour, platform::RGB(105, 205, 255));
-    EXPECT_EQ(picture.surface.lines[12].colour, platform::RGB(220, 240, 255));
-    EXPECT_EQ(picture.surface.lines[12].y1, c.outer.y1 - 1);
-    EXPECT_EQ(picture.surface.lines[13].x1, c.outer.x1 - 1);
+    // Each line is six strokes: j = -1, +1, 0, moved down then right, in the light colour
+    // at both edges and the dark one last, in the middle.
+    const auto *outer = &picture.surface.lines[12];
+    const int offsets[] = {-1, 1, 0};
+    for (int k = 0; k < 3; ++k) {
+      const int j = offsets[k];
+      const auto &down = outer[2 * k], &right = outer[2 * k + 1];
+      EXPECT_EQ((std::vector<int>{down.x1, down.y1, down.x2, down.y2}),
+                (std::vector<int>{c.outer.x1, c.outer.y1 + j, c.outer.x2, c.outer.y2 + j}));
+      EXPECT_EQ((std::vector<int>{right.x1, right.y1, right.x2, right.y2}),
+                (std::vector<int>{c.outer.x1 + j, c.outer.y1, c.outer.x2 + j, c.outer.y2}));
+      const int32_t colour = j == 0 ? platform::RGB(105, 205, 255) : platform::RGB(220, 240, 255);
+      EXPECT_EQ(down.colour, colour);
+      EXPECT_EQ(right.colour, colour);
+    }
     EXPECT_EQ(NetBounds.MaxY, c.outer.y1);
   }
 }
@@ -73,8 +85,8 @@ TEST_F(GlueTabs, LongTabOfTheHundredUnitEdge) {
   Edge(0, 0, 100, 0);
   DrawGlueTab(1);
   // The sides start at the ends moved in by 7 and lean inwards.
-  const auto &side1 = picture.surface.lines[2];
-  const auto &side2 = picture.surface.lines[8];
+  const auto &side1 = picture.surface.lines[4];
+  const auto &side2 = picture.surface.lines[10];
   EXPECT_EQ((std::vector<int>{side1.x1, side1.y1, side1.x2, side1.y2}),
             (std::vector<int>{7, 0, 20, 11}));
   EXPECT_EQ((std::vector<int>{side2.x1, side2.y1, side2.x2, side2.y2}),
@@ -82,6 +94,79 @@ TEST_F(GlueTabs, LongTabOfTheHundredUnitEdge) {
   EXPECT_EQ(NetBounds.MinX, 0);
   EXPECT_EQ(NetBounds.MaxX, 80);
   EXPECT_EQ(NetBounds.MaxY, 11);
+}
+
+// The pixels of a tab's line on a real page picture: along the middle stroke (the line as the
+// picture draws a one-pixel line) the dark colour, and beside it, across the line's run, the
+// light one. With the smoothing on, the middle stays darker than both pixels beside it.
+TEST_F(GlueTabs, EachLineIsDarkInTheMiddleAndLightAtTheEdges) {
+  struct Case {
+    const char *name;
+    int x1, y1, x2, y2; // the net edge
+    int line;           // 0 = side 1, 1 = side 2, 2 = the outer edge
+  };
+  const std::vector<Case> cases = {
+      {"outer edge of a horizontal net edge", 0, 0, 100, 0, 2},
+      {"outer edge of a vertical net edge", 0, 0, 0, 100, 2},
+      {"side of a long tab, slanted at 41 degrees", 0, 0, 100, 0, 0},
+      {"side of a short tab, slanted at 70 degrees", 0, 0, 20, 0, 1},
+      {"outer edge of a slanted net edge", 0, 0, 60, 40, 2},
+  };
+  const QRgb dark = qRgb(105, 205, 255), light = qRgb(220, 240, 255);
+  for (bool smoothed : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (smoothed ? ", smoothed" : ""));
+      ResetNetState();
+      platform::Bitmap page(300, 300);
+      NetImageSurface surface(&page.Image());
+      SetNetPicture(&surface);
+      netfix::RecordingPicture strokes; // the same tab once more, to read its middle stroke
+      NetOrigin = {120, 120};
+      TabPass = 1;
+      Edge(c.x1, c.y1, c.x2, c.y2);
+      SetNetPicture(&surface);
+      DrawGlueTab(1);
+      SetNetPicture(&strokes.surface);
+      DrawGlueTab(1);
+      if (smoothed)
+        SmoothPicture(page, 0, 0, 299, 299, 0, 0);
+      const auto &middle = strokes.surface.lines[6 * c.line + 4];
+      ASSERT_EQ(static_cast<QRgb>(middle.colour), platform::RGB(105, 205, 255));
+      QImage alone(300, 300, QImage::Format_RGB32);
+      alone.fill(Qt::white);
+      {
+        QPainter p(&alone);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(middle.x1, middle.y1, middle.x2, middle.y2);
+      }
+      // Across the run: up and down for a line that runs more along x, else left and right.
+      const bool alongX = std::abs(middle.x2 - middle.x1) >= std::abs(middle.y2 - middle.y1);
+      const int ax = alongX ? 0 : 1, ay = alongX ? 1 : 0;
+      int checked = 0;
+      for (int y = 1; y < 299; ++y)
+        for (int x = 1; x < 299; ++x) {
+          // The two ends meet the other lines of the tab and the net edge.
+          if (alone.pixel(x, y) != qRgb(0, 0, 0) ||
+              std::abs(x - middle.x1) + std::abs(y - middle.y1) < 3 ||
+              std::abs(x - middle.x2) + std::abs(y - middle.y2) < 3)
+            continue;
+          ++checked;
+          const QRgb m = page.Image().pixel(x, y), before = page.Image().pixel(x - ax, y - ay),
+                     after = page.Image().pixel(x + ax, y + ay);
+          if (!smoothed) {
+            ASSERT_EQ(m, dark) << x << "," << y;
+            ASSERT_EQ(before, light) << x << "," << y;
+            ASSERT_EQ(after, light) << x << "," << y;
+          } else {
+            ASSERT_LT(qRed(m), qRed(before)) << x << "," << y;
+            ASSERT_LT(qRed(m), qRed(after)) << x << "," << y;
+          }
+        }
+      EXPECT_GT(checked, 5);
+      SetNetPicture(nullptr);
+    }
+  }
+  EndMainWindowProgress(); // as the net's drawing does after its smoothing
 }
 
 TEST_F(GlueTabs, WhatIsDrawnAndMeasuredInEachPass) {

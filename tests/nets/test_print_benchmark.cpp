@@ -121,7 +121,10 @@ struct Job {
 
 // One paper-saving job as the print menu and the print-size dialog's OK run it, from the
 // measuring of the nets to the end of the print output.
-Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
+// With `asPictures` the page's drawing is not kept, and the pages are printed as their pictures,
+// as they were before the pages were drawn as lines and text.
+Job RunJob(int count, platform::PrinterKind kind, const QString &location,
+           bool asPictures = false) {
   printfix::Reset();
   printfix::UsePrinter(kind, location);
   PaperSavingOff = 0;
@@ -130,6 +133,8 @@ Job RunJob(int count, platform::PrinterKind kind, const QString &location) {
   Prisms(count);
   JobRunning = 1;
   Theten1().SetWidth(PrintQualityWidth);
+  if (asPictures)
+    NetPage().KeepDrawing(false);
   platform::DialogSeam::ScriptReply(platform::kYes);
   Job job;
   // A net unit is a page pixel at scale 1; the page is fitted to the paper as the page printing
@@ -239,13 +244,26 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
   const struct { int count, runs; } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
   for (const auto &size : sizes) {
     const QString ours = dir + QStringLiteral("/ours-%1.pdf").arg(size.count);
-    std::vector<double> jobMs, jobCpuMs, baseMs;
+    std::vector<double> jobMs, jobCpuMs, baseMs, pictureMs;
     Job job;
     for (int r = 0; r < size.runs; ++r) {
       job = RunJob(size.count, platform::PrinterKind::Pdf, ours);
       jobMs.push_back(job.ms);
       jobCpuMs.push_back(job.cpuMs);
     }
+    // The same job with the pages printed as their pictures.
+    const QString asPictures = dir + QStringLiteral("/pictures-%1.pdf").arg(size.count);
+    // And on the recording printer, which writes nothing: the layout and the page pictures.
+    std::vector<double> recordingMs;
+    for (int r = 0; r < size.runs; ++r) {
+      pictureMs.push_back(RunJob(size.count, platform::PrinterKind::Pdf, asPictures, true).ms);
+      recordingMs.push_back(RunJob(size.count, platform::PrinterKind::Recording, QString()).ms);
+    }
+    std::printf("%3d prisms: pages as drawings %.1f ms, %lld bytes; as pictures %.1f ms, "
+                "%lld bytes; the same job without a PDF %.1f ms\n",
+                size.count, Median(jobMs), static_cast<long long>(QFileInfo(ours).size()),
+                Median(pictureMs), static_cast<long long>(QFileInfo(asPictures).size()),
+                Median(recordingMs));
     // The baseline writes the pictures of the same pages.
     const std::vector<platform::PrintPage> pages = RecordedJob(size.count);
     const QString base = dir + QStringLiteral("/qpdfwriter-%1.pdf").arg(size.count);

@@ -72,20 +72,8 @@ private:
   QTimer timer_;
 };
 
-class PrintOutputs : public testing::Test {
+class PrintOutputs : public printfix::InstalledPrintTest {
 protected:
-  void SetUp() override {
-    printfix::Reset();
-    keepAppPath_ = AppPath;
-    AppPath = QStringLiteral(KIREVO_SOURCE_DIR "/install");
-  }
-  void TearDown() override {
-    AppPath = keepAppPath_;
-    if (LoadedModelWindow())
-      UnloadModelWindow();
-    printfix::TearDown();
-  }
-
   // A fresh model of two parts that need a page each, the model window shown.
   static void Prepare() {
     printfix::Reset();
@@ -176,9 +164,6 @@ protected:
   }
 
   QString guide;
-
-private:
-  QString keepAppPath_;
 };
 
 constexpr Path kAllPaths[] = {Path::PackedSheets, Path::OnePerPage, Path::ShownNet,

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 
 #include "platform/picture.h"
 #include "support/grab.h"
@@ -435,6 +436,93 @@ TEST(PictureClear, EveryWayOfDrawingIsClearedAgain) {
       for (int x = 0; x < 10; ++x)
         ASSERT_EQ(b.GetPixel(x, y), RGB(255, 255, 255)) << x << ", " << y;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A picture that keeps its drawing has one while every write to its pixels since the clear was
+// a step of the drawing (or the change of look that the smoothing makes); any other write, and
+// the steps after it, leave the picture to be printed as its pixels until it is cleared.
+TEST(PictureDrawing, KeptWhileEveryWriteIsAStepOfIt) {
+  struct Case {
+    const char *name;
+    std::function<void(Bitmap &)> draw;
+    size_t steps; // of the drawing; npos = none
+  };
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  const auto text = [](Bitmap &b) {
+    b.SetCurrentX(5);
+    b.SetCurrentY(5);
+    b.PrintOn(QStringLiteral("あA"));
+  };
+  const auto polygon = [](Bitmap &b) {
+    b.SetFillStyle(kFillSolid);
+    b.Polygon(std::vector<QPoint>{{10, 10}, {40, 12}, {20, 40}});
+  };
+  const auto flood = [](Bitmap &b) {
+    b.SetFillStyle(kFillSolid);
+    b.FloodFill(50, 50, 0);
+  };
+  const auto touched = [](Bitmap &b) { b.Image().setPixel(1, 1, qRgb(0, 0, 0)); };
+  const Case cases[] = {
+      {"cleared", [](Bitmap &) {}, 0},
+      {"text and a polygon", [&](Bitmap &b) { text(b), polygon(b); }, 2},
+      {"a line and pixels along a row, one run",
+       [](Bitmap &b) {
+         b.Line(0, 0, 30, 20, 0xFF);
+         for (int x = 3; x < 9; ++x)
+           b.SetPixel(x, 60, 0xFF00);
+       },
+       2},
+      {"a flood fill has no step", [&](Bitmap &b) { polygon(b), flood(b); }, kNone},
+      {"nor a write to the image, and a step after it does not bring the drawing back",
+       [&](Bitmap &b) { touched(b), text(b); }, kNone},
+      {"nor a block transfer",
+       [](Bitmap &b) {
+         const Bitmap src(10, 10, 0);
+         BitBlt(b, 0, 0, 10, 10, src, 0, 0, kSrcCopy);
+       },
+       kNone},
+      {"a change of look taken over",
+       [&](Bitmap &b) {
+         polygon(b);
+         const qint64 key = b.PixelsKey();
+         touched(b);
+         b.AcceptPixels(key);
+         text(b);
+       },
+       2},
+      {"cleared after a write without a step", [&](Bitmap &b) { touched(b), b.Cls(), text(b); }, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(100, 100);
+    b.KeepDrawing(true);
+    b.Cls();
+    c.draw(b);
+    const std::shared_ptr<const Drawing> drawing = b.CurrentDrawing();
+    if (c.steps == kNone) {
+      EXPECT_FALSE(drawing);
+      continue;
+    }
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->items.size(), c.steps);
+  }
+
+  // A picture drawn on before it kept its drawing has none until it is cleared.
+  Bitmap drawn(50, 50);
+  drawn.Line(0, 0, 20, 20, 0);
+  drawn.KeepDrawing(true);
+  EXPECT_FALSE(drawn.CurrentDrawing());
+  drawn.Cls();
+  EXPECT_TRUE(drawn.CurrentDrawing());
+  // A drawing handed on stays as it was while the picture is drawn on again.
+  const std::shared_ptr<const Drawing> handed = drawn.CurrentDrawing();
+  drawn.Line(0, 0, 20, 20, 0);
+  EXPECT_TRUE(handed->items.empty());
+  EXPECT_EQ(drawn.CurrentDrawing()->items.size(), 1u);
 }
 
 } // namespace
