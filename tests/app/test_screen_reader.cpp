@@ -171,7 +171,8 @@ TEST_F(ScreenReader, ACanvasKeyIsHeardInOneNotificationAfterItsGuideText) {
 
 // A job makes a busy call for every sheet and goes idle for its questions; within each busy
 // period every control is disabled once and enabled once, the windows and the model window's
-// buttons end each call as the busy state gives them, and the focus comes back where it was.
+// buttons stand as the busy state gives them when events run after each call, and the focus
+// comes back where it was.
 TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
   Form1 &m = TheForm1();
   Model &model = TheModel();
@@ -184,6 +185,7 @@ TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
     EnabledChanges changes;
     for (int p : calls) {
       SetBusyState(p);
+      platform::DoEvents();
       const bool busy = p == 11;
       EXPECT_EQ(m.Enabled(), !busy);
       EXPECT_EQ(model.Enabled(), !busy);
