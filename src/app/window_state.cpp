@@ -17,9 +17,13 @@ void ShowGuideLabelText(const QString &text) {
   if (!f)
     return;
   f->Label1.SetCaption(text);
-  // The label's new text is heard wherever the focus is: the label's own name change is not
-  // spoken by screen readers.
-  if (GuideTextHeard(text))
+  GuideTextShown(text);
+}
+
+// The label's new text is heard wherever the focus is: the label's own name change is not
+// spoken by screen readers.
+void AnnounceGuideText(const QString &text) {
+  if (Form1 *f = MainWindow())
     f->Announce(text);
 }
 

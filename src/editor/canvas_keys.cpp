@@ -338,7 +338,6 @@ bool CanvasKeepsKey(int keyCode, int shift) {
 
 void CanvasKeyDown(int &keyCode, int shift) {
   note.clear();
-  const int guides = GuideTextsHeardCount();
   if (!CanvasKeepsKey(keyCode, shift)) {
     // The main window's key handler has had the key; two of them turn the preview here too.
     const bool front = keyCode == platform::kKeyHome && shift == 0;
@@ -349,7 +348,7 @@ void CanvasKeyDown(int &keyCode, int shift) {
       ResetPreviewAngles();
     ShowCanvasCursor();
     if (front || side)
-      TellCanvasCursor(guides);
+      TellCanvasCursor();
     return;
   }
   const bool back = shift == platform::kShiftMask;
@@ -385,7 +384,7 @@ void CanvasKeyDown(int &keyCode, int shift) {
   }
   keyCode = 0;
   ShowCanvasCursor();
-  TellCanvasCursor(guides);
+  TellCanvasCursor();
 }
 
 QString CanvasCursorText() {
@@ -410,9 +409,7 @@ QString CanvasCursorText() {
   return face == PreviewSelectedFace ? text + QStringLiteral("（選択中）") : text;
 }
 
-void TellCanvasCursor(int guidesBefore) {
-  TheForm1().Announce(HeardAfterGuide(guidesBefore, CanvasCursorText()));
-}
+void TellCanvasCursor() { TheForm1().Announce(WithStandingGuide(CanvasCursorText())); }
 
 void ShowCanvasCursor() {
   platform::PictureBox &canvas = Canvas();

@@ -36,8 +36,12 @@ void SaveUndoSnapshot();
 
 // What the guide line and the busy state do to the windows (app/window_state.cpp,
 // app/startup_windows.cpp).
-// Shows the guide label's text in the main window's label (when the window exists).
+// Shows the guide label's text in the main window's label (when the window exists); a screen
+// reader hears it when events next run.
 void ShowGuideLabelText(const QString &text);
+// Has a screen reader hear a guide text, while the focus stays where it is (a notification of
+// the main window, when it is on the screen).
+void AnnounceGuideText(const QString &text);
 // Gives the main window the focus.
 void FocusMainWindow();
 // A long drawing's progress in the main window's caption (when the window is loaded). The title

@@ -21,7 +21,6 @@
 #include "view/view_state.h"
 
 QString ModelViewHeard;
-int ModelViewKeyGuides = 0;
 
 namespace {
 // Points tried across a face's polygon each way: enough to find a face that another one covers
@@ -329,5 +328,5 @@ void TellModelView(const QString &heard) {
   DescribeModelView();
   ModelViewHeard = heard;
   if (platform::IsLoaded<Model>() && !heard.isEmpty())
-    TheModel().Announce(HeardAfterGuide(ModelViewKeyGuides, heard));
+    TheModel().Announce(WithStandingGuide(heard));
 }
