@@ -346,6 +346,12 @@ void CanvasKeyDown(int &keyCode, int shift) {
       CanvasDblClick();
     else if (side)
       ResetPreviewAngles();
+    // The preview's angle as the key leaves it is what the listener is told it did.
+    if (front || side)
+      note = QStringLiteral("プレビューの角度 %1, %2, %3度。")
+                 .arg(PreviewAngleX)
+                 .arg(PreviewAngleY)
+                 .arg(PreviewAngleZ);
     ShowCanvasCursor();
     if (front || side)
       TellCanvasCursor();
