@@ -5,9 +5,10 @@
 # installation with the toolkit's accessibility on, and Orca listens with its speech going to its
 # debug log (every "SPEECH OUTPUT" line is what it says). Keys only: 新規作成, a solid drawn on
 # the canvas (a click on its first point again refused), its name, a face's colour, 図面作成 →
-# 全部印刷 into a PDF file; what Orca says must hold each step's guide text, the name dialog, the
-# PDF dialog's field and the end of the job, in that order, with nothing a step replaced before it
-# was done (a refusal is heard alone), and the PDF must hold the net's page.
+# 全部印刷 into a PDF file, and the model saved; what Orca says must hold each step's guide text,
+# the name dialog, the PDF dialog's field, the end of the job and the save's result, in that
+# order, with nothing a step replaced before it was done (a refusal is heard alone), and the PDF
+# must hold the net's page.
 #
 #   orca.sh <program> <installation folder to copy>
 #
@@ -218,6 +219,23 @@ wait_for pdf_done || fail "no PDF file was written"
 heard "図面作成(図面を印刷しよう)"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" = 1 ] || fail "the PDF file has $pages pages, not the net's one"
+
+# The model saved from the main window: モデルの保存, a genre chosen in its list, ＯＫ, and a name
+# typed into the save dialog's field; the result is heard once the dialogs have gone.
+to_main_window
+tab_to "モデルの保存"
+key space
+heard "ジャンル"
+key Down
+tab_to "OK"
+key space
+heard "モデルの保存"
+key ctrl+a
+# Typed at a listener's pace: a burst of keys floods Orca, which then prunes its queue, the
+# save's result among what it drops.
+timeout 20 xdotool type --delay 150 "orcaroad"
+key Return
+heard "モデルを保存しました。"
 
 echo "Orca said, step by step:"
 sed 's/^/  /' "$heard_log"
