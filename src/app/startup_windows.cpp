@@ -141,7 +141,8 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
   if (platform::IsLoaded<ttest>())
     Thettest().SetMousePointer(pointer);
   // The model window and its buttons go straight to the state the busy call leaves them in, as
-  // the main window does: enabled buttons, the window disabled while busy.
+  // the main window does: enabled buttons, the window disabled while busy, and enabled again
+  // when events next run.
   if (Model *model = LoadedModelWindow()) {
     for (platform::CommandButton *b :
          {&model->Command6, &model->Command5, &model->Command1, &model->Command2, &model->Command3,
@@ -149,7 +150,10 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
           &model->Command11, &model->a_down, &model->a_left, &model->a_right, &model->a_up,
           &model->M_BTN5})
       b->SetEnabled(true);
-    model->SetEnabled(!disable);
+    if (disable)
+      model->SetEnabled(false);
+    else
+      model->SetEnabledWhenEventsRun(true);
     model->SetMousePointer(pointer);
     model->medit.SetMousePointer(pointer);
   }

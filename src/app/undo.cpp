@@ -1,14 +1,18 @@
 #include "app/undo.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 
 #include "app/choose_and_read.h"
 #include "app/model_file.h"
 #include "core/message_catalogue.h"
+#include "core/model_store.h"
 #include "core/shared_state.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
+#include "platform/list_entries.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "view/join_parts.h"
 #include "view/model_view.h"
@@ -57,6 +61,24 @@ void TakeUndoImage() {
   UndoModelShown = ModelWindowShown() ? 1 : 0;
 }
 
+namespace {
+// What an undo brought back, as a listener hears it: the solids by name and the model's parts.
+QString UndoneText() {
+  const platform::ListEntries &list = SolidList();
+  QStringList names;
+  for (int i = 0; i < list.ListCount(); ++i)
+    names.push_back(list.List(i));
+  int parts = 0;
+  for (int p = 0; p < kModelParts; ++p)
+    if (PartsTable(p, kPartSolid) > 0)
+      ++parts;
+  QString text = QStringLiteral("元に戻しました。立体 %1 個").arg(names.size());
+  if (!names.isEmpty())
+    text += QStringLiteral("（") + names.join(QStringLiteral("、")) + QStringLiteral("）");
+  return text + QStringLiteral("、部品 %1 個").arg(parts);
+}
+} // namespace
+
 FileStatus ApplyUndoImage() {
   if (UndoBuffer[0] == 0)
     return MakeFileStatus(FileCode::kNoSnapshot);
@@ -96,5 +118,7 @@ FileStatus ApplyUndoImage() {
   RefreshModelPicture();
   RefreshEditCanvas(-1);
   ShowGuide(kGuideClear);
+  // The guide line stays clear; a listener is told what came back.
+  GuideTextShown(UndoneText());
   return status;
 }

@@ -17,9 +17,13 @@ void ShowGuideLabelText(const QString &text) {
   if (!f)
     return;
   f->Label1.SetCaption(text);
-  // The label's new text is heard wherever the focus is: the label's own name change is not
-  // spoken by screen readers.
-  if (GuideTextHeard(text))
+  GuideTextShown(text);
+}
+
+// The label's new text is heard wherever the focus is: the label's own name change is not
+// spoken by screen readers.
+void AnnounceGuideText(const QString &text) {
+  if (Form1 *f = MainWindow())
     f->Announce(text);
 }
 
@@ -51,10 +55,15 @@ void EndMainWindowProgress() {
 
 // The main window goes straight to the state the busy call leaves it in: enabling it only to
 // disable it again would change every control in it twice, for nobody to see, and a screen
-// reader would hear each change.
+// reader would hear each change. For the same reason the idle state's enabling reaches the
+// controls only when events next run: a job that goes idle between two steps and busy again
+// before anything could happen changes no control.
 void ApplyBusyToWindows(int pointer, bool disable) {
   if (Form1 *f = MainWindow()) {
-    f->SetEnabled(!disable);
+    if (disable)
+      f->SetEnabled(false);
+    else
+      f->SetEnabledWhenEventsRun(true);
     f->SetMousePointer(pointer);
     f->Picture4.SetMousePointer(pointer);
   }

@@ -350,7 +350,6 @@ bool CanvasKeepsKey(int keyCode, int shift) {
 
 void CanvasKeyDown(int &keyCode, int shift) {
   note.clear();
-  const int guides = GuideTextsHeardCount();
   if (!CanvasKeepsKey(keyCode, shift)) {
     // The main window's key handler has had the key; two of them turn the preview here too.
     const bool front = keyCode == platform::kKeyHome && shift == 0;
@@ -359,9 +358,15 @@ void CanvasKeyDown(int &keyCode, int shift) {
       CanvasDblClick();
     else if (side)
       ResetPreviewAngles();
+    // The preview's angle as the key leaves it is what the listener is told it did.
+    if (front || side)
+      note = QStringLiteral("プレビューの角度 %1, %2, %3度。")
+                 .arg(PreviewAngleX)
+                 .arg(PreviewAngleY)
+                 .arg(PreviewAngleZ);
     ShowCanvasCursor();
     if (front || side)
-      TellCanvasCursor(guides);
+      TellCanvasCursor();
     return;
   }
   const bool back = shift == platform::kShiftMask;
@@ -397,7 +402,7 @@ void CanvasKeyDown(int &keyCode, int shift) {
   }
   keyCode = 0;
   ShowCanvasCursor();
-  TellCanvasCursor(guides);
+  TellCanvasCursor();
 }
 
 QString CanvasCursorText() {
@@ -422,9 +427,7 @@ QString CanvasCursorText() {
   return face == PreviewSelectedFace ? text + QStringLiteral("（選択中）") : text;
 }
 
-void TellCanvasCursor(int guidesBefore) {
-  TheForm1().Announce(HeardAfterGuide(guidesBefore, CanvasCursorText()));
-}
+void TellCanvasCursor() { TheForm1().Announce(WithStandingGuide(CanvasCursorText())); }
 
 void ShowCanvasCursor() {
   platform::PictureBox &canvas = Canvas();

@@ -38,6 +38,5 @@ void CanvasKeyDown(int &keyCode, int shift);
 QString CanvasCursorText();
 // Shows the cursor where it is and gives the canvas the text above as its description.
 void ShowCanvasCursor();
-// Has a screen reader say the text above at once, after the guide text the key made appear (the
-// count of guide texts heard was `guidesBefore` when the key came).
-void TellCanvasCursor(int guidesBefore);
+// Has a screen reader say the text above at once, after the guide text the key left standing.
+void TellCanvasCursor();

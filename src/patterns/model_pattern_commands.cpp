@@ -16,6 +16,7 @@
 #include "patterns/user_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 #include "view/model_view_input.h"
@@ -241,7 +242,7 @@ void Model::tex_Click(int index) {
   } else {
     target = MostCommonFaceLook();
   }
-  RestyleFaces(target, with);
+  const int changed = RestyleFaces(target, with);
   DisplayMode = 2;
   SelectedPart = -1;
   ApplyEditModePen();
@@ -249,6 +250,9 @@ void Model::tex_Click(int index) {
   RefreshEditCanvas(-1);
   DrawModelView();
   DisplayMode = 1;
+  // The guide line has no text for it; a listener is told what the swatch changed.
+  GuideTextShown(
+      QStringLiteral("%1を面 %2 個につけました").arg(tex[index].AccessibleName()).arg(changed));
 }
 
 void Model::Command12_Click() {

@@ -69,6 +69,7 @@ void DoEvents() {
   EndNowIfProgramEnded();
   if (!QCoreApplication::instance())
     return;
+  ApplyHeldWindowStates();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -77,6 +78,7 @@ void WaitEvents() {
   EndNowIfProgramEnded();
   if (!QCoreApplication::instance())
     return;
+  ApplyHeldWindowStates();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -884,9 +886,22 @@ std::vector<Form *> g_modalForms;
 bool OnScreen(const QWidget *w) { return w && w->isVisible(); }
 } // namespace
 
+namespace {
+// The windows whose controls still have to take the enabled state held for them.
+std::vector<Form *> g_heldEnabled;
+bool g_heldApplyPosted = false;
+} // namespace
+
+void ApplyHeldWindowStates() {
+  g_heldApplyPosted = false;
+  for (Form *f : std::exchange(g_heldEnabled, {}))
+    f->SetEnabled(f->Enabled());
+}
+
 Form::Form() = default;
 
 Form::~Form() {
+  std::erase(g_heldEnabled, this);
   if (g_active == this)
     g_active = nullptr;
   if (g_mainForm == this)
@@ -1253,7 +1268,23 @@ void Form::SetBackColor(int colour) {
   c->setAutoFillBackground(true);
 }
 
+void Form::SetEnabledWhenEventsRun(bool on) {
+  enabled_ = on;
+  std::erase(g_heldEnabled, this);
+  if (!window_ || window_->centralWidget()->isEnabled() == on)
+    return;
+  g_heldEnabled.push_back(this);
+  // The event loop itself is a place where events run: a handler that ends with the held state
+  // has its controls take it before the next event is handled.
+  if (!g_heldApplyPosted && QCoreApplication::instance()) {
+    g_heldApplyPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &ApplyHeldWindowStates,
+                              Qt::QueuedConnection);
+  }
+}
+
 void Form::SetEnabled(bool on) {
+  std::erase(g_heldEnabled, this);
   enabled_ = on;
   if (!window_)
     return;
@@ -1361,6 +1392,8 @@ void Form::SetFocus() {
 }
 
 void Form::Show(int modal, Form *owner) {
+  if (modal)
+    ApplyHeldWindowStates();
   Load();
   if (!loaded_)
     return; // the load handler unloaded it

@@ -115,6 +115,10 @@ void SetScreenPixels(int width, int height);
 
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
+// Gives the windows' controls the enabled state their windows were given to take when events
+// next run (Form::SetEnabledWhenEventsRun). Called wherever events run: DoEvents, WaitEvents, a
+// modal window, a message box or dialog, and the event loop itself.
+void ApplyHeldWindowStates();
 // Lets pending events run like DoEvents; when none are pending, sleeps until the next one comes
 // (a timer's tick, input) instead of spinning.
 void WaitEvents();
@@ -653,6 +657,10 @@ public:
   // Enabling the window again gives the focus back to the control that had it when the window
   // was disabled (the toolkit takes it away), unless another control of the window took it.
   void SetEnabled(bool on);
+  // The same state, which the program reads at once, while the window's controls take it only
+  // when events next run: a state set back before then changes no control, so a screen reader
+  // hears no change that nobody could see. SetEnabled takes the place of a held state.
+  void SetEnabledWhenEventsRun(bool on);
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int pointer);
   // Has a screen reader say `text` once, while the focus stays where it is: a notification of

@@ -1,6 +1,12 @@
 #include "ui/guide_line.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <utility>
 
 #include "core/guide_texts.h"
 #include "core/message_catalogue.h"
@@ -9,6 +15,7 @@
 #include "core/shared_state.h"
 #include "geometry/geometry_state.h"
 #include "platform/basic.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/long_job.h"
 #include "ui/messages.h"
@@ -191,12 +198,18 @@ bool GuideSpeech::Heard(const QString &text, bool progressComplete, qint64 nowMs
   return true;
 }
 
+void GuideSpeech::Shown(const QString &text) {
+  if (!IsWaitingText(text) && text.trimmed() != last_)
+    last_.clear();
+}
+
 namespace {
 int g_guideTextsHeard = 0;
+GuideSpeech g_speech;
 } // namespace
 
 bool GuideTextHeard(const QString &text) {
-  static GuideSpeech speech;
+  GuideSpeech &speech = g_speech;
   static QElapsedTimer clock;
   if (!clock.isValid())
     clock.start();
@@ -210,10 +223,85 @@ bool GuideTextHeard(const QString &text) {
 
 int GuideTextsHeardCount() { return g_guideTextsHeard; }
 
-QString HeardAfterGuide(int countBefore, const QString &text) {
-  if (g_guideTextsHeard == countBefore || GuideLabel().isEmpty())
+namespace {
+// The guide label's last text, and whether it still waits to be heard.
+QString g_standing;
+bool g_standingWaits = false;
+// The window and the control that had the keys when the text was shown, the count of dialogs
+// opened by then, and how long ago the keys last moved.
+QPointer<QWindow> g_keysAtShow;
+QPointer<QObject> g_focusAtShow;
+int g_openingsAtShow = 0;
+QElapsedTimer g_keysMoved;
+QElapsedTimer g_waitingSince;
+// How long the keys stay in one window before a text that waited for them is heard, and how long
+// a text waits for a window to take the keys when none has them (a window has just closed) or
+// when a dialog opened has not yet taken them.
+constexpr int kKeysSettleMs = 500;
+constexpr int kNoKeysWaitMs = 2000;
+constexpr int kNoKeysPollMs = 100;
+
+bool HaveWindows() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()); }
+
+void WatchTheKeys() {
+  static bool watching = false;
+  if (watching || !HaveWindows())
+    return;
+  watching = true;
+  g_keysMoved.start();
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp,
+                   [](QWindow *) { g_keysMoved.restart(); });
+  QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp,
+                   [](QObject *) { g_keysMoved.restart(); });
+}
+
+void HearStandingGuide() {
+  if (!g_standingWaits)
+    return;
+  if (HaveWindows()) {
+    QWindow *keys = QGuiApplication::focusWindow();
+    const bool dialogComing = platform::ModalOpenings() != g_openingsAtShow && keys == g_keysAtShow;
+    if ((!keys || dialogComing) && g_waitingSince.elapsed() < kNoKeysWaitMs) {
+      QTimer::singleShot(kNoKeysPollMs, qApp, &HearStandingGuide);
+      return;
+    }
+    const bool moved = keys != g_keysAtShow || QGuiApplication::focusObject() != g_focusAtShow;
+    if (moved && g_keysMoved.elapsed() < kKeysSettleMs) {
+      QTimer::singleShot(kKeysSettleMs - static_cast<int>(g_keysMoved.elapsed()), qApp,
+                         &HearStandingGuide);
+      return;
+    }
+  }
+  g_standingWaits = false;
+  if (GuideTextHeard(g_standing))
+    AnnounceGuideText(g_standing);
+}
+} // namespace
+
+void GuideTextShown(const QString &text) {
+  g_speech.Shown(text);
+  g_standing = text;
+  if (std::exchange(g_standingWaits, true))
+    return;
+  g_waitingSince.start();
+  if (!QCoreApplication::instance()) {
+    HearStandingGuide();
+    return;
+  }
+  WatchTheKeys();
+  g_keysAtShow = HaveWindows() ? QGuiApplication::focusWindow() : nullptr;
+  g_focusAtShow = HaveWindows() ? QGuiApplication::focusObject() : nullptr;
+  g_openingsAtShow = platform::ModalOpenings();
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &HearStandingGuide, Qt::QueuedConnection);
+}
+
+bool GuideTextWaits() { return g_standingWaits; }
+
+QString WithStandingGuide(const QString &text) {
+  if (!std::exchange(g_standingWaits, false) || !GuideTextHeard(g_standing))
     return text;
-  return text.isEmpty() ? GuideLabel() : GuideLabel() + QStringLiteral("　") + text;
+  const QString guide = g_standing.trimmed();
+  return text.isEmpty() ? guide : guide + QStringLiteral("　") + text;
 }
 
 void ShowModelInfo() {

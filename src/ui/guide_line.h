@@ -64,6 +64,8 @@ public:
   // `text` is the label's new text, `progressComplete` whether the waiting text's progress has
   // come to its total, `nowMs` a steady clock.
   bool Heard(const QString &text, bool progressComplete, qint64 nowMs);
+  // The label shows `text`, heard or not: a text that comes back after another one is new again.
+  void Shown(const QString &text);
 
 private:
   QString last_;
@@ -74,10 +76,17 @@ private:
 bool GuideTextHeard(const QString &text);
 // How many guide texts a screen reader has been given so far.
 int GuideTextsHeardCount();
-// What a key's own report `text` is to be heard as: after the guide text the key made heard, if
-// it made one since the count was `countBefore`. A screen reader cuts a notification short when
-// the next one comes, so one notification holds both.
-QString HeardAfterGuide(int countBefore, const QString &text);
+// The guide label now shows `text`. What one key or one event makes is heard once, as it stands
+// when events next run: a text that the same handler replaces is never spoken. When a window
+// opens, closes or takes the keys meanwhile, the text waits until the keys have settled, so
+// that it comes after the screen reader has told of the window instead of being cut short.
+void GuideTextShown(const QString &text);
+// Whether the guide label's text still waits to be heard.
+bool GuideTextWaits();
+// What a key's own report `text` is to be heard as: after the guide text the key left standing,
+// when that text still waits to be heard (it is heard here then, not again). A screen reader
+// cuts a notification short when the next one comes, so one notification holds both.
+QString WithStandingGuide(const QString &text);
 
 // Writes the model summary into the guide line.
 void ShowModelInfo();

@@ -36,8 +36,12 @@ void SaveUndoSnapshot();
 
 // What the guide line and the busy state do to the windows (app/window_state.cpp,
 // app/startup_windows.cpp).
-// Shows the guide label's text in the main window's label (when the window exists).
+// Shows the guide label's text in the main window's label (when the window exists); a screen
+// reader hears it when events next run.
 void ShowGuideLabelText(const QString &text);
+// Has a screen reader hear a guide text, while the focus stays where it is (a notification of
+// the main window, when it is on the screen).
+void AnnounceGuideText(const QString &text);
 // Gives the main window the focus.
 void FocusMainWindow();
 // A long drawing's progress in the main window's caption (when the window is loaded). The title
@@ -46,9 +50,10 @@ void FocusMainWindow();
 void ShowMainWindowProgress(const QString &text);
 void EndMainWindowProgress();
 // The main window disabled when `disable`, else enabled, with the pointer of it and its canvas;
-// each goes straight to that state, so a busy call made while busy changes nothing.
+// each goes straight to that state, so a busy call made while busy changes nothing. The
+// enabling reaches the window's controls when events next run.
 void ApplyBusyToWindows(int pointer, bool disable);
 // The busy state of the model window (its buttons enabled, the window disabled when `disable`,
-// else enabled, each straight to that state) and the pointer of the model window, its view, the
-// net window, its page and the pattern preview; only windows that are loaded.
+// else enabled when events next run, each straight to that state) and the pointer of the model
+// window, its view, the net window, its page and the pattern preview; only windows that are loaded.
 void ApplyBusyToToolWindows(int pointer, bool disable);

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "ui/messages.h"
 #include "view/model_view.h"
+#include "view/model_view_keys.h"
 #include "view/part_alignment.h"
 #include "view/view_state.h"
 
@@ -84,6 +85,7 @@ void JoinParts() {
     }
     ShowGuide(kGuidePickJoinPartner);
     JoinState = kJoinWaiting;
+    DescribeModelView(); // the view the focus comes back to tells that the join waits
     return;
   }
 

@@ -269,7 +269,6 @@ void Model::medit_DblClick() {
 }
 
 void Model::medit_KeyDown(int &keyCode, int shift) {
-  ModelViewKeyGuides = GuideTextsHeardCount();
   if (keyCode == platform::kKeyLeft && (shift & platform::kShiftMask)) {
     if (platform::IsLoaded<Form1>())
       TheForm1().SetFocus();

@@ -21,7 +21,6 @@
 #include "view/view_state.h"
 
 QString ModelViewHeard;
-int ModelViewKeyGuides = 0;
 
 namespace {
 // Points tried across a face's polygon each way: enough to find a face that another one covers
@@ -312,11 +311,15 @@ QString ModelViewDescription() {
     const int slot = PartsTable(SelectedPart - 1, kPartSolid);
     text = QStringLiteral("選んだ立体 ") +
            (PickCode >= 0 && PickCode / 256 == slot ? FaceHeard(PickCode) : SolidNameHeard(slot));
+    // A joined part is named as its net's caption names it: after the part it is joined to.
+    if (const int parent = PartsTable(SelectedPart - 1, kPartParent); parent > 0)
+      text += QStringLiteral("。") + SolidNameHeard(parent) + QStringLiteral("に接続");
   } else {
     text = QStringLiteral("選んだ立体なし");
   }
-  if (JoinState == kJoinWaiting && g_waitingKeyFace >= 0)
-    text += QStringLiteral("。つなぐ相手 ") + FaceHeard(g_waitingKeyFace);
+  if (JoinState == kJoinWaiting)
+    text += g_waitingKeyFace >= 0 ? QStringLiteral("。つなぐ相手 ") + FaceHeard(g_waitingKeyFace)
+                                  : QStringLiteral("。つなぐ相手の面を待っています");
   return text + QStringLiteral("。") + ViewAnglesHeard();
 }
 
@@ -329,5 +332,5 @@ void TellModelView(const QString &heard) {
   DescribeModelView();
   ModelViewHeard = heard;
   if (platform::IsLoaded<Model>() && !heard.isEmpty())
-    TheModel().Announce(HeardAfterGuide(ModelViewKeyGuides, heard));
+    TheModel().Announce(WithStandingGuide(heard));
 }

@@ -38,6 +38,3 @@ void DescribeModelView();
 // place an announcement to the screen reader takes it from.
 void TellModelView(const QString &heard);
 extern QString ModelViewHeard;
-// The count of guide texts heard when the view's last key came: the text told at once follows
-// a guide text that key made appear.
-extern int ModelViewKeyGuides;

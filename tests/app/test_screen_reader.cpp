@@ -19,6 +19,7 @@
 #include "editor/editor_state.h"
 #include "editor/form1.h"
 #include "editor/hineri.h"
+#include "editor/name_dialog.h"
 #include "editor/size_dialog.h"
 #include "editor/solid_list.h"
 #include "geometry/geometry_state.h"
@@ -56,6 +57,24 @@ protected:
 // The notification the main window shows now, the last one it announced.
 testsupport::Notification ShownNotification() {
   return testsupport::ShownNotification(TheForm1().Window());
+}
+
+// What the main window announced after the notification `before` (null: all it still keeps), in
+// order, once the guide text left standing has been heard.
+std::vector<QString> HeardSince(QObject *before) {
+  EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+  std::vector<QString> heard;
+  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(TheForm1().Window());
+  bool after = before == nullptr;
+  for (int i = 0; w && i < w->childCount(); ++i) {
+    QAccessibleInterface *c = w->child(i);
+    if (!c || c->role() != QAccessible::Notification)
+      continue;
+    if (after)
+      heard.push_back(c->text(QAccessible::Name));
+    after = after || c->object() == before;
+  }
+  return heard;
 }
 
 // Gives the control of the main window the keys, as the window manager activates windows: in
@@ -125,6 +144,7 @@ TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
     SCOPED_TRACE(s.what);
     const testsupport::Notification before = ShownNotification();
     s.step();
+    HeardSince(before.object);
     const testsupport::Notification after = ShownNotification();
     EXPECT_EQ(after.object != before.object, s.announced);
     EXPECT_EQ(after.text.toStdString(), s.text);
@@ -142,6 +162,7 @@ TEST_F(ScreenReader, ACanvasKeyIsHeardInOneNotificationAfterItsGuideText) {
   TheModel().Show(); // the road's other window
   ASSERT_TRUE(QTest::qWaitForWindowExposed(TheModel().Window()));
   ASSERT_TRUE(FocusOn(m.Picture4));
+  HeardSince(nullptr);          // the greeting, heard once the focus has settled
   SolidList().SetListIndex(-1); // Enter on the empty canvas starts a shape
   const struct Step {
     const char *what;
@@ -169,9 +190,81 @@ TEST_F(ScreenReader, ACanvasKeyIsHeardInOneNotificationAfterItsGuideText) {
   EXPECT_EQ(EditState, 0);
 }
 
+// What one event makes is heard once, as it stands when events next run: a guide text that the
+// same event replaces is not spoken (a refused click is heard as its refusal alone, Enter in the
+// name dialog as the solid's registration alone), a text shown again without another between is no
+// new text, and a text that comes back after another one is (the same refusal of a second click).
+TEST_F(ScreenReader, TheGuideTextLeftStandingIsHeardOnce) {
+  Form1 &m = TheForm1();
+  SolidList().SetListIndex(-1);
+  auto click = [&m](int x, int y) {
+    m.Picture4.DeliverMouse(0, platform::kLeftButton, 0, x, y);
+    m.Picture4.DeliverMouse(2, platform::kLeftButton, 0, x, y);
+  };
+  const struct Step {
+    const char *what;
+    std::function<void()> step;
+    std::vector<QString> heard;
+  } steps[] = {
+      {"a new shape",
+       [&m] { m.Command1.PerformClick(); },
+       {"面を作れます。適当なところでクリックしてください。"}},
+      {"its first point",
+       [&] { click(50, 50); },
+       {"場所を決めました。マウスを動かして辺を作ってください。"}},
+      {"a click on the same point",
+       [&] { click(50, 50); },
+       {"同じ所でクリックしたか、線が短すぎます。少し長い線にしてください。"}},
+      {"the same refusal again, a new result",
+       [&] { click(50, 50); },
+       {"同じ所でクリックしたか、線が短すぎます。少し長い線にしてください。"}},
+      {"an edge",
+       [&] { click(50, 178); },
+       {"線を引きました。つづけて辺を作っていき形を描いてください。"}},
+      {"the next edge", [&] { click(178, 178); }, {"線を引きました。つづけてどうぞ 残り 10点"}},
+      {"the last edge", [&] { click(178, 50); }, {"線を引きました。つづけてどうぞ 残り 9点"}},
+      {"a text shown twice in one event",
+       [] {
+         ShowGuide(12);
+         ShowGuide(12);
+       },
+       {"中止しました。"}},
+      {"a text that comes back after another",
+       [] {
+         ShowGuide(11);
+         ShowGuide(12);
+       },
+       {"中止しました。"}},
+      {"closing the square and Enter in the name dialog",
+       [&] {
+         platform::DialogSeam::ScriptReply(platform::kYes); // "立体にしますか？"
+         platform::DialogSeam::ScriptModal([](platform::Form &) {
+           MOJIIN &d = TheMOJIIN();
+           d.Text1.SetText(QStringLiteral("Obj10"));
+           QTest::keyClick(d.Text1.Widget(), Qt::Key_Return);
+         });
+         click(50, 50);
+       },
+       {"立体をモデル画面へ登録しました。"}},
+  };
+  HeardSince(nullptr);
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    const testsupport::Notification before = ShownNotification();
+    s.step();
+    const std::vector<QString> heard = HeardSince(before.object);
+    EXPECT_EQ(heard, s.heard);
+    if (heard != s.heard)
+      for (const QString &h : heard)
+        ADD_FAILURE() << "heard: " << h.toStdString();
+  }
+  EXPECT_EQ(GuideLabel().trimmed(), QStringLiteral("立体をモデル画面へ登録しました。"));
+}
+
 // A job makes a busy call for every sheet and goes idle for its questions; within each busy
 // period every control is disabled once and enabled once, the windows and the model window's
-// buttons end each call as the busy state gives them, and the focus comes back where it was.
+// buttons stand as the busy state gives them when events run after each call, and the focus
+// comes back where it was.
 TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
   Form1 &m = TheForm1();
   Model &model = TheModel();
@@ -184,6 +277,7 @@ TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
     EnabledChanges changes;
     for (int p : calls) {
       SetBusyState(p);
+      platform::DoEvents();
       const bool busy = p == 11;
       EXPECT_EQ(m.Enabled(), !busy);
       EXPECT_EQ(model.Enabled(), !busy);

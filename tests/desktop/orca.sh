@@ -4,9 +4,11 @@
 # session bus of its own with the desktop's accessibility bus, the program runs from a scratch
 # installation with the toolkit's accessibility on, and Orca listens with its speech going to its
 # debug log (every "SPEECH OUTPUT" line is what it says). Keys only: 新規作成, a solid drawn on
-# the canvas, its name, a face's colour, 図面作成 → 全部印刷 into a PDF file; what Orca says must
-# hold each step's guide text, the name dialog, the PDF dialog's field and the end of the job, in
-# that order, and the PDF must hold the net's page.
+# the canvas (a click on its first point again refused), its name, a face's colour, 図面作成 →
+# 全部印刷 into a PDF file, and the model saved; what Orca says must hold each step's guide text,
+# the name dialog, the PDF dialog's field, the end of the job and the save's result, in that
+# order, with nothing a step replaced before it was done (a refusal is heard alone), and the PDF
+# must hold the net's page.
 #
 #   orca.sh <program> <installation folder to copy>
 #
@@ -86,6 +88,21 @@ heard() {
   spoken_from "$mark" | head -n "$line" >>"$heard_log"
   mark=$((mark + line))
 }
+# Fails when Orca said $1 (a fixed text) in the lines of the last step, the ones heard() kept.
+not_in_step() {
+  local step_lines=$1 unwanted=$2
+  if tail -n "$step_lines" "$heard_log" | grep -qF -- "$unwanted"; then
+    sed 's/^/  /' "$heard_log" >&2
+    fail "Orca said \"$unwanted\", a text the step replaced before it was done"
+  fi
+}
+# Like heard, and then fails when the step's lines hold $2 as well.
+heard_alone() {
+  local before
+  before=$(wc -l <"$heard_log")
+  heard "$1"
+  not_in_step $(($(wc -l <"$heard_log") - before)) "$2"
+}
 key() { timeout 20 xdotool key --clearmodifiers "$@"; }
 # Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
 tab_to() {
@@ -127,6 +144,10 @@ new_shape
 tab_to "形を描くキャンバス"
 key Return
 heard "場所を決めました。"
+# Enter on the same point again is refused: the refusal is heard, and not the line the click
+# showed before it tested the point.
+key Return
+heard_alone "同じ所でクリックしたか、線が短すぎます。" "線を引きました。"
 edge() {
   key "$1" "$1" "$1" "$1"
   heard "$2"
@@ -142,11 +163,12 @@ edge Up "始点"
 heard "立体にしますか？"
 key Return
 
-# The name dialog, its field named and the guide text with it; Enter names the solid.
-heard "作った立体につける名前を入力してください。"
+# The name dialog, its field named, and the guide text the dialog came with after the dialog;
+# Enter names the solid.
 heard "入力"
+heard "作った立体につける名前を入力してください。"
 key Return
-heard "立体をモデル画面へ登録しました。"
+heard_alone "立体をモデル画面へ登録しました。" "立体ができました。"
 
 # A face picked on the canvas and given a colour: F steps the cursor to a face of the preview,
 # Enter picks it, the context-menu key opens the colour dialog, whose HTML field takes the
@@ -177,7 +199,10 @@ heard "１つずつ見る"
 tab_to "全部印刷"
 key space
 heard "展開図の大きさを変更"
-tab_to "ＯＫ"
+# The dialog's guide text comes after the dialog itself; it names ＯＫ too, so the stop is
+# known by its role.
+heard "立体の大きさを指示できます。"
+tab_to "ＯＫ push button"
 key space
 heard "最大で 1枚印刷します。"
 key Return
@@ -194,6 +219,23 @@ wait_for pdf_done || fail "no PDF file was written"
 heard "図面作成(図面を印刷しよう)"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" = 1 ] || fail "the PDF file has $pages pages, not the net's one"
+
+# The model saved from the main window: モデルの保存, a genre chosen in its list, ＯＫ, and a name
+# typed into the save dialog's field; the result is heard once the dialogs have gone.
+to_main_window
+tab_to "モデルの保存"
+key space
+heard "ジャンル"
+key Down
+tab_to "OK"
+key space
+heard "モデルの保存"
+key ctrl+a
+# Typed at a listener's pace: a burst of keys floods Orca, which then prunes its queue, the
+# save's result among what it drops.
+timeout 20 xdotool type --delay 150 "orcaroad"
+key Return
+heard "モデルを保存しました。"
 
 echo "Orca said, step by step:"
 sed 's/^/  /' "$heard_log"

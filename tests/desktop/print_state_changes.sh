@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The state changes a screen reader receives while the program prints: on a virtual X server of
-# its own with openbox, inside a session bus of its own with the desktop's accessibility bus, a
-# model of two parts (two ready-made squares) is printed whole into a PDF file while
-# state_changes.py counts, on the bus, every change of a control's enabled state; within each
-# busy period every control may change at most once each way.
+# its own with openbox, inside a session bus of its own with the desktop's accessibility bus, the
+# supplied car (five parts, packed onto sheets) is printed whole into a PDF file while
+# state_changes.py counts, on the bus, every change of a control's enabled and sensitive state.
+# Each control may change each of them at most 2 x (1 + the points where events run with the
+# windows idle): one such point here, where the finished model's picture is drawn.
 #
 #   print_state_changes.sh <program> <installation folder to copy>
 #
@@ -14,22 +15,19 @@ set -euo pipefail
 
 program=$1
 install_src=$2
-# shellcheck disable=SC2034 # make_square and print_all_into_pdf of session.sh read it
+# shellcheck disable=SC2034 # print_all_into_pdf of session.sh reads it
 title="KIREVO Professional"
 # shellcheck disable=SC2034 # the waits of session.sh read it
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/session.sh"
-need_bus_tools pdfinfo
+need_bus_tools pdfinfo lha
 
 inside_session_bus || run_inside_session_bus kirevo-states "$0" "$@"
 
 begin_inside_session_bus program bus listener
-start_program_on_bus "$program" "$install_src"
-
-make_square
-make_square
+start_program_on_bus "$program" "$install_src" car+2
 
 changes="$work/changes.txt"
 "$python" "$here/state_changes.py" listen "$program_pid" "$changes" >"$work/listener.log" 2>&1 &
@@ -51,6 +49,7 @@ settled() {
 }
 wait_for settled || fail "the state changes did not stop after the print"
 
-"$python" "$here/state_changes.py" check "$changes" "$title" ||
-  fail "a control changed its state more than once each way in a busy period (above)"
+idle_points=1
+"$python" "$here/state_changes.py" count "$changes" $((2 * (1 + idle_points))) ||
+  fail "a control changed its state more often than the print's idle points allow (above)"
 echo "passed"

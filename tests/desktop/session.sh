@@ -255,12 +255,21 @@ need_bus_tools() {  # further tools
 
 # Inside the session bus: the installation "$work/inst" of the program $1 with the installation
 # folder $2, the X server with openbox, the accessibility bus, and the program with the toolkit's
-# accessibility on until its main window shows; its process is program_pid.
-start_program_on_bus() {  # program, installation folder to copy
+# accessibility on until its main window shows; its process is program_pid. With $3, the
+# supplied model package of that name (as "car+2") is unpacked and opened from the command line.
+start_program_on_bus() {  # program, installation folder to copy[, supplied model]
   copy_installation "$1" "$2"
+  local model=()
+  if [ -n "${3:-}" ]; then
+    mkdir -p "$work/model"
+    (cd "$work/model" && lha -xq "$work/inst/model/$3.lzh") ||
+      fail "the supplied model $3 did not unpack"
+    model=("$(find "$work/model" -maxdepth 1 -name '*.tmo' | head -n 1)")
+    [ -n "${model[0]}" ] || fail "the supplied model $3 holds no model file"
+  fi
   start_session
   start_accessibility_bus
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/inst/kirevo2" >>"$work/program.log" 2>&1 &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/inst/kirevo2" "${model[@]}" >>"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
   wait_for shows "KIREVO Professional" || fail "the main window did not come up"

@@ -2,17 +2,15 @@
 """The accessibility state changes a screen reader receives from the program while it is busy.
 
     state_changes.py listen <program's process id> <file>
-        writes, one a line and as they arrive, the program's changes of the enabled state and
-        of a label's name, until it is stopped;
-    state_changes.py check <file> <main window's title>
-        splits them into busy periods and fails when a control changed more than once each way
-        within one.
+        writes, one a line and as they arrive, the program's changes of the enabled and the
+        sensitive state and of a label's name, until it is stopped;
+    state_changes.py count <file> <most>
+        fails when a control changed its enabled or its sensitive state more than <most> times
+        in all (each way counted), and says how many changes came.
 
-A busy period begins with the first change after the last one ended, and ends when the main
-window's inside (its panel, named by the window's title) has been enabled and the guide label
-changes its text before the inside is disabled again: the idle call enables the windows and then
-clears the guide line, while a busy call that enables a window only to disable it again shows its
-waiting text after both.
+A busy call that follows an idle one before any event runs changes no control, so a job's
+controls change only where events run with the windows idle: once each way for the job itself
+and once each way for each such point.
 """
 
 import collections
@@ -21,6 +19,7 @@ import sys
 import pyatspi
 
 ENABLED = "object:state-changed:enabled"
+SENSITIVE = "object:state-changed:sensitive"
 NAME = "object:property-change:accessible-name"
 
 
@@ -37,61 +36,40 @@ def listen(pid, path):
                 if source.getRole() == pyatspi.ROLE_LABEL:
                     out.write("N\t%s\n" % source.path)
                 return
-            out.write("%s\t%s\t%s\t%s\n" % ("E" if event.detail1 else "D", source.path, role,
+            kind = "E" if event.detail1 else "D"
+            if event.type.startswith(SENSITIVE):
+                kind = kind.lower()
+            out.write("%s\t%s\t%s\t%s\n" % (kind, source.path, role,
                                             (source.name or "").replace("\n", " ")))
         except Exception:  # a source gone meanwhile is no change to count
             return
 
-    pyatspi.Registry.registerEventListener(heard, ENABLED, NAME)
+    pyatspi.Registry.registerEventListener(heard, ENABLED, SENSITIVE, NAME)
     out.write("listening\n")
     pyatspi.Registry.start()
 
 
-def check(path, title):
-    changes = []
+def count(path, most):
+    per_control = {"enabled": collections.Counter(), "sensitive": collections.Counter()}
     for line in open(path, encoding="utf-8"):
         fields = line.rstrip("\n").split("\t")
-        if fields[0] in ("E", "D"):
-            changes.append((fields[0], fields[1], fields[2], fields[3]))
-        elif fields[0] == "N":
-            changes.append(("N", fields[1], "", ""))
-    total = sum(1 for c in changes if c[0] in ("E", "D"))
-    inside = [c[1] for c in changes if c[0] in ("E", "D") and c[2] == "panel" and c[3] == title]
-    if not inside:
-        per_control = collections.Counter((c[1], c[2], c[3]) for c in changes if c[0] in ("E", "D"))
-        most = per_control.most_common(1)
-        print("%d enabled-state changes of %d controls, the most on one %d" % (
-            total, len(per_control), most[0][1] if most else 0))
-        print("FAIL: the main window's inside, a panel named %r, changed no state" % title)
-        return 1
-    inside = inside[0]
-    periods = []
-    current = None
-    ending = False
-    for kind, source, role, name in changes:
-        if kind == "N":
-            if ending:
-                current, ending = None, False
-            continue
-        if current is None:
-            current = collections.defaultdict(lambda: [0, 0])
-            periods.append(current)
-        current[(source, role, name)][0 if kind == "D" else 1] += 1
-        if source == inside:
-            ending = kind == "E"
-    print("%d enabled-state changes in %d busy periods" % (total, len(periods)))
+        if len(fields) == 4 and fields[0] in ("E", "D", "e", "d"):
+            kind = "enabled" if fields[0] in ("E", "D") else "sensitive"
+            per_control[kind][(fields[1], fields[2], fields[3])] += 1
     failed = 0
-    for number, period in enumerate(periods, 1):
-        most = max(period.items(), key=lambda item: sum(item[1]))
-        print("period %d: %d changes of %d controls; the most on %s %r: %d disabled, %d enabled" % (
-            number, sum(sum(c) for c in period.values()), len(period), most[0][1], most[0][2],
-            most[1][0], most[1][1]))
-        for (source, role, name), (down, up) in sorted(period.items()):
-            if down > 1 or up > 1:
+    for kind, counter in per_control.items():
+        top = counter.most_common(1)
+        print("%s: %d changes of %d controls, the most on one %d (at most %d allowed)" % (
+            kind, sum(counter.values()), len(counter), top[0][1] if top else 0, most))
+        for (source, role, name), n in sorted(counter.items()):
+            if n > most:
                 failed += 1
                 if failed <= 20:
-                    print("FAIL: in period %d %s %r (%s) was disabled %d times and enabled %d" % (
-                        number, role, name, source, down, up))
+                    print("FAIL: %s %r (%s) changed its %s state %d times" % (
+                        role, name, source, kind, n))
+    if not any(per_control.values()):
+        print("FAIL: no control changed its state")
+        return 1
     return 1 if failed else 0
 
 
@@ -99,8 +77,8 @@ def main():
     if len(sys.argv) == 4 and sys.argv[1] == "listen":
         listen(int(sys.argv[2]), sys.argv[3])
         return 0
-    if len(sys.argv) == 4 and sys.argv[1] == "check":
-        return check(sys.argv[2], sys.argv[3])
+    if len(sys.argv) == 4 and sys.argv[1] == "count":
+        return count(sys.argv[2], int(sys.argv[3]))
     print(__doc__)
     return 2
 

@@ -719,19 +719,31 @@ TEST_F(CanvasKeysTest, HomeTurnsToTheFrontAsADoubleClickAndCtrlHomeAsTheButton) 
     Press key;
     bool facePicked;
     bool front;
+    const char *heard; // the preview's angle the listener is told the key left
   } cases[] = {
-      {"Home with no face picked", {Qt::Key_Home}, false, true},
-      {"Home with a face picked does nothing", {Qt::Key_Home}, true, false},
-      {"Ctrl+Home with a face picked", {Qt::Key_Home, 1, Qt::ControlModifier}, true, true},
+      {"Home with no face picked", {Qt::Key_Home}, false, true, "プレビューの角度 0, 0, 0度。"},
+      {"Home with a face picked does nothing",
+       {Qt::Key_Home},
+       true,
+       false,
+       "プレビューの角度 30, 40, 0度。"},
+      {"Ctrl+Home with a face picked",
+       {Qt::Key_Home, 1, Qt::ControlModifier},
+       true,
+       true,
+       "プレビューの角度 0, 0, 0度。"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     PreviewAngleX = 30;
     PreviewAngleY = 40;
+    PreviewAngleZ = 0;
     PreviewSelectedFace = c.facePicked ? 0 : -1;
     Type({c.key});
     EXPECT_EQ(PreviewAngleX == 0 && PreviewAngleY == 0, c.front)
         << PreviewAngleX << " " << PreviewAngleY;
+    EXPECT_TRUE(Heard().startsWith(QString::fromUtf8(c.heard))) << Heard().toStdString();
+    EXPECT_TRUE(Described().startsWith(QString::fromUtf8(c.heard))) << Described().toStdString();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "support/file_bytes.h"
 #include "support/grab.h"
 #include "test_canvas_fixture.h"
+#include "ui/guide_line.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ TEST_F(MainWindowFilesTest, EditMenuOffersUndoOnlyWithASnapshotAndUndoBringsBack
   form->go_undo.PerformClick();
   ASSERT_EQ(SolidList().ListCount(), 1);
   EXPECT_EQ(SolidList().List(0), QStringLiteral("Box"));
+  // The guide line stays clear; a listener hears what came back.
+  EXPECT_EQ(GuideLabel(), QString());
+  EXPECT_EQ(WithStandingGuide(QString()).toStdString(),
+            "元に戻しました。立体 1 個（Box）、部品 1 個");
   EXPECT_NE(SlotListIndex[1], 0);
   form->edit.PerformClick();
   EXPECT_FALSE(form->go_undo.Enabled()); // one level only

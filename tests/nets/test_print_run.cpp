@@ -3,10 +3,14 @@
 // browse loop of the net window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 
 #include "core/app_state.h"
 #include "core/model_file_image.h"
@@ -276,6 +280,62 @@ TEST_F(PrintRun, PackedSheetsCarryThePictureOfTheFinishedModel) {
             finished.width() * finished.height() - 100);
   EXPECT_EQ(QDir(dir).entryList({"*.png"}).size(), 2);
   EXPECT_EQ(DisplayMode, 1) << "the model window shows faces after the job";
+  UnloadModelWindow();
+}
+
+// The model window's enabled state through a packed print, as its controls receive it: enabled
+// where events run with the windows idle (the finished model's picture) and at the end; inside
+// the job, where each net drawn goes idle and the next step goes busy again before any event
+// runs, no change at all.
+TEST_F(PrintRun, TheWindowsChangeOnlyWhereEventsRunWithThemIdle) {
+  printfix::ThreeCubes();
+  ShowModelWindow();
+  PaperSavingOff = 0;
+  DisplayMode = 1;
+  struct Change {
+    bool enabled;
+    int jobRunning, batchMode, displayMode;
+    bool operator==(const Change &) const = default;
+  };
+  class Recorder : public QObject {
+  public:
+    explicit Recorder(QWidget *inside) : inside_(inside) { qApp->installEventFilter(this); }
+    ~Recorder() override { qApp->removeEventFilter(this); }
+    std::vector<Change> changes;
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+      if (o == inside_ && e->type() == QEvent::EnabledChange)
+        changes.push_back({inside_->isEnabled(), JobRunning, NetBatchMode, DisplayMode});
+      return false;
+    }
+
+  private:
+    QWidget *inside_;
+  };
+  Recorder recorder(static_cast<QMainWindow *>(LoadedModelWindow()->Window())->centralWidget());
+  printfix::AnswerPrintSizeWithOk();
+  platform::DialogSeam::ScriptReply(platform::kYes); // "最大で 2枚印刷します。"
+  PrintAllNets();
+  platform::DoEvents();
+  ASSERT_EQ(printfix::RecordedPages().size(), 2u);
+  const std::vector<Change> expected = {
+      {false, 1, 1, 1}, // the nets measured before the dialog
+      {true, 1, 0, 1},  // the dialog: events run with the windows idle
+      // OK: the finished picture is drawn with patterns (display mode 2), a busy period of its
+      // own that the job's busy state follows at once; the windows stay disabled through the job
+      // (net batch mode 2) until its end gives the working view back (display mode 1).
+      {false, 0, 0, 2},
+      {true, 0, 0, 1},
+  };
+  EXPECT_TRUE(recorder.changes == expected) << [&] {
+    std::string seen;
+    for (const Change &c : recorder.changes)
+      seen += (c.enabled ? "enabled" : "disabled") + std::string(" job ") +
+              std::to_string(c.jobRunning) + " batch " + std::to_string(c.batchMode) + " display " +
+              std::to_string(c.displayMode) + "\n";
+    return seen;
+  }();
   UnloadModelWindow();
 }
 

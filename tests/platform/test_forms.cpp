@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -121,6 +122,76 @@ TEST(Forms, ValueSetFromCodeFiresOnlyOnChange) {
     EXPECT_EQ(*s.counter, s.expected) << "step " << i++;
   }
   EXPECT_EQ(f.bar1.Value(), 10) << "a value above Max is kept at Max";
+}
+
+// Runs `seen` at each change of a widget's enabled state.
+class EnabledChanges : public QObject {
+public:
+  EnabledChanges(QWidget *w, std::function<void()> seen) : seen_(std::move(seen)) {
+    w->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::EnabledChange)
+      seen_();
+    return false;
+  }
+
+private:
+  std::function<void()> seen_;
+};
+
+// A window enabled for when events next run: its controls take the state there (events let
+// through, a message box, a modal window, the event loop), and a state set back before then
+// changes no control at all.
+TEST(Forms, AHeldEnabledStateReachesTheControlsWhereEventsRun) {
+  struct Case {
+    const char *name;
+    std::function<void(NameDialog &)> after; // what follows the held enabling
+    int disables, enables;                   // the button's changes that follow
+  };
+  const Case cases[] = {
+      {"events let through", [](NameDialog &) { DoEvents(); }, 0, 1},
+      {"a message box",
+       [](NameDialog &) {
+         DialogSeam::ScriptReply(kOk);
+         MsgBox(QStringLiteral("問い"));
+       },
+       0, 1},
+      {"the event loop", [](NameDialog &) { QTest::qWait(20); }, 0, 1},
+      {"disabled again first",
+       [](NameDialog &f) {
+         f.SetEnabled(false);
+         DoEvents();
+       },
+       0, 0},
+      {"held disabled again first",
+       [](NameDialog &f) {
+         f.SetEnabledWhenEventsRun(false);
+         DoEvents();
+       },
+       0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogSeam::Reset();
+    NameDialog f;
+    f.Show();
+    f.SetEnabled(false);
+    QWidget *button = f.Command1.Widget();
+    int disables = 0, enables = 0;
+    EnabledChanges watch(button, [&] { ++(button->isEnabled() ? enables : disables); });
+    f.SetEnabledWhenEventsRun(true);
+    EXPECT_TRUE(f.Enabled()) << "the program reads the new state at once";
+    EXPECT_FALSE(button->isEnabled()) << "the controls wait for events to run";
+    c.after(f);
+    EXPECT_EQ(disables, c.disables);
+    EXPECT_EQ(enables, c.enables);
+    EXPECT_EQ(button->isEnabled(), f.Enabled());
+    f.Unload();
+  }
+  DialogSeam::Reset();
 }
 
 TEST(Forms, ComboBoxTextFollowsTheList) {

@@ -148,6 +148,10 @@ TEST_F(ModelViewKeysTest, WhileTheJoinWaitsEnterJoinsTheFaceTheKeysCameTo) {
   Key(kPgDn); // part 1's front cap
   M().Command6.PerformClick();
   ASSERT_EQ(JoinState, 99);
+  // The view the focus comes back to says that a join waits for its partner face.
+  EXPECT_NE(
+      M().medit.AccessibleDescription().indexOf(QStringLiteral("つなぐ相手の面を待っています")), -1)
+      << M().medit.AccessibleDescription().toStdString();
   Key(kPgDn); // to part 2's front cap: nothing joined yet
   EXPECT_EQ(PartsTable(0, kPartParent), 0);
   EXPECT_EQ(KeyFace(), 512);
@@ -161,6 +165,9 @@ TEST_F(ModelViewKeysTest, WhileTheJoinWaitsEnterJoinsTheFaceTheKeysCameTo) {
   EXPECT_EQ(PartsTable(0, kPartOwnFace), 0);
   EXPECT_EQ(SelectedPart, 1) << "the part that was joined stays selected";
   EXPECT_EQ(M().Command6.BackColor(), platform::RGB(224, 224, 224));
+  // The view tells of the join as the net's caption does: the part is joined to Obj2.
+  EXPECT_NE(M().medit.AccessibleDescription().indexOf(QStringLiteral("。Obj2に接続。")), -1)
+      << M().medit.AccessibleDescription().toStdString();
 }
 
 TEST_F(ModelViewKeysTest, TheStepsComeToEveryFaceAClickCanHitInPartAndFaceOrder) {
@@ -243,6 +250,8 @@ TEST_F(ModelViewKeysTest, ThePaletteIsOneTabStopWhoseEnterDoesTheSwatchesClick) 
   const int n = SolidTable(1, p);
   EXPECT_EQ(SolidTable(1, p + FaceAttrOffset(n, 2)), 255) << "swatch 1's red";
   EXPECT_EQ(SolidTable(1, p + FaceAttrOffset(n, 1)), platform::FromUnsigned16(128 + 256 * 128));
+  // The guide line has no text for it: the listener is told what the swatch changed.
+  EXPECT_EQ(WithStandingGuide(QString()).toStdString(), "色 うすい赤を面 12 個につけました");
   for (int i = 0; i < M().tex.Count(); ++i)
     EXPECT_FALSE(M().tex[i].AccessibleName().isEmpty()) << "swatch " << i;
   EXPECT_EQ(M().tex[0].AccessibleName(), QStringLiteral("色 白"));
