@@ -222,7 +222,7 @@ double Median(std::vector<double> v) {
 }
 double Best(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
-// Build optimised and run on one core, in a process of its own (see the README):
+// Build optimised and run on one core, in a process of its own (see docs/benchmarks.md):
 //   --gtest_also_run_disabled_tests --gtest_filter='*ModelViewSpeed*'
 // Each case draws the same view 300 times in turn with 300 replays of one drawing's calls; the
 // medians are the figures that count, since a drawing's slow tail (memory handed back to the
