@@ -707,6 +707,57 @@ TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
   Form::SetMainForm(nullptr);
 }
 
+// What a window's unload handlers ask belongs to that window, also while another window is the
+// active one (a taskbar or a pager closes a window without activating it); a window the handlers
+// show modally stands above it, and what is asked there belongs to that one. Once the unload is
+// over, a question belongs to the active window again.
+TEST(Forms, WhatAnUnloadAsksBelongsToTheClosingWindow) {
+  struct ClosingWindow : NameDialog {
+    std::function<void()> asks;
+    void Form_Unload(int &cancel) override {
+      asks();
+      cancel = 1;
+    }
+  };
+  ClosingWindow main;
+  NameDialog tool, inner;
+  Form::SetMainForm(&main);
+  main.Show();
+  tool.Show();
+  tool.SetFocus();
+  QWidget *boxOwner = nullptr;
+  DialogSeam::SetObserver([&](const ShownBox &) { boxOwner = DialogOwner(); });
+  const auto ask = [] { MsgBox(QStringLiteral("?"), kQuestion | kYesNo); };
+  const struct {
+    const char *what;
+    std::function<void()> asks;
+    const Form *owner;
+  } cases[] = {
+      {"a question of the closing window", ask, &main},
+      {"a question in a window the unload shows modally",
+       [&] {
+         DialogSeam::ScriptModal([&](Form &form) {
+           ask();
+           form.Hide();
+         });
+         inner.Show(1);
+       },
+       &inner},
+  };
+  for (const auto &c : cases) {
+    boxOwner = nullptr;
+    main.asks = c.asks;
+    main.Window()->close();
+    EXPECT_EQ(boxOwner, c.owner->Window()) << c.what;
+    EXPECT_TRUE(main.Loaded()) << c.what << ": the unload was cancelled";
+  }
+  boxOwner = nullptr;
+  ask();
+  EXPECT_EQ(boxOwner, tool.Window()) << "after the unload";
+  DialogSeam::Reset();
+  Form::SetMainForm(nullptr);
+}
+
 // The window manager minimises a window together with the window it belongs to; that is not the
 // user minimising it, and the program showing it again brings it back in the normal state.
 TEST(Forms, AWindowMinimisedWithItsOwnerComesBackNormal) {
