@@ -1289,7 +1289,13 @@ void Form::TakeOwner(QWidget *owner) {
   if (window_->windowType() != type) {
     if (window_->isVisible())
       window_->hide();
-    window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | type);
+    // A window of its own keeps the minimise and maximise buttons a plain window starts with; one
+    // that belongs to another offers neither (window managers read them from the window's frame
+    // hints), so it goes only with its owner.
+    const Qt::WindowFlags sizeButtons = Qt::WindowMinMaxButtonsHint;
+    Qt::WindowFlags flags = window_->windowFlags() & ~Qt::WindowType_Mask;
+    flags = owner ? flags & ~sizeButtons : flags | sizeButtons;
+    window_->setWindowFlags(flags | type);
   }
   if (!owner && !window_->windowHandle())
     return;

@@ -581,8 +581,14 @@ QWindow *OwnerOf(const Form &f) {
 }
 QWindow *NativeOf(const Form &f) { return f.Window() ? f.Window()->windowHandle() : nullptr; }
 
+// Whether the window manager is told to offer minimise and maximise buttons on the window.
+bool OffersSizeButtons(const Form &f) {
+  return f.Window() && (f.Window()->windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
 // A window shown modally belongs to the window that shows it, and so do the message boxes and
-// dialogs it opens; shown modeless it belongs to none.
+// dialogs it opens; shown modeless it belongs to none. Only a window of its own offers the
+// minimise and maximise buttons: one that belongs to another goes with it.
 TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
   NameDialog main, tool, dialog, inner;
   Form::SetMainForm(&main);
@@ -687,17 +693,22 @@ TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
   };
   for (const auto &c : cases) {
     std::optional<QWindow *> owner;
+    bool sizeButtons = false;
     QWidget *boxOwner = nullptr;
     DialogSeam::SetObserver([&](const ShownBox &) { boxOwner = DialogOwner(); });
     c.show([&](Form &form) {
       owner = OwnerOf(form);
+      sizeButtons = OffersSizeButtons(form);
       MsgBox(QStringLiteral("?"), kOkOnly);
       form.Hide();
     });
     DialogSeam::SetObserver(nullptr);
-    if (!owner)
+    if (!owner) {
       owner = OwnerOf(*c.shown);
+      sizeButtons = OffersSizeButtons(*c.shown);
+    }
     EXPECT_EQ(*owner, native(c.owner)) << c.what;
+    EXPECT_EQ(sizeButtons, c.owner == kNone) << c.what << ": the minimise and maximise buttons";
     if (c.owner != kNone)
       EXPECT_EQ(boxOwner, c.shown->Window()) << c.what << ": the message box it opens";
     dialog.Hide();
