@@ -79,17 +79,7 @@ check_start() {
 # A screen of the size $1 with openbox, and a home of its own whose configuration and cache folders
 # start empty.
 start_screen() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  pids+=("$xvfb_pid")
-  has_display() { [ -s "$work/display" ]; }
-  wait_for has_display || fail "the X server did not start"
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  openbox_pid=$!
-  pids+=("$openbox_pid")
-  wm_runs() { wmctrl -m >/dev/null 2>&1; }
-  wait_for wm_runs || fail "the window manager did not start"
+  start_session "$1"
   rm -rf "$work/home/$1"
   export XDG_CACHE_HOME="$work/home/$1/cache" KIREVO_CONFIG_HOME="$work/home/$1/config"
   mkdir -p "$XDG_CACHE_HOME" "$KIREVO_CONFIG_HOME"
@@ -97,7 +87,6 @@ start_screen() {
 stop_screen() {
   kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
   wait "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
-  rm -f "$work/display"
 }
 
 # On 1366 x 768 the main window would stand above the screen's top and goes to its first pixel row;
