@@ -1156,17 +1156,7 @@ void Form::ApplyWindowGeometry() {
   } else {
     window_->setFixedSize(size);
   }
-  const QPoint place(TwipsToPixels(left_), TwipsToPixels(top_));
-  // Left and Top place the frame's corner. The toolkit moves a window by its frame only while it
-  // knows the frame: once the window has gone to the screen, until the window manager has framed
-  // it (the menu bar's real height resizes a new window then), it would put the inside's corner
-  // there and leave the title bar above it. The frame's own place is given while no frame is
-  // known.
-  QWindow *native = window_->windowHandle();
-  if (native && native->handle() && native->frameMargins().isNull())
-    native->setFramePosition(place);
-  else
-    window_->move(place);
+  window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
   applyingGeometry_ = false;
 }
 
