@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -87,23 +86,11 @@ QString LineHeightRecordFile() {
 
 void SetLineHeightRecordFile(const QString &path) { RecordOverride() = path; }
 
-namespace {
-
-// The font's size in pixels on the primary screen, without loading it.
-int EmPixels(const QFont &font) {
-  if (font.pixelSize() > 0)
-    return font.pixelSize();
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-  return std::max(1, qRound(font.pointSizeF() * dpi / 72.0));
-}
-
-} // namespace
-
-// Nothing needs a font before the first window is shown: the font configuration is read and the
-// font loaded then, on the window's thread, once the window is on its way to the screen. Reading
-// or measuring meanwhile on a thread of its own would only slow the toolkit's start, which loads
-// its libraries and plugins at the same time, and the window would still wait for the height.
+// With a record, nothing needs a font before the first window is shown: the font configuration is
+// read and the font loaded then, on the window's thread, once the window is on its way to the
+// screen. Reading or measuring meanwhile on a thread of its own would only slow the toolkit's
+// start, which loads its libraries and plugins at the same time, and the window would still wait
+// for the height.
 void FontSetup::ForetellLineHeight(const QFont &font) {
   Foretold &ahead = Ahead();
   ahead = Foretold{};
@@ -114,10 +101,11 @@ void FontSetup::ForetellLineHeight(const QFont &font) {
     ahead.recorded = true;
     return;
   }
-  // Without a record of this font on this screen (a first start), the line is taken as one em
-  // high until the real height is measured: the window goes to the screen sized for that, and
-  // its bar's own height puts it right before it first paints.
-  ahead.height = EmPixels(font);
+  // Without a record of this font on this screen (a first start) the font is loaded and measured
+  // now, before the first window is sized: a window resized after it went to the screen, before
+  // the window manager has framed it, would be placed by its inside instead of its frame, with
+  // its title bar above the screen's top edge on a low screen.
+  ahead.height = QFontMetrics(font).height();
 }
 
 int LineHeight(const QFont &font) {

@@ -882,6 +882,14 @@ Form *g_active = nullptr;
 Form *g_mainForm = nullptr;
 // The windows shown modally whose Show has not returned yet, the innermost last.
 std::vector<Form *> g_modalForms;
+// A window whose unload handlers run, with the number of windows shown modally when they began:
+// what those handlers ask belongs to it (a window asked to close from outside, by a taskbar or
+// a pager, need not be the active one), and only a window they show modally stands above it.
+struct Unloading {
+  Form *form;
+  size_t modalsBefore;
+};
+std::vector<Unloading> g_unloading; // the innermost last
 
 bool OnScreen(const QWidget *w) { return w && w->isVisible(); }
 } // namespace
@@ -907,6 +915,7 @@ Form::~Form() {
   if (g_mainForm == this)
     g_mainForm = nullptr;
   std::erase(g_modalForms, this);
+  std::erase_if(g_unloading, [this](const Unloading &u) { return u.form == this; });
   if (g_lastAsked == this)
     g_lastAsked = nullptr;
   NoLongerArriving(this);
@@ -1331,12 +1340,26 @@ bool Form::Active() const { return g_active == this; }
 void Form::SetMainForm(Form *form) { g_mainForm = form; }
 
 QWidget *Form::DialogOwnerWindow() {
-  for (auto it = g_modalForms.rbegin(); it != g_modalForms.rend(); ++it) {
-    if (OnScreen((*it)->window_) && (*it)->visible_)
-      return (*it)->window_;
-    if (OnScreen((*it)->ownerWindow_))
-      return (*it)->ownerWindow_;
+  // The modal windows from the innermost out, down to `first`.
+  const auto innermostModal = [](size_t first) -> QWidget * {
+    for (size_t i = g_modalForms.size(); i-- > first;) {
+      const Form *f = g_modalForms[i];
+      if (OnScreen(f->window_) && f->visible_)
+        return f->window_;
+      if (OnScreen(f->ownerWindow_))
+        return f->ownerWindow_;
+    }
+    return nullptr;
+  };
+  if (!g_unloading.empty()) {
+    const Unloading &u = g_unloading.back();
+    if (QWidget *w = innermostModal(u.modalsBefore))
+      return w;
+    if (u.form->visible_ && OnScreen(u.form->window_))
+      return u.form->window_;
   }
+  if (QWidget *w = innermostModal(0))
+    return w;
   for (Form *f : {g_active, g_mainForm})
     if (f && f->visible_ && OnScreen(f->window_))
       return f->window_;
@@ -1354,7 +1377,13 @@ void Form::TakeOwner(QWidget *owner) {
   if (window_->windowType() != type) {
     if (window_->isVisible())
       window_->hide();
-    window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | type);
+    // A window of its own keeps the minimise and maximise buttons a plain window starts with; one
+    // that belongs to another offers neither (window managers read them from the window's frame
+    // hints), so it goes only with its owner.
+    const Qt::WindowFlags sizeButtons = Qt::WindowMinMaxButtonsHint;
+    Qt::WindowFlags flags = window_->windowFlags() & ~Qt::WindowType_Mask;
+    flags = owner ? flags & ~sizeButtons : flags | sizeButtons;
+    window_->setWindowFlags(flags | type);
   }
   if (!owner && !window_->windowHandle())
     return;
@@ -1510,10 +1539,12 @@ bool Form::Unload(int mode) {
   if (!loaded_)
     return true;
   int cancel = 0;
+  g_unloading.push_back({this, g_modalForms.size()});
   Form_QueryUnload(cancel, mode);
-  if (cancel)
-    return false;
-  Form_Unload(cancel);
+  if (!cancel)
+    Form_Unload(cancel);
+  if (!g_unloading.empty() && g_unloading.back().form == this)
+    g_unloading.pop_back();
   if (cancel)
     return false;
   if (visible_) {

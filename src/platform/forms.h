@@ -644,7 +644,8 @@ public:
   static Form *ActiveForm();
   // The window a dialog shown now belongs to: the innermost window shown modally (for one the
   // program has hidden while it still waits on it, the window it belongs to), else the active
-  // window, else the main window; null when none of them is on screen.
+  // window, else the main window; null when none of them is on screen. While a window's unload
+  // handlers run, what they ask belongs to that window, or to a window they showed modally.
   static QWidget *DialogOwnerWindow();
   // The program's main window, the owner of last resort (null: none).
   static void SetMainForm(Form *form);

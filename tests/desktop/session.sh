@@ -87,16 +87,20 @@ end_program_test() {
 }
 
 # A virtual X server on a display number nobody uses (the server picks it and tells it), and
-# openbox on it.
+# openbox on it; the screen is $1 ("WxH") or 1600 x 1200. Their processes are xvfb_pid and
+# openbox_pid.
 start_session() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
   has_display() { [ -s "$work/display" ]; }
   wait_for has_display || fail "the X server did not start"
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
+  openbox_pid=$!
+  pids+=("$openbox_pid")
   wm_runs() { wmctrl -m >/dev/null 2>&1; }
   wait_for wm_runs || fail "the window manager did not start"
 }

@@ -2,8 +2,11 @@
 # Which window each window belongs to, as the window manager is told (WM_TRANSIENT_FOR, read with
 # xprop), on a virtual X server of its own with openbox: every window shown modally (the
 # question after a ready-made square, the name dialog, the library, the print menu from the main
-# and from the model window, the print-size dialog) belongs to the window that showed it, the model window to none, and a click
-# on the main window's background stacks it above the model window. Minimising the main window
+# and from the model window, the print-size dialog) belongs to the window that showed it, is a
+# dialog and offers no minimise or maximise (_MOTIF_WM_HINTS), the model window belongs to none,
+# and a click on the main window's background stacks it above the model window. The quit question
+# after the main window's close from outside while the model window is active belongs to the
+# main window and stands over it. Minimising the main window
 # with the model window and the modal print menu open, and again with the model window and the
 # thickness dialog, then restoring it, shows those windows again in the normal state with the
 # main window still restored. The program runs on X11 although a Wayland display is named too,
@@ -49,13 +52,48 @@ owner_of() {
   xprop -id "$id" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' |
     { read -r owner && echo $((owner)) || echo 0; }
 }
+# The functions the window $1 asks its frame to offer (_MOTIF_WM_HINTS; all of them, 0x1, when it
+# names none).
+frame_functions() {
+  local hints
+  hints=$(xprop -id "$(window_id "$1")" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ,)
+  set -- $hints
+  if [ $# -ge 2 ] && [ $(($1 & 1)) = 1 ]; then printf '0x%x\n' $(($2)); else echo 0x1; fi
+}
+# A window shown modally belongs to the window that showed it, is a dialog to the window manager
+# and offers neither minimise (0x08) nor maximise (0x10): it goes only with its owner.
 belongs_to() {  # window, owner's title
-  local owner
+  local owner functions
   owner=$(owner_of "$1")
   [ "$owner" = $(($(window_id "$2"))) ] || fail "the window $1 belongs to $(printf '0x%x' "$owner"), not to $2 ($(window_id "$2"))"
+  xprop -id "$(window_id "$1")" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
+    fail "the window $1 is not a dialog: $(xprop -id "$(window_id "$1")" _NET_WM_WINDOW_TYPE)"
+  functions=$(frame_functions "$1")
+  [ $((functions & 0x1)) = 0 ] && [ $((functions & 0x18)) = 0 ] ||
+    fail "the window $1 offers minimise or maximise (_MOTIF_WM_HINTS functions $functions)"
 }
+# A window of its own belongs to none and can be minimised.
 belongs_to_none() {
   [ "$(owner_of "$1")" = 0 ] || fail "the window $1 belongs to $(printf '0x%x' "$(owner_of "$1")")"
+  local functions
+  functions=$(frame_functions "$1")
+  [ $((functions & 0x9)) != 0 ] || fail "the window $1 offers no minimise (_MOTIF_WM_HINTS functions $functions)"
+}
+# "x y width height" of the window $1's inside, as the X server has it.
+inside_of() {
+  xwininfo -id "$(window_id "$1")" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# Whether the middle of the window $1 lies on the window $2 (the main window and the model window
+# stand side by side, so this tells which of them a box is centred over).
+stands_over() {
+  local a b
+  a=($(inside_of "$1"))
+  b=($(inside_of "$2"))
+  local mx=$((a[0] + a[2] / 2)) my=$((a[1] + a[3] / 2))
+  [ "$mx" -ge "${b[0]}" ] && [ "$mx" -lt $((b[0] + b[2])) ] &&
+    [ "$my" -ge "${b[1]}" ] && [ "$my" -lt $((b[1] + b[3])) ]
 }
 # Whether the window manager has the window $1 minimised (WM_STATE Iconic).
 minimised() { xprop -id "$(window_id "$1")" WM_STATE | grep -q 'window state: Iconic'; }
@@ -104,6 +142,21 @@ belongs_to "Model View" "$title"
 wmctrl -c "Model View"
 wait_for gone "Model View" || fail "the library stayed after its close box"
 echo "the question, the name dialog and the library belong to the main window, the model window to none"
+
+# The main window closed from outside (a taskbar's or a pager's close) while the model window is
+# active: the quit question its unload asks belongs to the main window and stands over it.
+wmctrl -a "モデル画面"
+model_active() { [ "$(active_title)" = "モデル画面" ]; }
+wait_for model_active || fail "the model window did not become active"
+wmctrl -c "$title"
+wait_for shows "確認" || fail "no quit question after the main window's close from outside"
+belongs_to "確認" "$title"
+wait_for stands_over "確認" "$title" ||
+  fail "the quit question ($(inside_of "確認")) does not stand over the main window ($(inside_of "$title"))"
+press_in "確認" Escape                          # "終了しますか？" No
+wait_for gone "確認" || fail "the quit question stayed after No"
+shows "$title" || fail "the main window went after No"
+echo "the quit question after a close from outside belongs to the main window and stands over it"
 
 # A click on the main window's background: both come to the front, the main window on top.
 click_in "$title" 5 300

@@ -1,11 +1,10 @@
 // The line height foretold at start: taken from the record an earlier start left when it is of
-// the same font on the same screen, the font's size in pixels otherwise (nothing is loaded before
-// the first window), and recorded anew once the real one is known.
+// the same font on the same screen, measured at once otherwise (so that the first window goes to
+// the screen at its final size), and recorded anew once the real one is known.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -27,7 +26,6 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
   SetLineHeightRecordFile(record);
   const QFont font = QApplication::font();
   const int real = QFontMetrics(font).height();
-  const int em = QFontInfo(font).pixelSize();
   const QString screen = QString::number(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
   const QString key = font.key();
   const QString kept = screen + QLatin1Char('\t') + key + QLatin1Char('\t') +
@@ -39,14 +37,14 @@ TEST(FontSetup, TheRecordedLineHeightIsTakenOnlyWhenItIsOfThisFontAndScreen) {
     int foretold;
     QString after;
   } cases[] = {
-      {"no record", QString(), em, kept},
+      {"no record", QString(), real, kept},
       {"this font's record", screen + "\t" + key + "\t99\n", 99, kept},
       {"the right record stays", kept + "# untouched\n", real, kept + "# untouched\n"},
-      {"another font's record", screen + "\tSerif,12\t99\n", em, kept},
-      {"another screen's record", "1\t" + key + "\t99\n", em, kept},
-      {"not a record", QStringLiteral("garbage"), em, kept},
-      {"a height that is no number", screen + "\t" + key + "\tabc\n", em, kept},
-      {"a height beyond any font's", screen + "\t" + key + "\t100000\n", em, kept},
+      {"another font's record", screen + "\tSerif,12\t99\n", real, kept},
+      {"another screen's record", "1\t" + key + "\t99\n", real, kept},
+      {"not a record", QStringLiteral("garbage"), real, kept},
+      {"a height that is no number", screen + "\t" + key + "\tabc\n", real, kept},
+      {"a height beyond any font's", screen + "\t" + key + "\t100000\n", real, kept},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -748,8 +748,14 @@ QWindow *OwnerOf(const Form &f) {
 }
 QWindow *NativeOf(const Form &f) { return f.Window() ? f.Window()->windowHandle() : nullptr; }
 
+// Whether the window manager is told to offer minimise and maximise buttons on the window.
+bool OffersSizeButtons(const Form &f) {
+  return f.Window() && (f.Window()->windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
 // A window shown modally belongs to the window that shows it, and so do the message boxes and
-// dialogs it opens; shown modeless it belongs to none.
+// dialogs it opens; shown modeless it belongs to none. Only a window of its own offers the
+// minimise and maximise buttons: one that belongs to another goes with it.
 TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
   NameDialog main, tool, dialog, inner;
   Form::SetMainForm(&main);
@@ -854,22 +860,78 @@ TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
   };
   for (const auto &c : cases) {
     std::optional<QWindow *> owner;
+    bool sizeButtons = false;
     QWidget *boxOwner = nullptr;
     DialogSeam::SetObserver([&](const ShownBox &) { boxOwner = DialogOwner(); });
     c.show([&](Form &form) {
       owner = OwnerOf(form);
+      sizeButtons = OffersSizeButtons(form);
       MsgBox(QStringLiteral("?"), kOkOnly);
       form.Hide();
     });
     DialogSeam::SetObserver(nullptr);
-    if (!owner)
+    if (!owner) {
       owner = OwnerOf(*c.shown);
+      sizeButtons = OffersSizeButtons(*c.shown);
+    }
     EXPECT_EQ(*owner, native(c.owner)) << c.what;
+    EXPECT_EQ(sizeButtons, c.owner == kNone) << c.what << ": the minimise and maximise buttons";
     if (c.owner != kNone)
       EXPECT_EQ(boxOwner, c.shown->Window()) << c.what << ": the message box it opens";
     dialog.Hide();
     inner.Hide();
   }
+  DialogSeam::Reset();
+  Form::SetMainForm(nullptr);
+}
+
+// What a window's unload handlers ask belongs to that window, also while another window is the
+// active one (a taskbar or a pager closes a window without activating it); a window the handlers
+// show modally stands above it, and what is asked there belongs to that one. Once the unload is
+// over, a question belongs to the active window again.
+TEST(Forms, WhatAnUnloadAsksBelongsToTheClosingWindow) {
+  struct ClosingWindow : NameDialog {
+    std::function<void()> asks;
+    void Form_Unload(int &cancel) override {
+      asks();
+      cancel = 1;
+    }
+  };
+  ClosingWindow main;
+  NameDialog tool, inner;
+  Form::SetMainForm(&main);
+  main.Show();
+  tool.Show();
+  tool.SetFocus();
+  QWidget *boxOwner = nullptr;
+  DialogSeam::SetObserver([&](const ShownBox &) { boxOwner = DialogOwner(); });
+  const auto ask = [] { MsgBox(QStringLiteral("?"), kQuestion | kYesNo); };
+  const struct {
+    const char *what;
+    std::function<void()> asks;
+    const Form *owner;
+  } cases[] = {
+      {"a question of the closing window", ask, &main},
+      {"a question in a window the unload shows modally",
+       [&] {
+         DialogSeam::ScriptModal([&](Form &form) {
+           ask();
+           form.Hide();
+         });
+         inner.Show(1);
+       },
+       &inner},
+  };
+  for (const auto &c : cases) {
+    boxOwner = nullptr;
+    main.asks = c.asks;
+    main.Window()->close();
+    EXPECT_EQ(boxOwner, c.owner->Window()) << c.what;
+    EXPECT_TRUE(main.Loaded()) << c.what << ": the unload was cancelled";
+  }
+  boxOwner = nullptr;
+  ask();
+  EXPECT_EQ(boxOwner, tool.Window()) << "after the unload";
   DialogSeam::Reset();
   Form::SetMainForm(nullptr);
 }
