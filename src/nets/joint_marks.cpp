@@ -1,6 +1,9 @@
 #include "nets/joint_marks.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -132,10 +135,23 @@ void WriteLabelText(int x, int y, const QString &label) {
                   QStringLiteral("14"), QStringLiteral("<") + label + QStringLiteral(">"));
 }
 
+// The face rastered last, on the page: the corners of its polygon.
+std::vector<QPoint> g_facePoints;
+
+// The label of a mark as the page shows it: its text in the font it is printed in, with its base
+// line `ascent` below the top of each cell, and the top-left corners of its cells on the page.
+struct TiledLabel {
+  QString text;
+  QFont font;
+  int ascent = 0;
+  std::vector<QPoint> cells;
+};
+
 // Prints the label into the label row of the scratch picture and tiles it over the outline's box
 // with OR: inside the mark (blue) it turns cyan, elsewhere on the face (black) green, on the white
 // ground it stays white.
-void TileLabel(const std::vector<QPoint> &points, int face, int part) {
+TiledLabel TileLabel(const std::vector<QPoint> &points, int face, int part) {
+  TiledLabel tiled;
   platform::Surface &s = JointScratch();
   const int m0 = FaceRasterBox.MaxY;
   const int cellY = m0 + kLabelRowOffset;
@@ -152,11 +168,14 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   const LabelCell cell = JointLabelCell(TwipsPerPixelY);
   s.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
   const QString label = JointLabel(face, part);
+  tiled.text = label;
+  tiled.font = s.TextFont();
+  tiled.ascent = QFontMetrics(tiled.font).ascent();
   s.Print(label);
   s.SetFontBold(false);
 
   if (points.empty())
-    return;
+    return tiled;
   int minX = points[0].x(), minY = points[0].y(), maxX = minX, maxY = minY;
   for (const QPoint &p : points) {
     minX = std::min(minX, p.x());
@@ -170,6 +189,7 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
       int x = minX + 1;
       do {
         platform::BitBlt(s, x, y, cell.width, cell.height, s, 0, cellY, platform::kSrcPaint);
+        tiled.cells.emplace_back(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y);
         x += cell.width + 1;
       } while (x + cell.width + cell.width / 1.4 <= maxX);
       y += cell.height + 1;
@@ -177,24 +197,102 @@ void TileLabel(const std::vector<QPoint> &points, int face, int part) {
   }
   if (NetDxfExport == 1)
     WriteLabelText(minX + FaceRasterOrigin.X, minY + FaceRasterOrigin.Y, label);
+  return tiled;
 }
 
 // Copies the mark from the scratch picture onto the net page: the mark's inside (blue) white, its
-// edge and its label (cyan) red.
-void CopyMarkToPage() {
+// edge and its label (cyan) red. False when it reached no pixel of the page.
+bool CopyMarkToPage() {
   platform::Surface &s = JointScratch();
   platform::Surface &page = NetPage();
+  QImage &pixels = page.Image();
   const int w = FaceRasterBox.MaxX - FaceRasterBox.MinX - 2;
   const int h = FaceRasterBox.MaxY - FaceRasterBox.MinY - 2;
+  bool drawn = false;
   for (int y = 1; y <= h; ++y) {
+    const int py = FaceRasterOrigin.Y + y;
+    if (py < 0 || py >= pixels.height())
+      continue;
+    QRgb *row = nullptr;
     for (int x = 1; x <= w; ++x) {
+      const int px = FaceRasterOrigin.X + x;
+      if (px < 0 || px >= pixels.width())
+        continue;
       const int c = s.GetPixel(x, y);
-      if (c == kBlue)
-        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, platform::kWhite);
-      else if (c == kCyan)
-        page.SetPixel(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y, kRed);
+      if (c != kBlue && c != kCyan)
+        continue;
+      if (!row)
+        row = reinterpret_cast<QRgb *>(pixels.scanLine(py));
+      row[px] = platform::ToQRgb(c == kBlue ? platform::kWhite : kRed);
+      drawn = true;
     }
   }
+  if (drawn)
+    page.MarkChanged();
+  return drawn;
+}
+
+// A mark copied onto the page, to be added to the page's drawing: its face's corners and its own
+// on the page, and its label.
+struct CopiedMark {
+  QRect copied; // the pixels the copy reads
+  std::vector<QPoint> face, mark;
+  TiledLabel label;
+};
+// The marks of the net being laid out, in the order they were copied.
+std::vector<CopiedMark> g_copiedMarks;
+
+// Adds a mark to the page's drawing: the outline filled white with its red edge, clipped to the
+// inside of the face that carries it, and the label's cells as red text, clipped to the mark as
+// well.
+void RecordMark(const CopiedMark &copied) {
+  platform::Surface &page = NetPage();
+  const std::vector<QPoint> &mark = copied.mark;
+  const TiledLabel &label = copied.label;
+  qint64 key = page.PixelsKey();
+  const auto add = [&](platform::DrawnItem item) {
+    page.Record(std::move(item), key);
+    key = page.PixelsKey();
+  };
+  const auto clip = [&](const std::vector<QPoint> &polygon, bool insideOutline) {
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::Clip;
+    item.points = polygon;
+    item.pen = insideOutline ? platform::kBlack : -1;
+    add(std::move(item));
+  };
+  const auto endClip = [&] {
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::EndClip;
+    add(std::move(item));
+  };
+  // The face's edge stays as the face drew it: the mark lies within it.
+  platform::DrawnItem box;
+  box.kind = platform::DrawnItem::Clip;
+  box.rect = copied.copied;
+  add(std::move(box));
+  clip(copied.face, true);
+  platform::DrawnItem outline;
+  outline.kind = platform::DrawnItem::Polygon;
+  outline.points = mark;
+  outline.fill = platform::kWhite;
+  outline.pen = kRed;
+  add(std::move(outline));
+  if (!label.cells.empty()) {
+    clip(mark, false);
+    for (const QPoint &cell : label.cells) {
+      platform::DrawnItem text;
+      text.kind = platform::DrawnItem::Text;
+      text.points = {cell + QPoint(0, label.ascent)};
+      text.fill = kRed;
+      text.text = label.text;
+      text.font = label.font;
+      add(std::move(text));
+    }
+    endClip();
+  }
+  endClip();
+  endClip();
 }
 
 bool MarksSkipped() { return JointLabelsOff == 1 || TabPass == 1 || PrintPassB == 1; }
@@ -305,6 +403,7 @@ void RasterNetFace(int16_t m, int faceStart) {
     }
   }
   FaceRasterOrigin = {Cell16(minX), Cell16(minY)};
+  g_facePoints = points;
   int maxX = 0, maxY = 0;
   for (QPoint &p : points) {
     p -= QPoint(minX, minY);
@@ -345,12 +444,31 @@ void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
       for (size_t i = 0; i < points.size(); ++i)
         WriteConnectLine(points[i], points[(i + 1) % points.size()]);
     }
-    TileLabel(points, f, k);
+    const TiledLabel label = TileLabel(points, f, k);
     s.SetDrawMode(platform::kCopyPen);
-    CopyMarkToPage();
+    platform::Surface &page = NetPage();
+    const qint64 before = page.KeepsDrawing() ? page.PixelsKey() : 0;
+    if (CopyMarkToPage() && page.KeepsDrawing() && NetDxfExport != 1 && !points.empty()) {
+      // The mark joins the page's drawing when the net is laid out, after its faces, as it does
+      // when the net is drawn in two passes: its pixels are the drawing's until then.
+      page.AcceptPixels(before);
+      const QRect box(FaceRasterOrigin.X + 1, FaceRasterOrigin.Y + 1,
+                      FaceRasterBox.MaxX - FaceRasterBox.MinX - 2,
+                      FaceRasterBox.MaxY - FaceRasterBox.MinY - 2);
+      CopiedMark copied{box, g_facePoints, {}, label};
+      for (const QPoint &p : points)
+        copied.mark.push_back(p + QPoint(FaceRasterOrigin.X, FaceRasterOrigin.Y));
+      g_copiedMarks.push_back(std::move(copied));
+    }
   }
   s.SetDrawMode(platform::kCopyPen);
   s.SetFillColor(platform::kWhite);
+}
+
+void RecordJointMarks() {
+  for (const CopiedMark &copied : g_copiedMarks)
+    RecordMark(copied);
+  g_copiedMarks.clear();
 }
 
 void JointMarkHook(int16_t, int16_t) {}

@@ -56,6 +56,10 @@ void ShiftJointOutline(int16_t c, int16_t dx, int16_t dy, int16_t m);
 void RasterNetFace(int16_t m, int faceStart);
 // Draws the mark of column c, labelled with face f and part k, onto the net page.
 void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f);
+// Adds the marks drawn on the net page since the last call to the page's drawing, as paths and
+// text: the unfolding calls it when it has laid out a net, so that the marks follow the net's
+// faces in the drawing whether the net is drawn in one pass or in two.
+void RecordJointMarks();
 // Called just before each mark; does nothing.
 void JointMarkHook(int16_t any, int16_t mode);
 

@@ -384,6 +384,7 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   } catch (const NetRangeError &) {
     NetOverlap = 255;
   }
+  RecordJointMarks();
   CurrentSolid = 0;
 }
 

@@ -251,6 +251,38 @@ QByteArray ByteHex(int code) {
   return "<" + QByteArray::number(code, 16).rightJustified(2, '0').toUpper() + ">";
 }
 
+// The polygon moved inwards by d along each side (each corner where its two moved sides meet): the
+// inside of the polygon less a line of width 2d along its outline. Repeated corners are left out.
+std::vector<QPointF> InsetPolygon(const std::vector<QPoint> &points, double d) {
+  std::vector<QPointF> p;
+  for (const QPoint &q : points)
+    if (p.empty() || QPointF(q) != p.back())
+      p.emplace_back(q);
+  if (p.size() > 1 && p.front() == p.back())
+    p.pop_back();
+  const size_t n = p.size();
+  if (n < 3)
+    return p;
+  double area = 0;
+  for (size_t i = 0; i < n; ++i)
+    area += p[i].x() * p[(i + 1) % n].y() - p[(i + 1) % n].x() * p[i].y();
+  const double inward = area < 0 ? -1 : 1;
+  const auto normal = [&](size_t i) {
+    const QPointF e = p[(i + 1) % n] - p[i];
+    const double len = std::hypot(e.x(), e.y());
+    return QPointF(-e.y(), e.x()) * (inward / len);
+  };
+  std::vector<QPointF> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const QPointF a = normal((i + n - 1) % n), b = normal(i);
+    // The sides' normals added and divided by 1 + cos of the turn: a sharp corner is cut short.
+    const double turn = std::max(0.25, 1 + a.x() * b.x() + a.y() * b.y());
+    out.push_back(p[i] + (a + b) * (d / turn));
+  }
+  return out;
+}
+
 } // namespace
 
 bool IndexedPixels(const QImage &image, std::vector<QRgb> &table, QByteArray &indices) {
@@ -632,6 +664,13 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
   const auto at = [](const QPoint &p) {
     return QByteArray::number(p.x()) + " " + QByteArray::number(p.y());
   };
+  // The pen and fill around each clip, which its end gives back.
+  struct PenState {
+    int32_t fill, stroke;
+    double width;
+    bool dotted;
+  };
+  std::vector<PenState> clips;
   // Lines one after the other in the same pen make one path, stroked once.
   bool lines = false;
   QPoint lastLine[2];
@@ -688,6 +727,39 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       setFill(item.fill);
       ops += TextOperators(item, fonts);
       break;
+    case DrawnItem::Clip: {
+      clips.push_back({fill, stroke, width, dotted});
+      ops += "q ";
+      if (item.points.empty()) {
+        const QRect &r = item.rect;
+        ops += Num(r.x() - 0.5) + " " + Num(r.y() - 0.5) + " " +
+               QByteArray::number(std::max(0, r.width())) + " " +
+               QByteArray::number(std::max(0, r.height())) + " re W n\n";
+        break;
+      }
+      const std::vector<QPointF> edge =
+          item.pen >= 0
+              ? InsetPolygon(item.points, std::max(penPx, static_cast<double>(item.penWidth)) / 2)
+              : InsetPolygon(item.points, 0);
+      if (edge.size() < 3) {
+        ops += "0 0 0 0 re W n\n";
+        break;
+      }
+      for (size_t i = 0; i < edge.size(); ++i)
+        ops += Num(edge[i].x()) + " " + Num(edge[i].y()) + (i == 0 ? " m " : " l ");
+      ops += "h W* n\n";
+      break;
+    }
+    case DrawnItem::EndClip:
+      if (clips.empty())
+        break;
+      ops += "Q\n";
+      fill = clips.back().fill;
+      stroke = clips.back().stroke;
+      width = clips.back().width;
+      dotted = clips.back().dotted;
+      clips.pop_back();
+      break;
     case DrawnItem::Picture: {
       if (item.picture.isNull() || item.rect.isEmpty())
         break;
@@ -702,6 +774,8 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     }
   }
   endLines();
+  for (; !clips.empty(); clips.pop_back())
+    ops += "Q\n";
   const QByteArray packed = Deflate(ops);
   const int number = NewObject();
   BeginObject(number);

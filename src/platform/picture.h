@@ -75,6 +75,11 @@ struct DrawnItem {
     Text,    // text with its left end on the base line at points[0]
     Pixels,  // a run of pixels: rect, filled with fill
     Picture, // picture stretched onto rect
+    // The steps after it, up to its EndClip, are clipped to the polygon points (with pen >= 0:
+    // to its inside within the outline a pen of penWidth draws along it), or without points to
+    // the pixels of rect. Clips nest: each clips within the clips around it.
+    Clip,
+    EndClip, // ends the innermost clip
   } kind = Polygon;
   std::vector<QPoint> points;
   int32_t fill = -1, pen = -1;
@@ -236,6 +241,8 @@ public:
   void Print(const QString &text);
   void PrintOn(const QString &text);
   int TextWidth(const QString &text) const;
+  // The font Print draws in now.
+  QFont TextFont() const { return MakeFont(); }
   int TextHeight(const QString &text = QStringLiteral("Ag")) const;
 
   // The background picture: drawn at (0, 0) now and by every Cls; a null image removes it.

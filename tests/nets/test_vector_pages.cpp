@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -26,6 +28,8 @@ namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
 constexpr double kMarginTwips = 5.0 * kTwipsPerMm; // every printer's page starts there
+
+constexpr int32_t kRed = 255; // RGB(255,0,0): a joint mark's edge and label
 
 QColor Colour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -58,6 +62,27 @@ QImage PlayBack(const platform::Drawing &drawing, QSize size) {
     case platform::DrawnItem::Picture:
       p.drawImage(item.rect, item.picture);
       break;
+    case platform::DrawnItem::Clip: {
+      p.save();
+      if (item.points.empty()) {
+        p.setClipRect(item.rect, Qt::IntersectClip);
+        break;
+      }
+      QPainterPath inside;
+      inside.addPolygon(QPolygonF(QPolygon(QList<QPoint>(item.points.begin(), item.points.end()))));
+      inside.closeSubpath();
+      // Inside an outline: what its one-pixel pen draws is left out.
+      if (item.pen >= 0) {
+        QPainterPathStroker pen;
+        pen.setWidth(1);
+        inside = inside.subtracted(pen.createStroke(inside));
+      }
+      p.setClipPath(inside, Qt::IntersectClip);
+      break;
+    }
+    case platform::DrawnItem::EndClip:
+      p.restore();
+      break;
     }
   }
   return out;
@@ -88,6 +113,7 @@ struct Job {
   int giant;
   bool tabsOff;
   size_t pages;
+  const char *label; // the joint label the pages show as text, or none
 };
 
 void Cube() { partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ")); }
@@ -96,14 +122,30 @@ void Hexagon() {
   partfix::AddPart(0, 1, netfix::RegularOutline(6, 40), 30, QStringLiteral("六角"));
 }
 
+// Two parts glued face to face, the child part 11 by its face 1: both nets carry the mark
+// labelled 1B. A long box on a cube's side: on the cube's net the mark runs past its face.
+void BoxOnCube() {
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("だい"));
+  partfix::AddPart(11, 2, printfix::kLongBox, 30, QStringLiteral("はしら"));
+  partfix::Join(11, 1, 2, 1, -45, 0, 0);
+}
+// A small peg on a long box: its mark is narrower than the label's cell.
+void PegOnBox() {
+  partfix::AddPart(0, 1, printfix::kLongBox, 30, QStringLiteral("どう"));
+  partfix::AddPart(11, 2, {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, 3, QStringLiteral("ほぞ"));
+  partfix::Join(11, 1, 2, 1, -45, 0, 0);
+}
+
 const Job kJobs[] = {
-    {"cube", Cube, false, 0, false, 1},
-    {"box", Box, false, 0, false, 1},
-    {"hexagonal prism", Hexagon, false, 0, false, 1},
-    {"paper-saving sheet with the stamp", printfix::ThreeCubes, true, 0, false, 0},
-    {"2 x 2", Cube, false, 4, false, 4},
-    {"4 x 4", Box, false, 16, false, 0},
-    {"glue tabs off", Cube, false, 0, true, 1},
+    {"cube", Cube, false, 0, false, 1, nullptr},
+    {"box", Box, false, 0, false, 1, nullptr},
+    {"hexagonal prism", Hexagon, false, 0, false, 1, nullptr},
+    {"paper-saving sheet with the stamp", printfix::ThreeCubes, true, 0, false, 0, nullptr},
+    {"2 x 2", Cube, false, 4, false, 4, nullptr},
+    {"4 x 4", Box, false, 16, false, 0, nullptr},
+    {"glue tabs off", Cube, false, 0, true, 1, nullptr},
+    {"joint mark past its face", BoxOnCube, false, 0, false, 2, "1B"},
+    {"joint mark narrower than its label", PegOnBox, false, 0, false, 2, "1B"},
 };
 
 class VectorPages : public printfix::InstalledPrintTest {
@@ -178,14 +220,31 @@ TEST_F(VectorPages, TheDrawingIsThePagePictureOnceAndTheSameWithTheSmoothing) {
         EXPECT_EQ(a[k].pen, b[k].pen) << k;
         EXPECT_EQ(a[k].text, b[k].text) << k;
       }
-      // No pictures but the stamp; the captions are text.
-      int pictures = 0, texts = 0;
+      // No pictures but the stamp; the captions are text. A joint mark is a path with its
+      // labels as text within two clips, none of it single pixels.
+      int pictures = 0, texts = 0, labels = 0, clips = 0, open = 0, redPixels = 0;
       for (const platform::DrawnItem &item : a) {
         pictures += item.kind == platform::DrawnItem::Picture;
         texts += item.kind == platform::DrawnItem::Text;
+        labels += item.kind == platform::DrawnItem::Text && job.label &&
+                  item.text == QString::fromLatin1(job.label) && open == 3;
+        clips += item.kind == platform::DrawnItem::Clip;
+        open += item.kind == platform::DrawnItem::Clip      ? 1
+                : item.kind == platform::DrawnItem::EndClip ? -1
+                                                            : 0;
+        EXPECT_GE(open, 0);
+        redPixels += item.kind == platform::DrawnItem::Pixels && item.fill == kRed;
       }
       EXPECT_EQ(pictures, job.paperSaving ? 1 : 0);
       EXPECT_GT(texts, 0);
+      EXPECT_EQ(open, 0);
+      EXPECT_EQ(redPixels, 0);
+      if (job.label) {
+        EXPECT_GE(clips, 3);
+        EXPECT_GT(labels, 0);
+      } else {
+        EXPECT_EQ(clips, 0);
+      }
     }
   }
 }
@@ -248,6 +307,7 @@ TEST_F(VectorPages, ThePdfDrawsLinesAndTextThatEveryReaderReads) {
   const Case cases[] = {
       {"one sheet at the highest quality", kJobs[2], "六角", 0.15, 0.2},
       {"4 x 4", kJobs[5], "はこ", 0.6, 0.9},
+      {"joint marks", kJobs[7], "だい", 0.15, 0.2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +322,9 @@ TEST_F(VectorPages, ThePdfDrawsLinesAndTextThatEveryReaderReads) {
     const QString text = RunAll("pdftotext", {pdf, "-"});
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("SIZE"))) << text.toStdString();
+    if (c.job.label) {
+      EXPECT_TRUE(text.contains(QString::fromLatin1(c.job.label))) << text.toStdString();
+    }
     // No picture on a net page of one net: its faces, lines and text are drawn.
     const QString images = RunAll("pdfimages", {"-list", pdf});
     EXPECT_EQ(images.trimmed().split('\n').size(), 2) << images.toStdString();
