@@ -829,6 +829,8 @@ TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) 
     Press(step.key);
     EXPECT_EQ(Attr(1, 2, kAttrPatternDX), step.dx);
     EXPECT_EQ(Attr(1, 2, kAttrPatternDY), step.dy);
+    // The step's guide text is heard once events run again, as it then stands.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
     EXPECT_EQ(GuideTextsHeardCount(), heard + 1) << "guide 2525 heard once for the step";
     const QString told = testsupport::ShownNotification(TheForm1().Window()).text;
     EXPECT_TRUE(
