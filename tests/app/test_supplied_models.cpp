@@ -48,8 +48,11 @@ QString RunTool(const QString &program, const QStringList &args) {
 class SuppliedModels : public ::testing::Test {
 protected:
   void SetUp() override {
-    install.Make(QStringLiteral("SuppliedModels"),
-                 {"moyou", "temp", "original", "model", "newmodel"}, 1280, 1024);
+    // An installation of each test's own: the tests run side by side.
+    install.Make(
+        QStringLiteral("SuppliedModels_") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        {"moyou", "temp", "original", "model", "newmodel"}, 1280, 1024);
     // The installation the build lays out: its pattern folder and its supplied models.
     const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     for (const char *folder : {"moyou", "model", "temp"})

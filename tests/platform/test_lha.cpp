@@ -264,7 +264,8 @@ struct ReadCase {
 void ExpectReadAsLhasaReadsIt(const ReadCase &c) {
   SCOPED_TRACE(c.what);
   const std::map<QString, QByteArray> &files = c.files;
-  const QString dir = testsupport::ScratchDir(QStringLiteral("lha_tools"));
+  // A folder of the calling test's own: the tests that share this check run side by side.
+  const QString dir = testsupport::TestScratch();
   const QString archive = dir + QStringLiteral("/other.lzh");
   WriteBytes(archive, c.archive);
 
