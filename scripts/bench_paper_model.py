@@ -44,27 +44,34 @@ def main():
         if n > 1:
             bpy.ops.object.join()
 
+    # The add-on's scale is a divisor of the model's size (1/scale, in metres, exported in
+    # millimetres), and with its automatic scale on (as the scene starts) it picks a whole
+    # divisor of its own: off, so that the scale given is the one used.
+    bpy.context.scene.paper_model.use_auto_scale = False
+
     def fits(scale):
         try:
-            bpy.ops.export_mesh.paper_model(filepath=out, page_size_preset="A4", scale=scale,
-                                            file_format="PDF", output_type="NONE")
-            return True
+            result = bpy.ops.export_mesh.paper_model(filepath=out, page_size_preset="A4",
+                                                     scale=scale, file_format="PDF",
+                                                     output_type="NONE")
         except RuntimeError as error:
             if "too big" not in str(error):
                 raise
             return False
+        return "FINISHED" in result
 
+    # The smallest divisor at which the island fits: doubled until it fits, then halved.
     prisms(1)
-    low, high = 1e-6, 2e-6
-    while fits(high):
+    low, high = 1.0, 1.0
+    while not fits(high):
         low, high = high, high * 2
     for _ in range(12):
         middle = (low + high) / 2
         if fits(middle):
-            low = middle
-        else:
             high = middle
-    scale = low * 0.97  # a little room: the boundary is where the add-on's packing tips over
+        else:
+            low = middle
+    scale = high * 1.03  # a little room: the boundary is where the add-on's packing tips over
     prisms(count)
 
     times, cpu_times = [], []
@@ -79,8 +86,8 @@ def main():
     print("PEER-MS " + " ".join("%.2f" % t for t in times))
     print("PEER-CPU-MS " + " ".join("%.2f" % t for t in cpu_times))
     print("PEER-PAGES %d" % pages)
-    # The printed size of a unit: the island of one prism against ours (MM_PER_UNIT).
-    print("PEER-SCALE %.6g" % scale)
+    # The printed size of a unit (a Blender unit is a metre) against ours (MM_PER_UNIT).
+    print("PEER-MM-PER-UNIT %.6g (ours %.6g)" % (1000 / scale, mm_per_unit))
 
 
 main()

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <libdeflate.h>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -22,6 +23,8 @@ namespace {
 
 // The catalogue and the page tree have the first two numbers; they are written last.
 constexpr int kCatalogue = 1, kPageTree = 2;
+// The objects an object stream holds at most: a reader inflates a whole stream to read one.
+constexpr size_t kObjectsAStream = 500;
 
 // The information dictionary's /Title entry: the text in UTF-16 with its byte order mark, as a
 // hexadecimal string, which needs no escapes; nothing for an empty title.
@@ -39,6 +42,10 @@ QByteArray TitleEntry(const QString &title) {
 // the run-length form were tried: on net pages, which are mostly runs of one colour, they left
 // deflate twice the bytes.)
 constexpr int kDeflateLevel = 7;
+// The drawings, the object streams and the fonts: a few kilobytes of text each. At 9 they pack
+// 2.7 % smaller than at 7 in about the same time; 10 and above gain 0.2 % more at twice the
+// time of the whole print job.
+constexpr int kTextDeflateLevel = 9;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 
@@ -53,17 +60,27 @@ QByteArray Num(double v) {
     s.chop(1);
   if (s.endsWith('.'))
     s.chop(1);
+  // "0.5" as ".5", "-0.5" as "-.5"; "-0" as "0".
+  if (s.startsWith("0."))
+    s.remove(0, 1);
+  else if (s.startsWith("-0."))
+    s.remove(1, 1);
+  else if (s == "-0")
+    s = "0";
   return s;
 }
 
-// The bytes in a zlib stream, as the Flate filter reads them. The compressor is made once for
-// each thread: it holds large tables.
-QByteArray Deflate(const char *bytes, size_t size) {
+// The bytes in a zlib stream, as the Flate filter reads them, at a level of libdeflate. The
+// compressors are made once for each thread: they hold large tables.
+QByteArray Deflate(const char *bytes, size_t size, int level = kDeflateLevel) {
   struct Compressor {
-    libdeflate_compressor *c = libdeflate_alloc_compressor(kDeflateLevel);
+    libdeflate_compressor *c = nullptr;
     ~Compressor() { libdeflate_free_compressor(c); }
   };
-  thread_local const Compressor compressor;
+  thread_local Compressor compressors[13];
+  Compressor &compressor = compressors[std::clamp(level, 1, 12)];
+  if (!compressor.c)
+    compressor.c = libdeflate_alloc_compressor(std::clamp(level, 1, 12));
   QByteArray packed(static_cast<qsizetype>(libdeflate_zlib_compress_bound(compressor.c, size)),
                     Qt::Uninitialized);
   const size_t n = libdeflate_zlib_compress(compressor.c, bytes, size, packed.data(),
@@ -71,8 +88,8 @@ QByteArray Deflate(const char *bytes, size_t size) {
   packed.truncate(static_cast<qsizetype>(n));
   return packed;
 }
-QByteArray Deflate(const QByteArray &bytes) {
-  return Deflate(bytes.constData(), static_cast<size_t>(bytes.size()));
+QByteArray Deflate(const QByteArray &bytes, int level = kDeflateLevel) {
+  return Deflate(bytes.constData(), static_cast<size_t>(bytes.size()), level);
 }
 
 // PDF's run-length form: a length byte of 257 - n and a byte repeated n times (2 to 128), or a
@@ -204,11 +221,23 @@ QByteArray PackedIndices(const QByteArray &indices, int w, int bits) {
   return out;
 }
 
+// A colour's part of 0 to 255 as the fraction a reader turns back into the same part: three
+// decimals are within 0.13 of a step of 255ths; "0", "1" or ".863".
+QByteArray ColourPart(int v) {
+  const int thousandths = (std::clamp(v, 0, 255) * 1000 + 127) / 255;
+  if (thousandths == 0 || thousandths == 1000)
+    return thousandths == 0 ? "0" : "1";
+  QByteArray s = "." + QByteArray::number(thousandths).rightJustified(3, '0');
+  while (s.endsWith('0'))
+    s.chop(1);
+  return s;
+}
+
 // A drawing's colour (red + 256 green + 65536 blue) as fill (rg) or stroke (RG) operator, or as
 // the grey of that colour.
 QByteArray ColourOperator(int32_t colour, bool stroke, bool grey) {
   const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  const auto part = [](int v) { return Num(v / 255.0); };
+  const auto part = [](int v) { return ColourPart(v); };
   if (grey)
     return part(qGray(r, g, b)) + (stroke ? " G\n" : " g\n");
   return part(r) + " " + part(g) + " " + part(b) + (stroke ? " RG\n" : " rg\n");
@@ -382,13 +411,18 @@ bool PdfWriter::Start() {
   pictures_.clear();
   spaces_.clear();
   contents_.clear();
+  resources_.clear();
   fonts_.clear();
   faces_.clear();
   glyphCodes_.clear();
   lastDrawing_.reset();
   lastDrawingObject_ = 0;
-  // The binary comment line tells tools the file holds binary streams.
-  return Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  packed_.clear();
+  packedIndex_.clear();
+  inStream_.clear();
+  // The binary comment line tells tools the file holds binary streams. Object streams and the
+  // cross-reference stream are PDF 1.5.
+  return Write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
 }
 
 bool PdfWriter::Write(const QByteArray &bytes) {
@@ -412,6 +446,16 @@ int PdfWriter::NewObject() {
 bool PdfWriter::BeginObject(int number) {
   offsets_[static_cast<size_t>(number - 1)] = written_;
   return Write(QByteArray::number(number) + " 0 obj\n");
+}
+
+// An object that is not a stream goes into the object stream written at the end, where the
+// dictionaries of all pages are deflated together: they differ in a few numbers.
+void PdfWriter::PackedObject(int number, const QByteArray &body) {
+  packedIndex_.push_back({number, packed_.size()});
+  packed_ += body;
+  packed_ += '\n';
+  if (packedIndex_.size() == kObjectsAStream)
+    WriteObjectStream();
 }
 
 std::shared_ptr<const PdfPicture> PdfWriter::Pack(const QImage &picture, bool grey) {
@@ -480,7 +524,7 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
 
 // A stream object of the bytes, deflated.
 int PdfWriter::DeflatedStream(const QByteArray &bytes) {
-  const QByteArray packed = Deflate(bytes);
+  const QByteArray packed = Deflate(bytes, kTextDeflateLevel);
   const int number = NewObject();
   BeginObject(number);
   Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
@@ -499,9 +543,8 @@ int PdfWriter::IndexedSpaceObject(const QByteArray &base, const QByteArray &tabl
   const int stream = DeflatedStream(table);
   const int colours = static_cast<int>(table.size() / (base == "/DeviceGray" ? 1 : 3));
   const int number = NewObject();
-  BeginObject(number);
-  Write("[/Indexed " + base + " " + QByteArray::number(colours - 1) + " " +
-        QByteArray::number(stream) + " 0 R]\nendobj\n");
+  PackedObject(number, "[/Indexed " + base + " " + QByteArray::number(colours - 1) + " " +
+                           QByteArray::number(stream) + " 0 R]");
   spaces_.insert(key, number);
   return number;
 }
@@ -671,39 +714,68 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     bool dotted;
   };
   std::vector<PenState> clips;
-  // Lines one after the other in the same pen make one path, stroked once.
-  bool lines = false;
-  QPoint lastLine[2];
-  const auto endLines = [&] {
-    if (lines)
-      ops += "S\n";
-    lines = false;
+  // Lines and polygons one after the other are written in a space whose origin is moved to
+  // each one's first point ("1 0 0 1 dx dy cm", by whole pixels, exactly): their numbers are
+  // the small steps from one to the next and along their edges, which repeat (a glue tab's
+  // strokes are one line moved by a pixel, like shapes have like edges) and so deflate to a
+  // few bits. The space ends (Q, which gives back the pen and fill it began with) before any
+  // other step, and after kMovesASpace moves, so that a reader that keeps its matrix in single
+  // precision adds up no error.
+  constexpr int kMovesASpace = 64;
+  bool moved = false;
+  int moves = 0;
+  QPoint origin;
+  PenState outside{};
+  const auto endSpace = [&] {
+    if (!moved)
+      return;
+    ops += "Q\n";
+    fill = outside.fill;
+    stroke = outside.stroke;
+    width = outside.width;
+    dotted = outside.dotted;
+    moved = false;
   };
+  const auto moveTo = [&](const QPoint &p) {
+    if (moved && moves == kMovesASpace)
+      endSpace();
+    if (!moved) {
+      outside = {fill, stroke, width, dotted};
+      ops += "q 1 0 0 1 " + at(p) + " cm\n";
+      moved = true;
+      moves = 0;
+    } else if (p != origin) {
+      ops += "1 0 0 1 " + at(p - origin) + " cm\n";
+      ++moves;
+    }
+    origin = p;
+  };
+  const DrawnItem *lastLine = nullptr;
   for (const DrawnItem &item : drawing->items) {
+    const DrawnItem *const previous = std::exchange(lastLine, nullptr);
     if (item.kind == DrawnItem::Line && item.points.size() >= 2) {
-      const double w = std::max(penPx, static_cast<double>(item.penWidth));
-      if (item.pen != stroke || w != width || item.dotted != dotted)
-        endLines();
-      setStroke(item.pen);
-      setPen(item.penWidth, item.dotted);
+      lastLine = &item;
       // The same line again in the same pen (a glue tab's middle stroke, moved down and right
       // by 0) adds nothing.
-      if (!lines || item.points[0] != lastLine[0] || item.points[1] != lastLine[1])
-        ops += at(item.points[0]) + " m " + at(item.points[1]) + " l\n";
-      lastLine[0] = item.points[0];
-      lastLine[1] = item.points[1];
-      lines = true;
+      if (previous && previous->points[0] == item.points[0] &&
+          previous->points[1] == item.points[1] && previous->pen == item.pen &&
+          previous->penWidth == item.penWidth && previous->dotted == item.dotted)
+        continue;
+      moveTo(item.points[0]);
+      setStroke(item.pen);
+      setPen(item.penWidth, item.dotted);
+      ops += "0 0 m " + at(item.points[1] - item.points[0]) + " l S\n";
       continue;
     }
-    endLines();
-    switch (item.kind) {
-    case DrawnItem::Polygon: {
+    if (item.kind == DrawnItem::Polygon) {
       if (item.points.empty() || (item.fill < 0 && item.pen < 0))
-        break;
-      ops += at(item.points[0]) + " m\n";
+        continue;
+      const QPoint first = item.points[0];
+      moveTo(first);
+      ops += "0 0 m";
       for (size_t i = 1; i < item.points.size(); ++i)
-        ops += at(item.points[i]) + " l\n";
-      ops += "h ";
+        ops += " " + at(item.points[i] - first) + " l";
+      ops += " h ";
       if (item.fill >= 0)
         setFill(item.fill);
       if (item.pen >= 0) {
@@ -711,8 +783,11 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
         setPen(item.penWidth, item.dotted);
       }
       ops += item.fill >= 0 && item.pen >= 0 ? "B*\n" : item.fill >= 0 ? "f*\n" : "S\n";
-      break;
+      continue;
     }
+    endSpace();
+    switch (item.kind) {
+    case DrawnItem::Polygon:
     case DrawnItem::Line:
       break;
     case DrawnItem::Pixels:
@@ -764,7 +839,11 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       if (item.picture.isNull() || item.rect.isEmpty())
         break;
       const QByteArray name = "/P" + QByteArray::number(shownImages++);
-      images += name + " " + QByteArray::number(PictureObject(*Pack(item.picture, grey))) + " 0 R ";
+      // The stamp of every sheet is one picture: packed once.
+      const auto known = pictures_.find(item.picture.cacheKey());
+      const int object =
+          known != pictures_.end() ? known->second : PictureObject(*Pack(item.picture, grey));
+      images += name + " " + QByteArray::number(object) + " 0 R ";
       const QRect &r = item.rect;
       ops += "q " + QByteArray::number(r.width()) + " 0 0 " + QByteArray::number(-r.height()) +
              " " + Num(r.x() - 0.5) + " " + Num(r.y() + r.height() - 0.5) + " cm " + name +
@@ -773,22 +852,97 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     }
     }
   }
-  endLines();
+  endSpace();
   for (; !clips.empty(); clips.pop_back())
     ops += "Q\n";
-  const QByteArray packed = Deflate(ops);
+  const QByteArray packed = Deflate(ops, kTextDeflateLevel);
+  // Drawings with the same fonts and pictures (every sheet of a job mostly) share one
+  // resource dictionary.
+  const QByteArray resources = "<< /Font << " + fonts + ">> /XObject << " + images + ">> >>";
+  int shared = resources_.value(resources);
+  if (shared == 0) {
+    shared = NewObject();
+    PackedObject(shared, resources);
+    resources_.insert(resources, shared);
+  }
   const int number = NewObject();
   BeginObject(number);
-  Write("<< /Type /XObject /Subtype /Form /BBox [0 0 " + QByteArray::number(size.width()) + " " +
-        QByteArray::number(size.height()) + "] /Resources << /Font << " + fonts +
-        ">> /XObject << " + images + ">> >> /Filter /FlateDecode /Length " +
-        QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write("<< /Subtype /Form /BBox [0 0 " + QByteArray::number(size.width()) + " " +
+        QByteArray::number(size.height()) + "] /Resources " + QByteArray::number(shared) +
+        " 0 R /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
   Write(packed);
   Write("\nendstream\nendobj\n");
   lastDrawing_ = drawing;
   lastDrawingKey_ = key;
   lastDrawingObject_ = number;
   return number;
+}
+
+// The objects put by in PackedObject as one object stream: their numbers and places, then the
+// objects. Each object's entry in the cross-reference stream names the stream and its index.
+void PdfWriter::WriteObjectStream() {
+  if (packedIndex_.empty())
+    return;
+  const int number = NewObject();
+  QByteArray head;
+  for (const PackedPlace &place : packedIndex_)
+    head += QByteArray::number(place.number) + " " + QByteArray::number(place.offset) + " ";
+  head += '\n';
+  const QByteArray packed = Deflate(head + packed_, kTextDeflateLevel);
+  BeginObject(number);
+  Write("<< /Type /ObjStm /N " + QByteArray::number(packedIndex_.size()) + " /First " +
+        QByteArray::number(head.size()) + " /Filter /FlateDecode /Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  for (size_t i = 0; i < packedIndex_.size(); ++i)
+    inStream_[packedIndex_[i].number] = {number, static_cast<int>(i)};
+  packedIndex_.clear();
+  packed_.clear();
+}
+
+// The cross-reference stream, in place of the table and the trailer: a row of seven bytes for
+// each object (its kind, the offset or the object stream holding it, the index in that stream),
+// each row written as its difference from the row above (the PNG "up" predictor), deflated.
+void PdfWriter::WriteCrossReferenceStream(int info) {
+  const int number = NewObject();
+  offsets_[static_cast<size_t>(number - 1)] = written_;
+  const size_t size = offsets_.size() + 1;
+  constexpr int kRow = 7;
+  QByteArray rows(static_cast<qsizetype>(size * (kRow + 1)), '\0');
+  uint8_t previous[kRow] = {};
+  for (size_t n = 0; n < size; ++n) {
+    uint8_t row[kRow] = {};
+    const auto put = [&row](int at, int bytes, uint64_t value) {
+      for (int k = bytes - 1; k >= 0; --k, value >>= 8)
+        row[at + k] = static_cast<uint8_t>(value & 0xFF);
+    };
+    const auto packed = inStream_.find(static_cast<int>(n));
+    if (n == 0) {
+      put(5, 2, 0xFFFF); // the head of the free list
+    } else if (packed != inStream_.end()) {
+      put(0, 1, 2);
+      put(1, 4, static_cast<uint64_t>(packed->second.first));
+      put(5, 2, static_cast<uint64_t>(packed->second.second));
+    } else if (const qint64 offset = offsets_[n - 1]; offset > 0) {
+      put(0, 1, 1);
+      put(1, 4, static_cast<uint64_t>(offset));
+    }
+    char *out = rows.data() + n * (kRow + 1);
+    out[0] = 2; // "up"
+    for (int k = 0; k < kRow; ++k)
+      out[k + 1] = static_cast<char>(static_cast<uint8_t>(row[k] - previous[k]));
+    std::memcpy(previous, row, sizeof row);
+  }
+  const QByteArray packed = Deflate(rows, kTextDeflateLevel);
+  Write(QByteArray::number(number) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(size) +
+        " /W [1 4 2] /Root " + QByteArray::number(kCatalogue) + " 0 R /Info " +
+        QByteArray::number(info) +
+        " 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> /Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\nstartxref\n" +
+        QByteArray::number(offsets_[static_cast<size_t>(number - 1)]) + "\n%%EOF\n");
 }
 
 bool PdfWriter::WriteFonts() {
@@ -827,14 +981,14 @@ bool PdfWriter::WriteFonts() {
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicode = DeflatedStream(cmap);
-    BeginObject(font.object);
-    Write("<< /Type /Font /Subtype /Type3 /FontBBox [" + Num(box.left()) + " " + Num(box.top()) +
-          " " + Num(box.right()) + " " + Num(box.bottom()) +
-          "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procs +
-          ">> /Encoding << /Type /Encoding /Differences [" + differences +
-          "] >> /FirstChar 1 /LastChar " + QByteArray::number(font.glyphs.size()) + " /Widths [" +
-          widths + "] /Resources << >> /ToUnicode " + QByteArray::number(toUnicode) +
-          " 0 R >>\nendobj\n");
+    PackedObject(font.object,
+                 "<< /Type /Font /Subtype /Type3 /FontBBox [" + Num(box.left()) + " " +
+                     Num(box.top()) + " " + Num(box.right()) + " " + Num(box.bottom()) +
+                     "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procs +
+                     ">> /Encoding << /Type /Encoding /Differences [" + differences +
+                     "] >> /FirstChar 1 /LastChar " + QByteArray::number(font.glyphs.size()) +
+                     " /Widths [" + widths + "] /Resources << >> /ToUnicode " +
+                     QByteArray::number(toUnicode) + " 0 R >>");
   }
   fonts_.clear();
   return !failed_;
@@ -902,10 +1056,10 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
     contents_.insert(content, contents);
   }
   const int page = NewObject();
-  BeginObject(page);
-  Write("<< /Type /Page /Parent " + QByteArray::number(kPageTree) + " 0 R /MediaBox [0 0 " +
-        Num(widthPt) + " " + Num(heightPt) + "] /Resources << /XObject << " + resources +
-        ">> >> /Contents " + QByteArray::number(contents) + " 0 R >>\nendobj\n");
+  PackedObject(page, "<< /Type /Page /Parent " + QByteArray::number(kPageTree) +
+                         " 0 R /MediaBox [0 0 " + Num(widthPt) + " " + Num(heightPt) +
+                         "] /Resources << /XObject << " + resources + ">> >> /Contents " +
+                         QByteArray::number(contents) + " 0 R >>");
   if (failed_)
     return false;
   pages_.push_back(page);
@@ -921,24 +1075,14 @@ bool PdfWriter::Finish() {
   QByteArray kids;
   for (int p : pages_)
     kids += QByteArray::number(p) + " 0 R ";
-  BeginObject(kPageTree);
-  Write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(PageCount()) +
-        " >>\nendobj\n");
-  BeginObject(kCatalogue);
-  Write("<< /Type /Catalog /Pages " + QByteArray::number(kPageTree) + " 0 R >>\nendobj\n");
+  PackedObject(kPageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                              QByteArray::number(PageCount()) + " >>");
+  PackedObject(kCatalogue, "<< /Type /Catalog /Pages " + QByteArray::number(kPageTree) + " 0 R >>");
   // The trailer may name the information dictionary only by reference.
   const int info = NewObject();
-  BeginObject(info);
-  Write("<< /Creator (KIREVO) /Producer (KIREVO)" + TitleEntry(title_) + " >>\nendobj\n");
-  const qint64 xref = written_;
-  QByteArray table =
-      "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
-  for (qint64 offset : offsets_)
-    table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-  Write(table);
-  Write("trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root " +
-        QByteArray::number(kCatalogue) + " 0 R /Info " + QByteArray::number(info) +
-        " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+  PackedObject(info, "<< /Creator (KIREVO) /Producer (KIREVO)" + TitleEntry(title_) + " >>");
+  WriteObjectStream();
+  WriteCrossReferenceStream(info);
   if (inMemory_) {
     inMemory_ = false;
     if (failed_)

@@ -103,6 +103,9 @@ private:
                     bool grey);
   QByteArray TextOperators(const DrawnItem &item, QByteArray &fontNames);
   bool WriteFonts();
+  void PackedObject(int number, const QByteArray &body);
+  void WriteObjectStream();
+  void WriteCrossReferenceStream(int info);
 
   // The glyphs of the drawings' text, as Type 3 fonts of their outlines: each font holds up to
   // 255 glyphs of one face (codes 1 to 255), written at the end of the file with its map from
@@ -128,11 +131,20 @@ private:
   QByteArray bytes_; // the document written in memory
   qint64 written_ = 0;
   bool failed_ = false;
-  std::vector<qint64> offsets_;              // of objects 1, 2, ...
-  std::vector<int> pages_;                   // the page objects in order
-  std::unordered_map<qint64, int> pictures_; // picture cache key -> image object
-  QHash<QByteArray, int> spaces_;            // device space and colour table -> colour space
-  QHash<QByteArray, int> contents_;          // a page's content -> its stream object
+  std::vector<qint64> offsets_; // of objects 1, 2, ... written in the file's body
+  // The objects waiting for the next object stream: their number and place in packed_.
+  struct PackedPlace {
+    int number;
+    qsizetype offset;
+  };
+  std::vector<PackedPlace> packedIndex_;
+  QByteArray packed_;
+  std::unordered_map<int, std::pair<int, int>> inStream_; // object -> object stream, index
+  std::vector<int> pages_;                                // the page objects in order
+  std::unordered_map<qint64, int> pictures_;              // picture cache key -> image object
+  QHash<QByteArray, int> spaces_;    // device space and colour table -> colour space
+  QHash<QByteArray, int> contents_;  // a page's content -> its stream object
+  QHash<QByteArray, int> resources_; // a drawing's resources -> their dictionary
   QString title_;
 };
 

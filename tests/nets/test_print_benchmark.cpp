@@ -12,7 +12,8 @@
 //    `blender` and the add-on are installed (scripts/bench_paper_model.py, run headless; its
 //    time is taken inside its process, from the export's start to its return, on the clock and
 //    in the CPU time of its thread).
-// Each figure is the median of several runs.
+// Each figure is the median of several runs. KIREVO_BENCH_PRISMS, KIREVO_BENCH_RUNS and
+// KIREVO_BENCH_JOB_ONLY (below) choose the counts, the runs and the job alone.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -241,8 +242,19 @@ Peer RunPeer(int count, double mmPerUnit, int runs, const QString &pdf) {
 
 TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("print_benchmark_pdf"));
-  const struct { int count, runs; } sizes[] = {{1, 15}, {16, 7}, {127, 5}};
-  for (const auto &size : sizes) {
+  struct Size {
+    int count, runs;
+  };
+  std::vector<Size> sizes = {{1, 15}, {16, 7}, {127, 5}};
+  // KIREVO_BENCH_PRISMS=16 (or "16 127") runs those counts alone, KIREVO_BENCH_RUNS that many
+  // times each: for a profiler, which runs the job once.
+  if (const QString only = qEnvironmentVariable("KIREVO_BENCH_PRISMS"); !only.isEmpty()) {
+    const int runs = std::max(1, qEnvironmentVariableIntValue("KIREVO_BENCH_RUNS"));
+    sizes.clear();
+    for (const QString &n : only.split(' ', Qt::SkipEmptyParts))
+      sizes.push_back({n.toInt(), runs});
+  }
+  for (const Size &size : sizes) {
     const QString ours = dir + QStringLiteral("/ours-%1.pdf").arg(size.count);
     std::vector<double> jobMs, jobCpuMs, baseMs, pictureMs;
     Job job;
@@ -250,6 +262,12 @@ TEST(DISABLED_PrintBenchmark, PaperSavingJobToPdf) {
       job = RunJob(size.count, platform::PrinterKind::Pdf, ours);
       jobMs.push_back(job.ms);
       jobCpuMs.push_back(job.cpuMs);
+    }
+    // KIREVO_BENCH_JOB_ONLY=1: the job alone, for a profiler.
+    if (qEnvironmentVariableIntValue("KIREVO_BENCH_JOB_ONLY") == 1) {
+      std::printf("%3d prisms: pages as drawings %.1f ms, %lld bytes\n", size.count, Median(jobMs),
+                  static_cast<long long>(QFileInfo(ours).size()));
+      continue;
     }
     // The same job with the pages printed as their pictures.
     const QString asPictures = dir + QStringLiteral("/pictures-%1.pdf").arg(size.count);

@@ -139,7 +139,16 @@ TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
-  EXPECT_EQ(bytes.count("/Indexed"), 10);
+  // The colour spaces are in the deflated object stream: read as qpdf writes them out of it.
+  const QString plain = dir + QStringLiteral("/plain.pdf");
+  ASSERT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--object-streams=disable"),
+                                             QStringLiteral("--compress-streams=n"),
+                                             QStringLiteral("--decode-level=none"), pdf, plain})
+                .code,
+            0);
+  QFile unpacked(plain);
+  ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+  EXPECT_EQ(unpacked.readAll().count("/Indexed"), 10);
   // The page contents, each written once: the shared table's page and the first one place their
   // pictures alike, and so do the pages of the three shades and the one colour, and the five pages
   // of stripes.

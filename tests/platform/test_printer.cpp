@@ -136,8 +136,8 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
   EXPECT_TRUE(Near(one.pixel(one.width() / 2, one.height() - 3), qRgb(255, 255, 255)));
 }
 
-// The trailer names the document's information dictionary by a reference to an object of its own,
-// found where the cross-reference table says.
+// The trailer (the cross-reference stream's dictionary) names the document's information
+// dictionary by a reference to an object of its own, which the cross-reference stream finds.
 TEST_F(PrinterTest, PdfTrailerNamesItsInfoByReference) {
   const QString path = testsupport::TestScratch() + "/info.pdf";
   platform::PrinterObject &pr = platform::Printer();
@@ -148,21 +148,19 @@ TEST_F(PrinterTest, PdfTrailerNamesItsInfoByReference) {
   ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
   ASSERT_TRUE(platform::EndPrintOutput());
   const QByteArray bytes = testsupport::ReadBytes(path);
-  const qsizetype trailer = bytes.lastIndexOf("trailer");
-  ASSERT_GE(trailer, 0);
-  const QString tail = QString::fromLatin1(bytes.mid(trailer));
-  const QRegularExpressionMatch info =
-      QRegularExpression(R"(/Info (\d+) 0 R\b)").match(tail.left(tail.indexOf("startxref")));
-  ASSERT_TRUE(info.hasMatch()) << tail.toStdString();
-  const int number = info.captured(1).toInt();
-  // Entry `number` of the table that starts at object 0.
-  const qsizetype table = bytes.lastIndexOf("xref\n0 ");
-  ASSERT_GE(table, 0);
-  const qsizetype first = bytes.indexOf('\n', table + 5) + 1; // past "xref\n0 <count>\n"
-  const qint64 offset = bytes.mid(first + 20 * number, 10).toLongLong();
-  EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(number) +
-                                           " 0 obj\n<< /Creator (KIREVO) /Producer (KIREVO) >>"))
-      << bytes.mid(offset, 80).toStdString();
+  // startxref gives the cross-reference stream, whose dictionary is the trailer.
+  const qsizetype start = bytes.lastIndexOf("startxref\n");
+  ASSERT_GE(start, 0);
+  const qint64 xref =
+      bytes.mid(start + 10, bytes.indexOf('\n', start + 10) - start - 10).toLongLong();
+  const QString trailer =
+      QString::fromLatin1(bytes.mid(xref, bytes.indexOf("stream", xref) - xref));
+  EXPECT_TRUE(trailer.contains(QStringLiteral("/Type /XRef"))) << trailer.toStdString();
+  const QRegularExpressionMatch info = QRegularExpression(R"(/Info (\d+) 0 R\b)").match(trailer);
+  ASSERT_TRUE(info.hasMatch()) << trailer.toStdString();
+  // The object as a reader finds it through the cross-reference stream.
+  EXPECT_EQ(Run("qpdf", {"--show-object=" + info.captured(1), path}).trimmed(),
+            QStringLiteral("<< /Creator (KIREVO) /Producer (KIREVO) >>"));
 }
 
 TEST_F(PrinterTest, PdfWithoutAFileAsksForOneAndFailsWhenCancelled) {
