@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <iterator>
 
 #include "nets/net_state.h"
 #include "platform/forms.h"
@@ -56,9 +57,17 @@ void NetImageSurface::Lines(const ColourLine *lines, int count) {
   {
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (int i = 0; i < count; ++i) {
-      p.setPen(QPen(ToQColor(lines[i].colour), 1));
-      p.drawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    // The lines of one colour one after the other are drawn in one call, with the pen set once
+    // (a glue tab's lines come in runs of one colour): each line comes out as when drawn alone.
+    QLine run[18];
+    for (int i = 0; i < count;) {
+      const int32_t colour = lines[i].colour;
+      int n = 0;
+      for (; i < count && lines[i].colour == colour && n < static_cast<int>(std::size(run));
+           ++i, ++n)
+        run[n] = QLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+      p.setPen(QPen(ToQColor(colour), 1));
+      p.drawLines(run, n);
     }
   }
   if (before == 0)

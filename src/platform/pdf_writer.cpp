@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <libdeflate.h>
@@ -231,6 +232,13 @@ QByteArray ColourPart(int v) {
   while (s.endsWith('0'))
     s.chop(1);
   return s;
+}
+
+// Appends the number in decimal.
+void AppendInt(QByteArray &out, int v) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v);
+  out.append(digits, end.ptr - digits);
 }
 
 // A drawing's colour (red + 256 green + 65536 blue) as fill (rg) or stroke (RG) operator, or as
@@ -677,18 +685,28 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
   // The lines and outlines run through the pixels' centres: the form is moved by half a pixel,
   // so that they are written in whole numbers, and the other steps are moved back.
   QByteArray ops = "1 0 0 1 .5 .5 cm 2 J 0 j " + Num(penPx) + " w\n";
+  ops.reserve(static_cast<qsizetype>(drawing->items.size()) * 40 + 256);
   QByteArray fonts, images;
   int shownImages = 0;
   int32_t fill = -2, stroke = -2;
   bool dotted = false;
+  // A page sets a few colours hundreds of times (each glue tab's two): each is made once.
+  std::unordered_map<int64_t, QByteArray> colours;
+  const auto colour = [&](int32_t c, bool isStroke) -> const QByteArray & {
+    const int64_t key = (static_cast<int64_t>(c) << 1) | (isStroke ? 1 : 0);
+    auto known = colours.find(key);
+    if (known == colours.end())
+      known = colours.emplace(key, ColourOperator(c, isStroke, grey)).first;
+    return known->second;
+  };
   const auto setFill = [&](int32_t c) {
     if (c != fill)
-      ops += ColourOperator(c, false, grey);
+      ops += colour(c, false);
     fill = c;
   };
   const auto setStroke = [&](int32_t c) {
     if (c != stroke)
-      ops += ColourOperator(c, true, grey);
+      ops += colour(c, true);
     stroke = c;
   };
   double width = penPx;
@@ -704,8 +722,11 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     dotted = on;
   };
   // A point of the picture's pixels: lines run through the pixels' centres.
-  const auto at = [](const QPoint &p) {
-    return QByteArray::number(p.x()) + " " + QByteArray::number(p.y());
+  // (Written straight into the operators: a page has thousands of them.)
+  const auto at = [&ops](const QPoint &p) {
+    AppendInt(ops, p.x());
+    ops += ' ';
+    AppendInt(ops, p.y());
   };
   // The pen and fill around each clip, which its end gives back.
   struct PenState {
@@ -741,11 +762,15 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       endSpace();
     if (!moved) {
       outside = {fill, stroke, width, dotted};
-      ops += "q 1 0 0 1 " + at(p) + " cm\n";
+      ops += "q 1 0 0 1 ";
+      at(p);
+      ops += " cm\n";
       moved = true;
       moves = 0;
     } else if (p != origin) {
-      ops += "1 0 0 1 " + at(p - origin) + " cm\n";
+      ops += "1 0 0 1 ";
+      at(p - origin);
+      ops += " cm\n";
       ++moves;
     }
     origin = p;
@@ -764,7 +789,9 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       moveTo(item.points[0]);
       setStroke(item.pen);
       setPen(item.penWidth, item.dotted);
-      ops += "0 0 m " + at(item.points[1] - item.points[0]) + " l S\n";
+      ops += "0 0 m ";
+      at(item.points[1] - item.points[0]);
+      ops += " l S\n";
       continue;
     }
     if (item.kind == DrawnItem::Polygon) {
@@ -773,8 +800,11 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       const QPoint first = item.points[0];
       moveTo(first);
       ops += "0 0 m";
-      for (size_t i = 1; i < item.points.size(); ++i)
-        ops += " " + at(item.points[i] - first) + " l";
+      for (size_t i = 1; i < item.points.size(); ++i) {
+        ops += ' ';
+        at(item.points[i] - first);
+        ops += " l";
+      }
       ops += " h ";
       if (item.fill >= 0)
         setFill(item.fill);
@@ -901,45 +931,53 @@ void PdfWriter::WriteObjectStream() {
   packed_.clear();
 }
 
-// The cross-reference stream, in place of the table and the trailer: a row of seven bytes for
-// each object (its kind, the offset or the object stream holding it, the index in that stream),
+// The cross-reference stream, in place of the table and the trailer: a row for each object (its
+// kind, the offset or the object stream holding it, the index in that stream),
 // each row written as its difference from the row above (the PNG "up" predictor), deflated.
 void PdfWriter::WriteCrossReferenceStream(int info) {
   const int number = NewObject();
   offsets_[static_cast<size_t>(number - 1)] = written_;
   const size_t size = offsets_.size() + 1;
-  constexpr int kRow = 7;
-  QByteArray rows(static_cast<qsizetype>(size * (kRow + 1)), '\0');
-  uint8_t previous[kRow] = {};
+  // The second field as wide as the largest offset needs (4 bytes up to 4 GiB).
+  uint64_t largest = 0;
+  for (const qint64 offset : offsets_)
+    largest = std::max(largest, static_cast<uint64_t>(std::max<qint64>(offset, 0)));
+  int field = 4;
+  while (field < 8 && (largest >> (8 * field)) != 0)
+    ++field;
+  const int rowBytes = 1 + field + 2;
+  QByteArray rows(static_cast<qsizetype>(size) * (rowBytes + 1), '\0');
+  uint8_t previous[11] = {};
   for (size_t n = 0; n < size; ++n) {
-    uint8_t row[kRow] = {};
+    uint8_t row[11] = {};
     const auto put = [&row](int at, int bytes, uint64_t value) {
       for (int k = bytes - 1; k >= 0; --k, value >>= 8)
         row[at + k] = static_cast<uint8_t>(value & 0xFF);
     };
     const auto packed = inStream_.find(static_cast<int>(n));
     if (n == 0) {
-      put(5, 2, 0xFFFF); // the head of the free list
+      put(1 + field, 2, 0xFFFF); // the head of the free list
     } else if (packed != inStream_.end()) {
       put(0, 1, 2);
-      put(1, 4, static_cast<uint64_t>(packed->second.first));
-      put(5, 2, static_cast<uint64_t>(packed->second.second));
+      put(1, field, static_cast<uint64_t>(packed->second.first));
+      put(1 + field, 2, static_cast<uint64_t>(packed->second.second));
     } else if (const qint64 offset = offsets_[n - 1]; offset > 0) {
       put(0, 1, 1);
-      put(1, 4, static_cast<uint64_t>(offset));
+      put(1, field, static_cast<uint64_t>(offset));
     }
-    char *out = rows.data() + n * (kRow + 1);
+    char *out = rows.data() + n * (rowBytes + 1);
     out[0] = 2; // "up"
-    for (int k = 0; k < kRow; ++k)
+    for (int k = 0; k < rowBytes; ++k)
       out[k + 1] = static_cast<char>(static_cast<uint8_t>(row[k] - previous[k]));
-    std::memcpy(previous, row, sizeof row);
+    std::memcpy(previous, row, static_cast<size_t>(rowBytes));
   }
   const QByteArray packed = Deflate(rows, kTextDeflateLevel);
   Write(QByteArray::number(number) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(size) +
-        " /W [1 4 2] /Root " + QByteArray::number(kCatalogue) + " 0 R /Info " +
-        QByteArray::number(info) +
-        " 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> /Length " +
-        QByteArray::number(packed.size()) + " >>\nstream\n");
+        " /W [1 " + QByteArray::number(field) + " 2] /Root " + QByteArray::number(kCatalogue) +
+        " 0 R /Info " + QByteArray::number(info) +
+        " 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns " +
+        QByteArray::number(rowBytes) + " >> /Length " + QByteArray::number(packed.size()) +
+        " >>\nstream\n");
   Write(packed);
   Write("\nendstream\nendobj\nstartxref\n" +
         QByteArray::number(offsets_[static_cast<size_t>(number - 1)]) + "\n%%EOF\n");

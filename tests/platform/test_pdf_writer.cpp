@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/pdf_writer.h"
+#include "platform/picture.h"
 #include "support/grab.h"
 
 namespace {
@@ -211,6 +212,122 @@ TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
                                                   QRegularExpression::CaseInsensitiveOption)))
         << run.output.toStdString();
   }
+}
+
+// Whether every pixel of `a` that is not white has a pixel of its colour (within 40 levels) in
+// `b` at most one pixel away; the count of those that have none.
+int Unmatched(const QImage &a, const QImage &b) {
+  const auto near = [](QRgb p, QRgb q) {
+    return std::abs(qRed(p) - qRed(q)) <= 40 && std::abs(qGreen(p) - qGreen(q)) <= 40 &&
+           std::abs(qBlue(p) - qBlue(q)) <= 40;
+  };
+  int missing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if ((a.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+        continue;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+          found = b.valid(x + dx, y + dy) && near(a.pixel(x, y), b.pixel(x + dx, y + dy));
+      missing += !found;
+    }
+  return missing;
+}
+
+// A drawing's lines and polygons are written from one to the next: at one PDF point a pixel,
+// rendered without smoothing, each lies where the drawing's pixels have it, in its colour,
+// through runs longer than one moved space holds, clips and their ends, and back again.
+TEST(PdfWriter, ADrawingsLinesAndPolygonsLieWhereItsPixelsAre) {
+  constexpr int kW = 240, kH = 180;
+  const int32_t light = 220 | 240 << 8 | 255 << 16, dark = 105 | 205 << 8 | 255 << 16;
+  const int32_t grey = 190 | 205 << 8 | 205 << 16, black = 0, red = 255;
+  auto drawing = std::make_shared<platform::Drawing>();
+  const auto line = [&](QPoint a, QPoint b, int32_t pen) {
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::Line;
+    item.points = {a, b};
+    item.pen = pen;
+    drawing->items.push_back(item);
+  };
+  const auto polygon = [&](std::vector<QPoint> points, int32_t fill, int32_t pen) {
+    platform::DrawnItem item;
+    item.kind = platform::DrawnItem::Polygon;
+    item.points = std::move(points);
+    item.fill = fill;
+    item.pen = pen;
+    drawing->items.push_back(item);
+  };
+  // Rows of three-stroke lines (each moved by one pixel, light, then dark twice): a few hundred
+  // moves, many the same.
+  for (int k = 0; k < 40; ++k) {
+    const QPoint a(10 + (k % 10) * 22, 12 + (k / 10) * 24), b = a + QPoint(14, k % 3 == 0 ? 0 : 9);
+    for (const QPoint d : {QPoint(0, -1), QPoint(-1, 0), QPoint(0, 1), QPoint(1, 0)})
+      line(a + d, b + d, light);
+    line(a, b, dark);
+    line(a, b, dark);
+  }
+  polygon({{20, 110}, {90, 104}, {80, 160}, {28, 150}}, grey, black);
+  polygon({{100, 110}, {140, 110}, {140, 150}}, grey, -1);
+  // Inside a clip to a box the lines stop at its edge; after its end they do not. The pen of
+  // the line before the clip is set again inside it.
+  line({150, 100}, {230, 104}, red);
+  platform::DrawnItem clip;
+  clip.kind = platform::DrawnItem::Clip;
+  clip.rect = QRect(160, 110, 30, 30);
+  drawing->items.push_back(clip);
+  line({150, 115}, {230, 115}, red);
+  polygon({{170, 120}, {220, 120}, {220, 170}, {170, 170}}, -1, black);
+  platform::DrawnItem end;
+  end.kind = platform::DrawnItem::EndClip;
+  drawing->items.push_back(end);
+  line({150, 165}, {230, 170}, red);
+  polygon({{200, 140}, {235, 140}, {235, 175}}, -1, dark);
+
+  // The drawing played back as pixels.
+  QImage want(kW, kH, QImage::Format_RGB32);
+  want.fill(Qt::white);
+  {
+    QPainter p(&want);
+    const auto colour = [](int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, c >> 16); };
+    for (const platform::DrawnItem &item : drawing->items) {
+      if (item.kind == platform::DrawnItem::Clip) {
+        p.save();
+        p.setClipRect(item.rect);
+      } else if (item.kind == platform::DrawnItem::EndClip) {
+        p.restore();
+      } else if (item.kind == platform::DrawnItem::Line) {
+        p.setPen(QPen(colour(item.pen), 1));
+        p.drawLine(item.points[0], item.points[1]);
+      } else {
+        p.setPen(item.pen >= 0 ? QPen(colour(item.pen), 1) : QPen(Qt::NoPen));
+        p.setBrush(item.fill >= 0 ? QBrush(colour(item.fill)) : QBrush(Qt::NoBrush));
+        p.drawPolygon(QPolygon(QList<QPoint>(item.points.begin(), item.points.end())));
+      }
+    }
+  }
+
+  const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer_drawing"));
+  const QString pdf = dir + QStringLiteral("/drawing.pdf");
+  platform::PdfWriter writer;
+  ASSERT_TRUE(writer.Open(pdf));
+  platform::PdfWriter::Item item;
+  item.drawing = drawing;
+  item.pictureSize = QSize(kW, kH);
+  item.source = QRectF(0, 0, kW, kH);
+  item.dest = QRectF(0, 0, kW, kH);
+  ASSERT_TRUE(writer.AddPage(kW, kH, {item}));
+  ASSERT_TRUE(writer.Finish());
+  const ToolRun render =
+      RunTool(QStringLiteral("pdftoppm"), {"-r", "72", "-aa", "no", "-aaVector", "no", "-png",
+                                           "-singlefile", pdf, dir + "/page"});
+  ASSERT_EQ(render.code, 0) << render.output.toStdString();
+  const QImage got = QImage(dir + "/page.png").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(got.size(), want.size());
+  // Of some 2,500 pixels drawn, a few at the corners differ: the PDF's miter joins and its
+  // fill of a pixel the edge runs through, where the picture has its neighbour.
+  EXPECT_LE(Unmatched(want, got), 8) << "drawn in the picture, missing from the PDF";
+  EXPECT_LE(Unmatched(got, want), 8) << "in the PDF, not in the picture";
 }
 
 } // namespace
