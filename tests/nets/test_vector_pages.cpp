@@ -22,6 +22,7 @@
 #include "platform/picture.h"
 #include "print_fixture.h"
 #include "support/grab.h"
+#include "support/pixel_match.h"
 #include "view/model_window.h"
 
 namespace {
@@ -88,23 +89,7 @@ QImage PlayBack(const platform::Drawing &drawing, QSize size) {
   return out;
 }
 
-// The pixels of `a` that `b` has at no place within one pixel of theirs, within 40 levels.
-int Unmatched(const QImage &a, const QImage &b) {
-  const auto near = [](QRgb p, QRgb q) {
-    return std::abs(qRed(p) - qRed(q)) <= 40 && std::abs(qGreen(p) - qGreen(q)) <= 40 &&
-           std::abs(qBlue(p) - qBlue(q)) <= 40;
-  };
-  int missing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      bool found = false;
-      for (int dy = -1; dy <= 1 && !found; ++dy)
-        for (int dx = -1; dx <= 1 && !found; ++dx)
-          found = b.valid(x + dx, y + dy) && near(a.pixel(x, y), b.pixel(x + dx, y + dy));
-      missing += !found;
-    }
-  return missing;
-}
+using testsupport::Unmatched;
 
 struct Job {
   const char *name;

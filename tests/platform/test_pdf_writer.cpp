@@ -16,6 +16,7 @@
 #include "platform/pdf_writer.h"
 #include "platform/picture.h"
 #include "support/grab.h"
+#include "support/pixel_match.h"
 
 namespace {
 
@@ -214,27 +215,6 @@ TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
   }
 }
 
-// Whether every pixel of `a` that is not white has a pixel of its colour (within 40 levels) in
-// `b` at most one pixel away; the count of those that have none.
-int Unmatched(const QImage &a, const QImage &b) {
-  const auto near = [](QRgb p, QRgb q) {
-    return std::abs(qRed(p) - qRed(q)) <= 40 && std::abs(qGreen(p) - qGreen(q)) <= 40 &&
-           std::abs(qBlue(p) - qBlue(q)) <= 40;
-  };
-  int missing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      if ((a.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-        continue;
-      bool found = false;
-      for (int dy = -1; dy <= 1 && !found; ++dy)
-        for (int dx = -1; dx <= 1 && !found; ++dx)
-          found = b.valid(x + dx, y + dy) && near(a.pixel(x, y), b.pixel(x + dx, y + dy));
-      missing += !found;
-    }
-  return missing;
-}
-
 // A drawing's lines and polygons are written from one to the next: at one PDF point a pixel,
 // rendered without smoothing, each lies where the drawing's pixels have it, in its colour,
 // through runs longer than one moved space holds, clips and their ends, and back again.
@@ -326,8 +306,9 @@ TEST(PdfWriter, ADrawingsLinesAndPolygonsLieWhereItsPixelsAre) {
   ASSERT_EQ(got.size(), want.size());
   // Of some 2,500 pixels drawn, a few at the corners differ: the PDF's miter joins and its
   // fill of a pixel the edge runs through, where the picture has its neighbour.
-  EXPECT_LE(Unmatched(want, got), 8) << "drawn in the picture, missing from the PDF";
-  EXPECT_LE(Unmatched(got, want), 8) << "in the PDF, not in the picture";
+  EXPECT_LE(testsupport::Unmatched(want, got, true), 8)
+      << "drawn in the picture, missing from the PDF";
+  EXPECT_LE(testsupport::Unmatched(got, want, true), 8) << "in the PDF, not in the picture";
 }
 
 } // namespace
