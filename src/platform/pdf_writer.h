@@ -1,5 +1,7 @@
-// A PDF file written page by page as the pages come: each page's pictures and its content go to
-// the file at once, and the page tree, the cross-reference table and the trailer at the end.
+// A PDF file (1.5) written page by page as the pages come: each page's pictures, drawings and
+// content go to the file at once; the dictionaries of pages, fonts and colour spaces are
+// gathered into deflated object streams, and the page tree and a cross-reference stream (the
+// trailer's dictionary with it) come at the end.
 //
 // A page is what the printer's drawing steps make of it: pictures placed into rectangles (a part
 // of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
