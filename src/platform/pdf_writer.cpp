@@ -76,7 +76,10 @@ QByteArray Num(double v) {
 QByteArray Deflate(const char *bytes, size_t size, int level = kDeflateLevel) {
   struct Compressor {
     libdeflate_compressor *c = nullptr;
-    ~Compressor() { libdeflate_free_compressor(c); }
+    ~Compressor() {
+      if (c)
+        libdeflate_free_compressor(c);
+    }
   };
   thread_local Compressor compressors[13];
   Compressor &compressor = compressors[std::clamp(level, 1, 12)];
