@@ -1,5 +1,8 @@
 #include "print_fixture.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -133,6 +136,46 @@ int CountNear(const QImage &image, QRgb colour) {
         ++n;
     }
   return n;
+}
+
+QImage PatternReach(const platform::Drawing &drawing, QSize size) {
+  QImage mask(size, QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  QPainter p(&mask);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (size_t k = 1; k < drawing.items.size(); ++k) {
+    const platform::DrawnItem &item = drawing.items[k];
+    if (item.kind != platform::DrawnItem::MappedPicture)
+      continue;
+    const std::vector<QPoint> &points = drawing.items[k - 1].points;
+    QPainterPath face;
+    face.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.end()))));
+    face.closeSubpath();
+    // A template pixel's size on the page.
+    const QLineF a = item.placed.map(QLineF(0, 0, 1, 0)), b = item.placed.map(QLineF(0, 0, 0, 1));
+    QPainterPathStroker reach;
+    reach.setWidth(2 * (2 * std::max(a.length(), b.length()) + 1));
+    QPainterPathStroker edge;
+    edge.setWidth(4);
+    p.fillPath(reach.createStroke(face).subtracted(face.subtracted(edge.createStroke(face))),
+               Qt::white);
+  }
+  return mask;
+}
+
+QImage PatternedFaces(const platform::Drawing &drawing, QSize size) {
+  QImage mask(size, QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  QPainter p(&mask);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::white);
+  p.setBrush(Qt::white);
+  for (size_t k = 1; k < drawing.items.size(); ++k)
+    if (drawing.items[k].kind == platform::DrawnItem::MappedPicture) {
+      const std::vector<QPoint> &points = drawing.items[k - 1].points;
+      p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
+    }
+  return mask;
 }
 
 void InstalledPrintTest::SetUp() {
