@@ -13,11 +13,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
+#include "nets/net_page.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
@@ -664,6 +667,49 @@ TEST_F(VectorPages, APatternedFaceIsItsTemplateWithTheFaceShowingThroughItsBlack
   const QRgb underBlack = rendered(black), pattern = rendered(blue);
   EXPECT_TRUE(near(underBlack, face)) << std::hex << underBlack;
   EXPECT_TRUE(near(pattern, kDotColour)) << std::hex << pattern;
+}
+
+// Not a test: the paper-saving job of 16 and 127 prisms with bricks on every face to a PDF,
+// its pages as drawings and as their pictures (the page's drawing not kept), in bytes and in
+// the median time of five runs. Run it with
+//   test_nets --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_PatternedJobToPdf'
+TEST_F(VectorPages, DISABLED_PatternedJobToPdf) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("vector_pattern_benchmark"));
+  for (const int count : {16, 127}) {
+    for (const bool asPictures : {false, true}) {
+      const QString pdf = dir + QStringLiteral("/%1-%2.pdf").arg(count).arg(asPictures);
+      std::vector<double> ms;
+      for (int run = 0; run < 5; ++run) {
+        printfix::Reset();
+        printfix::UsePrinter(platform::PrinterKind::Pdf, pdf);
+        UsePatterns();
+        PatternList[0] = QStringLiteral("0,renga.bmp,レンガ");
+        for (int p = 0; p < count; ++p) {
+          partfix::AddPart(p, p + 1, netfix::RegularOutline(12, 100), 40,
+                           QStringLiteral("p%1").arg(p));
+          PatternFaces(p + 1, 0);
+        }
+        ShowModelWindow();
+        SmoothNets = 1;
+        PaperSavingOff = 0;
+        if (asPictures)
+          NetPage().KeepDrawing(false);
+        printfix::AnswerPrintSizeWithOk();
+        platform::DialogSeam::ScriptReply(platform::kYes);
+        const auto start = std::chrono::steady_clock::now();
+        PrintAllNets();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        UnloadModelWindow();
+        NetPage().KeepDrawing(true);
+      }
+      std::sort(ms.begin(), ms.end());
+      std::printf("%3d patterned prisms as %s: %lld bytes, %.0f ms\n", count,
+                  asPictures ? "pictures" : "drawings",
+                  static_cast<long long>(QFileInfo(pdf).size()), ms[ms.size() / 2]);
+    }
+  }
 }
 
 } // namespace
