@@ -84,7 +84,8 @@ void NetImageSurface::EndMappedPicture(const QImage &picture, const QTransform &
   const qint64 before = mappedKey_;
   mappedKey_ = 0;
   if (before != 0 && !picture.isNull())
-    shown_->RecordMappedPicture(picture, placed, outline, outlinePen, before);
+    shown_->RecordMappedPicture(picture, placed, fillSolid_ ? fill_ : -1, outline, outlinePen,
+                                before);
 }
 
 void NetImageSurface::HoldSteps(bool on) {

@@ -40,9 +40,9 @@ public:
   virtual void SetPixel(int, int, int32_t) {}
   // The pixels set between these two calls are a picture mapped onto the net (a face's
   // pattern): the net's drawing takes them as `picture` placed by `placed` (from its pixels to
-  // the net's, each pixel drawn whole, pure black left out), clipped to the inside of the
-  // polygon `outline` drawn with the pen `outlinePen`. A null picture adds nothing, and a
-  // drawing whose pixels were set then is no longer the page's.
+  // the net's, each pixel drawn whole, pure black left out over the fill colour), clipped to
+  // the inside of the polygon `outline` drawn with the pen `outlinePen`. A null picture adds
+  // nothing, and a drawing whose pixels were set then is no longer the page's.
   virtual void BeginMappedPicture() {}
   virtual void EndMappedPicture(const QImage &, const QTransform &, const std::vector<QPoint> &,
                                 int32_t) {}

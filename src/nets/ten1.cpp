@@ -69,7 +69,9 @@ public:
     mappedKey_ = 0;
     picture_.MarkChanged();
     if (before != 0 && !picture.isNull())
-      picture_.RecordMappedPicture(picture, placed, outline, outlinePen, before);
+      picture_.RecordMappedPicture(
+          picture, placed, picture_.FillStyle() == platform::kFillSolid ? picture_.FillColor() : -1,
+          outline, outlinePen, before);
   }
   void HoldSteps(bool on) override { picture_.HoldSteps(on); }
   void RecordHeldSteps() override { picture_.RecordHeldSteps(); }

@@ -626,20 +626,29 @@ QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames
   return ops;
 }
 
-int PdfWriter::MaskedPictureObject(const QImage &picture, bool grey) {
+int PdfWriter::MaskedPictureObject(const QImage &picture, int32_t under, bool grey) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
   const int w = rgb.width(), h = rgb.height();
   const int channels = grey ? 1 : 3;
+  // The black pixels take the colour under them, so that a reader that blends the picture's
+  // pixels as it scales it blends in no black; its soft mask leaves them out.
+  const QRgb fill =
+      under >= 0 ? qRgb(under & 0xFF, (under >> 8) & 0xFF, (under >> 16) & 0xFF) : qRgb(0, 0, 0);
   QByteArray pixels(static_cast<qsizetype>(w) * h * channels, '\0');
+  QByteArray mask(static_cast<qsizetype>(w) * h, '\xFF');
+  bool masked = false;
   char *dst = pixels.data();
   for (int y = 0; y < h; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
     for (int x = 0; x < w; ++x) {
-      const QRgb c = line[x];
+      QRgb c = line[x];
+      if ((c & 0xFFFFFFu) == 0) {
+        c = fill;
+        mask[static_cast<qsizetype>(y) * w + x] = 0;
+        masked = true;
+      }
       if (grey) {
-        // Only black is left out: a colour that turns black in grey stays the darkest grey.
-        const int g = qGray(c);
-        *dst++ = static_cast<char>((c & 0xFFFFFFu) != 0 && g == 0 ? 1 : g);
+        *dst++ = static_cast<char>(qGray(c));
       } else {
         *dst++ = static_cast<char>(qRed(c));
         *dst++ = static_cast<char>(qGreen(c));
@@ -647,20 +656,34 @@ int PdfWriter::MaskedPictureObject(const QImage &picture, bool grey) {
       }
     }
   }
-  const QByteArray key = QByteArray::number(w) + 'x' + QByteArray::number(h) + (grey ? 'g' : 'c') +
-                         QCryptographicHash::hash(pixels, QCryptographicHash::Sha256);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(pixels);
+  hash.addData(mask);
+  const QByteArray key =
+      QByteArray::number(w) + 'x' + QByteArray::number(h) + (grey ? 'g' : 'c') + hash.result();
   const auto known = maskedPictures_.constFind(key);
   if (known != maskedPictures_.constEnd())
     return *known;
+  QByteArray softMask;
+  if (masked) {
+    const QByteArray packed = Deflate(mask);
+    const int number = NewObject();
+    BeginObject(number);
+    Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+          QByteArray::number(h) +
+          " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+          QByteArray::number(packed.size()) + " >>\nstream\n");
+    Write(packed);
+    Write("\nendstream\nendobj\n");
+    softMask = " /SMask " + QByteArray::number(number) + " 0 R";
+  }
   const QByteArray packed = Deflate(pixels);
   const int number = NewObject();
   BeginObject(number);
   Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-        QByteArray::number(h) +
-        (grey ? " /ColorSpace /DeviceGray /Mask [0 0]"
-              : " /ColorSpace /DeviceRGB /Mask [0 0 0 0 0 0]") +
-        " /BitsPerComponent 8 /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) +
-        " >>\nstream\n");
+        QByteArray::number(h) + (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
+        softMask + " /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
   Write(packed);
   Write("\nendstream\nendobj\n");
   maskedPictures_.insert(key, number);
@@ -672,7 +695,8 @@ QByteArray PdfWriter::MappedPictureOperators(const DrawnItem &item, QByteArray &
   if (item.picture.isNull() || !item.placed.isInvertible())
     return {};
   const QByteArray name = "/P" + QByteArray::number(shownImages++);
-  images += name + " " + QByteArray::number(MaskedPictureObject(item.picture, grey)) + " 0 R ";
+  images +=
+      name + " " + QByteArray::number(MaskedPictureObject(item.picture, item.fill, grey)) + " 0 R ";
   // The image's unit square onto its pixels (first row on top), those onto the page's pixels,
   // and the page's pixels onto the drawing's points, which stand at the pixels' centres.
   const QTransform m =

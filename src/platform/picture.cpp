@@ -179,7 +179,7 @@ void Surface::Record(DrawnItem item, qint64 keyBefore) {
   drawnKey_ = image_.Pixels().paintingActive() ? 0 : PixelsKey();
 }
 
-void Surface::RecordMappedPicture(const QImage &picture, const QTransform &placed,
+void Surface::RecordMappedPicture(const QImage &picture, const QTransform &placed, int32_t under,
                                   const std::vector<QPoint> &outline, int32_t outlinePen,
                                   qint64 keyBefore) {
   DrawnItem clip;
@@ -191,6 +191,7 @@ void Surface::RecordMappedPicture(const QImage &picture, const QTransform &place
   mapped.kind = DrawnItem::MappedPicture;
   mapped.picture = picture;
   mapped.placed = placed;
+  mapped.fill = under;
   Record(std::move(mapped), PixelsKey());
   DrawnItem end;
   end.kind = DrawnItem::EndClip;

@@ -78,7 +78,8 @@ struct DrawnItem {
     Picture, // picture stretched onto rect
     // picture placed by the affine map `placed` (from its pixels, pixel (i, j) covering
     // [i, i + 1] x [j, j + 1], onto the page's, pixel (x, y) covering [x, x + 1] x [y, y + 1]),
-    // each pixel drawn whole, its pure black pixels left out (what lies under them shows)
+    // each pixel drawn whole, its pure black pixels left out (what lies under them shows: the
+    // colour fill, or none when -1)
     MappedPicture,
     // The steps after it, up to its EndClip, are clipped to the polygon points (with pen >= 0:
     // to its inside within the outline a pen of penWidth draws along it), or without points to
@@ -272,9 +273,9 @@ public:
   // (the smoothing of a net), which a printer of the drawing leaves out.
   void AcceptPixels(qint64 keyBefore);
   // Adds a picture mapped onto Image() just now pixel by pixel (a face's pattern): the picture
-  // placed by `placed` (as a DrawnItem::MappedPicture), clipped to the inside of the polygon
-  // `outline` within what a one-pixel pen of `outlinePen` draws along it.
-  void RecordMappedPicture(const QImage &picture, const QTransform &placed,
+  // placed by `placed` (as a DrawnItem::MappedPicture) over the colour `under`, clipped to the
+  // inside of the polygon `outline` within what a one-pixel pen of `outlinePen` draws along it.
+  void RecordMappedPicture(const QImage &picture, const QTransform &placed, int32_t under,
                            const std::vector<QPoint> &outline, int32_t outlinePen,
                            qint64 keyBefore);
   // While steps are held, what Record adds waits, and joins the drawing at RecordHeldSteps

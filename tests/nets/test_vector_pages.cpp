@@ -609,18 +609,23 @@ TEST_F(VectorPages, APatternedFaceIsItsTemplateWithTheFaceShowingThroughItsBlack
   // for each time an image is shown.
   const QStringList rows = RunAll("pdfimages", {"-list", pdf}).trimmed().split('\n').mid(2);
   QStringList objects;
+  qsizetype shown = 0;
   for (const QString &row : rows) {
     const QStringList f = row.simplified().split(' ');
     ASSERT_GE(f.size(), 11) << row.toStdString();
-    EXPECT_EQ(f[2], QStringLiteral("image"));
     const QSize size(f[3].toInt(), f[4].toInt());
     EXPECT_TRUE(std::any_of(templates.begin(), templates.end(), [&](const QImage &t) {
       return t.size() == size;
     })) << row.toStdString();
+    // The soft mask that leaves out the black is listed after its image.
+    if (f[2] == QStringLiteral("smask"))
+      continue;
+    EXPECT_EQ(f[2], QStringLiteral("image"));
+    ++shown;
     if (!objects.contains(f[10]))
       objects << f[10];
   }
-  EXPECT_GT(rows.size(), objects.size()) << "a template shown twice is stored once";
+  EXPECT_GT(shown, objects.size()) << "a template shown twice is stored once";
   EXPECT_EQ(objects.size(), static_cast<qsizetype>(templates.size()));
 
   // A black square of the dots and a blue pixel between them, each well inside the face.

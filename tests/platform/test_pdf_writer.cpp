@@ -208,7 +208,7 @@ TEST(PdfWriter, PicturesComeBackExactlyAndEveryReaderTakesTheFile) {
 
 // A picture mapped onto a drawing (a face's pattern) leaves out its pure black pixels, which
 // show the face's fill under it, and nothing else; in grey too, where a colour whose grey is
-// black stays the darkest grey. Two pictures of the same pixels are one image in the file.
+// black stays black. Two pictures of the same pixels are one image in the file.
 TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
   const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer_mapped"));
   const QRgb fill = qRgb(250, 220, 40), blue = qRgb(40, 120, 220), nearBlack = qRgb(0, 0, 1);
@@ -228,6 +228,7 @@ TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
     mapped.kind = platform::DrawnItem::MappedPicture;
     mapped.picture = pattern.copy(); // the same pixels, another picture
     mapped.placed = QTransform::fromScale(10, 10).translate(0, 2 * copy);
+    mapped.fill = face.fill;
     drawing->items.push_back(mapped);
   }
   for (const bool grey : {false, true}) {
@@ -244,7 +245,11 @@ TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
     ASSERT_TRUE(writer.AddPage(400, 200, {item}));
     ASSERT_TRUE(writer.Finish());
     const ToolRun list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    const QStringList rows = list.output.split('\n', Qt::SkipEmptyParts).mid(2);
+    // Each image shown is listed with its soft mask after it.
+    QStringList rows;
+    for (const QString &row : list.output.split('\n', Qt::SkipEmptyParts).mid(2))
+      if (row.simplified().section(' ', 2, 2) == QLatin1String("image"))
+        rows << row;
     ASSERT_EQ(rows.size(), 2) << list.output.toStdString();
     EXPECT_EQ(rows[0].simplified().section(' ', 10, 10), rows[1].simplified().section(' ', 10, 10))
         << list.output.toStdString();
