@@ -88,6 +88,25 @@ void NetImageSurface::SetPixel(int x, int y, int32_t colour) {
     image_->setPixel(x, y, ToQColor(colour).rgb());
 }
 
+void NetImageSurface::EndMappedPicture(const QImage &picture, const QTransform &placed,
+                                       const std::vector<QPoint> &outline, int32_t outlinePen) {
+  const qint64 before = mappedKey_;
+  mappedKey_ = 0;
+  if (before != 0 && !picture.isNull())
+    shown_->RecordMappedPicture(picture, placed, fillSolid_ ? fill_ : -1, outline, outlinePen,
+                                before);
+}
+
+void NetImageSurface::HoldSteps(bool on) {
+  if (shown_)
+    shown_->HoldSteps(on);
+}
+
+void NetImageSurface::RecordHeldSteps() {
+  if (shown_)
+    shown_->RecordHeldSteps();
+}
+
 QImage &BuiltInNetImage() {
   // The net window's first size: 3960 x 5745 twips less its frame, at 15 twips a pixel.
   static QImage image = [] {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTransform>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,19 @@ public:
   }
   // One pixel (the patterns mapped onto the faces); outside the picture nothing happens.
   virtual void SetPixel(int, int, int32_t) {}
+  // The pixels set between these two calls are a picture mapped onto the net (a face's
+  // pattern): the net's drawing takes them as `picture` placed by `placed` (from its pixels to
+  // the net's, each pixel drawn whole, pure black left out over the fill colour), clipped to
+  // the inside of the polygon `outline` drawn with the pen `outlinePen`. A null picture adds
+  // nothing, and a drawing whose pixels were set then is no longer the page's.
+  virtual void BeginMappedPicture() {}
+  virtual void EndMappedPicture(const QImage &, const QTransform &, const std::vector<QPoint> &,
+                                int32_t) {}
+  // Steps drawn while held join the net's drawing at RecordHeldSteps, after the steps drawn
+  // meanwhile (the patterns and their dotted outlines come after all of the net's faces, as
+  // when the faces are drawn in a pass of their own). RecordHeldSteps ends the holding.
+  virtual void HoldSteps(bool) {}
+  virtual void RecordHeldSteps() {}
   // Shows what has been drawn so far.
   virtual void Refresh() = 0;
 };
@@ -57,6 +71,11 @@ public:
   // With one painter for all of them: a glue tab is eighteen lines.
   void Lines(const ColourLine *lines, int count) override;
   void SetPixel(int x, int y, int32_t colour) override;
+  void BeginMappedPicture() override { mappedKey_ = KeyBefore(); }
+  void EndMappedPicture(const QImage &picture, const QTransform &placed,
+                        const std::vector<QPoint> &outline, int32_t outlinePen) override;
+  void HoldSteps(bool on) override;
+  void RecordHeldSteps() override;
   // Shows the drawing on the picture box whose image this is (set with ShowsOn).
   void Refresh() override;
   void ShowsOn(platform::Surface *shown) { shown_ = shown; }
@@ -67,6 +86,7 @@ private:
   qint64 KeyBefore() const;
   QImage *image_;
   platform::Surface *shown_ = nullptr;
+  qint64 mappedKey_ = 0; // the key before a mapped picture's pixels
   int32_t fill_ = 0, fore_ = 0;
   bool fillSolid_ = true, dotted_ = false;
 };

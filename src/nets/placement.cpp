@@ -258,6 +258,9 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
 
   if (dxf || PrintPassB == 1 || !patternDrawn || mode == 0)
     return result;
+  // The pattern and its dotted outline join the page's drawing after the net's faces, where
+  // they stand when the faces are drawn in a pass of their own.
+  picture.HoldSteps(true);
   MapPatternOntoNetFace();
   if (PatternTarget == 1)
     ClearJointScratch();
@@ -271,6 +274,7 @@ int PlaceFace(int mode, bool patternDrawn, int start) {
     picture.SetFillSolid(true);
     picture.SetLineDotted(false);
   }
+  picture.HoldSteps(false);
   return result;
 }
 

@@ -50,11 +50,36 @@ public:
     picture_.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                   static_cast<float>(y2), colour);
   }
-  void SetPixel(int x, int y, int32_t colour) override { picture_.SetPixel(x, y, colour); }
+  void SetPixel(int x, int y, int32_t colour) override {
+    if (mappedKey_ == 0) {
+      picture_.SetPixel(x, y, colour);
+      return;
+    }
+    // A mapped picture's pixels are recorded as the picture at its end.
+    QImage &image = picture_.Image();
+    if (image.valid(x, y))
+      reinterpret_cast<QRgb *>(image.scanLine(y))[x] = platform::ToQRgb(colour);
+  }
+  void BeginMappedPicture() override {
+    mappedKey_ = picture_.KeepsDrawing() ? picture_.PixelsKey() : 0;
+  }
+  void EndMappedPicture(const QImage &picture, const QTransform &placed,
+                        const std::vector<QPoint> &outline, int32_t outlinePen) override {
+    const qint64 before = mappedKey_;
+    mappedKey_ = 0;
+    picture_.MarkChanged();
+    if (before != 0 && !picture.isNull())
+      picture_.RecordMappedPicture(
+          picture, placed, picture_.FillStyle() == platform::kFillSolid ? picture_.FillColor() : -1,
+          outline, outlinePen, before);
+  }
+  void HoldSteps(bool on) override { picture_.HoldSteps(on); }
+  void RecordHeldSteps() override { picture_.RecordHeldSteps(); }
   void Refresh() override { picture_.Refresh(); }
 
 private:
   platform::PictureBox &picture_;
+  qint64 mappedKey_ = 0; // the key before a mapped picture's pixels
 };
 
 // The button pictures: previous, next and print.

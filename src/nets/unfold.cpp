@@ -384,6 +384,8 @@ void UnfoldSolidNet(int16_t faceLimit, int16_t mode, int16_t solidSlot, int16_t 
   } catch (const NetRangeError &) {
     NetOverlap = 255;
   }
+  // The page's drawing: the faces, then the patterns with their outlines, then the marks.
+  NetPicture().RecordHeldSteps();
   RecordJointMarks();
   CurrentSolid = 0;
 }

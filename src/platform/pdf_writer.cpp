@@ -1,9 +1,11 @@
 #include "platform/pdf_writer.h"
 
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -678,6 +680,86 @@ QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames
   return ops;
 }
 
+int PdfWriter::MaskedPictureObject(const QImage &picture, int32_t under, bool grey) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  const int w = rgb.width(), h = rgb.height();
+  const int channels = grey ? 1 : 3;
+  // The black pixels take the colour under them, so that a reader that blends the picture's
+  // pixels as it scales it blends in no black; its soft mask leaves them out.
+  const QRgb fill =
+      under >= 0 ? qRgb(under & 0xFF, (under >> 8) & 0xFF, (under >> 16) & 0xFF) : qRgb(0, 0, 0);
+  QByteArray pixels(static_cast<qsizetype>(w) * h * channels, '\0');
+  QByteArray mask(static_cast<qsizetype>(w) * h, '\xFF');
+  bool masked = false;
+  char *dst = pixels.data();
+  for (int y = 0; y < h; ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      QRgb c = line[x];
+      if ((c & 0xFFFFFFu) == 0) {
+        c = fill;
+        mask[static_cast<qsizetype>(y) * w + x] = 0;
+        masked = true;
+      }
+      if (grey) {
+        *dst++ = static_cast<char>(qGray(c));
+      } else {
+        *dst++ = static_cast<char>(qRed(c));
+        *dst++ = static_cast<char>(qGreen(c));
+        *dst++ = static_cast<char>(qBlue(c));
+      }
+    }
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(pixels);
+  hash.addData(mask);
+  const QByteArray key =
+      QByteArray::number(w) + 'x' + QByteArray::number(h) + (grey ? 'g' : 'c') + hash.result();
+  const auto known = maskedPictures_.constFind(key);
+  if (known != maskedPictures_.constEnd())
+    return *known;
+  QByteArray softMask;
+  if (masked) {
+    const QByteArray packed = Deflate(mask);
+    const int number = NewObject();
+    BeginObject(number);
+    Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+          QByteArray::number(h) +
+          " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+          QByteArray::number(packed.size()) + " >>\nstream\n");
+    Write(packed);
+    Write("\nendstream\nendobj\n");
+    softMask = " /SMask " + QByteArray::number(number) + " 0 R";
+  }
+  const QByteArray packed = Deflate(pixels);
+  const int number = NewObject();
+  BeginObject(number);
+  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+        QByteArray::number(h) + (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
+        softMask + " /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+        QByteArray::number(packed.size()) + " >>\nstream\n");
+  Write(packed);
+  Write("\nendstream\nendobj\n");
+  maskedPictures_.insert(key, number);
+  return number;
+}
+
+QByteArray PdfWriter::MappedPictureOperators(const DrawnItem &item, QByteArray &images,
+                                             int &shownImages, bool grey) {
+  if (item.picture.isNull() || !item.placed.isInvertible())
+    return {};
+  const QByteArray name = "/P" + QByteArray::number(shownImages++);
+  images +=
+      name + " " + QByteArray::number(MaskedPictureObject(item.picture, item.fill, grey)) + " 0 R ";
+  // The image's unit square onto its pixels (first row on top), those onto the page's pixels,
+  // and the page's pixels onto the drawing's points, which stand at the pixels' centres.
+  const QTransform m =
+      QTransform(item.picture.width(), 0, 0, -item.picture.height(), 0, item.picture.height()) *
+      item.placed * QTransform::fromTranslate(-0.5, -0.5);
+  return "q " + Num(m.m11()) + " " + Num(m.m12()) + " " + Num(m.m21()) + " " + Num(m.m22()) + " " +
+         Num(m.dx()) + " " + Num(m.dy()) + " cm " + name + " Do Q\n";
+}
+
 int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size,
                              double penPx, bool grey) {
   const QByteArray key = QByteArray::number(size.width()) + " " +
@@ -867,6 +949,9 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       width = clips.back().width;
       dotted = clips.back().dotted;
       clips.pop_back();
+      break;
+    case DrawnItem::MappedPicture:
+      ops += MappedPictureOperators(item, images, shownImages, grey);
       break;
     case DrawnItem::Picture: {
       if (item.picture.isNull() || item.rect.isEmpty())

@@ -104,6 +104,13 @@ private:
   int DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size, double penPx,
                     bool grey);
   QByteArray TextOperators(const DrawnItem &item, QByteArray &fontNames);
+  // A picture drawn with its pure black pixels left out over the colour `under` (a face's
+  // pattern): an image whose black pixels are that colour, with a soft mask that leaves them
+  // out; one object for all the pictures of the same pixels.
+  int MaskedPictureObject(const QImage &picture, int32_t under, bool grey);
+  // The operators drawing a DrawnItem::MappedPicture in a drawing, its image named in `images`.
+  QByteArray MappedPictureOperators(const DrawnItem &item, QByteArray &images, int &shownImages,
+                                    bool grey);
   bool WriteFonts();
   void PackedObject(int number, const QByteArray &body);
   void WriteObjectStream();
@@ -144,6 +151,7 @@ private:
   std::unordered_map<int, std::pair<int, int>> inStream_; // object -> object stream, index
   std::vector<int> pages_;                                // the page objects in order
   std::unordered_map<qint64, int> pictures_;              // picture cache key -> image object
+  QHash<QByteArray, int> maskedPictures_; // a masked picture's size and bytes' hash -> image
   QHash<QByteArray, int> spaces_;    // device space and colour table -> colour space
   QHash<QByteArray, int> contents_;  // a page's content -> its stream object
   QHash<QByteArray, int> resources_; // a drawing's resources -> their dictionary

@@ -142,6 +142,7 @@ void Surface::Cls() {
   }
   clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
   curX_ = curY_ = 0;
+  held_.clear();
   if (keepsDrawing_) {
     drawing_ = std::make_shared<Drawing>();
     // A background picture has no drawing: the page is painted as its pixels.
@@ -155,6 +156,7 @@ qint64 Surface::PixelsKey() { return image_.Pixels().cacheKey(); }
 void Surface::KeepDrawing(bool on) {
   keepsDrawing_ = on;
   drawing_ = on ? std::make_shared<Drawing>() : nullptr;
+  held_.clear();
   // What is on the picture now was drawn before the drawing was kept: only a blank picture
   // has its drawing, the empty one.
   drawnKey_ = on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0;
@@ -167,10 +169,44 @@ void Surface::Record(DrawnItem item, qint64 keyBefore) {
     drawnKey_ = 0; // something else drew on the pixels before this step
     return;
   }
-  if (drawing_.use_count() > 1)
-    drawing_ = std::make_shared<Drawing>(*drawing_);
-  drawing_->items.push_back(std::move(item));
+  if (holding_) {
+    held_.push_back(std::move(item));
+  } else {
+    if (drawing_.use_count() > 1)
+      drawing_ = std::make_shared<Drawing>(*drawing_);
+    drawing_->items.push_back(std::move(item));
+  }
   drawnKey_ = image_.Pixels().paintingActive() ? 0 : PixelsKey();
+}
+
+void Surface::RecordMappedPicture(const QImage &picture, const QTransform &placed, int32_t under,
+                                  const std::vector<QPoint> &outline, int32_t outlinePen,
+                                  qint64 keyBefore) {
+  DrawnItem clip;
+  clip.kind = DrawnItem::Clip;
+  clip.points = outline;
+  clip.pen = outlinePen;
+  Record(std::move(clip), keyBefore);
+  DrawnItem mapped;
+  mapped.kind = DrawnItem::MappedPicture;
+  mapped.picture = picture;
+  mapped.placed = placed;
+  mapped.fill = under;
+  Record(std::move(mapped), PixelsKey());
+  DrawnItem end;
+  end.kind = DrawnItem::EndClip;
+  Record(std::move(end), PixelsKey());
+}
+
+void Surface::RecordHeldSteps() {
+  holding_ = false;
+  if (keepsDrawing_ && drawnKey_ != 0 && !held_.empty()) {
+    if (drawing_.use_count() > 1)
+      drawing_ = std::make_shared<Drawing>(*drawing_);
+    for (DrawnItem &item : held_)
+      drawing_->items.push_back(std::move(item));
+  }
+  held_.clear();
 }
 
 void Surface::AcceptPixels(qint64 keyBefore) {

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,6 +76,11 @@ struct DrawnItem {
     Text,    // text with its left end on the base line at points[0]
     Pixels,  // a run of pixels: rect, filled with fill
     Picture, // picture stretched onto rect
+    // picture placed by the affine map `placed` (from its pixels, pixel (i, j) covering
+    // [i, i + 1] x [j, j + 1], onto the page's, pixel (x, y) covering [x, x + 1] x [y, y + 1]),
+    // each pixel drawn whole, its pure black pixels left out (what lies under them shows: the
+    // colour fill, or none when -1)
+    MappedPicture,
     // The steps after it, up to its EndClip, are clipped to the polygon points (with pen >= 0:
     // to its inside within the outline a pen of penWidth draws along it), or without points to
     // the pixels of rect. Clips nest: each clips within the clips around it.
@@ -89,6 +95,7 @@ struct DrawnItem {
   QString text;
   QFont font;
   QImage picture;
+  QTransform placed;
 };
 struct Drawing {
   std::vector<DrawnItem> items;
@@ -265,6 +272,17 @@ public:
   // Takes the pixels as they are now for what the drawing shows: a change of their look only
   // (the smoothing of a net), which a printer of the drawing leaves out.
   void AcceptPixels(qint64 keyBefore);
+  // Adds a picture mapped onto Image() just now pixel by pixel (a face's pattern): the picture
+  // placed by `placed` (as a DrawnItem::MappedPicture) over the colour `under`, clipped to the
+  // inside of the polygon `outline` within what a one-pixel pen of `outlinePen` draws along it.
+  void RecordMappedPicture(const QImage &picture, const QTransform &placed, int32_t under,
+                           const std::vector<QPoint> &outline, int32_t outlinePen,
+                           qint64 keyBefore);
+  // While steps are held, what Record adds waits, and joins the drawing at RecordHeldSteps
+  // after the steps added since (the pixels are the drawing's meanwhile). RecordHeldSteps ends
+  // the holding; a clear drops what is held.
+  void HoldSteps(bool on) { holding_ = on; }
+  void RecordHeldSteps();
   // What is drawn on the picture, while that is all that changed its pixels since the clear;
   // else none.
   std::shared_ptr<const Drawing> CurrentDrawing() const;
@@ -315,6 +333,8 @@ protected:
   bool keepsDrawing_ = false;
   std::shared_ptr<Drawing> drawing_; // shared with the printer steps that painted it
   qint64 drawnKey_ = 0;              // the pixels' cache key after the drawing's last step
+  bool holding_ = false;
+  std::vector<DrawnItem> held_; // steps recorded while held, not yet in the drawing
   int holdRepaints_ = 0;
   bool repaintPending_ = false;
 };

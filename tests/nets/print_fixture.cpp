@@ -1,5 +1,8 @@
 #include "print_fixture.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -133,6 +136,50 @@ int CountNear(const QImage &image, QRgb colour) {
         ++n;
     }
   return n;
+}
+
+namespace {
+// Draws `f(painter, pattern, face)` for each pattern of the drawing, with the outline of the face
+// it is clipped to, on a black mask of that size.
+template <typename F> QImage PatternMask(const platform::Drawing &drawing, QSize size, F &&f) {
+  QImage mask(size, QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  QPainter p(&mask);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (size_t k = 1; k < drawing.items.size(); ++k)
+    if (drawing.items[k].kind == platform::DrawnItem::MappedPicture) {
+      const std::vector<QPoint> &points = drawing.items[k - 1].points;
+      f(p, drawing.items[k], QPolygon(QList<QPoint>(points.begin(), points.end())));
+    }
+  return mask;
+}
+} // namespace
+
+QImage PatternReach(const platform::Drawing &drawing, QSize size) {
+  return PatternMask(
+      drawing, size, [](QPainter &p, const platform::DrawnItem &pattern, const QPolygon &outline) {
+        QPainterPath face;
+        face.addPolygon(QPolygonF(outline));
+        face.closeSubpath();
+        // A template pixel's size on the page.
+        const QLineF a = pattern.placed.map(QLineF(0, 0, 1, 0));
+        const QLineF b = pattern.placed.map(QLineF(0, 0, 0, 1));
+        QPainterPathStroker reach;
+        reach.setWidth(2 * (2 * std::max(a.length(), b.length()) + 1));
+        QPainterPathStroker edge;
+        edge.setWidth(4);
+        p.fillPath(reach.createStroke(face).subtracted(face.subtracted(edge.createStroke(face))),
+                   Qt::white);
+      });
+}
+
+QImage PatternedFaces(const platform::Drawing &drawing, QSize size) {
+  return PatternMask(drawing, size,
+                     [](QPainter &p, const platform::DrawnItem &, const QPolygon &outline) {
+                       p.setPen(Qt::white);
+                       p.setBrush(Qt::white);
+                       p.drawPolygon(outline);
+                     });
 }
 
 void InstalledPrintTest::SetUp() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "part_net_fixture.h"
+#include "platform/picture.h"
 #include "platform/printer.h"
 
 namespace printfix {
@@ -42,6 +43,15 @@ QString Run(const QString &program, const QStringList &args);
 QString PdfTitle(const QString &pdfinfo);
 // Pixels of that colour (within a few steps) in the image.
 int CountNear(const QImage &image, QRgb colour);
+// The page picture maps each pixel of a face onto its template by a map that takes only three
+// corners exactly: near the others the template's face may reach two template pixels past the
+// net face's outline, and the picture shows the pattern there, over and outside the cut line,
+// where the page's drawing clips it to the inside of the cut line. A mask of the picture's size
+// (white where set) of that reach outside each patterned face's outline in the drawing and of
+// the two pixels inside it.
+QImage PatternReach(const platform::Drawing &drawing, QSize size);
+// A mask of the picture's size, white inside the patterned faces of the drawing.
+QImage PatternedFaces(const platform::Drawing &drawing, QSize size);
 
 // A test of print jobs with the installation's own folder (its patterns and pictures) and the
 // model window, which is unloaded after each test.

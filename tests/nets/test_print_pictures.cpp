@@ -177,6 +177,7 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
     int page; // from 1
     QString picture;
     QRectF dest, source;
+    std::shared_ptr<const platform::Drawing> drawing;
   };
   std::vector<Shown> shown;
   std::map<QString, QImage> pictures;
@@ -192,8 +193,8 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
         pictures[it->second] = step.picture;
         Matches(step.picture, it->second);
       }
-      shown.push_back(
-          {static_cast<int>(&page - pages.data()) + 1, it->second, step.dest, step.source});
+      shown.push_back({static_cast<int>(&page - pages.data()) + 1, it->second, step.dest,
+                       step.source, step.drawing});
     }
     // A blank last tile of the 4 x 4 enlargement leaves a page of its own with nothing on it.
     ASSERT_LE(steps, 1) << "each page shows one picture";
@@ -215,7 +216,9 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
   // grid and smooths it (a one-pixel line may come out as two of half the contrast), so the
   // tolerance: with both smoothed by a 3 x 3 box, each pixel of the picture is found within 40
   // levels in every channel at the same place of the rendering or one pixel beside it, except
-  // at most one in a thousand.
+  // at most one in a thousand. Where a pattern reaches past its face's cut line in the picture,
+  // the page drawn from the picture's drawing clips it: those pixels, and the ones the box
+  // smooths them into, are not compared.
   const QString pdf = dir_ + "/nets.pdf";
   RunJob(platform::PrinterKind::Pdf, pdf);
   const QString info = printfix::Run("pdfinfo", {pdf});
@@ -240,6 +243,19 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
     const QImage crop = rendered.copy(ox, oy, source.width(), source.height());
     const std::vector<int> want = Smoothed(picture.copy(source)), got = Smoothed(crop);
     const int w = source.width(), h = source.height();
+    const QImage reach =
+        s.drawing ? printfix::PatternReach(*s.drawing, picture.size()).copy(source) : QImage();
+    const auto reached = [&](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (reach.valid(x + dx, y + dy) && qRed(reach.pixel(x + dx, y + dy)) != 0)
+            return true;
+      return false;
+    };
+    // Inside a patterned face the reader scales the template onto its own pixels, and the
+    // edges of its pixels may fall a pixel otherwise than the picture's: two pixels beside.
+    const QImage faces =
+        s.drawing ? printfix::PatternedFaces(*s.drawing, picture.size()).copy(source) : QImage();
     auto near = [&](int x, int y, int rx, int ry) {
       if (rx < 0 || ry < 0 || rx >= w || ry >= h)
         return false;
@@ -252,9 +268,12 @@ TEST_P(PrintedPages, PagePicturesPngPagesAndPdfPagesShowWhatTheyShowed) {
     const int compared = w * h;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
+        if (reached(x, y))
+          continue;
         bool found = near(x, y, x, y);
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-          for (int dx = -1; dx <= 1 && !found; ++dx)
+        const int beside = faces.valid(x, y) && qRed(faces.pixel(x, y)) != 0 ? 2 : 1;
+        for (int dy = -beside; dy <= beside && !found; ++dy)
+          for (int dx = -beside; dx <= beside && !found; ++dx)
             found = near(x, y, x + dx, y + dy);
         missing += !found;
       }

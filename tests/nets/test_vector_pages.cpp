@@ -13,11 +13,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
+#include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
+#include "nets/net_page.h"
 #include "nets/tmenu.h"
+#include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "print_fixture.h"
@@ -63,6 +68,19 @@ QImage PlayBack(const platform::Drawing &drawing, QSize size) {
     case platform::DrawnItem::Picture:
       p.drawImage(item.rect, item.picture);
       break;
+    case platform::DrawnItem::MappedPicture: {
+      // Each pixel whole where the map puts it, the pure black ones left out.
+      QImage shown = item.picture.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+          if ((shown.pixel(x, y) & 0xFFFFFF) == 0)
+            shown.setPixel(x, y, 0);
+      p.save();
+      p.setTransform(item.placed, true);
+      p.drawImage(0, 0, shown);
+      p.restore();
+      break;
+    }
     case platform::DrawnItem::Clip: {
       p.save();
       if (item.points.empty()) {
@@ -91,6 +109,16 @@ QImage PlayBack(const platform::Drawing &drawing, QSize size) {
 
 using testsupport::Unmatched;
 
+// Whether some of a line lies inside the polygon, away from its ends.
+bool LiesPartlyWithin(const platform::DrawnItem &line, const QPolygon &polygon) {
+  const QPolygonF inside{QPolygon(polygon)};
+  for (double t = 0.1; t < 0.95; t += 0.1)
+    if (inside.containsPoint(QPointF(line.points[0]) * (1 - t) + QPointF(line.points[1]) * t,
+                             Qt::OddEvenFill))
+      return true;
+  return false;
+}
+
 struct Job {
   const char *name;
   void (*model)();
@@ -99,6 +127,7 @@ struct Job {
   bool tabsOff;
   size_t pages;
   const char *label; // the joint label the pages show as text, or none
+  bool patterned;    // every face has a pattern, and strong folds are on
 };
 
 void Cube() { partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("さいころ")); }
@@ -121,17 +150,76 @@ void PegOnBox() {
   partfix::Join(11, 1, 2, 1, -45, 0, 0);
 }
 
+// Gives every face of the solid in `slot` the pattern of list entry `entry` (and, with a colour,
+// that fill colour).
+void PatternFaces(int slot, int entry, int32_t colour = -1) {
+  for (int f = 0, row; (row = FindFaceRecord(slot, f)) >= 0; ++f) {
+    const int corners = SolidTable(slot, row);
+    SolidTable(slot, row + FaceAttrOffset(corners, 3)) = static_cast<int16_t>(entry + 1);
+    if (colour >= 0) {
+      SolidTable(slot, row + FaceAttrOffset(corners, 1)) =
+          static_cast<int16_t>(((colour >> 8) & 0xFF) + 256 * ((colour >> 16) & 0xFF));
+      SolidTable(slot, row + FaceAttrOffset(corners, 2)) = static_cast<int16_t>(colour & 0xFF);
+    }
+  }
+}
+void UsePatterns() {
+  for (int s = 0; s < kPatternEntries; ++s)
+    PatternList[s].clear();
+  PatternListFolder.clear();
+  NetPatternsOff = 0;
+}
+
+constexpr int32_t kDotFace = platform::RGB(250, 220, 40); // the face under the black dots
+constexpr QRgb kDotColour = qRgb(40, 120, 220);           // the dots' pattern between them
+
+// Bricks tiled over every face of a cube: one template for the four sides, one for the caps.
+void TiledCube() {
+  UsePatterns();
+  PatternList[0] = QStringLiteral("0,renga.bmp,レンガ");
+  partfix::AddPart(0, 1, printfix::kCube, 20, QStringLiteral("れんが"));
+  PatternFaces(1, 0);
+}
+// A pattern of pure black squares on blue, on a yellow box: the yellow shows through the black.
+void BlackDottedBox() {
+  UsePatterns();
+  const QString path = testsupport::ScratchDir(QStringLiteral("vector_patterns")) + "/dots.bmp";
+  QImage dots(4, 4, QImage::Format_RGB32);
+  dots.fill(kDotColour);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      dots.setPixel(x, y, qRgb(0, 0, 0));
+  dots.save(path, "BMP");
+  PatternList[1] = QStringLiteral("1,") + path + QStringLiteral(",みずたま");
+  partfix::AddPart(0, 1, printfix::kLongBox, 30, QStringLiteral("くろ"));
+  PatternFaces(1, 1, kDotFace);
+}
+// Windows on every face of a hexagonal prism, with the strong folds dotted over them. Its
+// edges are short, so their tabs' sides lean only 20 degrees from the perpendicular: each cap
+// lies over the tabs of the sides beside the one it hangs on.
+void WindowedPrism() {
+  UsePatterns();
+  PatternList[6] = QStringLiteral("6,mado.bmp,窓");
+  partfix::AddPart(0, 1, netfix::RegularOutline(6, 15), 30, QStringLiteral("まど"));
+  PatternFaces(1, 6);
+}
+
 const Job kJobs[] = {
-    {"cube", Cube, false, 0, false, 1, nullptr},
-    {"box", Box, false, 0, false, 1, nullptr},
-    {"hexagonal prism", Hexagon, false, 0, false, 1, nullptr},
-    {"paper-saving sheet with the stamp", printfix::ThreeCubes, true, 0, false, 0, nullptr},
-    {"2 x 2", Cube, false, 4, false, 4, nullptr},
-    {"4 x 4", Box, false, 16, false, 0, nullptr},
-    {"glue tabs off", Cube, false, 0, true, 1, nullptr},
-    {"joint mark past its face", BoxOnCube, false, 0, false, 2, "1B"},
-    {"joint mark narrower than its label", PegOnBox, false, 0, false, 2, "1B"},
+    {"cube", Cube, false, 0, false, 1, nullptr, false},
+    {"box", Box, false, 0, false, 1, nullptr, false},
+    {"hexagonal prism", Hexagon, false, 0, false, 1, nullptr, false},
+    {"paper-saving sheet with the stamp", printfix::ThreeCubes, true, 0, false, 0, nullptr, false},
+    {"2 x 2", Cube, false, 4, false, 4, nullptr, false},
+    {"4 x 4", Box, false, 16, false, 0, nullptr, false},
+    {"glue tabs off", Cube, false, 0, true, 1, nullptr, false},
+    {"joint mark past its face", BoxOnCube, false, 0, false, 2, "1B", false},
+    {"joint mark narrower than its label", PegOnBox, false, 0, false, 2, "1B", false},
+    {"tiled pattern", TiledCube, false, 0, false, 1, nullptr, true},
+    {"pattern with pure black pixels", BlackDottedBox, false, 0, false, 1, nullptr, true},
+    {"patterned faces with strong folds, a cap over a tab", WindowedPrism, false, 0, false, 1,
+     nullptr, true},
 };
+const Job &kBlackDots = kJobs[10];
 
 class VectorPages : public printfix::InstalledPrintTest {
 protected:
@@ -144,6 +232,7 @@ protected:
     job.model();
     ShowModelWindow();
     SmoothNets = smoothed ? 1 : 0;
+    StrongFolds = 1;
     GlueTabsOff = job.tabsOff ? 1 : 0;
     GiantPrintFactor = static_cast<int16_t>(job.giant);
     PaperSavingOff = job.paperSaving ? 0 : 1;
@@ -193,8 +282,9 @@ TEST_F(VectorPages, TheDrawingIsThePagePictureOnceAndTheSameWithTheSmoothing) {
       // their ends a little otherwise than the page's own).
       const QImage back = PlayBack(*plain[i].drawing, plain[i].picture.size());
       const QImage want = plain[i].picture.convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(Unmatched(want, back), 0);
-      EXPECT_EQ(Unmatched(back, want), 0);
+      const QImage reach = printfix::PatternReach(*plain[i].drawing, want.size());
+      EXPECT_EQ(Unmatched(want, back, false, reach), 0);
+      EXPECT_EQ(Unmatched(back, want, false, reach), 0);
       // The smoothing changes the picture, not the drawing: every step once, as without it.
       const auto &a = plain[i].drawing->items, &b = smooth[i].drawing->items;
       ASSERT_EQ(a.size(), b.size());
@@ -204,11 +294,40 @@ TEST_F(VectorPages, TheDrawingIsThePagePictureOnceAndTheSameWithTheSmoothing) {
         EXPECT_EQ(a[k].fill, b[k].fill) << k;
         EXPECT_EQ(a[k].pen, b[k].pen) << k;
         EXPECT_EQ(a[k].text, b[k].text) << k;
+        EXPECT_EQ(a[k].picture, b[k].picture) << k;
+        EXPECT_EQ(a[k].placed, b[k].placed) << k;
       }
-      // No pictures but the stamp; the captions are text. A joint mark is a path with its
-      // labels as text within two clips, none of it single pixels.
+      // No pictures but the stamp and the faces' templates; the captions are text. A joint mark
+      // is a path with its labels as text within two clips, none of it single pixels. A pattern
+      // stands within the clip of its face, after all the faces, its dotted outline after it.
       int pictures = 0, texts = 0, labels = 0, clips = 0, open = 0, redPixels = 0;
-      for (const platform::DrawnItem &item : a) {
+      int patterns = 0, dottedAfterPattern = 0, facesAfterPattern = 0, tabsUnderPattern = 0;
+      for (size_t k = 0; k < a.size(); ++k) {
+        const platform::DrawnItem &item = a[k];
+        if (item.kind == platform::DrawnItem::MappedPicture) {
+          ++patterns;
+          ASSERT_GE(k, 1u);
+          ASSERT_LT(k + 1, a.size());
+          const platform::DrawnItem &clip = a[k - 1];
+          ASSERT_EQ(clip.kind, platform::DrawnItem::Clip);
+          ASSERT_EQ(a[k + 1].kind, platform::DrawnItem::EndClip);
+          ASSERT_GE(clip.points.size(), 3u);
+          // The picture is no larger than the template of the face it lies on.
+          const QPolygon face(QList<QPoint>(clip.points.begin(), clip.points.end()));
+          const QRectF onTemplate =
+              item.placed.inverted().map(QPolygonF(face)).boundingRect().adjusted(-2, -2, 2, 2);
+          EXPECT_LE(item.picture.width(), onTemplate.width());
+          EXPECT_LE(item.picture.height(), onTemplate.height());
+          for (const platform::DrawnItem &tab : a)
+            tabsUnderPattern += tab.kind == platform::DrawnItem::Line &&
+                                tab.pen == platform::RGB(105, 205, 255) &&
+                                LiesPartlyWithin(tab, face);
+          continue;
+        }
+        if (patterns > 0 && item.kind == platform::DrawnItem::Polygon) {
+          dottedAfterPattern += item.dotted && item.fill < 0;
+          facesAfterPattern += !item.dotted && item.fill >= 0 && item.pen != kRed;
+        }
         pictures += item.kind == platform::DrawnItem::Picture;
         texts += item.kind == platform::DrawnItem::Text;
         labels += item.kind == platform::DrawnItem::Text && job.label &&
@@ -224,11 +343,21 @@ TEST_F(VectorPages, TheDrawingIsThePagePictureOnceAndTheSameWithTheSmoothing) {
       EXPECT_GT(texts, 0);
       EXPECT_EQ(open, 0);
       EXPECT_EQ(redPixels, 0);
+      if (job.patterned) {
+        EXPECT_GT(patterns, 0);
+        EXPECT_EQ(dottedAfterPattern, patterns);
+        EXPECT_EQ(facesAfterPattern, 0);
+      } else {
+        EXPECT_EQ(patterns, 0);
+      }
+      if (job.patterned && job.model == WindowedPrism) {
+        EXPECT_GT(tabsUnderPattern, 0) << "a cap lies over a neighbour's tab";
+      }
       if (job.label) {
         EXPECT_GE(clips, 3);
         EXPECT_GT(labels, 0);
       } else {
-        EXPECT_EQ(clips, 0);
+        EXPECT_EQ(clips, patterns);
       }
     }
   }
@@ -427,6 +556,147 @@ TEST_F(VectorPages, AtSixHundredDpiASlantedCutLineIsStraightAndATabLineDark) {
              std::abs(qBlue(c) - 255) <= 8;
     }
   EXPECT_TRUE(dark);
+}
+
+// The printed PDF of a patterned model: each face's template is an image, one for the faces
+// that share it, no larger than the template; at 600 dpi the pattern's colour lies inside the
+// face and its black squares show the face's own colour.
+TEST_F(VectorPages, APatternedFaceIsItsTemplateWithTheFaceShowingThroughItsBlack) {
+  const std::vector<Painted> steps =
+      PaintedSteps(RunJob(kBlackDots, true, platform::PrinterKind::Recording));
+  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_TRUE(steps[0].drawing);
+  std::vector<QImage> templates;
+  const platform::DrawnItem *largest = nullptr;
+  for (const platform::DrawnItem &item : steps[0].drawing->items) {
+    if (item.kind != platform::DrawnItem::MappedPicture)
+      continue;
+    if (std::find(templates.begin(), templates.end(), item.picture) == templates.end())
+      templates.push_back(item.picture);
+    if (!largest || item.picture.width() * item.picture.height() >
+                        largest->picture.width() * largest->picture.height())
+      largest = &item;
+  }
+  ASSERT_TRUE(largest);
+  ASSERT_LT(templates.size(), 6u) << "faces of one shape share their template";
+
+  const QString dir = testsupport::ScratchDir(QStringLiteral("vector_pattern_pdf"));
+  QDir(dir).removeRecursively();
+  QDir().mkpath(dir);
+  const QString pdf = dir + "/nets.pdf";
+  RunJob(kBlackDots, true, platform::PrinterKind::Pdf, pdf);
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  ExpectEveryReaderOpens(pdf, dir);
+  // pdfimages: "page num type width height color comp bpc enc interp object ID ...", one row
+  // for each time an image is shown.
+  const QStringList rows = RunAll("pdfimages", {"-list", pdf}).trimmed().split('\n').mid(2);
+  QStringList objects;
+  qsizetype shown = 0;
+  for (const QString &row : rows) {
+    const QStringList f = row.simplified().split(' ');
+    ASSERT_GE(f.size(), 11) << row.toStdString();
+    const QSize size(f[3].toInt(), f[4].toInt());
+    EXPECT_TRUE(std::any_of(templates.begin(), templates.end(), [&](const QImage &t) {
+      return t.size() == size;
+    })) << row.toStdString();
+    // The soft mask that leaves out the black is listed after its image.
+    if (f[2] == QStringLiteral("smask"))
+      continue;
+    EXPECT_EQ(f[2], QStringLiteral("image"));
+    ++shown;
+    if (!objects.contains(f[10]))
+      objects << f[10];
+  }
+  EXPECT_GT(shown, objects.size()) << "a template shown twice is stored once";
+  EXPECT_EQ(objects.size(), static_cast<qsizetype>(templates.size()));
+
+  // A black square of the dots and a blue pixel between them, each well inside the face.
+  const QImage &t = largest->picture;
+  const auto all = [&](int x0, int y0, int x1, int y1, QRgb c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (!t.valid(x, y) || (t.pixel(x, y) & 0xFFFFFF) != (c & 0xFFFFFF))
+          return false;
+    return true;
+  };
+  QPointF black, blue;
+  for (int y = 0; y < t.height() && (black.isNull() || blue.isNull()); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const bool dot = all(x, y, x + 1, y + 1, qRgb(0, 0, 0)) &&
+                       all(x - 1, y - 1, x + 2, y - 1, kDotColour) &&
+                       all(x - 1, y + 2, x + 2, y + 2, kDotColour) && x > t.width() / 3;
+      if (dot && black.isNull())
+        black = QPointF(x + 1, y + 1);
+      if (blue.isNull() && x > t.width() / 3 && all(x, y, x + 1, y + 1, kDotColour))
+        blue = QPointF(x + 1, y + 1);
+    }
+  ASSERT_FALSE(black.isNull());
+  ASSERT_FALSE(blue.isNull());
+  const platform::PrintStep *step = nullptr;
+  const std::vector<platform::PrintPage> pages =
+      RunJob(kBlackDots, true, platform::PrinterKind::Recording);
+  for (const platform::PrintStep &s : pages.at(0))
+    if (s.kind == platform::PrintStep::Picture)
+      step = &s;
+  ASSERT_TRUE(step);
+  const auto rendered = [&](QPointF onTemplate) {
+    const QPointF page = largest->placed.map(onTemplate) - QPointF(0.5, 0.5);
+    const QPointF paper = OnPaper(*step, page, 600);
+    QPoint origin;
+    const QImage around = RenderedAround(pdf, paper, paper, origin, dir);
+    return around.isNull() ? QRgb(0) : around.pixel((paper - QPointF(origin)).toPoint());
+  };
+  const auto near = [](QRgb c, QRgb want) {
+    return std::abs(qRed(c) - qRed(want)) <= 8 && std::abs(qGreen(c) - qGreen(want)) <= 8 &&
+           std::abs(qBlue(c) - qBlue(want)) <= 8;
+  };
+  const QRgb face = Colour(kDotFace).rgb();
+  const QRgb underBlack = rendered(black), pattern = rendered(blue);
+  EXPECT_TRUE(near(underBlack, face)) << std::hex << underBlack;
+  EXPECT_TRUE(near(pattern, kDotColour)) << std::hex << pattern;
+}
+
+// Not a test: the paper-saving job of 16 and 127 prisms with bricks on every face to a PDF,
+// its pages as drawings and as their pictures (the page's drawing not kept), in bytes and in
+// the median time of five runs. Run it with
+//   test_nets --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_PatternedJobToPdf'
+TEST_F(VectorPages, DISABLED_PatternedJobToPdf) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("vector_pattern_benchmark"));
+  for (const int count : {16, 127}) {
+    for (const bool asPictures : {false, true}) {
+      const QString pdf = dir + QStringLiteral("/%1-%2.pdf").arg(count).arg(asPictures);
+      std::vector<double> ms;
+      for (int run = 0; run < 5; ++run) {
+        printfix::Reset();
+        printfix::UsePrinter(platform::PrinterKind::Pdf, pdf);
+        UsePatterns();
+        PatternList[0] = QStringLiteral("0,renga.bmp,レンガ");
+        for (int p = 0; p < count; ++p) {
+          partfix::AddPart(p, p + 1, netfix::RegularOutline(12, 100), 40,
+                           QStringLiteral("p%1").arg(p));
+          PatternFaces(p + 1, 0);
+        }
+        ShowModelWindow();
+        SmoothNets = 1;
+        PaperSavingOff = 0;
+        if (asPictures)
+          NetPage().KeepDrawing(false);
+        printfix::AnswerPrintSizeWithOk();
+        platform::DialogSeam::ScriptReply(platform::kYes);
+        const auto start = std::chrono::steady_clock::now();
+        PrintAllNets();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        UnloadModelWindow();
+        NetPage().KeepDrawing(true);
+      }
+      std::sort(ms.begin(), ms.end());
+      std::printf("%3d patterned prisms as %s: %lld bytes, %.0f ms\n", count,
+                  asPictures ? "pictures" : "drawings",
+                  static_cast<long long>(QFileInfo(pdf).size()), ms[ms.size() / 2]);
+    }
+  }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 #include "platform/pdf_writer.h"
 #include "platform/picture.h"
@@ -309,6 +310,70 @@ TEST(PdfWriter, ADrawingsLinesAndPolygonsLieWhereItsPixelsAre) {
   EXPECT_LE(testsupport::Unmatched(want, got, true), 8)
       << "drawn in the picture, missing from the PDF";
   EXPECT_LE(testsupport::Unmatched(got, want, true), 8) << "in the PDF, not in the picture";
+}
+
+// A picture mapped onto a drawing (a face's pattern) leaves out its pure black pixels, which
+// show the face's fill under it, and nothing else; in grey too, where a colour whose grey is
+// black stays black. Two pictures of the same pixels are one image in the file.
+TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer_mapped"));
+  const QRgb fill = qRgb(250, 220, 40), blue = qRgb(40, 120, 220), nearBlack = qRgb(0, 0, 1);
+  // Template pixels: (0, 0) black, (1, 0) near black, the rest blue; each 10 page pixels wide.
+  QImage pattern(4, 2, QImage::Format_RGB32);
+  pattern.fill(blue);
+  pattern.setPixel(0, 0, qRgb(0, 0, 0));
+  pattern.setPixel(1, 0, nearBlack);
+  auto drawing = std::make_shared<platform::Drawing>();
+  platform::DrawnItem face;
+  face.kind = platform::DrawnItem::Polygon;
+  face.points = {{0, 0}, {79, 0}, {79, 39}, {0, 39}};
+  face.fill = static_cast<int32_t>(qRed(fill) + 256 * qGreen(fill) + 65536 * qBlue(fill));
+  drawing->items.push_back(face);
+  for (int copy = 0; copy < 2; ++copy) {
+    platform::DrawnItem mapped;
+    mapped.kind = platform::DrawnItem::MappedPicture;
+    mapped.picture = pattern.copy(); // the same pixels, another picture
+    mapped.placed = QTransform::fromScale(10, 10).translate(0, 2 * copy);
+    mapped.fill = face.fill;
+    drawing->items.push_back(mapped);
+  }
+  for (const bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "grey" : "colour");
+    const QString pdf = dir + (grey ? "/grey.pdf" : "/colour.pdf");
+    platform::PdfWriter writer;
+    ASSERT_TRUE(writer.Open(pdf));
+    platform::PdfWriter::Item item;
+    item.drawing = drawing;
+    item.pictureSize = QSize(80, 40);
+    item.source = QRectF(0, 0, 80, 40);
+    item.dest = QRectF(0, 0, 400, 200); // 5 points a page pixel
+    item.grey = grey;
+    ASSERT_TRUE(writer.AddPage(400, 200, {item}));
+    ASSERT_TRUE(writer.Finish());
+    const ToolRun list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    // Each image shown is listed with its soft mask after it.
+    QStringList rows;
+    for (const QString &row : list.output.split('\n', Qt::SkipEmptyParts).mid(2))
+      if (row.simplified().section(' ', 2, 2) == QLatin1String("image"))
+        rows << row;
+    ASSERT_EQ(rows.size(), 2) << list.output.toStdString();
+    EXPECT_EQ(rows[0].simplified().section(' ', 10, 10), rows[1].simplified().section(' ', 10, 10))
+        << list.output.toStdString();
+    // At 72 dpi a template pixel is 50 device pixels; the page's pixel y covers [5y, 5y + 5).
+    RunTool(QStringLiteral("pdftoppm"),
+            {"-r", "72", "-png", "-singlefile", pdf, dir + (grey ? "/grey" : "/colour")});
+    const QImage page(dir + (grey ? "/grey.png" : "/colour.png"));
+    ASSERT_EQ(page.size(), QSize(400, 200));
+    const auto at = [&](int tx, int ty) { return page.pixel(50 * tx + 25, 50 * ty + 25); };
+    const auto shade = [&](QRgb c) { return grey ? qGray(c) : static_cast<int>(c & 0xFFFFFF); };
+    const auto same = [&](QRgb got, QRgb want) {
+      return grey ? std::abs(qGray(got) - qGray(want)) <= 2 : (got & 0xFFFFFF) == (want & 0xFFFFFF);
+    };
+    EXPECT_TRUE(same(at(0, 0), fill)) << std::hex << shade(at(0, 0));
+    EXPECT_TRUE(same(at(1, 0), nearBlack)) << std::hex << shade(at(1, 0));
+    EXPECT_TRUE(same(at(2, 0), blue)) << std::hex << shade(at(2, 0));
+    EXPECT_TRUE(same(at(0, 2), fill)) << "the second copy, below";
+  }
 }
 
 } // namespace
