@@ -152,9 +152,9 @@ private:
   std::vector<int> pages_;                                // the page objects in order
   std::unordered_map<qint64, int> pictures_;              // picture cache key -> image object
   QHash<QByteArray, int> maskedPictures_; // a masked picture's size and bytes' hash -> image
-  QHash<QByteArray, int> spaces_;    // device space and colour table -> colour space
-  QHash<QByteArray, int> contents_;  // a page's content -> its stream object
-  QHash<QByteArray, int> resources_; // a drawing's resources -> their dictionary
+  QHash<QByteArray, int> spaces_;         // device space and colour table -> colour space
+  QHash<QByteArray, int> contents_;       // a page's content -> its stream object
+  QHash<QByteArray, int> resources_;      // a drawing's resources -> their dictionary
   QString title_;
 };
 
