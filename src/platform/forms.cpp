@@ -257,6 +257,12 @@ bool TabMovedTheFocus(QWidget *w, const QKeyEvent *ke) {
   return FocusStep::Take(w, !back);
 }
 
+// Whether Tab stops at `p`, a control of `window`.
+bool TakesTabFocus(const QWidget *p, const QWidget *window) {
+  return p->window() == window && (p->focusPolicy() & Qt::TabFocus) && p->isVisibleTo(window) &&
+         p->isEnabled();
+}
+
 // True when Tab (or with `forward` false, Shift+Tab) from `w` would come round to the first (or
 // last) control of its window: no control after it (or before it) takes the focus by Tab.
 bool TabComesRound(QWidget *w, bool forward) {
@@ -265,15 +271,30 @@ bool TabComesRound(QWidget *w, bool forward) {
        p = forward ? p->nextInFocusChain() : p->previousInFocusChain()) {
     if (p == window)
       return true;
-    if (p->window() == window && (p->focusPolicy() & Qt::TabFocus) && p->isVisibleTo(window) &&
-        p->isEnabled())
+    if (TakesTabFocus(p, window))
       return false;
   }
   return true;
 }
 
+// The first (or, with `first` false, the last) control of `window` that Tab stops at; null when
+// there is none.
+QWidget *EdgeTabStop(QWidget *window, bool first) {
+  QWidget *found = nullptr;
+  for (QWidget *p = window->nextInFocusChain(); p && p != window; p = p->nextInFocusChain()) {
+    if (!TakesTabFocus(p, window))
+      continue;
+    found = p;
+    if (first)
+      break;
+  }
+  return found;
+}
+
 // F6, and Tab that would come round the window, go to the window's partner when it is on the
-// screen. True when the key went there.
+// screen. True when the key went there. F6 comes back to the control the partner had; Tab goes
+// on to its first control and Shift+Tab to its last, as they would within one window, so that
+// Tab can go round both windows' controls.
 bool FocusWentToPartner(Form &form, QWidget *w, const QKeyEvent *ke) {
   const int step = TabStep(ke);
   const bool f6 =
@@ -285,6 +306,9 @@ bool FocusWentToPartner(Form &form, QWidget *w, const QKeyEvent *ke) {
     return false;
   if (step != 0 && !TabComesRound(w, step > 0))
     return false;
+  if (step != 0)
+    if (QWidget *to = EdgeTabStop(partner->Window(), step > 0))
+      to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   partner->SetFocus();
   return true;
 }

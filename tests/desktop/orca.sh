@@ -4,11 +4,14 @@
 # session bus of its own with the desktop's accessibility bus, the program runs from a scratch
 # installation with the toolkit's accessibility on, and Orca listens with its speech going to its
 # debug log (every "SPEECH OUTPUT" line is what it says). Keys only: 新規作成, a solid drawn on
-# the canvas (a click on its first point again refused), its name, a face's colour, 図面作成 →
-# 全部印刷 into a PDF file, and the model saved; what Orca says must hold each step's guide text,
-# the name dialog, the PDF dialog's field, the end of the job and the save's result, in that
-# order, with nothing a step replaced before it was done (a refusal is heard alone), and the PDF
-# must hold the net's page.
+# the canvas (a click on its first point again refused), its name typed, a face's colour, a
+# pattern chosen and moved in the position window, the size dialog, 図面作成 → 全部印刷 into a
+# PDF file, and the model saved; what Orca says must hold each step's guide text, the name
+# dialog's field with the name typed ("Obj10"), the size dialog's field (" 150"), each step of
+# the pattern once, the print's question and the PDF dialog's field with its file name whole, the
+# end of the job and the save's result, in that order, with nothing a step replaced before it was
+# done (a refusal is heard alone, and once). Each answer to a question or dialog waits until Orca
+# has said the control that has the focus. The PDF must hold the net's page.
 #
 #   orca.sh <program> <installation folder to copy>
 #
@@ -23,112 +26,19 @@ title="KIREVO Professional"
 # shellcheck disable=SC2034 # the waits of session.sh read it
 wait_s=${KIREVO_DESKTOP_WAIT:-120}
 here=$(cd "$(dirname "$0")" && pwd)
-orca_launcher=/usr/bin/orca
 
 source "$here/session.sh"
 need_bus_tools pdfinfo
-[ -f "$orca_launcher" ] || { echo "missing $orca_launcher (scripts/setup installs orca)" >&2; exit 1; }
+need_orca
 
 inside_session_bus || run_inside_session_bus kirevo-orca "$0" "$@"
 
 begin_inside_session_bus program bus orca
 start_program_on_bus "$program" "$install_src"
 
-# ---- Orca
-# Its own launcher, copied with two changes: the debug file is written line by line, so that
-# each spoken line can be read as it is said; and the check for other Orcas of the same user is
-# left out, since this one listens on the test's own buses only (another, on the user's own
-# desktop or in a test beside this one, is no conflict).
-speech="$work/orca-debug.log"
-launcher="$work/orca-launcher"
-sed -e "s/open(args.debug_file, 'w')/open(args.debug_file, 'w', buffering=1)/" \
-  -e 's/^    if otherOrcas():$/    if False:/' "$orca_launcher" >"$launcher"
-if ! grep -q "buffering=1" "$launcher" || ! grep -q "^    if False:$" "$launcher"; then
-  fail "Orca's launcher $orca_launcher is not the one this test knows (Orca 43)"
-fi
-mkdir -p "$work/orca-prefs"
-# -d speech: no speech server; the debug log still records every utterance.
-"$python" "$launcher" --debug --debug-file="$speech" -d speech -u "$work/orca-prefs" \
-  >"$work/orca.log" 2>&1 &
-orca_pid=$!
-pids+=("$orca_pid")
-orca_ready() {
-  kill -0 "$orca_pid" 2>/dev/null || fail "Orca did not start (it ended; its output is above)"
-  grep -q "ORCA: Starting registry" "$speech" 2>/dev/null
-}
-wait_for orca_ready || fail "Orca did not start (no registry in its debug log)"
-
-# ---- what Orca says
-# The spoken lines from line $1 of the debug log on, one a line, as Orca said them.
-# A line is "SPEECH OUTPUT: 'text'", then the voice or the key's state when there is one.
-spoken_from() {
-  grep -a "SPEECH OUTPUT: '" "$speech" | tail -n +"$1" |
-    sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
-}
-spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
-# Where the next step's speech begins.
-mark=1
-heard_log="$work/heard.txt"
-: >"$heard_log"
-# Waits until Orca has said $1 (a fixed text within a spoken line) since the mark; the lines up
-# to it are kept, in order, for the report, and the mark moves past it.
-heard() {
-  local want=$1 line
-  said() { spoken_from "$mark" | grep -nF -- "$want" | head -n 1 | cut -d: -f1; }
-  said_it() { [ -n "$(said)" ]; }
-  wait_for said_it || {
-    echo "Orca said in the steps before:" >&2
-    sed 's/^/  /' "$heard_log" >&2
-    echo "and since the last step:" >&2
-    spoken_from "$mark" | sed 's/^/  /' >&2
-    [ -z "${KIREVO_ORCA_DEBUG_COPY:-}" ] || { cp "$speech" "$KIREVO_ORCA_DEBUG_COPY"; cp "$work/program.log" "$KIREVO_ORCA_DEBUG_COPY.program"; }
-    fail "Orca did not say \"$want\""
-  }
-  line=$(said)
-  spoken_from "$mark" | head -n "$line" >>"$heard_log"
-  mark=$((mark + line))
-}
-# Fails when Orca said $1 (a fixed text) in the lines of the last step, the ones heard() kept.
-not_in_step() {
-  local step_lines=$1 unwanted=$2
-  if tail -n "$step_lines" "$heard_log" | grep -qF -- "$unwanted"; then
-    sed 's/^/  /' "$heard_log" >&2
-    fail "Orca said \"$unwanted\", a text the step replaced before it was done"
-  fi
-}
-# Like heard, and then fails when the step's lines hold $2 as well.
-heard_alone() {
-  local before
-  before=$(wc -l <"$heard_log")
-  heard "$1"
-  not_in_step $(($(wc -l <"$heard_log") - before)) "$2"
-}
-key() { timeout 20 xdotool key --clearmodifiers "$@"; }
-# Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
-tab_to() {
-  local i n
-  for ((i = 0; i < 40; i++)); do
-    n=$(($(spoken_count) + 1))
-    key Tab
-    local deadline=$((SECONDS + 3))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-      if spoken_from "$n" | grep -qF -- "$1"; then
-        spoken_from "$mark" | head -n $(($(spoken_count) - mark + 1)) >>"$heard_log"
-        mark=$(($(spoken_count) + 1))
-        return 0
-      fi
-      sleep 0.2
-    done
-  done
-  fail "Tab did not reach \"$1\""
-}
+start_orca
 
 # ---- the road
-# The main window gets the keys as the window manager's switch gives them.
-to_main_window() {
-  timeout 20 xdotool windowactivate --sync "$(window_id "$title")" >/dev/null 2>&1 ||
-    wmctrl -i -a "$(window_id "$title")"
-}
 to_main_window
 heard "$title"
 
@@ -153,8 +63,9 @@ edge() {
   heard "$2"
   key Return
 }
+# ... and heard once: the next step, the arrows up to the next point, does not hear it again.
 edge Right "座標 64, 0"
-heard "線を引きました。"
+heard_alone "線を引きました。" "同じ所でクリックしたか"
 edge Down "座標 64, -64"
 heard "線を引きました。"
 edge Left "座標 0, -64"
@@ -163,10 +74,18 @@ edge Up "始点"
 heard "立体にしますか？"
 key Return
 
-# The name dialog, its field named, and the guide text the dialog came with after the dialog;
-# Enter names the solid.
+# The name dialog, its field named, and the guide text the dialog came with after the dialog.
+# A name typed into the field is heard whole when the focus comes back to it; Enter names the
+# solid.
 heard "入力"
+heard "名前をつけてください text"
 heard "作った立体につける名前を入力してください。"
+key ctrl+a
+timeout 20 xdotool type --delay 150 "Obj10"
+tab_to "ＯＫ"
+key shift+Tab
+heard "名前をつけてください text"
+heard "Obj10"
 key Return
 heard_alone "立体をモデル画面へ登録しました。" "立体ができました。"
 
@@ -189,7 +108,59 @@ timeout 20 xdotool type --delay 20 "#ff0000"
 key Return
 heard "すべての面に色をつけますか？"
 key Return
-# Shift+Right gives the model window the keys.
+heard "（選択中）"
+
+# A pattern placed by keys: 模様をつける (Ctrl+T) opens the pattern menu and the position window
+# for the picked face; 木目 is chosen in the menu's thumbnails, F6 takes the keys to the position
+# window, whose arrows move the pattern, each step heard once with the pattern's new place; F6
+# goes back, and キャンセル leaves the face as it was. (With the pattern kept, every later
+# drawing of the model view is one with patterns, whose busy state disables and enables both
+# windows' controls; the save's result shown just after such a drawing is then dropped by Orca,
+# which prunes its queue in the flood: see docs/accessibility-speech.md.)
+key ctrl+t
+heard "もようのメニュー"
+# The menu opens with its first thumbnail marked (its name is not always spoken yet: the pattern
+# menu's speech is not this road's).
+heard "レンガ" 5 || sleep 1
+key Right
+heard "かわら"
+key Right
+heard "木目"
+key Return
+key F6
+heard "もようの位置調整"
+for step in Right Down; do
+  key "$step"
+  heard "もようの位置調整 ("
+  # once: the last line Orca said for the step is the step's own
+  sleep 2
+  [ "$(spoken_from "$mark" | grep -cF "もようの位置調整 (")" = 0 ] ||
+    fail_heard "guide 2525 heard more than once for the step $step"
+done
+key F6
+heard "もようのメニュー"
+key alt+n
+wait_for gone "もようのメニュー" || fail_heard "キャンセル did not close the pattern menu"
+wait_for gone "確認 右クリック(Copy)" || fail_heard "キャンセル did not close the position window"
+heard "$title"
+
+# The size dialog: the bar's page steps make the size 150 %, and the field beside it is heard
+# whole (" 150") when the focus comes to it; キャンセル puts the size back.
+tab_to "大きさ変更"
+key space
+heard "大きさ"
+tab_to "大きさ scroll bar"
+key Next Next Next Next Next
+heard "150"
+tab_to "大きさ（数字を入れて Enter） text"
+heard_with_focus " 150"
+tab_to "キャンセル"
+key space
+wait_for gone "大きさ" || fail_heard "キャンセル did not close the size dialog"
+heard "$title"
+
+# Shift+Right on the canvas gives the model window the keys.
+tab_to "形を描くキャンバス"
 key shift+Right
 
 # 図面作成 → 全部印刷 → ＯＫ → はい, into a PDF file whose name is typed into the dialog's field.
@@ -204,10 +175,13 @@ heard "展開図の大きさを変更"
 heard "立体の大きさを指示できます。"
 tab_to "ＯＫ push button"
 key space
+# Each answer waits until Orca has said the control that has the focus.
 heard "最大で 1枚印刷します。"
+heard "はい push button"
 key Return
 heard "PDFファイルに印刷"
-heard "ファイル名"
+heard "ファイル名(N): text"
+heard "kirevo.pdf selected"
 pdf="$work/net.pdf"
 key ctrl+a
 timeout 20 xdotool type --delay 20 "$pdf"

@@ -309,3 +309,121 @@ start_accessibility_bus() {
   }
   wait_for registry_answers || fail "the accessibility bus's registry does not answer"
 }
+
+# ---- Orca, the desktop's screen reader, as a listener hears it
+# For a test inside the session bus (start_program_on_bus has run): the tools Orca needs.
+orca_launcher=/usr/bin/orca
+need_orca() {
+  [ -f "$orca_launcher" ] || { echo "missing $orca_launcher (scripts/setup installs orca)" >&2; exit 1; }
+}
+
+# Orca with its speech going to its debug log, "$work/orca-debug.log" (`speech`): every "SPEECH
+# OUTPUT" line is what it says. Its own launcher is copied with two changes: the debug file is
+# written line by line, so that each spoken line can be read as it is said; and the check for
+# other Orcas of the same user is left out, since this one listens on the test's own buses only
+# (another, on the user's own desktop or in a test beside this one, is no conflict). Its process
+# is orca_pid. The steps' record starts empty ("$work/heard.txt", `heard_log`).
+start_orca() {
+  speech="$work/orca-debug.log"
+  local launcher="$work/orca-launcher"
+  sed -e "s/open(args.debug_file, 'w')/open(args.debug_file, 'w', buffering=1)/" \
+    -e 's/^    if otherOrcas():$/    if False:/' "$orca_launcher" >"$launcher"
+  if ! grep -q "buffering=1" "$launcher" || ! grep -q "^    if False:$" "$launcher"; then
+    fail "Orca's launcher $orca_launcher is not the one this test knows (Orca 43)"
+  fi
+  mkdir -p "$work/orca-prefs"
+  # -d speech: no speech server; the debug log still records every utterance.
+  "$python" "$launcher" --debug --debug-file="$speech" -d speech -u "$work/orca-prefs" \
+    >"$work/orca.log" 2>&1 &
+  orca_pid=$!
+  pids+=("$orca_pid")
+  orca_ready() {
+    kill -0 "$orca_pid" 2>/dev/null || fail "Orca did not start (it ended; its output is above)"
+    grep -q "ORCA: Starting registry" "$speech" 2>/dev/null
+  }
+  wait_for orca_ready || fail "Orca did not start (no registry in its debug log)"
+  mark=1
+  heard_log="$work/heard.txt"
+  : >"$heard_log"
+}
+
+# The spoken lines from line $1 of the debug log on, one a line, as Orca said them.
+# A line is "SPEECH OUTPUT: 'text'", then the voice or the key's state when there is one.
+spoken_from() {
+  grep -a "SPEECH OUTPUT: '" "$speech" | tail -n +"$1" |
+    sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
+}
+spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
+# Fails, saying what Orca said in the steps before and since the last one, the debug log and the
+# program's output copied to KIREVO_ORCA_DEBUG_COPY when it is set.
+fail_heard() {
+  echo "Orca said in the steps before:" >&2
+  sed 's/^/  /' "$heard_log" >&2
+  echo "and since the last step:" >&2
+  spoken_from "$mark" | sed 's/^/  /' >&2
+  [ -z "${KIREVO_ORCA_DEBUG_COPY:-}" ] ||
+    { cp "$speech" "$KIREVO_ORCA_DEBUG_COPY"; cp "$work/program.log" "$KIREVO_ORCA_DEBUG_COPY.program"; }
+  fail "$@"
+}
+# Waits until Orca has said $1 (a fixed text within a spoken line) since the mark (mark, the
+# first line of the step's speech); the lines up to it are kept, in order, for the report, and
+# the mark moves past it. With a second argument the wait ends after that many seconds, and the
+# result says whether it was said.
+heard() {
+  local want=$1 line
+  said() { spoken_from "$mark" | grep -nF -- "$want" | head -n 1 | cut -d: -f1; }
+  said_it() { [ -n "$(said)" ]; }
+  if [ -n "${2:-}" ]; then
+    wait_s=$2 wait_for said_it || return 1
+  else
+    wait_for said_it || fail_heard "Orca did not say \"$want\""
+  fi
+  line=$(said)
+  spoken_from "$mark" | head -n "$line" >>"$heard_log"
+  mark=$((mark + line))
+}
+# Fails when Orca said $2 (a fixed text) in the last $1 lines that heard() kept.
+not_in_step() {
+  local step_lines=$1 unwanted=$2
+  if tail -n "$step_lines" "$heard_log" | grep -qF -- "$unwanted"; then
+    sed 's/^/  /' "$heard_log" >&2
+    fail "Orca said \"$unwanted\" in a step that should not have it"
+  fi
+}
+# Like heard, and then fails when the step's lines hold $2 as well.
+heard_alone() {
+  local before
+  before=$(wc -l <"$heard_log")
+  heard "$1"
+  not_in_step $(($(wc -l <"$heard_log") - before)) "$2"
+}
+# After tab_to: the control's value $1 (a fixed text) said with its name, in the lines tab_to
+# kept or within 5 s after them.
+heard_with_focus() {
+  tail -n 3 "$heard_log" | grep -qF -- "$1" || heard "$1" 5 ||
+    fail_heard "Orca did not say \"$1\" with the control that has the focus"
+}
+key() { timeout 20 xdotool key --clearmodifiers "$@"; }
+# Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
+tab_to() {
+  local i n
+  for ((i = 0; i < 40; i++)); do
+    n=$(($(spoken_count) + 1))
+    key Tab
+    local deadline=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      if spoken_from "$n" | grep -qF -- "$1"; then
+        spoken_from "$mark" | head -n $(($(spoken_count) - mark + 1)) >>"$heard_log"
+        mark=$(($(spoken_count) + 1))
+        return 0
+      fi
+      sleep 0.2
+    done
+  done
+  fail_heard "Tab did not reach \"$1\""
+}
+# The main window ($title) gets the keys as the window manager's switch gives them.
+to_main_window() {
+  timeout 20 xdotool windowactivate --sync "$(window_id "$title")" >/dev/null 2>&1 ||
+    wmctrl -i -a "$(window_id "$title")"
+}

@@ -813,6 +813,37 @@ TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) 
     Press(way.back);
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.Window())) << "back to the menu";
   }
+  // Tab from the position window goes on to the menu's first control, and Shift+Tab to its last,
+  // so that Tab goes round the controls of both windows; F6 comes back to the control it left.
+  // Before, Tab came back to the control it had left the menu from, its last, and the next Tab
+  // went to the position window again: the thumbnails could not be reached by Tab any more.
+  // The thumbnails are the menu's first stop (the marked one takes the focus: null below).
+  QWidget *const last = w.Command6.Widget();
+  const struct {
+    const char *what;
+    Qt::Key there, back;
+    Qt::KeyboardModifiers modifiers;
+    QWidget *lands;
+  } rounds[] = {{"Tab", Qt::Key_Tab, Qt::Key_Tab, Qt::NoModifier, nullptr},
+                {"Shift+Tab", Qt::Key_F6, Qt::Key_Backtab, Qt::ShiftModifier, last},
+                {"F6", Qt::Key_F6, Qt::Key_F6, Qt::NoModifier, w.info.Widget()}};
+  for (const auto &round : rounds) {
+    SCOPED_TRACE(round.what);
+    w.SetFocus();
+    w.info.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    if (round.there == Qt::Key_Tab)
+      last->setFocus(Qt::TabFocusReason);
+    Press(round.there);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+    ASSERT_TRUE(inPositionWindow());
+    QTest::keyClick(QApplication::focusWidget(), round.back, round.modifiers);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    if (round.lands)
+      EXPECT_EQ(QApplication::focusWidget(), round.lands);
+    else
+      EXPECT_GE(Marked(), 0) << "Tab goes on to the thumbnails";
+  }
   // The arrows in the position window.
   PreviewPatternNo = 18;
   Press(Qt::Key_F6);
