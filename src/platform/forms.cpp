@@ -545,8 +545,8 @@ void FocusMoved(QWidget *now) {
   g_focusControl = c;
   if (Showing(before) && before->LostFocus)
     before->LostFocus();
-  if (g_focusControl == c && Showing(c) && c->GotFocus)
-    c->GotFocus();
+  if (g_focusControl == c && Showing(c))
+    c->RunGotFocus();
 }
 
 void FollowFocus() {
@@ -590,6 +590,14 @@ Control::~Control() {
 }
 
 QWidget *Control::Widget() const { return widget_.data(); }
+
+void Control::RunGotFocus() {
+  if (!GotFocus)
+    return;
+  inGotFocus_ = true;
+  GotFocus();
+  inGotFocus_ = false;
+}
 
 void Control::Move(int left, int top, int width, int height) {
   left_ = left;
@@ -1411,6 +1419,12 @@ void Form::Deactivate() {
   Form_Deactivate();
 }
 
+void Form::ShowBeside() {
+  keysStay_ = true;
+  Show();
+  keysStay_ = false;
+}
+
 void Form::SetFocus() {
   if (!visible_)
     return;
@@ -1455,6 +1469,7 @@ void Form::Show(int modal, Form *owner) {
     // minimised it with its owner before the program hid it.
     if (window_->windowState() & Qt::WindowMinimized)
       window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, keysStay_);
     if (fresh) {
       ShowNewWindow();
     } else {
@@ -1465,7 +1480,8 @@ void Form::Show(int modal, Form *owner) {
       handle->installEventFilter(filter_);
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       window_->raise();
-    window_->activateWindow();
+    if (!keysStay_)
+      window_->activateWindow();
   }
   if (!resizedInThisLoad_) {
     // The first showing of a load runs the resize handler, as the window gets its size.

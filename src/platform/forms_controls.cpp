@@ -891,7 +891,13 @@ void TextBox::SetText(const QString &text) {
   if (t == text_)
     return;
   text_ = t;
-  Sync();
+  // The toolkit tells of the focus arriving after the GotFocus handler: the widget takes the
+  // handler's text after that.
+  if (inGotFocus_ && widget_)
+    QMetaObject::invokeMethod(
+        widget_.data(), [this] { Sync(); }, Qt::QueuedConnection);
+  else
+    Sync();
   if (Change)
     Change();
 }
