@@ -44,6 +44,7 @@
 class QWidget;
 class QTimer;
 class QKeyEvent;
+class QMenu;
 class QMainWindow;
 class QEvent;
 class QImage;
@@ -772,6 +773,9 @@ private:
   void FocusFirstControl();
   void BuildMenus();
   void MenusChanged();
+  // The top menu that Alt with its letter, or F10 (the first), opens from the window (null:
+  // none), and opening it.
+  QMenu *MenuOfKey(const QKeyEvent &key) const;
   bool OpenMenuByKey(const QKeyEvent &key);
   void ApplyWindowGeometry();
   int MenuBarPixels() const;
