@@ -309,3 +309,76 @@ start_accessibility_bus() {
   }
   wait_for registry_answers || fail "the accessibility bus's registry does not answer"
 }
+
+# ---- Orca, for the tests that listen to the desktop's screen reader
+# Inside the session bus, after start_program_on_bus: Orca's own launcher, copied with two
+# changes: the debug file is written line by line, so that each spoken line can be read as it is
+# said; and the check for other Orcas of the same user is left out, since this one listens on the
+# test's own buses only. With -d speech there is no speech server; the debug log
+# ("$work/orca-debug.log", `speech`) still records every utterance. Its process is orca_pid.
+start_orca() {
+  local orca_launcher=/usr/bin/orca launcher="$work/orca-launcher"
+  [ -f "$orca_launcher" ] || fail "missing $orca_launcher (scripts/setup installs orca)"
+  speech="$work/orca-debug.log"
+  sed -e "s/open(args.debug_file, 'w')/open(args.debug_file, 'w', buffering=1)/" \
+    -e 's/^    if otherOrcas():$/    if False:/' "$orca_launcher" >"$launcher"
+  if ! grep -q "buffering=1" "$launcher" || ! grep -q "^    if False:$" "$launcher"; then
+    fail "Orca's launcher $orca_launcher is not the one this test knows (Orca 43)"
+  fi
+  mkdir -p "$work/orca-prefs"
+  "$python" "$launcher" --debug --debug-file="$speech" -d speech -u "$work/orca-prefs" \
+    >"$work/orca.log" 2>&1 &
+  orca_pid=$!
+  pids+=("$orca_pid")
+  orca_ready() {
+    kill -0 "$orca_pid" 2>/dev/null || fail "Orca did not start (it ended; its output is above)"
+    grep -q "ORCA: Starting registry" "$speech" 2>/dev/null
+  }
+  wait_for orca_ready || fail "Orca did not start (no registry in its debug log)"
+  mark=1
+  heard_log="$work/heard.txt"
+  : >"$heard_log"
+}
+# The spoken lines from line $1 of the debug log on, one a line, as Orca said them. A line is
+# "SPEECH OUTPUT: 'text'", then the voice or the key's state when there is one.
+spoken_from() {
+  grep -a "SPEECH OUTPUT: '" "$speech" | tail -n +"$1" |
+    sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
+}
+spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
+# Waits until Orca has said $1 (a fixed text within a spoken line) since the mark, at most $2
+# seconds (else `wait_s`); the lines up to it are kept, in order, in "$heard_log", and the mark
+# moves past it. Fails, showing what Orca said, when it did not say it.
+heard() {
+  local want=$1 line
+  said() { spoken_from "$mark" | grep -nF -- "$want" | head -n 1 | cut -d: -f1; }
+  said_it() { [ -n "$(said)" ]; }
+  wait_s=${2:-$wait_s} wait_for said_it || {
+    echo "Orca said in the steps before:" >&2
+    sed 's/^/  /' "$heard_log" >&2
+    echo "and since the last step:" >&2
+    spoken_from "$mark" | sed 's/^/  /' >&2
+    fail "Orca did not say \"$want\""
+  }
+  line=$(said)
+  spoken_from "$mark" | head -n "$line" >>"$heard_log"
+  mark=$((mark + line))
+}
+# Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
+tab_to() {
+  local i n deadline
+  for ((i = 0; i < 40; i++)); do
+    n=$(($(spoken_count) + 1))
+    timeout 20 xdotool key --clearmodifiers Tab
+    deadline=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      if spoken_from "$n" | grep -qF -- "$1"; then
+        spoken_from "$mark" | head -n $(($(spoken_count) - mark + 1)) >>"$heard_log"
+        mark=$(($(spoken_count) + 1))
+        return 0
+      fi
+      sleep 0.2
+    done
+  done
+  fail "Tab did not reach \"$1\""
+}
