@@ -45,16 +45,16 @@ make_square
 heard "立体をモデル画面へ登録しました。"
 
 # Alt with a menu's letter, from a control of the window (Orca holds each key until it has heard
-# it): the menu opens and Orca names it.
+# it): the menu opens and Orca names it, or its first item, as the menu takes the keys.
 to_window "$title"
 key alt+h
-heard "ヘルプ/動画を見る(H)" 20
+heard_one_of 20 "ヘルプ/動画を見る(H)" "モデルの情報(M)"
 key Escape
 key Escape
 to_window "モデル画面"
 heard "選んだ立体 Obj1" # the model view has the keys
 key alt+q
-heard "その他(Q)" 20
+heard_one_of 20 "その他(Q)" "画面をファイルに保存(F)"
 key Escape
 key Escape
 
@@ -86,11 +86,19 @@ key ctrl+t
 before=$(wc -l <"$heard_log")
 heard "List with 10 items."
 seconds=$(awk -v a="$pressed" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
-echo "the pattern menu's first focus heard ${seconds} s after Ctrl+T"
-awk -v s="$seconds" 'BEGIN { exit !(s <= 2.0) }' ||
+load=$(cut -d' ' -f1 /proc/loadavg)
+echo "the pattern menu's first focus heard ${seconds} s after Ctrl+T (load ${load})"
+opening=$(tail -n +$((before + 1)) "$heard_log")
+# Nothing of the position window, and the menu told of once: the windows no longer take the keys
+# in turn, which had Orca tell of each of them first.
+if grep -qF "確認 右クリック(Copy)" <<<"$opening" ||
+  [ "$(grep -cF "もようのメニュー frame." <<<"$opening")" -gt 1 ]; then
+  sed 's/^/  /' <<<"$opening" >&2
+  fail "the windows took the keys in turn before the pattern menu's first focus"
+fi
+# Orca's own time grows with the machine's load; the 2 s are held at a load below the cores.
+if awk -v l="$load" -v c="$(nproc)" -v s="$seconds" 'BEGIN { exit !(l < c && s > 2.0) }'; then
   fail "the pattern menu's first focus came ${seconds} s after Ctrl+T (more than 2 s)"
-if tail -n +$((before + 1)) "$heard_log" | grep -qF "確認 右クリック(Copy)"; then
-  fail "the position window was heard before the pattern menu's first focus"
 fi
 tab_to "もようの名前 text"
 key shift+Tab

@@ -346,24 +346,29 @@ spoken_from() {
     sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
 }
 spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
-# Waits until Orca has said $1 (a fixed text within a spoken line) since the mark, at most $2
-# seconds (else `wait_s`); the lines up to it are kept, in order, in "$heard_log", and the mark
-# moves past it. Fails, showing what Orca said, when it did not say it.
-heard() {
-  local want=$1 line
-  said() { spoken_from "$mark" | grep -nF -- "$want" | head -n 1 | cut -d: -f1; }
+# Waits until Orca has said one of the texts $2… (fixed texts within a spoken line) since the
+# mark, at most $1 seconds; the lines up to it are kept, in order, in "$heard_log", and the mark
+# moves past it. Fails, showing what Orca said, when it said none of them.
+heard_one_of() {
+  local seconds=$1 line want
+  shift
+  local wanted=()
+  for want in "$@"; do wanted+=(-e "$want"); done
+  said() { spoken_from "$mark" | grep -nF "${wanted[@]}" | head -n 1 | cut -d: -f1; }
   said_it() { [ -n "$(said)" ]; }
-  wait_s=${2:-$wait_s} wait_for said_it || {
+  wait_s=$seconds wait_for said_it || {
     echo "Orca said in the steps before:" >&2
     sed 's/^/  /' "$heard_log" >&2
     echo "and since the last step:" >&2
     spoken_from "$mark" | sed 's/^/  /' >&2
-    fail "Orca did not say \"$want\""
+    fail "Orca did not say \"$*\""
   }
   line=$(said)
   spoken_from "$mark" | head -n "$line" >>"$heard_log"
   mark=$((mark + line))
 }
+# The same for one text $1, within $2 seconds (else `wait_s`).
+heard() { heard_one_of "${2:-$wait_s}" "$1"; }
 # Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
 tab_to() {
   local i n deadline
