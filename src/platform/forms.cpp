@@ -452,6 +452,8 @@ public:
       for (Control *c : form_->controls_)
         if (c->widget_ == p)
           target = c;
+    if (target)
+      target->SyncDue();
     // Only the widget that has the key runs the handlers (its parents see it propagate).
     if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
         w->isAncestorOf(QApplication::focusWidget()))

@@ -191,9 +191,10 @@ public:
   std::function<void()> GotFocus;
   std::function<void()> LostFocus;
   // Runs GotFocus as the keyboard comes to the control. What the handler writes into a field
-  // reaches the widget when events next run, after the toolkit has told a screen reader where the
-  // focus went: told the other way round (a field emptied as it gets the focus), the reader takes
-  // the field's changed text for the focus arriving unannounced, and says nothing of the field.
+  // reaches the widget when events next run (or the next key comes to it), after the toolkit has
+  // told a screen reader where the focus went: told the other way round (a field emptied as it gets
+  // the focus), the reader takes the field's changed text for the focus arriving unannounced, and
+  // says nothing of the field.
   void RunGotFocus();
 
   // Runs the key events of this control as a key press would (KeyDown, then KeyPress when the
@@ -235,6 +236,12 @@ protected:
   Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
   bool inGotFocus_ = false; // RunGotFocus: the handler runs
+  bool syncDue_ = false;    // the widget has yet to take what the GotFocus handler wrote
+  // The widget takes what the GotFocus handler wrote now, before the user's input reaches it.
+  void SyncDue() {
+    if (std::exchange(syncDue_, false))
+      Sync();
+  }
 };
 
 // A push button. Click runs on the user's click and on PerformClick.

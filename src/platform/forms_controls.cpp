@@ -892,12 +892,15 @@ void TextBox::SetText(const QString &text) {
     return;
   text_ = t;
   // The toolkit tells of the focus arriving after the GotFocus handler: the widget takes the
-  // handler's text after that.
-  if (inGotFocus_ && widget_)
+  // handler's text after that, when events next run or the user's next key comes.
+  if (inGotFocus_ && widget_) {
+    syncDue_ = true;
     QMetaObject::invokeMethod(
-        widget_.data(), [this] { Sync(); }, Qt::QueuedConnection);
-  else
+        widget_.data(), [this] { SyncDue(); }, Qt::QueuedConnection);
+  } else {
+    syncDue_ = false;
     Sync();
+  }
   if (Change)
     Change();
 }
