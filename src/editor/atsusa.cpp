@@ -150,7 +150,7 @@ void Atsusa::bar1_KeyDown(int &keyCode, int) {
 void Atsusa::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
     return;
-  bar1.SetValue(DialogTextValue(Text1, kThinnest, kThickest));
+  EnterDialogValue(Text1, bar1, Label1, kThinnest, kThickest);
 }
 
 void Atsusa::Command1_Click() {

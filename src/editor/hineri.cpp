@@ -191,11 +191,11 @@ void HINERI::Bar2_KeyDown(int &keyCode, int) { BarKey(keyCode); }
 
 void HINERI::Text1_KeyPress(int &keyAscii) {
   if (keyAscii == platform::kKeyReturn)
-    bar1.SetValue(DialogTextValue(Text1, -kMostTwist, kMostTwist));
+    EnterDialogValue(Text1, bar1, Label1, -kMostTwist, kMostTwist);
 }
 void HINERI::Text2_KeyPress(int &keyAscii) {
   if (keyAscii == platform::kKeyReturn)
-    Bar2.SetValue(DialogTextValue(Text2, -kMostTwist, kMostTwist));
+    EnterDialogValue(Text2, Bar2, Label2, -kMostTwist, kMostTwist);
 }
 
 void HINERI::Command1_Click() {

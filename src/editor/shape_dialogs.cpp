@@ -12,6 +12,7 @@
 #include "editor/size_dialog.h"
 #include "patterns/pattern_windows.h"
 #include "platform/basic.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 
@@ -56,6 +57,14 @@ int DialogTextValue(platform::TextBox &box, int lo, int hi) {
   box.SetText(text);
   const double v = std::clamp(platform::Val(text), -1e9, 1e9);
   return static_cast<int>(std::clamp<long long>(platform::RoundHalfEven(v), lo, hi));
+}
+
+void EnterDialogValue(platform::TextBox &box, platform::ScrollBar &bar,
+                      const platform::Label &label, int lo, int hi) {
+  bar.SetValue(DialogTextValue(box, lo, hi));
+  if (platform::Form *dialog = box.Owner())
+    dialog->Announce(
+        WithStandingGuide(label.Caption() + QStringLiteral(" ") + box.Text().trimmed()));
 }
 
 void SetUpDialogBar(platform::ScrollBar &bar, int lo, int hi, int pageStep) {

@@ -22,6 +22,12 @@ int BeginShapeDialog(platform::Form &dialog, bool open);
 // full-width characters become half-width ones (the box shows the result), and the leading
 // number, rounded, is clamped into lo..hi.
 int DialogTextValue(platform::TextBox &box, int lo, int hi);
+// Enter in a dialog's text box: the typed value goes into the bar, whose change handling applies
+// and tests it; then a screen reader is told the value the box shows now, named by the label, after
+// the guide text the change left standing (the model out of the frame). The box keeps the focus
+// and its text changes under it, which a screen reader does not read out by itself.
+void EnterDialogValue(platform::TextBox &box, platform::ScrollBar &bar,
+                      const platform::Label &label, int lo, int hi);
 
 // A dialog window's place, remembered when its close box unloads it; the next load puts it
 // there at its fixed size (before any close, where start-up placed it).

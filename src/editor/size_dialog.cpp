@@ -153,7 +153,7 @@ void size::bar1_KeyDown(int &keyCode, int) {
 void size::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
     return;
-  bar1.SetValue(DialogTextValue(Text1, kSmallest, kLargest));
+  EnterDialogValue(Text1, bar1, Label1, kSmallest, kLargest);
 }
 
 void size::Command1_Click() {

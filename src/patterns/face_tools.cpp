@@ -36,7 +36,8 @@ void OpenPatternToolsForFace() {
   PatternTargetSurface(kTargetPreviewWindow).Cls();
   PatternPageSynced = 0;
   RedrawFacePreview();
-  Thettest().Show();
+  // Beside the menu, which keeps the keys: the focus goes to the menu below all the same.
+  Thettest().ShowBeside();
   PatternApplyPending = 1;
   if (platform::IsLoaded<TexWin>()) {
     TheTexWin().SetFocus();

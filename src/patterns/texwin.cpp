@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/file_names.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 
@@ -246,6 +247,7 @@ void TexWin::tex_Click(int i) {
     if (ParsePatternEntry(slot) != 0)
       PreviewPatternNo = 0;
     selebox();
+    TellChosenPattern(PreviewPatternNo != 0 ? PatternFields[2] : QString::fromUtf8(kUnregistered));
     return;
   }
   const int solid = ReadCurrentSolid();
@@ -272,7 +274,13 @@ void TexWin::tex_Click(int i) {
     }
   }
   selebox();
+  TellChosenPattern(info.Text());
 }
+
+// The thumbnail keeps the focus as it is chosen, and nothing the window shows there changes
+// for a screen reader (the frame is drawn, the name box written): the chosen pattern's name is
+// told, as the name box shows it.
+void TexWin::TellChosenPattern(const QString &name) { Announce(WithStandingGuide(name)); }
 
 void TexWin::clipbord_p(int16_t mode) {
   if (SlotChosen == 0) {

@@ -33,6 +33,8 @@ public:
   void selebox();
   // Puts the page's thumbnails and the name box up to date with what ShowPatternPage left.
   void ShowThumbnails();
+  // Tells a screen reader the name of the pattern a thumbnail click chose.
+  void TellChosenPattern(const QString &name);
 
   void tex_Click(int index);
   void bar1_Change();

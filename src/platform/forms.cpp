@@ -458,6 +458,17 @@ public:
         form_->Form_Click();
       return false;
     }
+    // Alt with a menu's letter is no shortcut of the menu bar: the menu opens where the key press
+    // arrives (OpenMenuByKey), after the Alt key's own press. A screen reader that listens to the
+    // keys (Orca) has the toolkit hold each key press until it has heard it and then deliver it
+    // again, while the shortcut would fire at once: the menu opened before the held Alt press
+    // came, which closed it again, and Alt with a menu's letter seemed to do nothing.
+    if (e->type() == QEvent::ShortcutOverride) {
+      if (!form_->MenuOfKey(*static_cast<QKeyEvent *>(e)))
+        return false;
+      e->accept();
+      return true;
+    }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, e);
     Control *target = nullptr;
@@ -465,6 +476,8 @@ public:
       for (Control *c : form_->controls_)
         if (c->widget_ == p)
           target = c;
+    if (target)
+      target->SyncDue();
     // Only the widget that has the key runs the handlers (its parents see it propagate).
     if (w != QApplication::focusWidget() && QApplication::focusWidget() &&
         w->isAncestorOf(QApplication::focusWidget()))
@@ -569,8 +582,8 @@ void FocusMoved(QWidget *now) {
   g_focusControl = c;
   if (Showing(before) && before->LostFocus)
     before->LostFocus();
-  if (g_focusControl == c && Showing(c) && c->GotFocus)
-    c->GotFocus();
+  if (g_focusControl == c && Showing(c))
+    c->RunGotFocus();
 }
 
 void FollowFocus() {
@@ -614,6 +627,14 @@ Control::~Control() {
 }
 
 QWidget *Control::Widget() const { return widget_.data(); }
+
+void Control::RunGotFocus() {
+  if (!GotFocus)
+    return;
+  inGotFocus_ = true;
+  GotFocus();
+  inGotFocus_ = false;
+}
 
 void Control::Move(int left, int top, int width, int height) {
   left_ = left;
@@ -1196,24 +1217,29 @@ void Form::BuildMenus() {
 // Alt with a menu's letter, and F10 for the first menu, open the menu from whatever control has
 // the keyboard: a control that takes every key for itself (a picture worked by keys) leaves the
 // menu bar's own letters unheard. Opening runs the menu's header as a click on it does.
-bool Form::OpenMenuByKey(const QKeyEvent &key) {
+QMenu *Form::MenuOfKey(const QKeyEvent &key) const {
   if (!window_ || !HasMenus())
-    return false;
+    return nullptr;
   const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   const bool f10 = mods == Qt::NoModifier && key.key() == Qt::Key_F10;
   if (!f10 && mods != Qt::AltModifier)
-    return false;
+    return nullptr;
   const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
   for (Menu *top : menus_) {
     auto *menu = qobject_cast<QMenu *>(top->action_.data());
     if (!menu || !top->visible_ || !top->enabled_)
       continue;
-    if (f10 || QKeySequence::mnemonic(top->caption_) == pressed) {
-      window_->menuBar()->setActiveAction(menu->menuAction());
-      return true;
-    }
+    if (f10 || QKeySequence::mnemonic(top->caption_) == pressed)
+      return menu;
   }
-  return false;
+  return nullptr;
+}
+
+bool Form::OpenMenuByKey(const QKeyEvent &key) {
+  QMenu *menu = MenuOfKey(key);
+  if (menu)
+    window_->menuBar()->setActiveAction(menu->menuAction());
+  return menu != nullptr;
 }
 
 void Form::MenusChanged() {
@@ -1435,6 +1461,12 @@ void Form::Deactivate() {
   Form_Deactivate();
 }
 
+void Form::ShowBeside() {
+  keysStay_ = true;
+  Show();
+  keysStay_ = false;
+}
+
 void Form::SetFocus() {
   if (!visible_)
     return;
@@ -1479,6 +1511,7 @@ void Form::Show(int modal, Form *owner) {
     // minimised it with its owner before the program hid it.
     if (window_->windowState() & Qt::WindowMinimized)
       window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, keysStay_);
     if (fresh) {
       ShowNewWindow();
     } else {
@@ -1489,7 +1522,8 @@ void Form::Show(int modal, Form *owner) {
       handle->installEventFilter(filter_);
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
       window_->raise();
-    window_->activateWindow();
+    if (!keysStay_)
+      window_->activateWindow();
   }
   if (!resizedInThisLoad_) {
     // The first showing of a load runs the resize handler, as the window gets its size.

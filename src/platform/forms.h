@@ -44,6 +44,7 @@
 class QWidget;
 class QTimer;
 class QKeyEvent;
+class QMenu;
 class QMainWindow;
 class QEvent;
 class QImage;
@@ -189,6 +190,12 @@ public:
   std::function<void(int &keyAscii)> KeyPress;
   std::function<void()> GotFocus;
   std::function<void()> LostFocus;
+  // Runs GotFocus as the keyboard comes to the control. What the handler writes into a field
+  // reaches the widget when events next run (or the next key comes to it), after the toolkit has
+  // told a screen reader where the focus went: told the other way round (a field emptied as it gets
+  // the focus), the reader takes the field's changed text for the focus arriving unannounced, and
+  // says nothing of the field.
+  void RunGotFocus();
 
   // Runs the key events of this control as a key press would (KeyDown, then KeyPress when the
   // key makes a character). Returns false when a handler swallowed the key (set it to 0).
@@ -228,6 +235,13 @@ protected:
   QString accessibleName_, accessibleDescription_;
   Label *labelledBy_ = nullptr;
   bool coloursSet_ = false;
+  bool inGotFocus_ = false; // RunGotFocus: the handler runs
+  bool syncDue_ = false;    // the widget has yet to take what the GotFocus handler wrote
+  // The widget takes what the GotFocus handler wrote now, before the user's input reaches it.
+  void SyncDue() {
+    if (std::exchange(syncDue_, false))
+      Sync();
+  }
 };
 
 // A push button. Click runs on the user's click and on PerformClick.
@@ -632,6 +646,11 @@ public:
   // belong to now, DialogOwnerWindow): the window system keeps it above that window. A window
   // shown modeless belongs to no other.
   void Show(int modal = 0, Form *owner = nullptr);
+  // Shows the window modeless beside the window that has the keys, which keeps them: the window
+  // system is not asked to activate it (its activation handler runs as Show's does). A window
+  // and its companion shown one after the other would otherwise take the keys in turn, and a
+  // screen reader tell of each window before it came to the one the user is in.
+  void ShowBeside();
   void Hide();
   // Returns false when a handler cancelled the unload.
   bool Unload(int mode = kFromCode);
@@ -761,6 +780,9 @@ private:
   void FocusFirstControl();
   void BuildMenus();
   void MenusChanged();
+  // The top menu that Alt with its letter, or F10 (the first), opens from the window (null:
+  // none), and opening it.
+  QMenu *MenuOfKey(const QKeyEvent &key) const;
   bool OpenMenuByKey(const QKeyEvent &key);
   void ApplyWindowGeometry();
   int MenuBarPixels() const;
@@ -785,6 +807,7 @@ private:
   bool loading_ = false;
   int mousePointer_ = 0, windowState_ = 0, scaleMode_ = 1, borderStyle_ = 2;
   bool applyingGeometry_ = false, resizedInThisLoad_ = false, foretellMenuBar_ = false;
+  bool keysStay_ = false; // ShowBeside: the window system is not asked to activate the window
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> modalQuits_;

@@ -891,7 +891,16 @@ void TextBox::SetText(const QString &text) {
   if (t == text_)
     return;
   text_ = t;
-  Sync();
+  // The toolkit tells of the focus arriving after the GotFocus handler: the widget takes the
+  // handler's text after that, when events next run or the user's next key comes.
+  if (inGotFocus_ && widget_) {
+    syncDue_ = true;
+    QMetaObject::invokeMethod(
+        widget_.data(), [this] { SyncDue(); }, Qt::QueuedConnection);
+  } else {
+    syncDue_ = false;
+    Sync();
+  }
   if (Change)
     Change();
 }

@@ -354,6 +354,21 @@ spoken_from() {
     sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
 }
 spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
+# Waits until Orca has said one of the texts $2… (fixed texts within a spoken line) since the
+# mark, at most $1 seconds; the lines up to it are kept, in order, in "$heard_log", and the mark
+# moves past it. Fails, showing what Orca said, when it said none of them.
+heard_one_of() {
+  local seconds=$1 line want
+  shift
+  local wanted=()
+  for want in "$@"; do wanted+=(-e "$want"); done
+  said_one() { spoken_from "$mark" | grep -nF "${wanted[@]}" | head -n 1 | cut -d: -f1; }
+  said_one_it() { [ -n "$(said_one)" ]; }
+  wait_s=$seconds wait_for said_one_it || fail_heard "Orca did not say \"$*\""
+  line=$(said_one)
+  spoken_from "$mark" | head -n "$line" >>"$heard_log"
+  mark=$((mark + line))
+}
 # Fails, saying what Orca said in the steps before and since the last one, the debug log and the
 # program's output copied to KIREVO_ORCA_DEBUG_COPY when it is set.
 fail_heard() {
@@ -422,8 +437,10 @@ tab_to() {
   done
   fail_heard "Tab did not reach \"$1\""
 }
-# The main window ($title) gets the keys as the window manager's switch gives them.
-to_main_window() {
-  timeout 20 xdotool windowactivate --sync "$(window_id "$title")" >/dev/null 2>&1 ||
-    wmctrl -i -a "$(window_id "$title")"
+# The window titled $1 (to_main_window: the main window, $title) gets the keys as the window
+# manager's switch gives them.
+to_window() {
+  timeout 20 xdotool windowactivate --sync "$(window_id "$1")" >/dev/null 2>&1 ||
+    wmctrl -i -a "$(window_id "$1")"
 }
+to_main_window() { to_window "$title"; }

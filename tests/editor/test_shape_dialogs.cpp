@@ -2,11 +2,15 @@
 // OK, Cancel, the keys, the close box, undo and the solid list's re-seeding.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "app/undo.h"
 #include "editor/shape_dialogs.h"
 #include "editor/tool_windows.h"
 #include "platform/basic.h"
 #include "shape_fixture.h"
+#include "support/notifications.h"
+#include "ui/guide_line.h"
 #include "view/model_view.h"
 
 namespace {
@@ -398,6 +402,62 @@ TEST_F(ShapeTest, CloseBoxRestoresAndTheNextLoadKeepsThePlace) {
   EXPECT_EQ(Thesize().Top(), 900);
   EXPECT_EQ(Thesize().Width(), size::kWidth);
   EXPECT_EQ(Thesize().Height(), size::kHeight);
+}
+
+// Enter in a dialog's field is heard: the dialog tells the value its field shows once the change
+// is applied and tested (clamped, raised for the twist, taken back from beyond the frame after
+// guide 48), named by its label. The field keeps the focus while its text changes under it, which
+// a screen reader does not read out, so the new value was never heard.
+TEST_F(ShapeTest, EnterInADialogsFieldTellsTheValueItTook) {
+  const struct {
+    const char *what;
+    platform::CommandButton Form1::*opener;
+    platform::TextBox &(*field)();
+    int twistX;     // the solid's vertical twist before the dialog opens
+    bool outOfRoom; // the part moved near the frame's edge
+    const char *typed;
+    const char *heard;
+  } cases[] = {
+      {"thickness", &Form1::Command2, []() -> platform::TextBox & { return TheAtsusa().Text1; }, 0,
+       false, " 8", "厚み 8"},
+      {"thickness clamped", &Form1::Command2,
+       []() -> platform::TextBox & { return TheAtsusa().Text1; }, 0, false, "150", "厚み 100"},
+      {"thickness raised for the twist", &Form1::Command2,
+       []() -> platform::TextBox & { return TheAtsusa().Text1; }, 20, false, "10", "厚み 24"},
+      {"thickness beyond the frame", &Form1::Command2,
+       []() -> platform::TextBox & { return TheAtsusa().Text1; }, 0, true, "90",
+       "立体がワクの外に出ます！！　厚み 30"},
+      {"size", &Form1::Command4, []() -> platform::TextBox & { return Thesize().Text1; }, 0, false,
+       " 120", "大きさ 120"},
+      {"size in full-width digits", &Form1::Command4,
+       []() -> platform::TextBox & { return Thesize().Text1; }, 0, false, "８０", "大きさ 80"},
+      {"vertical angle", &Form1::Command5,
+       []() -> platform::TextBox & { return TheHINERI().Text1; }, 0, false, "-20", "縦の角度 -20"},
+      {"horizontal angle clamped and kept clear of the middle plane", &Form1::Command5,
+       []() -> platform::TextBox & { return TheHINERI().Text2; }, 0, false, "60", "横の角度 31"},
+  };
+  const int s = AddSolid(kSquare);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    HideToolWindows();
+    SetThickness(s, 30);
+    SolidTable(s, kRowSize) = 0;
+    SolidTable(s, kRowTwistX) = static_cast<int16_t>(c.twistX);
+    SolidTable(s, kRowTwistY) = 0;
+    MovePart(s, c.outOfRoom ? 700 : 0, c.outOfRoom ? 700 : 0, c.outOfRoom ? 700 : 0);
+    (form->*c.opener).PerformClick();
+    platform::TextBox &field = c.field();
+    field.SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000)); // the opening's guide
+    const testsupport::Notification before =
+        testsupport::ShownNotification(field.Owner()->Window());
+    Enter(field, QString::fromUtf8(c.typed));
+    const testsupport::Notification told = testsupport::ShownNotification(field.Owner()->Window());
+    EXPECT_NE(told.object, before.object) << "Enter is heard";
+    EXPECT_EQ(told.text.toStdString(), c.heard);
+    EXPECT_TRUE(told.text.endsWith(QStringLiteral(" ") + field.Text().trimmed()))
+        << "what is heard is what the field shows: " << field.Text().toStdString();
+  }
 }
 
 TEST_F(ShapeTest, HideToolWindowsClosesTheDialogsWithoutWritingBack) {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QTest>
+#include <string>
+#include <tuple>
 
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
@@ -869,6 +871,67 @@ TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) 
         told.contains(QStringLiteral(",") + platform::NumText(step.dy) + QStringLiteral(")")))
         << told.toStdString();
   }
+  TheForm1().Hide();
+}
+
+// The pattern menu as a screen reader meets it. It opens with the keys on it at once (the position
+// window beside it comes up without taking them: the two used to take them in turn,
+// and Orca told of each window before it came to the menu's first focus, 2.3 s after the
+// command). Each stop is heard by its role, name and value: the marked thumbnail by its pattern's
+// name, the name box (emptied as it gets the focus) as a field, ＯＫ as a button. A thumbnail
+// chosen by Enter keeps the focus, and the menu tells the chosen pattern's name: 「（未登録）」 for
+// an empty slot, as the name box shows it.
+TEST_F(PatternKeysTest, ThePatternMenuIsHeardAtOnceStopByStopAndTellsTheChosenPattern) {
+  TheForm1().Show();
+  TheForm1().SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(TheForm1().Window()));
+  // (The offscreen platform activates every window it shows: that the position window leaves
+  // the keys to the menu is heard under Orca, in desktop_orca_menus.)
+  OpenPatternToolsForFace();
+  TexWin &w = TheTexWin();
+  EXPECT_TRUE(Thettest().Visible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+  w.tex[0].SetFocus(); // (where the menu's first focus falls is heard under Orca, as above)
+  ASSERT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000)); // guide 56 heard
+  using Role = QAccessible::Role;
+  const auto heard = [](platform::Control &c) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c.Widget());
+    EXPECT_NE(a, nullptr);
+    return a ? std::tuple{a->role(), a->text(QAccessible::Name).toStdString(),
+                          a->text(QAccessible::Value).toStdString(), bool(a->state().focused)}
+             : std::tuple{Role::NoRole, std::string(), std::string(), false};
+  };
+  EXPECT_EQ(heard(w.tex[0]), std::tuple(Role::ListItem, std::string("模様0"), std::string(), true));
+  w.info.SetFocus();
+  QApplication::processEvents(); // the name box emptied as the focus came
+  EXPECT_EQ(heard(w.info),
+            std::tuple(Role::EditableText, std::string("もようの名前"), std::string(), true));
+  w.Command3.SetFocus();
+  EXPECT_EQ(heard(w.Command3),
+            std::tuple(Role::Button, std::string("ＯＫ(Y)"), std::string(), true));
+
+  const struct {
+    const char *what;
+    int16_t pick;
+    int thumb;
+    const char *told;
+  } choices[] = {{"a pattern", 0, 0, "模様0"},
+                 {"an empty slot", 0, 3, "（未登録）"},
+                 {"a pattern in pick mode", 1, 7, "模様17"}};
+  for (const auto &c : choices) {
+    SCOPED_TRACE(c.what);
+    PatternPickMode = c.pick;
+    PatternPage = static_cast<int16_t>(c.thumb == 7 ? 1 : 0);
+    ShowPatternPage();
+    w.tex[c.thumb].SetFocus();
+    const testsupport::Notification before = testsupport::ShownNotification(w.Window());
+    Press(Qt::Key_Return);
+    const testsupport::Notification told = testsupport::ShownNotification(w.Window());
+    EXPECT_NE(told.object, before.object);
+    EXPECT_EQ(told.text.toStdString(), c.told);
+    EXPECT_EQ(QApplication::focusWidget(), w.tex[c.thumb].Widget()) << "the thumbnail keeps it";
+  }
+  PatternPickMode = 0;
   TheForm1().Hide();
 }
 

@@ -352,6 +352,61 @@ TEST(FormEvents, AltAndAMenusLetterOrF10OpenTheMenuFromEveryControl) {
   f.Unload();
 }
 
+// Holds every key the user presses and delivers it again when events next run, as the desktop's
+// accessibility bridge does while a screen reader that listens to the keys (Orca) runs: it sends
+// each key to the reader, and passes it on to the program only once the reader has answered.
+class KeysHeldByAScreenReader : public QObject {
+public:
+  KeysHeldByAScreenReader() { qApp->installEventFilter(this); }
+  ~KeysHeldByAScreenReader() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *target, QEvent *e) override {
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !e->spontaneous())
+      return false;
+    // Passed on to the window, which gives it to the widget that has the keys then.
+    QObject *to = target;
+    if (auto *w = qobject_cast<QWidget *>(target); w && w->window()->windowHandle())
+      to = w->window()->windowHandle();
+    QCoreApplication::postEvent(to, static_cast<QKeyEvent *>(e)->clone());
+    return true;
+  }
+};
+
+// Alt with a menu's letter opens the menu while a screen reader holds the keys. The menu bar's
+// shortcut fired at once, before the held Alt press came, which then closed the menu again: under
+// Orca, Alt+H in the main window and Alt+Q from the model view seemed to do nothing.
+TEST(FormEvents, AltAndAMenusLetterOpenTheMenuWhileAScreenReaderHoldsTheKeys) {
+  MenuKeysWindow f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const struct {
+    Qt::Key key;
+    const char *title;
+  } keys[] = {{Qt::Key_Q, "その他(&Q)"}, {Qt::Key_H, "ヘルプ/動画を見る(&H)"}};
+  for (Control *on : std::initializer_list<Control *>{&f.view, &f.Command1})
+    for (const auto &k : keys) {
+      SCOPED_TRACE(QKeySequence(Qt::AltModifier | k.key).toString().toStdString() + " on " +
+                   on->Widget()->metaObject()->className());
+      on->SetFocus();
+      QApplication::processEvents();
+      ASSERT_TRUE(on->Widget()->hasFocus());
+      {
+        KeysHeldByAScreenReader reader;
+        QTest::keyPress(on->Widget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(on->Widget(), k.key, Qt::AltModifier);
+        QTest::keyRelease(on->Widget(), Qt::Key_Alt);
+        QApplication::processEvents();
+      }
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr) << "no menu open";
+      EXPECT_EQ(menu->title(), QString::fromUtf8(k.title));
+      menu->close();
+      QApplication::processEvents();
+    }
+  f.Unload();
+}
+
 // The focus leaving for a window that is no form's (a message box, another program) and coming
 // back is no change of the focused control; hiding a window takes its focus without a handler.
 TEST(FormEvents, FocusOnAnotherProgramsWindowOrAHiddenFormRunsNothing) {

@@ -615,6 +615,44 @@ TEST(Forms, AFieldsAttributeRunCoversItsWholeReadableText) {
   f.Unload();
 }
 
+// A field whose GotFocus handler writes into it (the pattern menu's name box is emptied, the print
+// size's field blanked) shows the handler's text only after the focus has come to it, where the
+// toolkit tells a screen reader of the focus (at the end of the widget's focus change; not under
+// the offscreen platform, so the widget's text is looked at there). Told the other way round,
+// Orca took the text's change for the focus arriving unannounced and said nothing of the field:
+// Tab to もようの名前 was silent. The program reads the handler's text at once.
+TEST(Forms, AFieldShowsWhatItsGotFocusHandlerWritesAfterTheFocusIsTold) {
+  const struct {
+    const char *what;
+    const char *written; // by the handler; null: no handler
+  } cases[] = {{"emptied", ""}, {"blanked", " "}, {"no handler", nullptr}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f;
+    TextBox before(&f), field(&f);
+    before.Move(0, 0, 1500, 300);
+    field.Move(0, 400, 1500, 300);
+    field.SetText(QStringLiteral("レンガ"));
+    if (c.written)
+      field.GotFocus = [&field, &c] { field.SetText(QString::fromUtf8(c.written)); };
+    f.Show();
+    f.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    before.SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == before.Widget(); }));
+    auto *edit = qobject_cast<QLineEdit *>(field.Widget());
+    ASSERT_NE(edit, nullptr);
+    const QString written = QString::fromUtf8(c.written ? c.written : "レンガ");
+    edit->setFocus(Qt::TabFocusReason); // as Tab moves it
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(field.Text(), written) << "the handler's text at once";
+    EXPECT_EQ(edit->text(), QStringLiteral("レンガ")) << "the field as the focus came";
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), written) << "and then the handler's text";
+    f.Unload();
+  }
+}
+
 // A screen reader reads the value of a drop-down list from its text, or from the field of one
 // that takes typing: a list that takes none shows its chosen entry as its text (without one, its
 // name alone was heard on coming to it, as for the library's ジャンルを選択 and the net window's
