@@ -1237,9 +1237,17 @@ QMenu *Form::MenuOfKey(const QKeyEvent &key) const {
 
 bool Form::OpenMenuByKey(const QKeyEvent &key) {
   QMenu *menu = MenuOfKey(key);
-  if (menu)
-    window_->menuBar()->setActiveAction(menu->menuAction());
-  return menu != nullptr;
+  if (!menu)
+    return false;
+  window_->menuBar()->setActiveAction(menu->menuAction());
+  // Opened by keys, the menu marks its first entry, as the menu bar's own letters did: Down then
+  // goes to the second entry, and a screen reader names the entry that Enter would choose.
+  for (QAction *entry : menu->actions())
+    if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) {
+      menu->setActiveAction(entry);
+      break;
+    }
+  return true;
 }
 
 void Form::MenusChanged() {

@@ -37,7 +37,8 @@ now() { date +%s.%3N; }
 to_window "$title"
 heard "$title"
 make_square
-heard "立体をモデル画面へ登録しました。"
+# The model window comes up with the new solid (the road of desktop_orca listens to its guide).
+heard "選んだ立体 Obj1"
 
 # Alt with a menu's letter, from a control of the window (Orca holds each key until it has heard
 # it): the menu opens and Orca names it, or its first item, as the menu takes the keys.
@@ -57,8 +58,8 @@ key Escape
 to_window "$title"
 tab_to "大きさ変更 push button"
 key space
-heard "大きさ"
-tab_to "大きさ（数字を入れて Enter） text"
+# The dialog opens with its field focused: Orca names it as the dialog's first focus.
+heard "大きさ（数字を入れて Enter） text"
 key ctrl+a
 timeout 20 xdotool type --delay 150 "120"
 key Return

@@ -401,6 +401,9 @@ TEST(FormEvents, AltAndAMenusLetterOpenTheMenuWhileAScreenReaderHoldsTheKeys) {
       auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr) << "no menu open";
       EXPECT_EQ(menu->title(), QString::fromUtf8(k.title));
+      // Its first entry is marked, so that Down Down Return chooses the third.
+      ASSERT_FALSE(menu->actions().isEmpty());
+      EXPECT_EQ(menu->activeAction(), menu->actions().front());
       menu->close();
       QApplication::processEvents();
     }
