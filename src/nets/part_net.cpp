@@ -181,6 +181,11 @@ bool LayOutPartNet(int part, platform::Surface &page) {
     if (pass == 1)
       best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
     for (int i = 1; i <= faces - 2; ++i) {
+      // The second pass unfolds the chosen root alone: a trial starts from the prepared work slot
+      // and reads nothing an earlier trial left, so the others would only repeat the first
+      // pass's results, and none of them is drawn.
+      if (pass == 1 && i != best)
+        continue;
       PrepareNetWorkSlot(slot);
       const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
       --countdown;
