@@ -250,10 +250,9 @@ void AppendInt(QByteArray &out, int v) {
 // the grey of that colour.
 QByteArray ColourOperator(int32_t colour, bool stroke, bool grey) {
   const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  const auto part = [](int v) { return ColourPart(v); };
   if (grey)
-    return part(qGray(r, g, b)) + (stroke ? " G\n" : " g\n");
-  return part(r) + " " + part(g) + " " + part(b) + (stroke ? " RG\n" : " rg\n");
+    return ColourPart(qGray(r, g, b)) + (stroke ? " G\n" : " g\n");
+  return ColourPart(r) + " " + ColourPart(g) + " " + ColourPart(b) + (stroke ? " RG\n" : " rg\n");
 }
 
 // A glyph's outline as path operators, in glyph space (y up) from the face's outline (y down).
@@ -461,6 +460,14 @@ bool PdfWriter::BeginObject(int number) {
   return Write(QByteArray::number(number) + " 0 obj\n");
 }
 
+void PdfWriter::StreamObject(int number, const QByteArray &entries, const QByteArray &bytes) {
+  BeginObject(number);
+  Write("<< " + entries + (entries.isEmpty() ? "" : " ") + "/Length " +
+        QByteArray::number(bytes.size()) + " >>\nstream\n");
+  Write(bytes);
+  Write("\nendstream\nendobj\n");
+}
+
 // An object that is not a stream goes into the object stream written at the end, where the
 // dictionaries of all pages are deflated together: they differ in a few numbers.
 void PdfWriter::PackedObject(int number, const QByteArray &body) {
@@ -523,26 +530,20 @@ int PdfWriter::PictureObject(const PdfPicture &picture) {
           ? picture.colourSpace
           : QByteArray::number(IndexedSpaceObject(picture.colourSpace, picture.table)) + " 0 R";
   const int number = NewObject();
-  BeginObject(number);
-  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
-        " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + space +
-        " /BitsPerComponent " + QByteArray::number(picture.bits) +
-        " /Filter [/FlateDecode /RunLengthDecode] /Length " +
-        QByteArray::number(picture.data.size()) + " >>\nstream\n");
-  Write(picture.data);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number,
+               "/Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) +
+                   " /Height " + QByteArray::number(picture.height) + " /ColorSpace " + space +
+                   " /BitsPerComponent " + QByteArray::number(picture.bits) +
+                   " /Filter [/FlateDecode /RunLengthDecode]",
+               picture.data);
   pictures_[picture.key] = number;
   return number;
 }
 
 // A stream object of the bytes, deflated.
 int PdfWriter::DeflatedStream(const QByteArray &bytes) {
-  const QByteArray packed = Deflate(bytes, kTextDeflateLevel);
   const int number = NewObject();
-  BeginObject(number);
-  Write("<< /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number, "/Filter /FlateDecode", Deflate(bytes, kTextDeflateLevel));
   return number;
 }
 
@@ -587,16 +588,12 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
       if (line[x] < 128)
         row[x / 8] = static_cast<char>(row[x / 8] & ~(0x80 >> (x % 8)));
   }
-  const QByteArray packed = Deflate(bits);
   const int number = NewObject();
-  BeginObject(number);
-  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-        QByteArray::number(h) +
-        " /ImageMask true /BitsPerComponent 1 /Filter /FlateDecode "
-        "/Length " +
-        QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number,
+               "/Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+                   QByteArray::number(h) +
+                   " /ImageMask true /BitsPerComponent 1 /Filter /FlateDecode",
+               Deflate(bits));
   sizePt = QSizeF(w * 72 / kTextDpi, h * 72 / kTextDpi);
   ascentPt = metrics.ascent() * 72 / kTextDpi;
   return number;
@@ -719,27 +716,20 @@ int PdfWriter::MaskedPictureObject(const QImage &picture, int32_t under, bool gr
   if (known != maskedPictures_.constEnd())
     return *known;
   QByteArray softMask;
+  const QByteArray image = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(w) +
+                           " /Height " + QByteArray::number(h);
   if (masked) {
-    const QByteArray packed = Deflate(mask);
     const int number = NewObject();
-    BeginObject(number);
-    Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-          QByteArray::number(h) +
-          " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
-          QByteArray::number(packed.size()) + " >>\nstream\n");
-    Write(packed);
-    Write("\nendstream\nendobj\n");
+    StreamObject(number,
+                 image + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                 Deflate(mask));
     softMask = " /SMask " + QByteArray::number(number) + " 0 R";
   }
-  const QByteArray packed = Deflate(pixels);
   const int number = NewObject();
-  BeginObject(number);
-  Write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
-        QByteArray::number(h) + (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
-        softMask + " /BitsPerComponent 8 /Filter /FlateDecode /Length " +
-        QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number,
+               image + (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") + softMask +
+                   " /BitsPerComponent 8 /Filter /FlateDecode",
+               Deflate(pixels));
   maskedPictures_.insert(key, number);
   return number;
 }
@@ -819,6 +809,13 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     double width;
     bool dotted;
   };
+  const auto pen = [&]() -> PenState { return {fill, stroke, width, dotted}; };
+  const auto restorePen = [&](const PenState &state) {
+    fill = state.fill;
+    stroke = state.stroke;
+    width = state.width;
+    dotted = state.dotted;
+  };
   std::vector<PenState> clips;
   // Lines and polygons one after the other are written in a space whose origin is moved to
   // each one's first point ("1 0 0 1 dx dy cm", by whole pixels, exactly): their numbers are
@@ -836,17 +833,14 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     if (!moved)
       return;
     ops += "Q\n";
-    fill = outside.fill;
-    stroke = outside.stroke;
-    width = outside.width;
-    dotted = outside.dotted;
+    restorePen(outside);
     moved = false;
   };
   const auto moveTo = [&](const QPoint &p) {
     if (moved && moves == kMovesASpace)
       endSpace();
     if (!moved) {
-      outside = {fill, stroke, width, dotted};
+      outside = pen();
       ops += "q 1 0 0 1 ";
       at(p);
       ops += " cm\n";
@@ -918,7 +912,7 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       ops += TextOperators(item, fonts);
       break;
     case DrawnItem::Clip: {
-      clips.push_back({fill, stroke, width, dotted});
+      clips.push_back(pen());
       ops += "q ";
       if (item.points.empty()) {
         const QRect &r = item.rect;
@@ -944,10 +938,7 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
       if (clips.empty())
         break;
       ops += "Q\n";
-      fill = clips.back().fill;
-      stroke = clips.back().stroke;
-      width = clips.back().width;
-      dotted = clips.back().dotted;
+      restorePen(clips.back());
       clips.pop_back();
       break;
     case DrawnItem::MappedPicture:
@@ -984,12 +975,11 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
     resources_.insert(resources, shared);
   }
   const int number = NewObject();
-  BeginObject(number);
-  Write("<< /Subtype /Form /BBox [0 0 " + QByteArray::number(size.width()) + " " +
-        QByteArray::number(size.height()) + "] /Resources " + QByteArray::number(shared) +
-        " 0 R /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number,
+               "/Subtype /Form /BBox [0 0 " + QByteArray::number(size.width()) + " " +
+                   QByteArray::number(size.height()) + "] /Resources " +
+                   QByteArray::number(shared) + " 0 R /Filter /FlateDecode",
+               packed);
   lastDrawing_ = drawing;
   lastDrawingKey_ = key;
   lastDrawingObject_ = number;
@@ -1006,13 +996,10 @@ void PdfWriter::WriteObjectStream() {
   for (const PackedPlace &place : packedIndex_)
     head += QByteArray::number(place.number) + " " + QByteArray::number(place.offset) + " ";
   head += '\n';
-  const QByteArray packed = Deflate(head + packed_, kTextDeflateLevel);
-  BeginObject(number);
-  Write("<< /Type /ObjStm /N " + QByteArray::number(packedIndex_.size()) + " /First " +
-        QByteArray::number(head.size()) + " /Filter /FlateDecode /Length " +
-        QByteArray::number(packed.size()) + " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\n");
+  StreamObject(number,
+               "/Type /ObjStm /N " + QByteArray::number(packedIndex_.size()) + " /First " +
+                   QByteArray::number(head.size()) + " /Filter /FlateDecode",
+               Deflate(head + packed_, kTextDeflateLevel));
   for (size_t i = 0; i < packedIndex_.size(); ++i)
     inStream_[packedIndex_[i].number] = {number, static_cast<int>(i)};
   packedIndex_.clear();
@@ -1059,16 +1046,16 @@ void PdfWriter::WriteCrossReferenceStream(int info) {
       out[k + 1] = static_cast<char>(static_cast<uint8_t>(row[k] - previous[k]));
     std::memcpy(previous, row, static_cast<size_t>(rowBytes));
   }
-  const QByteArray packed = Deflate(rows, kTextDeflateLevel);
-  Write(QByteArray::number(number) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(size) +
-        " /W [1 " + QByteArray::number(field) + " 2] /Root " + QByteArray::number(kCatalogue) +
-        " 0 R /Info " + QByteArray::number(info) +
-        " 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns " +
-        QByteArray::number(rowBytes) + " >> /Length " + QByteArray::number(packed.size()) +
-        " >>\nstream\n");
-  Write(packed);
-  Write("\nendstream\nendobj\nstartxref\n" +
-        QByteArray::number(offsets_[static_cast<size_t>(number - 1)]) + "\n%%EOF\n");
+  // Its own offset was taken before its rows: nothing is written in between.
+  StreamObject(number,
+               "/Type /XRef /Size " + QByteArray::number(size) + " /W [1 " +
+                   QByteArray::number(field) + " 2] /Root " + QByteArray::number(kCatalogue) +
+                   " 0 R /Info " + QByteArray::number(info) +
+                   " 0 R /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns " +
+                   QByteArray::number(rowBytes) + " >>",
+               Deflate(rows, kTextDeflateLevel));
+  Write("startxref\n" + QByteArray::number(offsets_[static_cast<size_t>(number - 1)]) +
+        "\n%%EOF\n");
 }
 
 bool PdfWriter::WriteFonts() {
@@ -1176,9 +1163,7 @@ bool PdfWriter::AddPage(double widthPt, double heightPt, const std::vector<Item>
   int contents = contents_.value(content);
   if (contents == 0) {
     contents = NewObject();
-    BeginObject(contents);
-    Write("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-          "\nendstream\nendobj\n");
+    StreamObject(contents, {}, content);
     contents_.insert(content, contents);
   }
   const int page = NewObject();

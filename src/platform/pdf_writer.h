@@ -94,6 +94,9 @@ private:
   bool Start();
   int NewObject();
   bool BeginObject(int number);
+  // Object `number` as a stream of `bytes`: its dictionary's `entries` (the filter among them),
+  // then its length.
+  void StreamObject(int number, const QByteArray &entries, const QByteArray &bytes);
   bool Write(const QByteArray &bytes);
   int PictureObject(const PdfPicture &picture);
   int DeflatedStream(const QByteArray &bytes);
