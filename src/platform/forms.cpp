@@ -1168,7 +1168,7 @@ void Form::FocusFirstControl() {
   }
   for (Control *c : controls_) {
     QWidget *w = c->widget_;
-    if (w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window_) && w->isEnabled()) {
+    if (w && TakesTabFocus(w, window_)) {
       w->setFocus(Qt::TabFocusReason);
       return;
     }

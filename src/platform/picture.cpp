@@ -162,6 +162,13 @@ void Surface::KeepDrawing(bool on) {
   drawnKey_ = on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0;
 }
 
+Drawing &Surface::OwnDrawing() {
+  // A printer step may still hold the drawing as it was: it gets a copy of its own to change.
+  if (drawing_.use_count() > 1)
+    drawing_ = std::make_shared<Drawing>(*drawing_);
+  return *drawing_;
+}
+
 void Surface::Record(DrawnItem item, qint64 keyBefore) {
   if (!keepsDrawing_ || drawnKey_ == 0)
     return;
@@ -169,13 +176,10 @@ void Surface::Record(DrawnItem item, qint64 keyBefore) {
     drawnKey_ = 0; // something else drew on the pixels before this step
     return;
   }
-  if (holding_) {
+  if (holding_)
     held_.push_back(std::move(item));
-  } else {
-    if (drawing_.use_count() > 1)
-      drawing_ = std::make_shared<Drawing>(*drawing_);
-    drawing_->items.push_back(std::move(item));
-  }
+  else
+    OwnDrawing().items.push_back(std::move(item));
   drawnKey_ = image_.Pixels().paintingActive() ? 0 : PixelsKey();
 }
 
@@ -201,10 +205,9 @@ void Surface::RecordMappedPicture(const QImage &picture, const QTransform &place
 void Surface::RecordHeldSteps() {
   holding_ = false;
   if (keepsDrawing_ && drawnKey_ != 0 && !held_.empty()) {
-    if (drawing_.use_count() > 1)
-      drawing_ = std::make_shared<Drawing>(*drawing_);
+    Drawing &drawing = OwnDrawing();
     for (DrawnItem &item : held_)
-      drawing_->items.push_back(std::move(item));
+      drawing.items.push_back(std::move(item));
   }
   held_.clear();
 }

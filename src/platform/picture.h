@@ -308,6 +308,8 @@ public:
   }
 
 protected:
+  // The drawing, to be changed: a copy when a printer step shares it.
+  Drawing &OwnDrawing();
   // Line and Polygon on the pixels alone.
   void LinePixels(float x1, float y1, float x2, float y2, int colour, LineKind kind);
   void PolygonPixels(const QPoint *points, int count, bool winding);
