@@ -27,7 +27,6 @@ start_session
 pids+=($!)
 wait_for shows "$title" || fail "the main window did not come up"
 
-key() { timeout 20 xdotool key --clearmodifiers "$@"; }
 has_keyboard() { [ "$(active_title)" = "$1" ]; }
 
 # A solid from the ready-made square. Escape in its name dialog leaves the dialog waiting with

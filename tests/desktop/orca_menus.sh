@@ -31,8 +31,6 @@ begin_inside_session_bus program bus orca
 start_program_on_bus "$program" "$install_src"
 start_orca
 
-# Seconds since the epoch, to the millisecond.
-now() { date +%s.%3N; }
 
 to_window "$title"
 heard "$title"

@@ -46,7 +46,6 @@ wait_for listening || fail "the listener did not come on the accessibility bus"
 
 # The driver's pace: the next key once Orca has said $1, or after 10 s.
 paced() { heard "$1" 10 || echo "(not heard within 10 s: $1)" >>"$heard_log"; }
-now() { date +%s.%N; }
 
 to_main_window
 heard "$title"

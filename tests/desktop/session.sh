@@ -419,6 +419,8 @@ heard_with_focus() {
     fail_heard "Orca did not say \"$1\" with the control that has the focus"
 }
 key() { timeout 20 xdotool key --clearmodifiers "$@"; }
+# Seconds since the epoch, to the millisecond.
+now() { date +%s.%3N; }
 # Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
 tab_to() {
   local i n
