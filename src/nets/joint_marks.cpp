@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -105,6 +107,69 @@ void LimitScratch(int width, int height) {
     s.ResizeImage(w, h);
 }
 
+// Each face is rastered into a white box of at least 400 x 400 pixels of the scratch picture,
+// most of which a small face never touches. The marks keep account of where they have drawn on
+// the picture since it was last white there, and the next box is painted only where something
+// may be left. Whatever else draws on the picture (the pattern tiling shares it) or resizes it
+// gives its pixels a new key, and the whole picture then counts as drawn on.
+struct ScratchAccount {
+  const platform::Surface *picture = nullptr;
+  qint64 key = 0;
+  QRegion drawn; // outside it the picture is white
+};
+ScratchAccount g_account;
+
+QRect WholeOf(const platform::Surface &s) { return {0, 0, s.ScaleWidth(), s.ScaleHeight()}; }
+
+// Where the scratch picture may be other than white.
+QRegion DrawnOn(const platform::Surface &s) {
+  if (s.IsBlank())
+    return s.BlankColour() == platform::ToQRgb(platform::kWhite) ? QRegion() : WholeOf(s);
+  const QImage &pixels = s.Image();
+  // A painter open on the picture draws without giving it a new key.
+  if (g_account.picture != &s || g_account.key != pixels.cacheKey() || pixels.paintingActive())
+    return WholeOf(s);
+  return g_account.drawn.intersected(WholeOf(s));
+}
+
+void Account(const platform::Surface &s, const QRegion &drawn) {
+  g_account = {&s, s.Image().cacheKey(), drawn.intersected(WholeOf(s))};
+}
+
+// Runs `draw`, which changes no pixel of the scratch picture outside `reach`.
+template <typename Draw> void DrawOnScratch(platform::Surface &s, const QRect &reach, Draw &&draw) {
+  const QRegion before = DrawnOn(s);
+  draw();
+  Account(s, before.united(reach));
+}
+
+// The pixels a polygon through `points` may change, its outline's pen included.
+QRect PolygonReach(const std::vector<QPoint> &points, int penWidth) {
+  if (points.empty())
+    return {};
+  const int pad = penWidth + 1;
+  return QPolygon(QList<QPoint>(points.begin(), points.end()))
+      .boundingRect()
+      .adjusted(-pad, -pad, pad, pad);
+}
+
+// Paints the box from (0, 0) to (right, bottom) white, as one filled box there does, touching
+// only the pixels that may be other than white.
+void WhiteFaceBox(platform::Surface &s, int right, int bottom) {
+  const QRect box(QPoint(0, 0), QPoint(right, bottom));
+  const QRegion before = DrawnOn(s);
+  QRegion paint = s.DrawMode() == platform::kCopyPen ? before.intersected(box) : QRegion(box);
+  // White already: one pixel of it gives the box's other effects (the pen's place and phase).
+  if (paint.isEmpty())
+    paint = QRect(0, 0, 1, 1);
+  for (const QRect &r : paint)
+    s.Line(static_cast<float>(r.left()), static_cast<float>(r.top()), static_cast<float>(r.right()),
+           static_cast<float>(r.bottom()), platform::kWhite, platform::LineKind::FilledBox);
+  s.SetCurrentX(static_cast<float>(right));
+  s.SetCurrentY(static_cast<float>(bottom));
+  Account(s, before.subtracted(box));
+}
+
 // The outline of column c on the page, from its second point to the repeated first, relative to the
 // face raster's corner.
 std::vector<QPoint> OutlinePoints(int c) {
@@ -157,21 +222,28 @@ TiledLabel TileLabel(const std::vector<QPoint> &points, int face, int part) {
   const int cellY = m0 + kLabelRowOffset;
   LimitScratch(kLabelBoxWidth + 1, m0 + kLabelRowBottom + 1);
   s.SetDrawMode(platform::kCopyPen);
-  s.Line(0, static_cast<float>(cellY), kLabelBoxWidth, static_cast<float>(m0 + kLabelRowBottom),
-         platform::kBlack, platform::LineKind::FilledBox);
-  s.SetDrawMode(platform::kMergePen);
   s.SetDrawForeColor(kGreen);
   s.SetFontSize(8);
-  s.SetCurrentX(0);
-  s.SetCurrentY(static_cast<float>(cellY));
   s.SetFontBold(false);
   const LabelCell cell = JointLabelCell(TwipsPerPixelY);
   s.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
   const QString label = JointLabel(face, part);
   tiled.text = label;
   tiled.font = s.TextFont();
-  tiled.ascent = QFontMetrics(tiled.font).ascent();
-  s.Print(label);
+  const QFontMetrics metrics(tiled.font);
+  tiled.ascent = metrics.ascent();
+  // The label's box and its print reach no further than three lines of text below the row's
+  // top, over the whole width.
+  const QRect labelRow(0, cellY, s.ScaleWidth(),
+                       std::max(m0 + kLabelRowBottom - cellY + 1, 3 * metrics.height()));
+  DrawOnScratch(s, labelRow, [&] {
+    s.Line(0, static_cast<float>(cellY), kLabelBoxWidth, static_cast<float>(m0 + kLabelRowBottom),
+           platform::kBlack, platform::LineKind::FilledBox);
+    s.SetDrawMode(platform::kMergePen);
+    s.SetCurrentX(0);
+    s.SetCurrentY(static_cast<float>(cellY));
+    s.Print(label);
+  });
   s.SetFontBold(false);
 
   if (points.empty())
@@ -188,7 +260,9 @@ TiledLabel TileLabel(const std::vector<QPoint> &points, int face, int part) {
     do {
       int x = minX + 1;
       do {
-        platform::BitBlt(s, x, y, cell.width, cell.height, s, 0, cellY, platform::kSrcPaint);
+        DrawOnScratch(s, QRect(x, y, cell.width, cell.height), [&] {
+          platform::BitBlt(s, x, y, cell.width, cell.height, s, 0, cellY, platform::kSrcPaint);
+        });
         tiled.cells.emplace_back(FaceRasterOrigin.X + x, FaceRasterOrigin.Y + y);
         x += cell.width + 1;
       } while (x + cell.width + cell.width / 1.4 <= maxX);
@@ -414,13 +488,12 @@ void RasterNetFace(int16_t m, int faceStart) {
   // larger than the usual box never meets what an earlier face left there. Trial layouts (mode 0)
   // draw no marks; they leave the picture alone.
   if (m != 0) {
-    LimitScratch(std::max(kScratchClearSize, maxX) + 1,
-                 std::max(kScratchClearSize, maxY + kLabelRowBottom) + 1);
-    s.Line(0, 0, static_cast<float>(std::max(kScratchClearSize, maxX)),
-           static_cast<float>(std::max(kScratchClearSize, maxY + kLabelRowBottom)),
-           platform::kWhite, platform::LineKind::FilledBox);
+    const int right = std::max(kScratchClearSize, maxX);
+    const int bottom = std::max(kScratchClearSize, maxY + kLabelRowBottom);
+    LimitScratch(right + 1, bottom + 1);
+    WhiteFaceBox(s, right, bottom);
     if (!points.empty())
-      s.Polygon(points);
+      DrawOnScratch(s, PolygonReach(points, s.DrawWidth()), [&] { s.Polygon(points); });
   }
   // The minima start at the absolute minima, so they are 0 for a face inside the page.
   FaceRasterBox = {Cell16(std::min(minX, 0)), Cell16(std::min(minY, 0)), Cell16(maxX),
@@ -439,7 +512,7 @@ void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
     s.SetDrawMode(platform::kMergePen);
     if (NetDxfExport != 1) {
       if (!points.empty())
-        s.Polygon(points);
+        DrawOnScratch(s, PolygonReach(points, s.DrawWidth()), [&] { s.Polygon(points); });
     } else if (m == 2 && NetBatchMode == 2) {
       for (size_t i = 0; i < points.size(); ++i)
         WriteConnectLine(points[i], points[(i + 1) % points.size()]);
@@ -451,10 +524,10 @@ void DrawJointMark(int16_t c, int16_t m, int16_t k, int16_t f) {
     if (CopyMarkToPage() && page.KeepsDrawing() && NetDxfExport != 1 && !points.empty()) {
       // The mark joins the page's drawing when the net is laid out, after its faces, as it does
       // when the net is drawn in two passes: its pixels are the drawing's until then.
-      page.AcceptPixels(before);
       const QRect box(FaceRasterOrigin.X + 1, FaceRasterOrigin.Y + 1,
                       FaceRasterBox.MaxX - FaceRasterBox.MinX - 2,
                       FaceRasterBox.MaxY - FaceRasterBox.MinY - 2);
+      page.AcceptPixels(before, box);
       CopiedMark copied{box, g_facePoints, {}, label};
       for (const QPoint &p : points)
         copied.mark.push_back(p + QPoint(FaceRasterOrigin.X, FaceRasterOrigin.Y));
@@ -498,7 +571,10 @@ platform::Surface *g_scratch = nullptr;
 } // namespace
 
 void ClearJointScratch() {
-  JointScratch().Cls();
+  platform::Surface &s = JointScratch();
+  s.Cls();
+  const bool white = s.SurfaceBackColor() == platform::kWhite && s.Picture().isNull();
+  Account(s, white ? QRegion() : QRegion(WholeOf(s)));
   SetJointScratchPens();
 }
 

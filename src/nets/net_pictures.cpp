@@ -230,6 +230,6 @@ void SmoothPicture(platform::Surface &picture, int x0, int y0, int x1, int y1, i
     }
   }
   if (drawnKey != 0)
-    picture.AcceptPixels(drawnKey);
+    picture.AcceptPixels(drawnKey, QRect(QPoint(x0, y0), QPoint(x1, y1)));
   picture.Changed();
 }

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 
@@ -133,7 +134,21 @@ void Surface::Cls() {
   const bool clear = !image.IsBlank() && picture_.isNull() && !painting && clearedKey_ != 0 &&
                      image.Pixels().cacheKey() == clearedKey_ &&
                      image.Pixels().pixel(0, 0) == ToQRgb(back_);
-  if (!clear) {
+  // Every change since the last clear is in the drawing, inside its reach: the rest of the
+  // picture is still clear. Pixels a printer step still shares get pixels of their own, whole.
+  const bool known = !clear && reachKnown_ && keepsDrawing_ && !image.IsBlank() &&
+                     picture_.isNull() && !painting && back_ == clearedBack_ && drawnKey_ != 0 &&
+                     image.Pixels().cacheKey() == drawnKey_ && image.Pixels().isDetached();
+  if (known) {
+    const QRect r = drawnReach_ & QRect(0, 0, image.width(), image.height());
+    QImage &pixels = image_.Pixels();
+    // The rows are found from the first one: scanLine itself would detach for every row.
+    uchar *first = r.isEmpty() ? nullptr : pixels.scanLine(r.top());
+    const qsizetype stride = pixels.bytesPerLine();
+    const QRgb value = clearedPixel_;
+    for (int y = 0; y < r.height(); ++y)
+      std::fill_n(reinterpret_cast<QRgb *>(first + y * stride) + r.left(), r.width(), value);
+  } else if (!clear) {
     image_.fill(ToQRgb(back_));
     if (!picture_.isNull()) {
       QPainter p(&image_.Pixels());
@@ -141,6 +156,12 @@ void Surface::Cls() {
     }
   }
   clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
+  reachKnown_ = clearedKey_ != 0;
+  drawnReach_ = QRect();
+  if (reachKnown_) {
+    clearedBack_ = back_;
+    clearedPixel_ = reinterpret_cast<const QRgb *>(image.Pixels().constScanLine(0))[0];
+  }
   curX_ = curY_ = 0;
   held_.clear();
   if (keepsDrawing_) {
@@ -160,6 +181,7 @@ void Surface::KeepDrawing(bool on) {
   // What is on the picture now was drawn before the drawing was kept: only a blank picture
   // has its drawing, the empty one.
   drawnKey_ = on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0;
+  reachKnown_ = false;
 }
 
 Drawing &Surface::OwnDrawing() {
@@ -169,12 +191,47 @@ Drawing &Surface::OwnDrawing() {
   return *drawing_;
 }
 
-void Surface::Record(DrawnItem item, qint64 keyBefore) {
+namespace {
+// The pixels a recorded step may have changed, worked out from the step; a null rectangle when
+// it cannot tell.
+QRect StepReach(const DrawnItem &item) {
+  switch (item.kind) {
+  case DrawnItem::Polygon:
+  case DrawnItem::Line: {
+    if (item.points.empty())
+      return {};
+    const int pad = std::max(item.penWidth, 1) + 2;
+    return QPolygon(QList<QPoint>(item.points.begin(), item.points.end()))
+        .boundingRect()
+        .adjusted(-pad, -pad, pad, pad);
+  }
+  case DrawnItem::Pixels:
+    return item.rect.adjusted(-1, -1, 1, 1);
+  case DrawnItem::Picture:
+    return item.rect.adjusted(-2, -2, 2, 2);
+  default:
+    // Text drawn without its reach, a mapped picture (which may reach past its clip) and a clip
+    // made with pixels changed: anywhere.
+    return {};
+  }
+}
+} // namespace
+
+void Surface::Record(DrawnItem item, qint64 keyBefore, const QRect &reach) {
   if (!keepsDrawing_ || drawnKey_ == 0)
     return;
   if (keyBefore != drawnKey_) {
     drawnKey_ = 0; // something else drew on the pixels before this step
     return;
+  }
+  // A step recorded after its pixels were taken (a joint mark's outline and labels) changed
+  // none of them.
+  if (reachKnown_ && image_.Pixels().cacheKey() != keyBefore) {
+    const QRect r = reach.isNull() ? StepReach(item) : reach;
+    if (r.isNull())
+      reachKnown_ = false;
+    else
+      Reached(r);
   }
   if (holding_)
     held_.push_back(std::move(item));
@@ -212,9 +269,13 @@ void Surface::RecordHeldSteps() {
   held_.clear();
 }
 
-void Surface::AcceptPixels(qint64 keyBefore) {
+void Surface::AcceptPixels(qint64 keyBefore, const QRect &reach) {
   if (!keepsDrawing_ || drawnKey_ == 0)
     return;
+  if (reach.isNull())
+    reachKnown_ = false;
+  else
+    Reached(reach);
   drawnKey_ = keyBefore == drawnKey_ && !image_.Pixels().paintingActive() ? PixelsKey() : 0;
 }
 
@@ -421,6 +482,7 @@ void Surface::SetPixel(int x, int y, int colour) {
     if (last && last->kind == DrawnItem::Pixels && last->fill == colour && last->rect.top() == y &&
         last->rect.height() == 1 && last->rect.right() + 1 == x && before == drawnKey_) {
       last->rect.setRight(x);
+      Reached(QRect(x, y, 1, 1));
       drawnKey_ = PixelsKey();
     } else {
       DrawnItem run;
@@ -683,7 +745,9 @@ void Surface::PrintOn(const QString &text) {
   const qint64 before = keepsDrawing_ ? PixelsKey() : 0;
   const QFont f = MakeFont();
   const QFontMetrics m(f);
-  const int w = m.horizontalAdvance(text) + m.maxWidth(), h = m.height();
+  // Measuring lays the text out, which costs as much as drawing it: it is measured once.
+  const int advance = m.horizontalAdvance(text);
+  const int w = advance + m.maxWidth(), h = m.height();
   QImage mask = MaskImage(w, h);
   QPainter p(&mask);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -700,9 +764,9 @@ void Surface::PrintOn(const QString &text) {
     item.fill = FromQRgb(ToQRgb(fore_) & 0xFFFFFFu);
     item.text = text;
     item.font = f;
-    Record(std::move(item), before);
+    Record(std::move(item), before, QRect(RoundPx(curX_), RoundPx(curY_), w, h));
   }
-  curX_ += m.horizontalAdvance(text);
+  curX_ += advance;
   MarkChanged();
 }
 

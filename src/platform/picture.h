@@ -267,11 +267,13 @@ public:
   qint64 PixelsKey();
   // Adds a step drawn on Image() just now (no painter left open on it), when nothing else
   // drew on the pixels since the drawing's last step (the key before this step is the key
-  // after that one).
-  void Record(DrawnItem item, qint64 keyBefore);
+  // after that one). `reach` holds every pixel the step changed; an empty one is worked out
+  // from the step (a text's from its font, the whole picture when unknown).
+  void Record(DrawnItem item, qint64 keyBefore, const QRect &reach = QRect());
   // Takes the pixels as they are now for what the drawing shows: a change of their look only
-  // (the smoothing of a net), which a printer of the drawing leaves out.
-  void AcceptPixels(qint64 keyBefore);
+  // (the smoothing of a net), which a printer of the drawing leaves out. The pixels changed lie
+  // in `reach` (an empty one: anywhere).
+  void AcceptPixels(qint64 keyBefore, const QRect &reach = QRect());
   // Adds a picture mapped onto Image() just now pixel by pixel (a face's pattern): the picture
   // placed by `placed` (as a DrawnItem::MappedPicture) over the colour `under`, clipped to the
   // inside of the polygon `outline` within what a one-pixel pen of `outlinePen` draws along it.
@@ -335,6 +337,15 @@ protected:
   bool keepsDrawing_ = false;
   std::shared_ptr<Drawing> drawing_; // shared with the printer steps that painted it
   qint64 drawnKey_ = 0;              // the pixels' cache key after the drawing's last step
+  // While the drawing holds every change since the last clear (drawnKey_ is the pixels' key),
+  // the pixels outside drawnReach_ are still as the clear left them: the pixel value
+  // clearedPixel_ of the back colour clearedBack_. A page is cleared for every sheet and every
+  // net measured, and most of it is never drawn on: the next clear paints drawnReach_ alone.
+  bool reachKnown_ = false;
+  QRect drawnReach_;
+  int clearedBack_ = 0;
+  QRgb clearedPixel_ = 0;
+  void Reached(const QRect &r) { drawnReach_ |= r; }
   bool holding_ = false;
   std::vector<DrawnItem> held_; // steps recorded while held, not yet in the drawing
   int holdRepaints_ = 0;
