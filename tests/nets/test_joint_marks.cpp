@@ -2,6 +2,8 @@
 // the mark's exact colours on the net page, the label and its cell, the DXF entities.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
 #include <vector>
 
 #include "core/model_store.h"
@@ -195,6 +197,64 @@ TEST_F(JointMarks, MarkIsWhiteWithARedEdgeAndRedLabelClippedToTheMark) {
       else
         EXPECT_EQ(c, kFaceColour) << x << "," << y;
     }
+  }
+}
+
+// Each face is rastered into a scratch picture that is white wherever it reads it, whatever the
+// face before it left there (its face, its mark, a mark past its face, its label row): the next
+// face's mark comes out on the page as it does on a scratch picture cleared for it alone.
+TEST_F(JointMarks, EachFaceMeetsAWhiteScratchWhateverTheFaceBeforeLeft) {
+  struct FaceAndMark {
+    std::vector<QPoint> corners; // on the page
+    std::vector<int> mark;       // the outline's pairs, on the page
+  };
+  // A triangle whose mark covers its whole box: what is left in the box outside the triangle
+  // would come out on the page.
+  const FaceAndMark big{{{130, 40}, {130, 110}, {60, 110}},
+                        {60, 40, 130, 40, 130, 110, 60, 110, 60, 40}};
+  const struct {
+    const char *name;
+    FaceAndMark before;
+  } cases[] = {
+      {"a small face and its mark",
+       {{{5, 5}, {45, 5}, {45, 45}, {5, 45}}, {15, 15, 35, 15, 35, 35, 15, 35, 15, 15}}},
+      {"a mark past its face",
+       {{{5, 5}, {25, 5}, {25, 25}, {5, 25}}, {10, 10, 70, 10, 70, 70, 10, 70, 10, 10}}},
+      {"a flat face, its label row inside the next face's box",
+       {{{5, 5}, {75, 5}, {75, 12}, {5, 12}}, {5, 5, 75, 5, 75, 12, 5, 12, 5, 5}}},
+  };
+  const auto draw = [](const FaceAndMark &f) {
+    int i = 0;
+    for (size_t k = 0; k <= f.corners.size(); ++k) {
+      const QPoint &c = f.corners[k % f.corners.size()];
+      NetCoords[i++] = static_cast<int16_t>(k % f.corners.size());
+      NetCoords[i++] = static_cast<int16_t>(c.x());
+      NetCoords[i++] = static_cast<int16_t>(c.y());
+    }
+    NetCoords[i] = kCornerListEnd;
+    SetColumn(5, f.mark);
+    RasterNetFace(2, 0);
+    DrawJointMark(5, 2, 5, 3);
+  };
+  // The big face alone, on a scratch picture cleared for it.
+  platform::Bitmap alone(140, 140, kFaceColour);
+  SetNetPage(&alone);
+  NetScale = 1;
+  NetOrigin = {0, 0};
+  ClearJointScratch();
+  draw(big);
+  const QImage scratchAlone = JointScratch().Image().copy(0, 0, 100, 120);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Bitmap page(140, 140, kFaceColour);
+    SetNetPage(&page);
+    ClearJointScratch();
+    draw(c.before);
+    draw(big);
+    EXPECT_EQ(JointScratch().Image().copy(0, 0, 100, 120), scratchAlone);
+    for (int y = 40; y <= 110; ++y)
+      for (int x = 60; x <= 130; ++x)
+        ASSERT_EQ(page.GetPixel(x, y), alone.GetPixel(x, y)) << x << ", " << y;
   }
 }
 

@@ -438,6 +438,95 @@ TEST(PictureClear, EveryWayOfDrawingIsClearedAgain) {
   }
 }
 
+// A picture that keeps its drawing is cleared again only where its steps since the last clear
+// reached: every way of drawing, the steps' own and the others, is gone after the clear.
+TEST(PictureClear, AKeptDrawingIsClearedWhereverItDrew) {
+  const struct {
+    const char *name;
+    std::function<void(Bitmap &)> draw;
+  } cases[] = {
+      {"a wide line",
+       [](Bitmap &b) {
+         b.SetDrawWidth(7);
+         b.Line(10, 10, 80, 30, RGB(0, 0, 0));
+         b.SetDrawWidth(1);
+       }},
+      {"a filled polygon with a wide outline",
+       [](Bitmap &b) {
+         b.SetFillStyle(kFillSolid);
+         b.SetDrawWidth(5);
+         b.Polygon(std::vector<QPoint>{{5, 5}, {95, 20}, {40, 94}});
+         b.SetDrawWidth(1);
+       }},
+      {"text near the corner",
+       [](Bitmap &b) {
+         b.SetFontSize(20);
+         b.SetCurrentX(60);
+         b.SetCurrentY(70);
+         b.PrintOn(QStringLiteral("あAg"));
+       }},
+      {"pixels along a row",
+       [](Bitmap &b) {
+         for (int x = 20; x < 90; ++x)
+           b.SetPixel(x, 97, RGB(0, 0, 0));
+       }},
+      {"a change of look taken over within its reach",
+       [](Bitmap &b) {
+         const qint64 key = b.PixelsKey();
+         b.Image().setPixel(50, 50, qRgb(0, 0, 0));
+         b.AcceptPixels(key, QRect(45, 45, 10, 10));
+       }},
+      {"a change of look taken over anywhere",
+       [](Bitmap &b) {
+         const qint64 key = b.PixelsKey();
+         b.Image().setPixel(98, 1, qRgb(0, 0, 0));
+         b.AcceptPixels(key);
+       }},
+      {"a write to the image between two steps",
+       [](Bitmap &b) {
+         b.Line(1, 1, 5, 5, RGB(0, 0, 0));
+         b.Image().setPixel(90, 90, qRgb(0, 0, 0));
+         b.Line(1, 5, 5, 1, RGB(0, 0, 0));
+       }},
+      {"a block transfer",
+       [](Bitmap &b) {
+         const Bitmap src(10, 10, 0);
+         BitBlt(b, 85, 3, 10, 10, src, 0, 0, kSrcCopy);
+       }},
+      {"pixels a printer step still shares",
+       [](Bitmap &b) {
+         static QImage held;
+         held = b.Image();
+         b.Line(30, 60, 70, 60, RGB(0, 0, 0));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(100, 100);
+    b.KeepDrawing(true);
+    b.Cls();
+    b.Line(0, 0, 3, 3, RGB(0, 0, 255));
+    b.Cls();
+    b.Line(3, 0, 0, 3, RGB(0, 0, 255));
+    c.draw(b);
+    b.Cls();
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(b.GetPixel(x, y), RGB(255, 255, 255)) << x << ", " << y;
+  }
+
+  // A new back colour is the whole picture's.
+  Bitmap b(40, 40);
+  b.KeepDrawing(true);
+  b.Cls();
+  b.Line(0, 0, 10, 10, RGB(0, 0, 0));
+  b.SetSurfaceBackColor(RGB(10, 20, 30));
+  b.Cls();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(b.GetPixel(x, y), RGB(10, 20, 30)) << x << ", " << y;
+}
+
 } // namespace
 
 namespace {
