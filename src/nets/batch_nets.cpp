@@ -71,6 +71,7 @@ QPoint FindCaptionSpot(const platform::Surface &page) {
 void PrepareAllNets() {
   // Only presses made while the nets are measured count towards stopping it.
   platform::ForgetEarlierEscape();
+  ForgetTrialResults();
   NetBatchMode = 1;
   ShowGuide(kGuideWaiting);
   int total = 0;

@@ -1,6 +1,8 @@
 #include "nets/part_net.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/app_state.h"
@@ -160,6 +162,66 @@ bool FitAndDraw(int part, int slot, int faces, platform::Surface &page) {
   return true;
 }
 
+// A trial unfolding's result is decided by the flattened faces in their order and by the
+// settings the glue tabs and the overlap test read; nothing of an earlier trial, of the page or
+// of the faces' looks. A print measures every part's net and then lays it out again from the
+// same faces: the second search takes the first one's results instead of unfolding again.
+struct TrialInputs {
+  std::vector<int16_t> faces;   // FlatFaces up to its end mark
+  std::vector<int16_t> sources; // FlatFaceSource of each of them
+  int faceCount = 0;
+  uint8_t glueTabsOff = 0;
+  int16_t tabPass = 0;
+  bool operator==(const TrialInputs &) const = default;
+};
+
+struct TrialInputsHash {
+  size_t operator()(const TrialInputs &t) const {
+    size_t h = std::hash<int>()(t.faceCount * 1000 + t.glueTabsOff * 10 + t.tabPass);
+    for (const std::vector<int16_t> *v : {&t.faces, &t.sources})
+      for (int16_t x : *v)
+        h = h * 1000003u ^ static_cast<uint16_t>(x);
+    return h;
+  }
+};
+
+struct TrialResult {
+  bool clean;
+  int16_t maxX;
+};
+
+// The results kept since the nets were last measured: enough for the largest model's parts,
+// forgotten all at once beyond that.
+constexpr size_t kMostTrialsKept = 20000;
+std::unordered_map<TrialInputs, TrialResult, TrialInputsHash> g_trialResults;
+
+// The first pass's trial of root `root`, as TryRootFace makes it, from the results kept when the
+// same faces were unfolded before. `unfolded` tells whether it was unfolded now, so that the
+// trial's state (NetCoords, NetBounds and the rest) is there.
+RootTrial SearchTrial(int root, int faceCount, int16_t slot, bool &unfolded) {
+  unfolded = true;
+  if (!FlattenRootFaces(root, faceCount))
+    return {root, false, NetBounds.MaxX};
+  TrialInputs in;
+  in.faces.assign(FlatFaces.Vector().begin(), FlatFaces.Vector().begin() + FlatFacesPos + 1);
+  in.sources.reserve(static_cast<size_t>(faceCount));
+  for (int k = 1; k <= faceCount; ++k)
+    in.sources.push_back(FlatFaceSource.Get(k));
+  in.faceCount = faceCount;
+  in.glueTabsOff = GlueTabsOff;
+  in.tabPass = TabPass;
+  if (const auto kept = g_trialResults.find(in); kept != g_trialResults.end()) {
+    unfolded = false;
+    return {root, kept->second.clean, kept->second.maxX};
+  }
+  UnfoldFlattenedRoot(faceCount, slot);
+  const RootTrial trial{root, NetOverlap == 0, NetBounds.MaxX};
+  if (g_trialResults.size() >= kMostTrialsKept)
+    g_trialResults.clear();
+  g_trialResults.emplace(std::move(in), TrialResult{trial.clean, trial.maxX});
+  return trial;
+}
+
 // The root search of a part's net. True when a root was drawn (or measured).
 bool LayOutPartNet(int part, platform::Surface &page) {
   const int slot = PartsTable(part, kPartSolid);
@@ -177,9 +239,16 @@ bool LayOutPartNet(int part, platform::Surface &page) {
   int countdown = forced ? ForcedRootFace : kSearchCountdown;
   std::vector<RootTrial> trials;
   int best = -1;
+  bool lastUnfolded = true;
   for (int pass = 0; pass < (forced ? 1 : 2); ++pass) {
-    if (pass == 1)
+    if (pass == 1) {
       best = ChooseRootFace(trials.data(), static_cast<int>(trials.size()));
+      // With no root to draw the search ends with the last trial's state, unfolded for real.
+      if (best < 0 && !lastUnfolded) {
+        PrepareNetWorkSlot(slot);
+        TryRootFace(faces - 2, faces, static_cast<int16_t>(slot));
+      }
+    }
     for (int i = 1; i <= faces - 2; ++i) {
       // The second pass unfolds the chosen root alone: a trial starts from the prepared work slot
       // and reads nothing an earlier trial left, so the others would only repeat the first
@@ -187,11 +256,19 @@ bool LayOutPartNet(int part, platform::Surface &page) {
       if (pass == 1 && i != best)
         continue;
       PrepareNetWorkSlot(slot);
-      const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
+      bool clean;
+      if (pass == 0 && !forced) {
+        // No trial of the first pass is drawn: its result is all the search needs.
+        const RootTrial trial = SearchTrial(i, faces, static_cast<int16_t>(slot), lastUnfolded);
+        trials.push_back(trial);
+        clean = trial.clean;
+      } else {
+        const bool listed = TryRootFace(i, faces, static_cast<int16_t>(slot));
+        clean = listed && NetOverlap == 0;
+        if (pass == 0)
+          trials.push_back({i, clean, NetBounds.MaxX});
+      }
       --countdown;
-      const bool clean = listed && NetOverlap == 0;
-      if (pass == 0)
-        trials.push_back({i, clean, NetBounds.MaxX});
       if (!clean)
         continue;
       // A forced root is drawn from the n-th trial on; otherwise the best one in the second pass.
@@ -204,6 +281,8 @@ bool LayOutPartNet(int part, platform::Surface &page) {
 }
 
 } // namespace
+
+void ForgetTrialResults() { g_trialResults.clear(); }
 
 void PrepareNetWorkSlot(int slot) {
   CurrentSolid = static_cast<int16_t>(slot);
@@ -231,6 +310,13 @@ int ChooseRootFace(const RootTrial *trials, int count) {
 }
 
 bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
+  if (!FlattenRootFaces(root, faceCount))
+    return false;
+  UnfoldFlattenedRoot(faceCount, solidSlot);
+  return true;
+}
+
+bool FlattenRootFaces(int root, int faceCount) {
   NetOverlap = 0;
   PointListPos = 0;
   FlatFacesPos = 0;
@@ -256,10 +342,13 @@ bool TryRootFace(int root, int faceCount, int16_t solidSlot) {
     FlatFaceSource[static_cast<int>(k) + 1] = static_cast<int16_t>(face);
   }
   FlatFaces[FlatFacesPos] = kListEnd;
+  return true;
+}
+
+void UnfoldFlattenedRoot(int faceCount, int16_t solidSlot) {
   NetScale = 1.0f;
   NetOrigin = {0, 0};
   UnfoldSolidNet(static_cast<int16_t>(faceCount - 1), 0, solidSlot, 99);
-  return true;
 }
 
 double ApplyNetPlacement(int p, int w, int h) {

@@ -55,6 +55,11 @@ struct RootTrial {
 // trial with the smallest right-most coordinate, the earlier one on a tie; -1 none.
 int ChooseRootFace(const RootTrial *trials, int count);
 
+// The root search keeps each trial's result for a later search of the same faces with the same
+// settings (a print measures the nets and then lays them out): this forgets them, so that a
+// new measuring unfolds every trial again.
+void ForgetTrialResults();
+
 // Slot 0 := the solid of `slot`, twisted and scaled; CurrentSolid is left at 0.
 void PrepareNetWorkSlot(int slot);
 
@@ -63,6 +68,10 @@ void PrepareNetWorkSlot(int slot);
 // without drawing. Returns false when a face cannot be listed; NetOverlap and NetBounds hold the
 // trial's result otherwise.
 bool TryRootFace(int root, int faceCount, int16_t solidSlot);
+// TryRootFace's two halves: the faces flattened in the root's order (false when a face cannot
+// be listed, with NetOverlap 255), and the net laid out from them.
+bool FlattenRootFaces(int root, int faceCount);
+void UnfoldFlattenedRoot(int faceCount, int16_t solidSlot);
 
 // Places the fitted origin on the page for placement p; returns the captions' x base.
 double ApplyNetPlacement(int p, int pageWidth, int pageHeight);

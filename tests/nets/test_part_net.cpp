@@ -2,6 +2,8 @@
 // measuring, the main window's net command, and a look at a joined part's net.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
 #include <vector>
 
@@ -109,6 +111,64 @@ TEST_F(PartNet, LongBoxIsDrawnFromTheFirstSideFaceWithTheSmallestRightMost) {
   EXPECT_EQ(NetPage().GetPixel(0, 0), kWhite);
   EXPECT_GT(PixelsNot(kWhite), 1000) << "the net is drawn";
   EXPECT_EQ(PixelsOf(platform::RGB(0, 150, 0)), 0) << "no captions outside a print run";
+}
+
+// A root search that reads back the trials of an earlier search draws the net that a search
+// unfolding every trial draws, also when the solid or the settings a trial reads changed in
+// between.
+TEST_F(PartNet, KeptTrialsGiveTheNetOfAFreshSearch) {
+  struct Net {
+    int root, overlap;
+    NetBoundsType bounds;
+    float scale;
+    int originX, originY;
+    QImage page;
+  };
+  const auto search = [] {
+    MakePartNet(0);
+    return Net{DrawnRoot(),
+               NetOverlap,
+               NetBounds,
+               NetScale,
+               NetOrigin.X,
+               NetOrigin.Y,
+               NetPage().Image().copy()};
+  };
+  const struct {
+    const char *name;
+    netfix::Outline outline;
+    std::function<void()> change;
+  } cases[] = {
+      {"the long box again", kLongBox, [] {}},
+      {"the ell again", kEll, [] {}},
+      {"the long box without glue tabs", kLongBox, [] { GlueTabsOff = 1; }},
+      {"the long box made deep", kLongBox,
+       [] { partfix::AddPart(0, 1, kLongBox, 300, QStringLiteral("はこ")); }},
+      {"the ell made shallow", kEll,
+       [] { partfix::AddPart(0, 1, kEll, 4, QStringLiteral("はこ")); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    partfix::ResetAll();
+    partfix::AddPart(0, 1, c.outline, 30, QStringLiteral("はこ"));
+    c.change();
+    ForgetTrialResults();
+    const Net fresh = search();
+    partfix::ResetAll();
+    partfix::AddPart(0, 1, c.outline, 30, QStringLiteral("はこ"));
+    ForgetTrialResults();
+    search();
+    c.change();
+    const Net kept = search();
+    EXPECT_EQ(kept.root, fresh.root);
+    EXPECT_EQ(kept.overlap, fresh.overlap);
+    EXPECT_EQ(kept.bounds.MaxX, fresh.bounds.MaxX);
+    EXPECT_EQ(kept.bounds.MaxY, fresh.bounds.MaxY);
+    EXPECT_EQ(kept.scale, fresh.scale);
+    EXPECT_EQ(kept.originX, fresh.originX);
+    EXPECT_EQ(kept.originY, fresh.originY);
+    EXPECT_TRUE(kept.page == fresh.page);
+  }
 }
 
 TEST_F(PartNet, ForcedRootIsTheFirstCleanSideFaceFromTheChosenOne) {
