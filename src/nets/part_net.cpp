@@ -257,8 +257,9 @@ bool LayOutPartNet(int part, platform::Surface &page) {
         continue;
       PrepareNetWorkSlot(slot);
       bool clean;
-      if (pass == 0 && !forced) {
-        // No trial of the first pass is drawn: its result is all the search needs.
+      if (pass == 0 && !forced && CaptionSpotPass == 0) {
+        // No trial of the first pass is drawn (a trial draws its faces only for the caption
+        // spot's search): its result is all the search needs.
         const RootTrial trial = SearchTrial(i, faces, static_cast<int16_t>(slot), lastUnfolded);
         trials.push_back(trial);
         clean = trial.clean;
