@@ -45,10 +45,11 @@ QByteArray TitleEntry(const QString &title) {
 // the run-length form were tried: on net pages, which are mostly runs of one colour, they left
 // deflate twice the bytes.)
 constexpr int kDeflateLevel = 7;
-// The drawings, the object streams and the fonts: a few kilobytes of text each. At 9 they pack
-// 2.7 % smaller than at 7 in about the same time; 10 and above gain 0.2 % more at twice the
-// time of the whole print job.
-constexpr int kTextDeflateLevel = 9;
+// The drawings, the object streams and the fonts: a few kilobytes of text each. At 8 they pack
+// 2.7 % smaller than at 7 (the 127-prism job: 128,694 bytes against 132,225) for a third more of
+// deflate's time, and as small as at 9 in seven eighths of its time; 10 and above gain 0.2 %
+// more at twice the time of the whole print job.
+constexpr int kTextDeflateLevel = 8;
 // Text is drawn into its mask at this many dots an inch.
 constexpr double kTextDpi = 600;
 
