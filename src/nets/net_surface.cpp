@@ -77,8 +77,10 @@ void NetImageSurface::Lines(const ColourLine *lines, int count) {
     item.kind = platform::DrawnItem::Line;
     item.points = {QPoint(lines[i].x1, lines[i].y1), QPoint(lines[i].x2, lines[i].y2)};
     item.pen = lines[i].colour;
-    // The lines were drawn at once: the drawing takes them one by one.
-    shown_->Record(std::move(item), before);
+    // The lines were drawn at once: the drawing takes them one by one, each with the pixels it
+    // reached.
+    const QRect reach = QRect(item.points[0], item.points[1]).normalized().adjusted(-2, -2, 2, 2);
+    shown_->Record(std::move(item), before, reach);
     before = shown_->PixelsKey();
   }
 }

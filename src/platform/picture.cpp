@@ -139,15 +139,7 @@ void Surface::Cls() {
   const bool known = !clear && reachKnown_ && keepsDrawing_ && !image.IsBlank() &&
                      picture_.isNull() && !painting && back_ == clearedBack_ && drawnKey_ != 0 &&
                      image.Pixels().cacheKey() == drawnKey_ && image.Pixels().isDetached();
-  if (known) {
-    const QRect r = drawnReach_ & QRect(0, 0, image.width(), image.height());
-    QImage &pixels = image_.Pixels();
-    // The rows are found from the first one: scanLine itself would detach for every row.
-    uchar *first = r.isEmpty() ? nullptr : pixels.scanLine(r.top());
-    const qsizetype stride = pixels.bytesPerLine();
-    const QRgb value = clearedPixel_;
-    for (int y = 0; y < r.height(); ++y)
-      std::fill_n(reinterpret_cast<QRgb *>(first + y * stride) + r.left(), r.width(), value);
+  if (known && ClearReachedTiles()) {
   } else if (!clear) {
     image_.fill(ToQRgb(back_));
     if (!picture_.isNull()) {
@@ -157,10 +149,12 @@ void Surface::Cls() {
   }
   clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
   reachKnown_ = clearedKey_ != 0;
-  drawnReach_ = QRect();
   if (reachKnown_) {
     clearedBack_ = back_;
     clearedPixel_ = reinterpret_cast<const QRgb *>(image.Pixels().constScanLine(0))[0];
+    reachColumns_ = (image.width() + kReachTile - 1) / kReachTile;
+    reachRows_ = (image.height() + kReachTile - 1) / kReachTile;
+    reachTiles_.assign(static_cast<size_t>(reachColumns_) * static_cast<size_t>(reachRows_), 0);
   }
   curX_ = curY_ = 0;
   held_.clear();
@@ -173,6 +167,44 @@ void Surface::Cls() {
 }
 
 qint64 Surface::PixelsKey() { return image_.Pixels().cacheKey(); }
+
+void Surface::Reached(const QRect &r) {
+  const QRect c = r & QRect(0, 0, reachColumns_ * kReachTile, reachRows_ * kReachTile);
+  if (c.isEmpty())
+    return;
+  const int x0 = c.left() / kReachTile, x1 = c.right() / kReachTile;
+  for (int ty = c.top() / kReachTile; ty <= c.bottom() / kReachTile; ++ty)
+    std::fill_n(reachTiles_.begin() + ty * reachColumns_ + x0, x1 - x0 + 1, uint8_t{1});
+}
+
+// Paints the reached tiles with the cleared pixel, a run of tiles along a row at a time. False
+// when the tiles do not cover the picture (it was resized since), which is then left as it is.
+bool Surface::ClearReachedTiles() {
+  QImage &pixels = image_.Pixels();
+  const int w = pixels.width(), h = pixels.height();
+  if (reachColumns_ * kReachTile < w || reachRows_ * kReachTile < h)
+    return false;
+  // The rows are found from the first one: scanLine itself would detach for every row.
+  uchar *bits = pixels.bits();
+  const qsizetype stride = pixels.bytesPerLine();
+  const QRgb value = clearedPixel_;
+  for (int ty = 0; ty < reachRows_; ++ty) {
+    const uint8_t *tiles = reachTiles_.data() + ty * reachColumns_;
+    for (int tx = 0; tx < reachColumns_;) {
+      if (!tiles[tx]) {
+        ++tx;
+        continue;
+      }
+      const int from = tx;
+      while (tx < reachColumns_ && tiles[tx])
+        ++tx;
+      const int x0 = from * kReachTile, x1 = std::min(tx * kReachTile, w);
+      for (int y = ty * kReachTile; y < std::min((ty + 1) * kReachTile, h); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + x0, x1 - x0, value);
+    }
+  }
+  return true;
+}
 
 void Surface::KeepDrawing(bool on) {
   keepsDrawing_ = on;
@@ -225,9 +257,11 @@ void Surface::Record(DrawnItem item, qint64 keyBefore, const QRect &reach) {
     return;
   }
   // A step recorded after its pixels were taken (a joint mark's outline and labels) changed
-  // none of them.
-  if (reachKnown_ && image_.Pixels().cacheKey() != keyBefore) {
-    const QRect r = reach.isNull() ? StepReach(item) : reach;
+  // none of them, unless it says where (the steps painted together, recorded one by one).
+  if (reachKnown_ && !reach.isNull()) {
+    Reached(reach);
+  } else if (reachKnown_ && image_.Pixels().cacheKey() != keyBefore) {
+    const QRect r = StepReach(item);
     if (r.isNull())
       reachKnown_ = false;
     else

@@ -267,8 +267,9 @@ public:
   qint64 PixelsKey();
   // Adds a step drawn on Image() just now (no painter left open on it), when nothing else
   // drew on the pixels since the drawing's last step (the key before this step is the key
-  // after that one). `reach` holds every pixel the step changed; an empty one is worked out
-  // from the step (a text's from its font, the whole picture when unknown).
+  // after that one). `reach` holds every pixel the step changed; without it, a step that left
+  // the key as it was changed none, and the others' reach is worked out from the step (the
+  // whole picture for a text or a mapped picture).
   void Record(DrawnItem item, qint64 keyBefore, const QRect &reach = QRect());
   // Takes the pixels as they are now for what the drawing shows: a change of their look only
   // (the smoothing of a net), which a printer of the drawing leaves out. The pixels changed lie
@@ -338,14 +339,18 @@ protected:
   std::shared_ptr<Drawing> drawing_; // shared with the printer steps that painted it
   qint64 drawnKey_ = 0;              // the pixels' cache key after the drawing's last step
   // While the drawing holds every change since the last clear (drawnKey_ is the pixels' key),
-  // the pixels outside drawnReach_ are still as the clear left them: the pixel value
-  // clearedPixel_ of the back colour clearedBack_. A page is cleared for every sheet and every
-  // net measured, and most of it is never drawn on: the next clear paints drawnReach_ alone.
+  // the pixels outside the tiles its steps reached are still as the clear left them: the pixel
+  // value clearedPixel_ of the back colour clearedBack_. A page is cleared for every sheet and
+  // every net measured, and most of it is never drawn on: the next clear paints those tiles
+  // alone. The tiles are kReachTile pixels square, row by row, 1 where a step reached.
+  static constexpr int kReachTile = 32;
   bool reachKnown_ = false;
-  QRect drawnReach_;
+  std::vector<uint8_t> reachTiles_;
+  int reachColumns_ = 0, reachRows_ = 0;
   int clearedBack_ = 0;
   QRgb clearedPixel_ = 0;
-  void Reached(const QRect &r) { drawnReach_ |= r; }
+  void Reached(const QRect &r);
+  bool ClearReachedTiles();
   bool holding_ = false;
   std::vector<DrawnItem> held_; // steps recorded while held, not yet in the drawing
   int holdRepaints_ = 0;
