@@ -23,6 +23,7 @@
 
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
+#include "platform/long_job.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -58,12 +59,12 @@ public:
 
   QStringList actionNames() const override {
     QStringList names;
-    if (Can())
+    if (Offered())
       names << action_;
     return names + QAccessibleWidget::actionNames();
   }
   void doAction(const QString &name) override {
-    if (name == action_ && Can())
+    if (name == action_ && Offered())
       Act();
     else
       QAccessibleWidget::doAction(name);
@@ -74,6 +75,11 @@ protected:
   virtual void Act() = 0;
 
 private:
+  // A window that takes no commands now (disabled, or not a running job's own) offers none.
+  bool Offered() const {
+    const Control *c = detail::ControlOfWidget(widget());
+    return Can() && TakesCommands(c ? c->Owner() : nullptr);
+  }
   QString action_;
 };
 

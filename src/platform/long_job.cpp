@@ -74,6 +74,8 @@ void SetBusyJob(bool on) {
 bool JobInProgress() { return g_jobDepth > 0 || g_busy; }
 
 bool TakesCommands(const Form *form) {
+  if (form && !form->Enabled())
+    return false;
   if (!JobInProgress())
     return true;
   const QWidget *w = form ? form->Window() : nullptr;

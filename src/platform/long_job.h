@@ -9,6 +9,8 @@
 // job lets events run would change what the job is working on (the view it copies for a
 // thumbnail, the model it writes) in the middle of its work. Escape still stops the job: the
 // latch the job polls takes the press before any window's handlers would.
+// A disabled window (Form::SetEnabled) takes neither commands nor input at any time, job or not:
+// the same gate stands in for the toolkit's disabling of every control in it.
 #pragma once
 
 class QEvent;
@@ -34,7 +36,8 @@ void SetBusyJob(bool on);
 bool JobInProgress();
 
 // Whether a command given to the window of `form` (its menu item, shortcut, button or close box)
-// runs: at any time when no job runs; during a job only in a window the job showed modally.
+// runs: never while the window is disabled (Form::SetEnabled); otherwise at any time when no job
+// runs, and during a job only in a window the job showed modally.
 bool TakesCommands(const Form *form);
 
 // Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys,
