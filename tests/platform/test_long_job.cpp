@@ -132,35 +132,23 @@ TEST(LongJob, OnlyTheJobsOwnModalWindowsTakeCommands) {
   w.Unload();
 }
 
-// A window with one control of each kind the user acts on, each telling what reached it.
-class InputWindow : public Form {
+// The command window with a check box, a field and a click on its inside, each telling what
+// reached it.
+class InputWindow : public CommandWindow {
 public:
-  CommandButton Command1{this};
   CheckBox Check1{this};
   TextBox Text1{this};
-  Menu file{this, QStringLiteral("ファイル")};
-  Menu save{&file, QStringLiteral("保存"), QStringLiteral("Ctrl+S")};
-  std::string ran;
   InputWindow() {
-    SetCaption(QStringLiteral("入力"));
     Move(1000, 1000, 4800, 3600);
     Command1.Move(120, 120, 1200, 400);
     Check1.Move(120, 600, 1200, 300);
     Text1.Move(120, 1000, 2000, 300);
     Command1.SetCaption(QStringLiteral("OK"));
     Check1.SetCaption(QStringLiteral("x2"));
-    Command1.Click = [this] { ran += "button "; };
     Check1.Click = [this] { ran += "check "; };
     Text1.KeyDown = [this](int &, int) { ran += "key "; };
-    save.Click = [this] { ran += "menu "; };
   }
   void Form_Click() override { ran += "window "; }
-  void Form_QueryUnload(int &cancel, int mode) override {
-    if (mode != kCloseBox)
-      return;
-    ran += "close ";
-    cancel = 1; // the window stays for the next case
-  }
 };
 
 // A click of the left button on `w` as the window system brings it: to the window, which hands it
