@@ -71,7 +71,10 @@ public:
   }
 
 protected:
-  virtual bool Can() const { return widget()->isEnabled(); }
+  virtual bool Can() const {
+    const QWidget *w = widget(); // null while the widget is being destroyed
+    return w && w->isEnabled();
+  }
   virtual void Act() = 0;
 
 private:

@@ -20,6 +20,7 @@ bool IsUserInput(const QEvent *e) {
   switch (e->type()) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
+  case QEvent::InputMethod: // text an input method composed, as the keys type it
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:

@@ -40,11 +40,11 @@ bool JobInProgress();
 // runs, and during a job only in a window the job showed modally.
 bool TakesCommands(const Form *form);
 
-// Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys,
-// clicks, drags, the wheel and drops, which would change the model, the view or the selection
-// under the job's feet, go where commands go (TakesCommands); any other event is no input and
-// goes through. Escape is input too: the press that stops a job is the one the Escape latch
-// (platform/input.h) has taken before any window sees the key.
+// Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys
+// (and the text an input method types), clicks, drags, the wheel and drops, which would change the
+// model, the view or the selection under the job's feet, go where commands go (TakesCommands); any
+// other event is no input and goes through. Escape is input too: the press that stops a job is the
+// one the Escape latch (platform/input.h) has taken before any window sees the key.
 bool TakesInput(const Form *form, const QEvent *e);
 
 } // namespace platform

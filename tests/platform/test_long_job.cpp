@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QTest>
 #include <QWidget>
@@ -147,6 +148,7 @@ public:
     Check1.SetCaption(QStringLiteral("x2"));
     Check1.Click = [this] { ran += "check "; };
     Text1.KeyDown = [this](int &, int) { ran += "key "; };
+    Text1.Change = [this] { ran += "text "; };
   }
   void Form_Click() override { ran += "window "; }
 };
@@ -191,7 +193,14 @@ TEST(DisabledWindow, RefusesInputAndCommandsUntilEnabledAgain) {
     std::string ran;
     bool focusStays = true;
   } cases[] = {
-      {"a key", [](InputWindow &w) { QTest::keyClick(w.Text1.Widget(), Qt::Key_A); }, "key "},
+      {"a key", [](InputWindow &w) { QTest::keyClick(w.Text1.Widget(), Qt::Key_A); }, "key text "},
+      {"text from an input method",
+       [](InputWindow &w) {
+         QInputMethodEvent typed;
+         typed.setCommitString(QStringLiteral("あ"));
+         QApplication::sendEvent(w.Text1.Widget(), &typed);
+       },
+       "text "},
       {"a click on a button", [](InputWindow &w) { ClickThroughWindow(w.Command1.Widget()); },
        "button "},
       {"a click on a check box",
@@ -208,7 +217,8 @@ TEST(DisabledWindow, RefusesInputAndCommandsUntilEnabledAgain) {
       {"a check box's press by a screen reader",
        [](InputWindow &w) {
          DoAccessibleAction(w.Check1, QAccessibleActionInterface::pressAction());
-         QTest::qWait(300);
+         auto *box = qobject_cast<QAbstractButton *>(w.Check1.Widget());
+         EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isDown(); }, 5000));
        },
        "check ", false},
       {"a click on the window",
