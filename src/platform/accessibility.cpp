@@ -86,23 +86,26 @@ private:
   QString action_;
 };
 
-// The caption of a push or option button (empty for any other control).
+// The caption of a push, option or check button (empty for any other control).
 QString CaptionOf(const Control &c) {
   if (auto *b = dynamic_cast<const CommandButton *>(&c))
     return b->Caption();
   if (auto *o = dynamic_cast<const OptionButton *>(&c))
     return o->Caption();
+  if (auto *k = dynamic_cast<const CheckBox *>(&c))
+    return k->Caption();
   return QString();
 }
 
 // A button of the program: a push button, whose caption labels are its own drawing and no
-// children of it, or an option button, a radio button whatever keeps it exclusive. Its name is
-// the one the program gave it, else its caption, whether drawn or not, else its tool tip.
+// children of it, an option button, a radio button whatever keeps it exclusive, or a check box.
+// Its name is the one the program gave it, else its caption, whether drawn or not, else its tool
+// tip. A check box is toggled as a click toggles it, so that its value and its handler follow.
 class ButtonAccessible : public ActionAccessible {
 public:
   ButtonAccessible(QAbstractButton *button, QAccessible::Role role, const Control &control)
       : ActionAccessible(button, role,
-                         role == QAccessible::RadioButton
+                         role == QAccessible::RadioButton || role == QAccessible::CheckBox
                              ? QAccessibleActionInterface::toggleAction()
                              : QAccessibleActionInterface::pressAction()),
         control_(control) {}
@@ -507,6 +510,8 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
     return new ButtonAccessible(button, QAccessible::Button, *c);
   if (button && dynamic_cast<OptionButton *>(c))
     return new ButtonAccessible(button, QAccessible::RadioButton, *c);
+  if (button && dynamic_cast<CheckBox *>(c))
+    return new ButtonAccessible(button, QAccessible::CheckBox, *c);
   if (auto *combo = qobject_cast<QComboBox *>(w))
     return new ComboAccessible(combo);
   if (auto *box = dynamic_cast<PictureBox *>(c))

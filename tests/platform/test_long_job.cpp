@@ -191,7 +191,6 @@ TEST(DisabledWindow, RefusesInputAndCommandsUntilEnabledAgain) {
     const char *name;
     std::function<void(InputWindow &)> use;
     std::string ran;
-    bool focusStays = true;
   } cases[] = {
       {"a key", [](InputWindow &w) { QTest::keyClick(w.Text1.Widget(), Qt::Key_A); }, "key text "},
       {"text from an input method",
@@ -213,14 +212,11 @@ TEST(DisabledWindow, RefusesInputAndCommandsUntilEnabledAgain) {
          DoAccessibleAction(w.Command1, QAccessibleActionInterface::pressAction());
        },
        "button "},
-      // The toolkit clicks the box a moment later, having given it the focus first.
-      {"a check box's press by a screen reader",
+      {"a check box's toggle by a screen reader",
        [](InputWindow &w) {
-         DoAccessibleAction(w.Check1, QAccessibleActionInterface::pressAction());
-         auto *box = qobject_cast<QAbstractButton *>(w.Check1.Widget());
-         EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isDown(); }, 5000));
+         DoAccessibleAction(w.Check1, QAccessibleActionInterface::toggleAction());
        },
-       "check ", false},
+       "check "},
       {"a click on the window",
        [](InputWindow &w) {
          QWidget *inside = static_cast<QMainWindow *>(w.Window())->centralWidget();
@@ -252,8 +248,7 @@ TEST(DisabledWindow, RefusesInputAndCommandsUntilEnabledAgain) {
     EXPECT_EQ(qobject_cast<QAbstractButton *>(w.Check1.Widget())->isChecked(), checked != 0)
         << "the box shows the value it kept";
     EXPECT_TRUE(w.Command1.Widget()->isEnabled());
-    if (c.focusStays)
-      EXPECT_TRUE(w.Text1.Widget()->hasFocus()) << "the focus stays";
+    EXPECT_TRUE(w.Text1.Widget()->hasFocus()) << "the focus stays";
     w.SetEnabled(true);
     EXPECT_TRUE(changes.counts.empty()) << "no control changed its enabled state";
 
