@@ -149,9 +149,7 @@ TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
     const testsupport::Notification after = ShownNotification();
     EXPECT_EQ(after.object != before.object, s.announced);
     EXPECT_EQ(after.text.toStdString(), s.text);
-    // (A busy window is disabled and has no focus; the idle state gives it back.)
-    if (!IsBusy())
-      EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
   }
 }
 
@@ -260,6 +258,42 @@ TEST_F(ScreenReader, TheGuideTextLeftStandingIsHeardOnce) {
         ADD_FAILURE() << "heard: " << h.toStdString();
   }
   EXPECT_EQ(GuideLabel().trimmed(), QStringLiteral("立体をモデル画面へ登録しました。"));
+}
+
+// A text left standing (events ran since it was shown) that waits for the keys to settle in a
+// question is heard although the waiting text of the job its answer began takes the guide line;
+// a text that the busy call of its own handler replaces is not.
+TEST_F(ScreenReader, ATextLeftStandingIsHeardBeforeTheWaitingTextAfterIt) {
+  const QString start =
+      QStringLiteral("印刷を始めます。やめるときは「キャンセル」を選んでください。");
+  const QString waiting =
+      QStringLiteral("★おまちください★ 「処理中」です。 Escキーで中止できます。");
+  const struct Case {
+    const char *what;
+    bool asked; // a question comes in between
+    std::vector<QString> heard;
+  } cases[] = {
+      {"left standing while a question came", true, {start}},
+      {"replaced in its own handler", false, {waiting}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    HeardSince(nullptr);
+    ASSERT_TRUE(FocusOn(TheForm1().Command1));
+    const testsupport::Notification before = ShownNotification();
+    ClearAnswer = 1;
+    ProgressTotal = kProgressEscapeHint;
+    ShowGuide(61);
+    if (c.asked) {
+      platform::DialogSeam::ScriptReply(platform::kYes);
+      platform::MsgBox(QStringLiteral("最大で 2枚印刷します。"), platform::kYesNo);
+      QTest::qWait(150);
+      ASSERT_TRUE(GuideTextWaits()) << "it waits for the question to take the keys";
+    }
+    SetBusyState(11);
+    EXPECT_EQ(HeardSince(before.object), c.heard);
+    SetBusyState(0);
+  }
 }
 
 // A job makes a busy call for every sheet and goes idle for its questions. The busy state
