@@ -141,8 +141,7 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
   if (platform::IsLoaded<ttest>())
     Thettest().SetMousePointer(pointer);
   // The model window and its buttons go straight to the state the busy call leaves them in, as
-  // the main window does: enabled buttons, the window disabled while busy, and enabled again
-  // when events next run.
+  // the main window does: enabled buttons, and the window disabled while busy.
   if (Model *model = LoadedModelWindow()) {
     for (platform::CommandButton *b :
          {&model->Command6, &model->Command5, &model->Command1, &model->Command2, &model->Command3,
@@ -150,10 +149,7 @@ void ApplyBusyToToolWindows(int pointer, bool disable) {
           &model->Command11, &model->a_down, &model->a_left, &model->a_right, &model->a_up,
           &model->M_BTN5})
       b->SetEnabled(true);
-    if (disable)
-      model->SetEnabled(false);
-    else
-      model->SetEnabledWhenEventsRun(true);
+    model->SetEnabled(!disable);
     model->SetMousePointer(pointer);
     model->medit.SetMousePointer(pointer);
   }

@@ -53,17 +53,12 @@ void EndMainWindowProgress() {
     f->SetCaption(*title);
 }
 
-// The main window goes straight to the state the busy call leaves it in: enabling it only to
-// disable it again would change every control in it twice, for nobody to see, and a screen
-// reader would hear each change. For the same reason the idle state's enabling reaches the
-// controls only when events next run: a job that goes idle between two steps and busy again
-// before anything could happen changes no control.
+// The main window goes straight to the state the busy call leaves it in. Its enabled state is the
+// window's own: its controls keep theirs, so the busy state changes nothing a screen reader hears
+// of them.
 void ApplyBusyToWindows(int pointer, bool disable) {
   if (Form1 *f = MainWindow()) {
-    if (disable)
-      f->SetEnabled(false);
-    else
-      f->SetEnabledWhenEventsRun(true);
+    f->SetEnabled(!disable);
     f->SetMousePointer(pointer);
     f->Picture4.SetMousePointer(pointer);
   }

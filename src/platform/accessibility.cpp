@@ -23,6 +23,7 @@
 
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
+#include "platform/long_job.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -58,42 +59,53 @@ public:
 
   QStringList actionNames() const override {
     QStringList names;
-    if (Can())
+    if (Offered())
       names << action_;
     return names + QAccessibleWidget::actionNames();
   }
   void doAction(const QString &name) override {
-    if (name == action_ && Can())
+    if (name == action_ && Offered())
       Act();
     else
       QAccessibleWidget::doAction(name);
   }
 
 protected:
-  virtual bool Can() const { return widget()->isEnabled(); }
+  virtual bool Can() const {
+    const QWidget *w = widget(); // null while the widget is being destroyed
+    return w && w->isEnabled();
+  }
   virtual void Act() = 0;
 
 private:
+  // A window that takes no commands now (disabled, or not a running job's own) offers none.
+  bool Offered() const {
+    const Control *c = detail::ControlOfWidget(widget());
+    return Can() && TakesCommands(c ? c->Owner() : nullptr);
+  }
   QString action_;
 };
 
-// The caption of a push or option button (empty for any other control).
+// The caption of a push, option or check button (empty for any other control).
 QString CaptionOf(const Control &c) {
   if (auto *b = dynamic_cast<const CommandButton *>(&c))
     return b->Caption();
   if (auto *o = dynamic_cast<const OptionButton *>(&c))
     return o->Caption();
+  if (auto *k = dynamic_cast<const CheckBox *>(&c))
+    return k->Caption();
   return QString();
 }
 
 // A button of the program: a push button, whose caption labels are its own drawing and no
-// children of it, or an option button, a radio button whatever keeps it exclusive. Its name is
-// the one the program gave it, else its caption, whether drawn or not, else its tool tip.
+// children of it, an option button, a radio button whatever keeps it exclusive, or a check box.
+// Its name is the one the program gave it, else its caption, whether drawn or not, else its tool
+// tip. A check box is toggled as a click toggles it, so that its value and its handler follow.
 class ButtonAccessible : public ActionAccessible {
 public:
   ButtonAccessible(QAbstractButton *button, QAccessible::Role role, const Control &control)
       : ActionAccessible(button, role,
-                         role == QAccessible::RadioButton
+                         role == QAccessible::RadioButton || role == QAccessible::CheckBox
                              ? QAccessibleActionInterface::toggleAction()
                              : QAccessibleActionInterface::pressAction()),
         control_(control) {}
@@ -498,6 +510,8 @@ QAccessibleInterface *Factory(const QString &, QObject *object) {
     return new ButtonAccessible(button, QAccessible::Button, *c);
   if (button && dynamic_cast<OptionButton *>(c))
     return new ButtonAccessible(button, QAccessible::RadioButton, *c);
+  if (button && dynamic_cast<CheckBox *>(c))
+    return new ButtonAccessible(button, QAccessible::CheckBox, *c);
   if (auto *combo = qobject_cast<QComboBox *>(w))
     return new ComboAccessible(combo);
   if (auto *box = dynamic_cast<PictureBox *>(c))

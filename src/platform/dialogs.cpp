@@ -130,8 +130,6 @@ bool DialogSeam::TakeText(QString &text) {
   return true;
 }
 void DialogSeam::Record(const ShownBox &box) {
-  // Every box and dialog lets events run while it waits for its answer.
-  ApplyHeldWindowStates();
   ++g_openings;
   g_shown.push_back(box);
   if (g_observer)

@@ -69,7 +69,6 @@ void DoEvents() {
   EndNowIfProgramEnded();
   if (!QCoreApplication::instance())
     return;
-  ApplyHeldWindowStates();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -78,7 +77,6 @@ void WaitEvents() {
   EndNowIfProgramEnded();
   if (!QCoreApplication::instance())
     return;
-  ApplyHeldWindowStates();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -302,7 +300,9 @@ bool FocusWentToPartner(Form &form, QWidget *w, const QKeyEvent *ke) {
   if (step == 0 && !f6)
     return false;
   Form *partner = form.KeyPartner();
-  if (!partner || partner == &form || !partner->Visible() || !partner->Window())
+  // A disabled partner would take the keys and answer none of them, F6 back included.
+  if (!partner || partner == &form || !partner->Visible() || !partner->Window() ||
+      !partner->Enabled())
     return false;
   if (step != 0 && !TabComesRound(w, step > 0))
     return false;
@@ -424,13 +424,14 @@ public:
         form_->Form_Paint();
       return false;
     }
-    // The native window is watched for its exposure only; its input reaches the widgets.
-    if (!watched->isWidgetType())
-      return false;
-    // While a long job runs, the user's input to a window that is not the job's own reaches
-    // neither its handlers nor its controls (see long_job.h).
+    // The user's input to a disabled window, or while a long job runs to a window that is not
+    // the job's own, reaches neither its handlers nor its controls (see long_job.h). The native
+    // window refuses it before the toolkit hands it on: a press it handed on would first move
+    // the keys' focus to the control under the pointer, which no widget's filter can undo.
     if (!TakesInput(form_, e))
       return true;
+    if (!watched->isWidgetType())
+      return false;
     auto *w = qobject_cast<QWidget *>(watched);
     // The window's own mouse events are those on its inside where no control is: a press that
     // a control (a label, a disabled button) leaves to its parent is not the window's click.
@@ -896,7 +897,7 @@ void Menu::SetVisible(bool on) {
 
 void Menu::PerformClick() {
   if (!TakesCommands(owner_))
-    return; // a long job runs: see long_job.h
+    return; // the window is disabled, or a long job runs: see long_job.h
   for (Menu *m = this; m; m = m->parent_)
     if (!m->enabled_)
       return;
@@ -939,22 +940,9 @@ std::vector<Unloading> g_unloading; // the innermost last
 bool OnScreen(const QWidget *w) { return w && w->isVisible(); }
 } // namespace
 
-namespace {
-// The windows whose controls still have to take the enabled state held for them.
-std::vector<Form *> g_heldEnabled;
-bool g_heldApplyPosted = false;
-} // namespace
-
-void ApplyHeldWindowStates() {
-  g_heldApplyPosted = false;
-  for (Form *f : std::exchange(g_heldEnabled, {}))
-    f->SetEnabled(f->Enabled());
-}
-
 Form::Form() = default;
 
 Form::~Form() {
-  std::erase(g_heldEnabled, this);
   if (g_active == this)
     g_active = nullptr;
   if (g_mainForm == this)
@@ -1094,7 +1082,6 @@ void Form::EnsureWindow() {
   // The menu bar is made once the window is on its way to the screen (ShowNewWindow).
   ApplyWindowGeometry();
   SetBackColor(backColor_);
-  SetEnabled(enabled_);
   SetMousePointer(mousePointer_);
 }
 
@@ -1335,37 +1322,6 @@ void Form::SetBackColor(int colour) {
   c->setAutoFillBackground(true);
 }
 
-void Form::SetEnabledWhenEventsRun(bool on) {
-  enabled_ = on;
-  std::erase(g_heldEnabled, this);
-  if (!window_ || window_->centralWidget()->isEnabled() == on)
-    return;
-  g_heldEnabled.push_back(this);
-  // The event loop itself is a place where events run: a handler that ends with the held state
-  // has its controls take it before the next event is handled.
-  if (!g_heldApplyPosted && QCoreApplication::instance()) {
-    g_heldApplyPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &ApplyHeldWindowStates,
-                              Qt::QueuedConnection);
-  }
-}
-
-void Form::SetEnabled(bool on) {
-  std::erase(g_heldEnabled, this);
-  enabled_ = on;
-  if (!window_)
-    return;
-  QWidget *inside = window_->centralWidget();
-  if (inside->isEnabled() == on)
-    return;
-  if (!on)
-    focusBeforeDisabled_ = window_->focusWidget();
-  inside->setEnabled(on);
-  if (on && focusBeforeDisabled_ && !window_->focusWidget() && focusBeforeDisabled_->isEnabled() &&
-      focusBeforeDisabled_->isVisible())
-    focusBeforeDisabled_->setFocus(Qt::OtherFocusReason);
-}
-
 void Form::SetMousePointer(int pointer) {
   mousePointer_ = pointer;
   if (window_)
@@ -1485,8 +1441,6 @@ void Form::SetFocus() {
 }
 
 void Form::Show(int modal, Form *owner) {
-  if (modal)
-    ApplyHeldWindowStates();
   Load();
   if (!loaded_)
     return; // the load handler unloaded it
@@ -1597,7 +1551,7 @@ void Form::Hide() {
 }
 
 void Form::CloseBox() {
-  if (TakesCommands(this)) // a long job's own windows alone close while it runs
+  if (TakesCommands(this)) // not while disabled; while a long job runs, only its own windows
     Unload(kCloseBox);
 }
 

@@ -116,10 +116,6 @@ void SetScreenPixels(int width, int height);
 
 // Lets pending window events, timers and posted work run, then returns (also offscreen).
 void DoEvents();
-// Gives the windows' controls the enabled state their windows were given to take when events
-// next run (Form::SetEnabledWhenEventsRun). Called wherever events run: DoEvents, WaitEvents, a
-// modal window, a message box or dialog, and the event loop itself.
-void ApplyHeldWindowStates();
 // Lets pending events run like DoEvents; when none are pending, sleeps until the next one comes
 // (a timer's tick, input) instead of spinning.
 void WaitEvents();
@@ -673,14 +669,13 @@ public:
   void SetCaption(const QString &text);
   int BackColor() const { return backColor_; }
   void SetBackColor(int colour);
+  // The window's own enabled state: a disabled window takes no input and no command (its keys,
+  // clicks, drags, drops, menu items, buttons and close box do nothing; see TakesCommands in
+  // long_job.h), while its controls keep their own enabled state and look, and the keys' focus
+  // stays where it is. Disabling and enabling it therefore changes nothing a screen reader is
+  // told of, however often a long job does it.
   bool Enabled() const { return enabled_; }
-  // Enabling the window again gives the focus back to the control that had it when the window
-  // was disabled (the toolkit takes it away), unless another control of the window took it.
-  void SetEnabled(bool on);
-  // The same state, which the program reads at once, while the window's controls take it only
-  // when events next run: a state set back before then changes no control, so a screen reader
-  // hears no change that nobody could see. SetEnabled takes the place of a held state.
-  void SetEnabledWhenEventsRun(bool on);
+  void SetEnabled(bool on) { enabled_ = on; }
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int pointer);
   // Has a screen reader say `text` once, while the focus stays where it is: a notification of
@@ -798,7 +793,6 @@ private:
   std::vector<Timer *> timers_;
   std::vector<Menu *> menus_;
   QPointer<QMainWindow> window_;
-  QPointer<QWidget> focusBeforeDisabled_;
   QObject *filter_ = nullptr;
   QString caption_;
   int backColor_ = 0xF0F0F0;

@@ -481,9 +481,12 @@ void CheckBox::SetValue(int value) {
 QWidget *CheckBox::MakeWidget(QWidget *parent) {
   auto *b = new QCheckBox(parent);
   // The user's click toggles between unchecked and checked.
+  // A window that takes no commands now keeps the box as it was.
   QObject::connect(b, &QCheckBox::clicked, [this](bool on) {
-    if (enabled_)
+    if (enabled_ && TakesCommands(owner_))
       SetValue(on ? 1 : 0);
+    else
+      Sync();
   });
   return b;
 }
@@ -529,8 +532,10 @@ QWidget *OptionButton::MakeWidget(QWidget *parent) {
   // Exclusivity is kept by SetValue, over all buttons of the container.
   b->setAutoExclusive(false);
   QObject::connect(b, &QRadioButton::clicked, [this] {
-    if (!enabled_)
+    if (!enabled_ || !TakesCommands(owner_)) {
+      Sync(); // a window that takes no commands keeps the button as it was
       return;
+    }
     if (value_) {
       Sync(); // clicking the chosen button keeps it chosen
       if (Click)

@@ -20,6 +20,7 @@ bool IsUserInput(const QEvent *e) {
   switch (e->type()) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
+  case QEvent::InputMethod: // text an input method composed, as the keys type it
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:
@@ -74,6 +75,8 @@ void SetBusyJob(bool on) {
 bool JobInProgress() { return g_jobDepth > 0 || g_busy; }
 
 bool TakesCommands(const Form *form) {
+  if (form && !form->Enabled())
+    return false;
   if (!JobInProgress())
     return true;
   const QWidget *w = form ? form->Window() : nullptr;

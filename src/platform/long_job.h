@@ -9,6 +9,8 @@
 // job lets events run would change what the job is working on (the view it copies for a
 // thumbnail, the model it writes) in the middle of its work. Escape still stops the job: the
 // latch the job polls takes the press before any window's handlers would.
+// A disabled window (Form::SetEnabled) takes neither commands nor input at any time, job or not:
+// the same gate stands in for the toolkit's disabling of every control in it.
 #pragma once
 
 class QEvent;
@@ -34,14 +36,15 @@ void SetBusyJob(bool on);
 bool JobInProgress();
 
 // Whether a command given to the window of `form` (its menu item, shortcut, button or close box)
-// runs: at any time when no job runs; during a job only in a window the job showed modally.
+// runs: never while the window is disabled (Form::SetEnabled); otherwise at any time when no job
+// runs, and during a job only in a window the job showed modally.
 bool TakesCommands(const Form *form);
 
-// Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys,
-// clicks, drags, the wheel and drops, which would change the model, the view or the selection
-// under the job's feet, go where commands go (TakesCommands); any other event is no input and
-// goes through. Escape is input too: the press that stops a job is the one the Escape latch
-// (platform/input.h) has taken before any window sees the key.
+// Whether the user's input `e` to the window of `form` reaches its controls and handlers: keys
+// (and the text an input method types), clicks, drags, the wheel and drops, which would change the
+// model, the view or the selection under the job's feet, go where commands go (TakesCommands); any
+// other event is no input and goes through. Escape is input too: the press that stops a job is the
+// one the Escape latch (platform/input.h) has taken before any window sees the key.
 bool TakesInput(const Form *form, const QEvent *e);
 
 } // namespace platform

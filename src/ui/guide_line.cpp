@@ -224,9 +224,11 @@ bool GuideTextHeard(const QString &text) {
 int GuideTextsHeardCount() { return g_guideTextsHeard; }
 
 namespace {
-// The guide label's last text, and whether it still waits to be heard.
+// The guide label's last text, whether it still waits to be heard, and whether it was left
+// standing (events ran since it was shown) and waits only for the keys to settle.
 QString g_standing;
 bool g_standingWaits = false;
+bool g_standingLeft = false;
 // The window and the control that had the keys when the text was shown, the count of dialogs
 // opened by then, and how long ago the keys last moved.
 QPointer<QWindow> g_keysAtShow;
@@ -258,6 +260,7 @@ void WatchTheKeys() {
 void HearStandingGuide() {
   if (!g_standingWaits)
     return;
+  g_standingLeft = true;
   if (HaveWindows()) {
     QWindow *keys = QGuiApplication::focusWindow();
     const bool dialogComing = platform::ModalOpenings() != g_openingsAtShow && keys == g_keysAtShow;
@@ -280,7 +283,13 @@ void HearStandingGuide() {
 
 void GuideTextShown(const QString &text) {
   g_speech.Shown(text);
+  // A text left standing that waits for the keys to settle is still heard when the waiting text
+  // comes after it: a job the next key started says only that it runs, and the text before it
+  // (how to stop the job) would otherwise go unheard.
+  if (g_standingWaits && g_standingLeft && IsWaitingText(text) && !IsWaitingText(g_standing))
+    return;
   g_standing = text;
+  g_standingLeft = false;
   if (std::exchange(g_standingWaits, true))
     return;
   g_waitingSince.start();

@@ -50,10 +50,10 @@ void FocusMainWindow();
 void ShowMainWindowProgress(const QString &text);
 void EndMainWindowProgress();
 // The main window disabled when `disable`, else enabled, with the pointer of it and its canvas;
-// each goes straight to that state, so a busy call made while busy changes nothing. The
-// enabling reaches the window's controls when events next run.
+// each goes straight to that state, so a busy call made while busy changes nothing. The window's
+// controls keep their own enabled state.
 void ApplyBusyToWindows(int pointer, bool disable);
 // The busy state of the model window (its buttons enabled, the window disabled when `disable`,
-// else enabled when events next run, each straight to that state) and the pointer of the model
+// else enabled, each straight to that state) and the pointer of the model
 // window, its view, the net window, its page and the pattern preview; only windows that are loaded.
 void ApplyBusyToToolWindows(int pointer, bool disable);

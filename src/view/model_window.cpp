@@ -592,12 +592,7 @@ void Model::Form_Unload(int &) {
 
 void Model::SetLocked(bool on) {
   locked_ = on;
-  // Unlocked, the window's controls are enabled when events next run, as the idle state enables
-  // them: a busy call that locks it again first changes none of them.
-  if (on)
-    SetEnabled(false);
-  else
-    SetEnabledWhenEventsRun(true);
+  SetEnabled(!on);
   for (platform::CommandButton *b : {&a_up, &a_down, &a_left, &a_right})
     b->SetEnabled(!on);
 }

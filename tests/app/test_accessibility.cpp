@@ -315,6 +315,48 @@ TEST_F(Accessibility, OptionButtonsAreRadioButtonsWithTheirCheckedState) {
   w.Hide();
 }
 
+// A check box is heard as a check box named by its caption, with its checked state. A screen
+// reader's toggle works as a click does: the value follows and the box's handler runs.
+TEST_F(Accessibility, CheckBoxesAreHeardWithTheirStateAndToggledAsByAClick) {
+  CONFWIN &w = TheCONFWIN();
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+  QAccessibleInterface *a = Accessible(w.Check1);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), Role::CheckBox);
+  EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("もよう"));
+  EXPECT_TRUE(a->state().checkable);
+  int clicks = 0;
+  w.Check1.Click = [&] { ++clicks; };
+  const struct Step {
+    const char *what;
+    std::function<void()> run;
+    int value;
+    bool checked;
+    int clicks;
+  } steps[] = {
+      {"set from code", [&] { w.Check1.SetValue(0); }, 0, false, 1},
+      {"toggled by a screen reader",
+       [&] {
+         ASSERT_NE(a->actionInterface(), nullptr);
+         a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+       },
+       1, true, 2},
+      {"toggled again",
+       [&] { a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); }, 0,
+       false, 3},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(w.Check1.Value(), step.value);
+    EXPECT_EQ(bool(a->state().checked), step.checked);
+    EXPECT_EQ(clicks, step.clicks);
+  }
+  w.Hide();
+  w.Unload();
+}
+
 // The settings window's Tab order visits each of its groups once, in the order the window shows
 // them, and then its buttons.
 TEST_F(Accessibility, TheSettingsWindowsTabOrderGoesGroupByGroup) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -148,9 +149,7 @@ TEST_F(ScreenReader, NewGuideTextsAreAnnouncedWithoutMovingTheFocus) {
     const testsupport::Notification after = ShownNotification();
     EXPECT_EQ(after.object != before.object, s.announced);
     EXPECT_EQ(after.text.toStdString(), s.text);
-    // (A busy window is disabled and has no focus; the idle state gives it back.)
-    if (!IsBusy())
-      EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
   }
 }
 
@@ -261,18 +260,58 @@ TEST_F(ScreenReader, TheGuideTextLeftStandingIsHeardOnce) {
   EXPECT_EQ(GuideLabel().trimmed(), QStringLiteral("立体をモデル画面へ登録しました。"));
 }
 
-// A job makes a busy call for every sheet and goes idle for its questions; within each busy
-// period every control is disabled once and enabled once, the windows and the model window's
-// buttons stand as the busy state gives them when events run after each call, and the focus
-// comes back where it was.
-TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
+// A text left standing (events ran since it was shown) that waits for the keys to settle in a
+// question is heard although the waiting text of the job its answer began takes the guide line;
+// a text that the busy call of its own handler replaces is not.
+TEST_F(ScreenReader, ATextLeftStandingIsHeardBeforeTheWaitingTextAfterIt) {
+  const QString start =
+      QStringLiteral("印刷を始めます。やめるときは「キャンセル」を選んでください。");
+  const QString waiting =
+      QStringLiteral("★おまちください★ 「処理中」です。 Escキーで中止できます。");
+  const struct Case {
+    const char *what;
+    bool asked; // a question comes in between
+    std::vector<QString> heard;
+  } cases[] = {
+      {"left standing while a question came", true, {start}},
+      {"replaced in its own handler", false, {waiting}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    HeardSince(nullptr);
+    ASSERT_TRUE(FocusOn(TheForm1().Command1));
+    const testsupport::Notification before = ShownNotification();
+    ClearAnswer = 1;
+    ProgressTotal = kProgressEscapeHint;
+    ShowGuide(61);
+    if (c.asked) {
+      platform::DialogSeam::ScriptReply(platform::kYes);
+      platform::MsgBox(QStringLiteral("最大で 2枚印刷します。"), platform::kYesNo);
+      QTest::qWait(150);
+      ASSERT_TRUE(GuideTextWaits()) << "it waits for the question to take the keys";
+    }
+    SetBusyState(11);
+    EXPECT_EQ(HeardSince(before.object), c.heard);
+    SetBusyState(0);
+  }
+}
+
+// A job makes a busy call for every sheet and goes idle for its questions. The busy state
+// disables the windows themselves: no control changes its enabled state for it, the windows and
+// the model window's buttons stand as the busy state gives them when events run after each call,
+// and the focus stays where it was. Only the angle buttons that a lock had disabled are enabled,
+// once, by the first busy call.
+TEST_F(ScreenReader, BusyPeriodsChangeNoControlAndKeepTheFocus) {
   Form1 &m = TheForm1();
   Model &model = TheModel();
   model.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(model.Window()));
   ASSERT_TRUE(FocusOn(m.Command1));
   LockModelWindow(1); // the angle buttons locked: the busy state enables them again
+  const std::set<QObject *> locked = {model.a_up.Widget(), model.a_down.Widget(),
+                                      model.a_left.Widget(), model.a_right.Widget()};
   const std::vector<std::vector<int>> periods = {{11, 11, 11, 100}, {11, 11, 0}, {11, 0}};
+  bool first = true;
   for (const std::vector<int> &calls : periods) {
     EnabledChanges changes;
     for (int p : calls) {
@@ -281,25 +320,30 @@ TEST_F(ScreenReader, EachBusyPeriodChangesEachControlOnceEachWay) {
       const bool busy = p == 11;
       EXPECT_EQ(m.Enabled(), !busy);
       EXPECT_EQ(model.Enabled(), !busy);
-      EXPECT_EQ(static_cast<QMainWindow *>(m.Window())->centralWidget()->isEnabled(), !busy);
+      EXPECT_TRUE(static_cast<QMainWindow *>(m.Window())->centralWidget()->isEnabled());
       EXPECT_TRUE(model.a_up.Enabled());
       EXPECT_TRUE(model.M_BTN5.Enabled());
+      EXPECT_EQ(QApplication::focusWidget(), m.Command1.Widget())
+          << "the focus stayed, not on "
+          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                          : "nothing")
+          << " in "
+          << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                           : "no window");
     }
-    int changed = 0;
+    // The controls that changed, a button's caption labels counted as their button.
+    std::set<QObject *> changed;
     for (const auto &[widget, count] : changes.counts) {
       SCOPED_TRACE(widget->metaObject()->className());
-      EXPECT_LE(count.first, 1);
+      EXPECT_EQ(count.first, 0);
       EXPECT_LE(count.second, 1);
-      changed += count.first;
+      QObject *control = widget;
+      while (control && !locked.count(control))
+        control = control->parent();
+      changed.insert(control ? control : widget);
     }
-    EXPECT_GT(changed, 0);
-    EXPECT_EQ(QApplication::focusWidget(), m.Command1.Widget())
-        << "the focus came back, not to "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                        : "nothing")
-        << " in "
-        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
-                                         : "no window");
+    EXPECT_EQ(changed, first ? locked : std::set<QObject *>{});
+    first = false;
   }
 }
 

@@ -8,9 +8,10 @@
         fails when a control changed its enabled or its sensitive state more than <most> times
         in all (each way counted), and says how many changes came.
 
-A busy call that follows an idle one before any event runs changes no control, so a job's
-controls change only where events run with the windows idle: once each way for the job itself
-and once each way for each such point.
+The busy state disables the windows themselves and changes no control; what does change is a
+control's own state that the program sets (the angle buttons, locked while the model is drawn
+with patterns) and the toolkit's own dialogs: at most once each way for the job itself and once
+each way for each point where events run with the windows idle.
 """
 
 import collections

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "core/app_state.h"
@@ -283,57 +284,77 @@ TEST_F(PrintRun, PackedSheetsCarryThePictureOfTheFinishedModel) {
   UnloadModelWindow();
 }
 
-// The model window's enabled state through a packed print, as its controls receive it: enabled
-// where events run with the windows idle (the finished model's picture) and at the end; inside
-// the job, where each net drawn goes idle and the next step goes busy again before any event
-// runs, no change at all.
-TEST_F(PrintRun, TheWindowsChangeOnlyWhereEventsRunWithThemIdle) {
+// The model window through a packed print: where the job asks (the size dialog, the question)
+// the windows are enabled, as the idle state leaves them; the busy state disables the window
+// itself, so that no control of it changes its enabled state but the angle buttons, which the
+// drawing with patterns of the finished picture locks and its end gives back.
+TEST_F(PrintRun, TheWindowsControlsChangeOnlyForTheirOwnLock) {
   printfix::ThreeCubes();
   ShowModelWindow();
   PaperSavingOff = 0;
   DisplayMode = 1;
+  Model &model = *LoadedModelWindow();
   struct Change {
+    QObject *widget;
     bool enabled;
-    int jobRunning, batchMode, displayMode;
+    int displayMode;
     bool operator==(const Change &) const = default;
   };
+  // The changes of the window's controls (a button's caption labels follow their button).
   class Recorder : public QObject {
   public:
-    explicit Recorder(QWidget *inside) : inside_(inside) { qApp->installEventFilter(this); }
+    explicit Recorder(const Model &model) {
+      for (const platform::Control *c : model.Controls())
+        if (c->Widget())
+          controls_.insert(c->Widget());
+      qApp->installEventFilter(this);
+    }
     ~Recorder() override { qApp->removeEventFilter(this); }
     std::vector<Change> changes;
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-      if (o == inside_ && e->type() == QEvent::EnabledChange)
-        changes.push_back({inside_->isEnabled(), JobRunning, NetBatchMode, DisplayMode});
+      if (e->type() == QEvent::EnabledChange && controls_.count(o))
+        changes.push_back({o, static_cast<QWidget *>(o)->isEnabled(), DisplayMode});
       return false;
     }
 
   private:
-    QWidget *inside_;
+    std::set<QObject *> controls_;
   };
-  Recorder recorder(static_cast<QMainWindow *>(LoadedModelWindow()->Window())->centralWidget());
-  printfix::AnswerPrintSizeWithOk();
+  Recorder recorder(model);
+  // Where the job asks: the size dialog with the windows idle, the question in the busy state
+  // of the finished picture's drawing.
+  std::vector<bool> enabledWhereAsked;
+  platform::DialogSeam::ScriptModal([&](platform::Form &) {
+    enabledWhereAsked.push_back(model.Enabled());
+    ThePr_Size().Command1.PerformClick();
+  });
+  platform::DialogSeam::SetObserver(
+      [&](const platform::ShownBox &) { enabledWhereAsked.push_back(model.Enabled()); });
   platform::DialogSeam::ScriptReply(platform::kYes); // "最大で 2枚印刷します。"
   PrintAllNets();
   platform::DoEvents();
+  platform::DialogSeam::SetObserver(nullptr);
   ASSERT_EQ(printfix::RecordedPages().size(), 2u);
-  const std::vector<Change> expected = {
-      {false, 1, 1, 1}, // the nets measured before the dialog
-      {true, 1, 0, 1},  // the dialog: events run with the windows idle
-      // OK: the finished picture is drawn with patterns (display mode 2), a busy period of its
-      // own that the job's busy state follows at once; the windows stay disabled through the job
-      // (net batch mode 2) until its end gives the working view back (display mode 1).
-      {false, 0, 0, 2},
-      {true, 0, 0, 1},
+  EXPECT_EQ(enabledWhereAsked, std::vector<bool>({true, false}));
+  EXPECT_TRUE(model.Enabled());
+  std::vector<Change> expected;
+  for (bool enabled : {false, true})
+    for (platform::CommandButton *b : {&model.a_up, &model.a_down, &model.a_left, &model.a_right})
+      expected.push_back({b->Widget(), enabled, 2});
+  auto sorted = [](std::vector<Change> v) {
+    std::sort(v.begin(), v.end(), [](const Change &a, const Change &b) {
+      return std::pair(a.enabled, a.widget) < std::pair(b.enabled, b.widget);
+    });
+    return v;
   };
-  EXPECT_TRUE(recorder.changes == expected) << [&] {
+  EXPECT_TRUE(sorted(recorder.changes) == sorted(expected)) << [&] {
     std::string seen;
     for (const Change &c : recorder.changes)
-      seen += (c.enabled ? "enabled" : "disabled") + std::string(" job ") +
-              std::to_string(c.jobRunning) + " batch " + std::to_string(c.batchMode) + " display " +
-              std::to_string(c.displayMode) + "\n";
+      seen += c.widget->metaObject()->className() + std::string(" ") +
+              (c.enabled ? "enabled" : "disabled") + " display " + std::to_string(c.displayMode) +
+              "\n";
     return seen;
   }();
   UnloadModelWindow();

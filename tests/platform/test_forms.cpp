@@ -142,56 +142,47 @@ private:
   std::function<void()> seen_;
 };
 
-// A window enabled for when events next run: its controls take the state there (events let
-// through, a message box, a modal window, the event loop), and a state set back before then
-// changes no control at all.
-TEST(Forms, AHeldEnabledStateReachesTheControlsWhereEventsRun) {
-  struct Case {
-    const char *name;
-    std::function<void(NameDialog &)> after; // what follows the held enabling
-    int disables, enables;                   // the button's changes that follow
-  };
-  const Case cases[] = {
-      {"events let through", [](NameDialog &) { DoEvents(); }, 0, 1},
-      {"a message box",
-       [](NameDialog &) {
-         DialogSeam::ScriptReply(kOk);
-         MsgBox(QStringLiteral("問い"));
-       },
-       0, 1},
-      {"the event loop", [](NameDialog &) { QTest::qWait(20); }, 0, 1},
-      {"disabled again first",
-       [](NameDialog &f) {
+// A window's enabled state is its own: disabling and enabling it changes none of its controls,
+// which keep the state the program gives each of them, at once, whatever the window's state.
+TEST(Forms, AWindowsEnabledStateLeavesItsControlsTheirOwn) {
+  NameDialog f;
+  f.Show();
+  QWidget *button = f.Command1.Widget();
+  QWidget *field = f.Text1.Widget();
+  int buttonChanges = 0, fieldChanges = 0;
+  EnabledChanges watchButton(button, [&] { ++buttonChanges; });
+  EnabledChanges watchField(field, [&] { ++fieldChanges; });
+  const struct Step {
+    const char *what;
+    std::function<void()> run;
+    bool windowEnabled, buttonEnabled;
+    int buttonChanges;
+  } steps[] = {
+      {"the button disabled", [&] { f.Command1.SetEnabled(false); }, true, false, 1},
+      {"the window disabled", [&] { f.SetEnabled(false); }, false, false, 1},
+      {"events run", [] { DoEvents(); }, false, false, 1},
+      {"the button enabled in the disabled window", [&] { f.Command1.SetEnabled(true); }, false,
+       true, 2},
+      {"the window enabled", [&] { f.SetEnabled(true); }, true, true, 2},
+      {"the window disabled and enabled again",
+       [&] {
          f.SetEnabled(false);
          DoEvents();
+         f.SetEnabled(true);
        },
-       0, 0},
-      {"held disabled again first",
-       [](NameDialog &f) {
-         f.SetEnabledWhenEventsRun(false);
-         DoEvents();
-       },
-       0, 0},
+       true, true, 2},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    DialogSeam::Reset();
-    NameDialog f;
-    f.Show();
-    f.SetEnabled(false);
-    QWidget *button = f.Command1.Widget();
-    int disables = 0, enables = 0;
-    EnabledChanges watch(button, [&] { ++(button->isEnabled() ? enables : disables); });
-    f.SetEnabledWhenEventsRun(true);
-    EXPECT_TRUE(f.Enabled()) << "the program reads the new state at once";
-    EXPECT_FALSE(button->isEnabled()) << "the controls wait for events to run";
-    c.after(f);
-    EXPECT_EQ(disables, c.disables);
-    EXPECT_EQ(enables, c.enables);
-    EXPECT_EQ(button->isEnabled(), f.Enabled());
-    f.Unload();
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(f.Enabled(), s.windowEnabled);
+    EXPECT_EQ(f.Command1.Enabled(), s.buttonEnabled);
+    EXPECT_EQ(button->isEnabled(), s.buttonEnabled);
+    EXPECT_EQ(buttonChanges, s.buttonChanges);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(fieldChanges, 0);
   }
-  DialogSeam::Reset();
+  f.Unload();
 }
 
 TEST(Forms, ComboBoxTextFollowsTheList) {
