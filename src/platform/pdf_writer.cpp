@@ -422,6 +422,7 @@ bool PdfWriter::Start() {
   offsets_.assign(2, 0); // the catalogue and the page tree, placed at the end
   pages_.clear();
   pictures_.clear();
+  maskedPictures_.clear();
   spaces_.clear();
   contents_.clear();
   resources_.clear();

@@ -315,19 +315,23 @@ TEST(PdfWriter, ADrawingsLinesAndPolygonsLieWhereItsPixelsAre) {
 // A picture mapped onto a drawing (a face's pattern) leaves out its pure black pixels, which
 // show the face's fill under it, and nothing else; in grey too, where a colour whose grey is
 // black stays black. Two pictures of the same pixels are one image in the file.
-TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
-  const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer_mapped"));
-  const QRgb fill = qRgb(250, 220, 40), blue = qRgb(40, 120, 220), nearBlack = qRgb(0, 0, 1);
-  // Template pixels: (0, 0) black, (1, 0) near black, the rest blue; each 10 page pixels wide.
+constexpr QRgb kPatternFill = qRgb(250, 220, 40), kPatternBlue = qRgb(40, 120, 220),
+               kPatternNearBlack = qRgb(0, 0, 1);
+
+// An 80 x 40 page drawing: a face of kPatternFill, and over it the same 4 x 2 template twice
+// (once below the other, the same pixels in two pictures), each template pixel 10 page pixels
+// wide: (0, 0) black, (1, 0) near black, the rest blue.
+std::shared_ptr<platform::Drawing> MappedPatternDrawing() {
   QImage pattern(4, 2, QImage::Format_RGB32);
-  pattern.fill(blue);
+  pattern.fill(kPatternBlue);
   pattern.setPixel(0, 0, qRgb(0, 0, 0));
-  pattern.setPixel(1, 0, nearBlack);
+  pattern.setPixel(1, 0, kPatternNearBlack);
   auto drawing = std::make_shared<platform::Drawing>();
   platform::DrawnItem face;
   face.kind = platform::DrawnItem::Polygon;
   face.points = {{0, 0}, {79, 0}, {79, 39}, {0, 39}};
-  face.fill = static_cast<int32_t>(qRed(fill) + 256 * qGreen(fill) + 65536 * qBlue(fill));
+  face.fill = static_cast<int32_t>(qRed(kPatternFill) + 256 * qGreen(kPatternFill) +
+                                   65536 * qBlue(kPatternFill));
   drawing->items.push_back(face);
   for (int copy = 0; copy < 2; ++copy) {
     platform::DrawnItem mapped;
@@ -337,18 +341,31 @@ TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
     mapped.fill = face.fill;
     drawing->items.push_back(mapped);
   }
+  return drawing;
+}
+
+// The drawing on a 400 x 200 point page, 5 points a page pixel.
+platform::PdfWriter::Item WholePageDrawing(std::shared_ptr<const platform::Drawing> drawing,
+                                           bool grey) {
+  platform::PdfWriter::Item item;
+  item.drawing = std::move(drawing);
+  item.pictureSize = QSize(80, 40);
+  item.source = QRectF(0, 0, 80, 40);
+  item.dest = QRectF(0, 0, 400, 200);
+  item.grey = grey;
+  return item;
+}
+
+TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
+  const QString dir = testsupport::ScratchDir(QStringLiteral("pdf_writer_mapped"));
+  const QRgb fill = kPatternFill, blue = kPatternBlue, nearBlack = kPatternNearBlack;
+  const std::shared_ptr<const platform::Drawing> drawing = MappedPatternDrawing();
   for (const bool grey : {false, true}) {
     SCOPED_TRACE(grey ? "grey" : "colour");
     const QString pdf = dir + (grey ? "/grey.pdf" : "/colour.pdf");
     platform::PdfWriter writer;
     ASSERT_TRUE(writer.Open(pdf));
-    platform::PdfWriter::Item item;
-    item.drawing = drawing;
-    item.pictureSize = QSize(80, 40);
-    item.source = QRectF(0, 0, 80, 40);
-    item.dest = QRectF(0, 0, 400, 200); // 5 points a page pixel
-    item.grey = grey;
-    ASSERT_TRUE(writer.AddPage(400, 200, {item}));
+    ASSERT_TRUE(writer.AddPage(400, 200, {WholePageDrawing(drawing, grey)}));
     ASSERT_TRUE(writer.Finish());
     const ToolRun list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     // Each image shown is listed with its soft mask after it.
@@ -374,6 +391,32 @@ TEST(PdfWriter, AMappedPictureShowsTheFillThroughItsBlackOnlyAndIsStoredOnce) {
     EXPECT_TRUE(same(at(2, 0), blue)) << std::hex << shade(at(2, 0));
     EXPECT_TRUE(same(at(0, 2), fill)) << "the second copy, below";
   }
+}
+
+// A writer opened again starts a file of its own: what it stored for the file before (its
+// pictures, drawings, fonts and dictionaries) is not taken for stored in the new one, which comes
+// out byte for byte as a fresh writer's.
+TEST(PdfWriter, AWriterOpenedAgainWritesTheFileAFreshOneWrites) {
+  platform::DrawnItem label;
+  label.kind = platform::DrawnItem::Text;
+  label.points = {{4, 30}};
+  label.text = QStringLiteral("1-2 のりしろ");
+  label.font = QFont(QStringLiteral("IPAGothic"), 9);
+  auto drawing = MappedPatternDrawing();
+  drawing->items.push_back(label);
+  const auto document = [&](platform::PdfWriter &writer) {
+    EXPECT_TRUE(writer.OpenInMemory());
+    EXPECT_TRUE(writer.AddPage(400, 200, {WholePageDrawing(drawing, false)}));
+    EXPECT_TRUE(writer.Finish());
+    return writer.Bytes();
+  };
+  platform::PdfWriter fresh;
+  const QByteArray want = document(fresh);
+  platform::PdfWriter reused;
+  document(reused);
+  const QByteArray again = document(reused);
+  EXPECT_TRUE(again == want) << "the file again is " << again.size() << " bytes, a fresh one "
+                             << want.size();
 }
 
 } // namespace
