@@ -139,8 +139,8 @@ void Surface::Cls() {
   const bool known = !clear && reachKnown_ && keepsDrawing_ && !image.IsBlank() &&
                      picture_.isNull() && !painting && back_ == clearedBack_ && drawnKey_ != 0 &&
                      image.Pixels().cacheKey() == drawnKey_ && image.Pixels().isDetached();
-  if (known && ClearReachedTiles()) {
-  } else if (!clear) {
+  const bool clearedWhereDrawn = known && ClearReachedTiles();
+  if (!clear && !clearedWhereDrawn) {
     image_.fill(ToQRgb(back_));
     if (!picture_.isNull()) {
       QPainter p(&image_.Pixels());
