@@ -96,7 +96,8 @@ void SetSolidThickness(int value) {
   AcceptedThickness = static_cast<int16_t>(value);
 }
 
-Atsusa::Atsusa() {
+Atsusa::Atsusa()
+    : ShapeDialog({kWidth, kHeight, &place, false, ShapeDialog::OtherBarKey::Nothing}) {
   SetCaption(QStringLiteral("厚み"));
   SetBorderStyle(4);
   Label1.SetCaption(QStringLiteral("厚み"));
@@ -130,22 +131,14 @@ void Atsusa::bar1_Change() {
   Text1.SetText(platform::NumText(AcceptedThickness));
 }
 
-void Atsusa::Close(bool writeBack) {
-  if (writeBack && SavedThickness != 0)
+void Atsusa::RestoreValues() {
+  if (SavedThickness != 0)
     SetSolidThickness(SavedThickness);
-  Hide();
-  SavedThickness = 0;
 }
 
-void Atsusa::bar1_KeyDown(int &keyCode, int) {
-  if (keyCode == platform::kKeyReturn || keyCode == 'Y')
-    Close(false);
-  else if (keyCode == 'N')
-    Close(true);
-  else
-    return;
-  RefreshEditCanvas(-1);
-}
+void Atsusa::ClearOpenMark() { SavedThickness = 0; }
+
+void Atsusa::bar1_KeyDown(int &keyCode, int) { BarKey(keyCode); }
 
 void Atsusa::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
@@ -153,28 +146,9 @@ void Atsusa::Text1_KeyPress(int &keyAscii) {
   EnterDialogValue(Text1, bar1, Label1, kThinnest, kThickest);
 }
 
-void Atsusa::Command1_Click() {
-  Close(false);
-  FinishShapeDialog();
-}
+void Atsusa::Command1_Click() { Ok(); }
 
-void Atsusa::Command2_Click() {
-  Close(true);
-  FinishShapeDialog();
-}
-
-void Atsusa::Form_Load() { place.Apply(*this, kWidth, kHeight); }
-
-void Atsusa::Form_Activate() { NetViewCommand = 255; }
-
-void Atsusa::Form_QueryUnload(int &, int unloadMode) {
-  if (unloadMode != platform::kCloseBox)
-    return;
-  place.Remember(*this);
-  Close(true);
-  RefreshEditCanvas(-1);
-  TheForm1().SetFocus();
-}
+void Atsusa::Command2_Click() { Cancel(); }
 
 void OpenThicknessDialog() {
   Atsusa &d = TheAtsusa();

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/forms.h"
+#include "editor/shape_dialogs.h"
 
-class Atsusa : public platform::Form {
+class Atsusa : public ShapeDialog {
 public:
   Atsusa();
 
@@ -27,16 +27,12 @@ public:
   void Command1_Click();
   void Command2_Click();
 
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_QueryUnload(int &cancel, int unloadMode) override;
-
   // Puts a tested value into the bar: its change handling then only shows it.
   void ShowAccepted(int value);
 
 private:
-  void Close(bool writeBack);
-  bool quietBar_ = false;
+  void RestoreValues() override;
+  void ClearOpenMark() override;
 };
 
 inline Atsusa &TheAtsusa() { return platform::The<Atsusa>(); }

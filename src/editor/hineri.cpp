@@ -86,7 +86,7 @@ int16_t LimitTwistAngle(int row) {
   return -99;
 }
 
-HINERI::HINERI() {
+HINERI::HINERI() : ShapeDialog({kWidth, kHeight, &place, true, ShapeDialog::OtherBarKey::Close}) {
   SetCaption(QStringLiteral("角度"));
   SetBorderStyle(4);
   Label1.SetCaption(QStringLiteral("縦の角度"));
@@ -160,30 +160,15 @@ void HINERI::AngleChanged(platform::ScrollBar &bar, platform::TextBox &box, int 
 void HINERI::bar1_Change() { AngleChanged(bar1, Text1, kRowTwistX); }
 void HINERI::Bar2_Change() { AngleChanged(Bar2, Text2, kRowTwistY); }
 
-void HINERI::Close() {
-  Hide();
-  TwistDialogOpen = 0;
-}
+void HINERI::ClearOpenMark() { TwistDialogOpen = 0; }
 
-void HINERI::KeepBarAngles() {
+void HINERI::RestoreValues() { RestoreSavedTwist(); }
+
+void HINERI::KeepValues() {
   if (!IsRegisteredSlot(DialogSolid))
     return;
   SolidTable(DialogSolid, kRowTwistX) = static_cast<int16_t>(bar1.Value());
   SolidTable(DialogSolid, kRowTwistY) = static_cast<int16_t>(Bar2.Value());
-}
-
-void HINERI::BarKey(int keyCode) {
-  // Shift held down is the start of Shift+Tab, which moves the focus on and leaves the dialog
-  // open (Tab itself reaches no key handler), or of a capital letter: no key of its own.
-  if (keyCode == platform::kKeyShift)
-    return;
-  if (keyCode == platform::kKeyReturn || keyCode == 'Y')
-    KeepBarAngles();
-  else if (keyCode == 'N')
-    RestoreSavedTwist();
-  // Any other key closes the dialog too, keeping the angles the solid has now.
-  Close();
-  RefreshEditCanvas(-1);
 }
 
 void HINERI::bar1_KeyDown(int &keyCode, int) { BarKey(keyCode); }
@@ -198,17 +183,9 @@ void HINERI::Text2_KeyPress(int &keyAscii) {
     EnterDialogValue(Text2, Bar2, Label2, -kMostTwist, kMostTwist);
 }
 
-void HINERI::Command1_Click() {
-  KeepBarAngles();
-  Close();
-  FinishShapeDialog();
-}
+void HINERI::Command1_Click() { Ok(); }
 
-void HINERI::Command2_Click() {
-  RestoreSavedTwist();
-  Close();
-  FinishShapeDialog();
-}
+void HINERI::Command2_Click() { Cancel(); }
 
 void HINERI::Command3_Click() { bar1.SetValue(0); }
 void HINERI::Command4_Click() { Bar2.SetValue(0); }
@@ -216,18 +193,7 @@ void HINERI::Command4_Click() { Bar2.SetValue(0); }
 void HINERI::Form_Load() {
   Text1.SetText(QStringLiteral(" 0"));
   Text2.SetText(QStringLiteral(" 0"));
-  place.Apply(*this, kWidth, kHeight);
-}
-
-void HINERI::Form_Activate() { NetViewCommand = 255; }
-
-void HINERI::Form_QueryUnload(int &, int unloadMode) {
-  if (unloadMode != platform::kCloseBox)
-    return;
-  place.Remember(*this);
-  RestoreSavedTwist();
-  TwistDialogOpen = 0;
-  FinishShapeDialog();
+  ShapeDialog::Form_Load();
 }
 
 namespace {

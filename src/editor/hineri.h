@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/forms.h"
+#include "editor/shape_dialogs.h"
 
-class HINERI : public platform::Form {
+class HINERI : public ShapeDialog {
 public:
   HINERI();
 
@@ -37,15 +37,12 @@ public:
   void Command4_Click();
 
   void Form_Load() override;
-  void Form_Activate() override;
-  void Form_QueryUnload(int &cancel, int unloadMode) override;
 
 private:
   void AngleChanged(platform::ScrollBar &bar, platform::TextBox &box, int row);
-  void BarKey(int keyCode);
-  void Close();
-  void KeepBarAngles();
-  bool quietBar_ = false;
+  void KeepValues() override;
+  void RestoreValues() override;
+  void ClearOpenMark() override;
 };
 
 inline HINERI &TheHINERI() { return platform::The<HINERI>(); }

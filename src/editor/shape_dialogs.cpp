@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app_state.h"
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
 #include "editor/atsusa.h"
@@ -103,4 +104,64 @@ void ReseedShapeDialogs(int slot) {
     ReseedTwistDialog(slot);
   if (SavedSizePercent != 0)
     ReseedSizeDialog(slot);
+}
+
+void ShapeDialog::Close(Ending ending) {
+  if (ending == Ending::Keep)
+    KeepValues();
+  else if (ending == Ending::Restore)
+    RestoreValues();
+  Hide();
+  ClearOpenMark();
+}
+
+void ShapeDialog::Ok() {
+  Close(Ending::Keep);
+  FinishShapeDialog();
+}
+
+void ShapeDialog::Cancel() {
+  Close(Ending::Restore);
+  FinishShapeDialog();
+}
+
+void ShapeDialog::BarKey(int keyCode) {
+  if (keyCode == platform::kKeyReturn || keyCode == 'Y') {
+    Close(Ending::Keep);
+  } else if (keyCode == 'N') {
+    Close(Ending::Restore);
+  } else {
+    switch (traits_.otherBarKey) {
+    case OtherBarKey::Nothing:
+      return;
+    case OtherBarKey::RedrawCanvas:
+      break;
+    case OtherBarKey::Close:
+      // Shift held down is the start of Shift+Tab, which moves the focus on and leaves the
+      // dialog open (Tab itself reaches no key handler), or of a capital letter: no key of its
+      // own.
+      if (keyCode == platform::kKeyShift)
+        return;
+      Close(Ending::AsItIs);
+      break;
+    }
+  }
+  RefreshEditCanvas(-1);
+}
+
+void ShapeDialog::Form_Load() { traits_.place->Apply(*this, traits_.width, traits_.height); }
+
+void ShapeDialog::Form_Activate() { NetViewCommand = 255; }
+
+void ShapeDialog::Form_QueryUnload(int &, int unloadMode) {
+  if (unloadMode != platform::kCloseBox)
+    return;
+  traits_.place->Remember(*this);
+  Close(Ending::Restore);
+  if (traits_.closeBoxClearsGuide) {
+    FinishShapeDialog();
+    return;
+  }
+  RefreshEditCanvas(-1);
+  TheForm1().SetFocus();
 }

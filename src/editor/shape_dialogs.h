@@ -64,5 +64,58 @@ void NameDialogField(platform::TextBox &box, platform::ScrollBar &bar, platform:
 // The end of OK and Cancel: the guide line cleared, the canvas redrawn, the main window focused.
 void FinishShapeDialog();
 
+// The window of a shape dialog: what OK, Cancel, the Enter, Y and N keys on a bar and the close
+// box do, and the fixed size at the remembered place. Each dialog says how it keeps and restores
+// its values, how it clears its open mark, and what its bars make of other keys.
+class ShapeDialog : public platform::Form {
+public:
+  // What a key on a bar other than Enter, Y and N does.
+  enum class OtherBarKey {
+    Nothing,      // the key is ignored
+    RedrawCanvas, // the canvas is redrawn, the dialog stays open
+    Close,        // the dialog closes with the values the solid has now
+  };
+  struct Traits {
+    int width;
+    int height;
+    // Where the close box left the window; it outlives the window, which the close box unloads.
+    RememberedPlace *place;
+    // The twist dialog's close box clears the guide line too; the others leave it.
+    bool closeBoxClearsGuide;
+    OtherBarKey otherBarKey;
+  };
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_QueryUnload(int &cancel, int unloadMode) override;
+
+protected:
+  explicit ShapeDialog(const Traits &traits) : traits_(traits) {}
+
+  // OK keeps the values (the dialog's own steps to keep them) and Cancel restores those from the
+  // opening; both close the dialog and give the main window the focus.
+  void Ok();
+  void Cancel();
+  // A key on a bar: Enter and Y keep, N restores; then the dialog closes and the canvas is
+  // redrawn. Other keys do what the dialog's traits say.
+  void BarKey(int keyCode);
+
+  // Keeps the values the dialog shows (OK, Enter, Y); nothing for a dialog whose values are in
+  // the solid already.
+  virtual void KeepValues() {}
+  // Writes back the values from the opening (Cancel, N, the close box).
+  virtual void RestoreValues() = 0;
+  // The dialog no longer counts as open.
+  virtual void ClearOpenMark() = 0;
+
+  // Set while the program puts a tested value into a bar, whose change handling then only shows it.
+  bool quietBar_ = false;
+
+private:
+  enum class Ending { Keep, Restore, AsItIs };
+  void Close(Ending ending);
+  Traits traits_;
+};
+
 // The open shape dialogs follow the solid list to the newly selected solid `slot`.
 void ReseedShapeDialogs(int slot);

@@ -57,7 +57,8 @@ void CheckSolidSizeLimits() {
   CheckOutlineEdges(0);
 }
 
-size::size() {
+size::size()
+    : ShapeDialog({kWidth, kHeight, &place, false, ShapeDialog::OtherBarKey::RedrawCanvas}) {
   SetCaption(QStringLiteral("大きさ"));
   SetBorderStyle(4);
   Label1.SetCaption(QStringLiteral("大きさ"));
@@ -133,22 +134,16 @@ void size::bar1_Change() {
   RestoreFocus();
 }
 
-void size::Close(bool writeBack) {
-  if (writeBack && SavedSizePercent != 0 && IsRegisteredSlot(DialogSolid)) {
+void size::RestoreValues() {
+  if (SavedSizePercent != 0 && IsRegisteredSlot(DialogSolid)) {
     SolidTable(DialogSolid, kRowSize) = static_cast<int16_t>(SavedSizePercent - 100);
     DrawModelView();
   }
-  Hide();
-  SavedSizePercent = 0;
 }
 
-void size::bar1_KeyDown(int &keyCode, int) {
-  if (keyCode == platform::kKeyReturn || keyCode == 'Y')
-    Close(false);
-  else if (keyCode == 'N')
-    Close(true);
-  RefreshEditCanvas(-1);
-}
+void size::ClearOpenMark() { SavedSizePercent = 0; }
+
+void size::bar1_KeyDown(int &keyCode, int) { BarKey(keyCode); }
 
 void size::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
@@ -156,15 +151,9 @@ void size::Text1_KeyPress(int &keyAscii) {
   EnterDialogValue(Text1, bar1, Label1, kSmallest, kLargest);
 }
 
-void size::Command1_Click() {
-  Close(false);
-  FinishShapeDialog();
-}
+void size::Command1_Click() { Ok(); }
 
-void size::Command2_Click() {
-  Close(true);
-  FinishShapeDialog();
-}
+void size::Command2_Click() { Cancel(); }
 
 void size::Command3_Click() {
   bar1.SetValue(100);
@@ -172,19 +161,6 @@ void size::Command3_Click() {
   if (IsRegisteredSlot(DialogSolid))
     SolidTable(DialogSolid, kRowSize) = static_cast<int16_t>(bar1.Value() - 100);
   RefreshEditCanvas(-1);
-}
-
-void size::Form_Load() { place.Apply(*this, kWidth, kHeight); }
-
-void size::Form_Activate() { NetViewCommand = 255; }
-
-void size::Form_QueryUnload(int &, int unloadMode) {
-  if (unloadMode != platform::kCloseBox)
-    return;
-  place.Remember(*this);
-  Close(true);
-  RefreshEditCanvas(-1);
-  TheForm1().SetFocus();
 }
 
 namespace {

@@ -2,9 +2,9 @@
 // model view and the canvas show the result.
 #pragma once
 
-#include "platform/forms.h"
+#include "editor/shape_dialogs.h"
 
-class size : public platform::Form {
+class size : public ShapeDialog {
 public:
   size();
 
@@ -27,14 +27,10 @@ public:
   void Command2_Click();
   void Command3_Click();
 
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_QueryUnload(int &cancel, int unloadMode) override;
-
 private:
   void ShowTested(int percent);
-  void Close(bool writeBack);
-  bool quietBar_ = false;
+  void RestoreValues() override;
+  void ClearOpenMark() override;
 };
 
 inline size &Thesize() { return platform::The<size>(); }
