@@ -10,9 +10,11 @@ class QWidget;
 
 namespace platform {
 class Control;
+class Form;
 class PictureGroup;
 } // namespace platform
 class QAccessibleInterface;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 
@@ -60,6 +62,20 @@ int ButtonOf(Qt::MouseButtons b);
 // The height the layout of a menu bar in `font` will give it in `window`, from the style and the
 // font's line height, without laying out its titles.
 int ForetoldMenuBarHeight(const QWidget &window, const QFont &font);
+// The keys' focus (forms_focus.cpp). Tab or Shift+Tab on `w` that moved the focus itself (true);
+// Tab that leaves a window for its partner window and gave that one the focus (true); whether
+// `p` takes the focus by Tab inside `window`.
+bool TabMovedTheFocus(QWidget *w, const QKeyEvent *ke);
+bool FocusWentToPartner(Form &form, QWidget *w, const QKeyEvent *ke);
+bool TakesTabFocus(const QWidget *p, const QWidget *window);
+// The control whose widget is `w` or holds it, or null; `inForm` tells whether `w` lies in the
+// window of a form at all.
+Control *ControlOf(QWidget *w, bool &inForm);
+// Has the controls' GotFocus and LostFocus follow the application's focus widget (once per
+// application object); a control that goes no longer holds the focus.
+void FollowFocus();
+void DropFocus(Control *c);
+
 // Draws the style's focus frame just inside `widget` (from its paint event, while it has the
 // focus), for widgets whose own painting shows none.
 void DrawFocusFrame(QWidget &widget, QPainter &painter);
