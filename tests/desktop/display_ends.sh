@@ -101,8 +101,14 @@ end_display() {  # what[, the display's server]
 # The model saved from the main window: Ctrl+S, the first genre in ジャンル's list, ＯＫ, the
 # name typed into the save dialog's field.
 save_as() {  # name (a path without the genre and the extension)
-  press_in "$title" ctrl+s
-  wait_for shows "ジャンル" || fail "no genre dialog after Ctrl+S"
+  # On a busy machine the keys may reach the main window before it takes them: they are sent
+  # again until the genre dialog shows.
+  local try
+  for try in 1 2 3 4; do
+    press_in "$title" ctrl+s
+    wait_s=20 wait_for shows "ジャンル" && break
+  done
+  shows "ジャンル" || fail "no genre dialog after Ctrl+S"
   press_in "ジャンル" Down
   timeout 20 xdotool key --clearmodifiers Tab space
   wait_for shows "モデルの保存" || fail "no save dialog after the genre"
