@@ -16,6 +16,8 @@
 int main(int argc, char **argv) {
   // A file size limit makes a write fail, as a full disk does, instead of ending the program.
   platform::FailWritesPastTheSizeLimit();
+  // A display that goes away ends the program as its own ends do, without a crash.
+  platform::EndNowWhenTheDisplayConnectionBreaks();
   // The windows keep their menus in their own menu bars.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   platform::ChooseWindowSystem(argc, argv);

@@ -20,4 +20,13 @@ void EndNowIfProgramEnded();
 // process without windows alive.
 [[noreturn]] void EndNow(int code);
 
+// From here on, a broken connection to the window system (the X server died, the session ended,
+// a forwarded display dropped, the Wayland compositor went) ends the process through EndNow with
+// status 1. The toolkit reports such a break and then ends the process with exit(), whose exit
+// handlers would take down the windows of a display that is gone (their destructors reach the
+// toolkit's accessibility and focus, and crash there). A save that was running is then left as a
+// kill leaves it, for the next start's repair. The toolkit's messages still reach the handler
+// that had them before.
+void EndNowWhenTheDisplayConnectionBreaks();
+
 } // namespace platform

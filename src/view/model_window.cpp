@@ -360,13 +360,18 @@ void ShowSettingsWindow() {
   TheCONFWIN().Show();
 }
 
-void UpdateCaption(Model &m) {
+// The caption names the model shown: its title, else its file's name.
+void NameTheModelInTheCaption(Model &m) {
   if (!ModelText1.isEmpty())
     m.SetCaption(QStringLiteral("モデル「") + ModelText1 + QStringLiteral("」"));
   else if (!ModelName.isEmpty())
     m.SetCaption(QStringLiteral("モデル「") + ModelName + QStringLiteral("」"));
   else
     m.SetCaption(QStringLiteral("モデル画面"));
+}
+
+void UpdateCaption(Model &m) {
+  NameTheModelInTheCaption(m);
   m.animebtn.SetEnabled(AnimationFlags.Present != 0);
 }
 } // namespace
@@ -683,7 +688,14 @@ bool ModelWindowShown() {
   return m && m->Visible();
 }
 
-void ShowModelWindow() { TheModel().Show(); }
+// Every loader shows the window for the model it has just put in place, so the caption is brought
+// up to date here too: a window that already has the keyboard (a package dropped on it through a
+// drag that leaves it active) runs no activation that would name the new model.
+void ShowModelWindow() {
+  Model &m = TheModel();
+  NameTheModelInTheCaption(m);
+  m.Show();
+}
 
 void ShowModelWindowDrawn() {
   const bool wasHidden = LoadedModelWindow() && !ModelWindowShown();

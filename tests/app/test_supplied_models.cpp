@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "app/library.h"
 #include "app/model_file.h"
@@ -182,10 +185,12 @@ TEST_F(SuppliedModels, EachOpensFromTheLibraryUnfoldsWithoutOverlapAndPrints) {
   }
 }
 
-// A package dropped on the model view or on the main window's canvas opens, and the model window
-// then carries the opened model's caption, after a print as without one: the caption follows the
-// model window's activation, which a drop on the window that is already active must run too.
-TEST_F(SuppliedModels, ADroppedPackageGivesTheModelWindowItsCaptionAfterAPrintAsWithout) {
+// A model opened while the model window is shown gives the window the opened model's caption,
+// whichever window has the keyboard when it comes: the file manager a package is dragged from, or
+// the model window itself (a drag that leaves it the active window runs no activation of it), and
+// after a print as without one. Each way a user opens the house after the car: a drop on the model
+// view or on the main window's canvas, 開く and the library.
+TEST_F(SuppliedModels, EachWayOfOpeningAModelGivesTheModelWindowItsCaptionWhoeverHasTheKeys) {
   ASSERT_TRUE(Main(QString()));
   const auto package = [&](const char *stem, int genre) {
     return PackageFileName(install.app + QStringLiteral("/model/") + QLatin1String(stem), genre,
@@ -196,45 +201,71 @@ TEST_F(SuppliedModels, ADroppedPackageGivesTheModelWindowItsCaptionAfterAPrintAs
   const auto caption = [] { return TheModel().Caption().toStdString(); };
   const auto ruled = [] { return ("モデル「" + ModelText1 + "」").toStdString(); };
 
+  const auto fromTheLibrary = [](const QString &path) {
+    const QString thumbnail = QFileInfo(path).completeBaseName() + QStringLiteral(".jpg");
+    ScanModelLibrary(QString(), QString());
+    const int index = static_cast<int>(ModelLibraryFiles.indexOf(thumbnail));
+    ASSERT_GE(index, 0);
+    LibraryPage = static_cast<int16_t>(index / kLibraryPageSize);
+    DialogSeam::ScriptModal(
+        [index](platform::Form &) { TheVIEW().pr_Click(index % kLibraryPageSize); });
+    ShowModelLibrary();
+  };
   const struct {
     const char *name;
     bool print;
-    platform::Control &(*on)();
+    std::function<void(const QString &)> open;
   } cases[] = {
-      {"on the view", false, []() -> platform::Control & { return TheModel().medit; }},
-      {"on the view after a print", true, []() -> platform::Control & { return TheModel().medit; }},
-      {"on the canvas", false, []() -> platform::Control & { return TheForm1().Picture4; }},
-      {"on the canvas after a print", true,
-       []() -> platform::Control & { return TheForm1().Picture4; }},
+      {"a drop on the view", false, [](const QString &p) { jobtest::DropOn(TheModel().medit, p); }},
+      {"a drop on the view after a print", true,
+       [](const QString &p) { jobtest::DropOn(TheModel().medit, p); }},
+      {"a drop on the canvas", false,
+       [](const QString &p) { jobtest::DropOn(TheForm1().Picture4, p); }},
+      {"a drop on the canvas after a print", true,
+       [](const QString &p) { jobtest::DropOn(TheForm1().Picture4, p); }},
+      {"開く", false,
+       [](const QString &p) {
+         DialogSeam::ScriptText(p);
+         TheForm1().model_load.PerformClick();
+       }},
+      {"the library", false, fromTheLibrary},
   };
-  // The file manager the packages are dragged from, which has the keyboard when one is dropped.
+  // The file manager the packages are dragged from.
   QWidget fileManager;
   fileManager.setWindowTitle(QStringLiteral("files"));
-  const auto fromTheFileManager = [&] {
-    fileManager.show();
-    fileManager.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fileManager));
+  const auto keysTo = [](QWidget *window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    DialogSeam::Reset();
-    fromTheFileManager();
-    jobtest::DropOn(TheForm1().Picture4, car);
-    ASSERT_FALSE(ModelText1.isEmpty());
-    const std::string carCaption = ruled();
-    ASSERT_EQ(caption(), carCaption);
-    if (c.print) {
+  const struct {
+    const char *name;
+    std::function<QWidget *()> window;
+  } keyHolders[] = {
+      {"the file manager has the keys", [&] { return &fileManager; }},
+      {"the model window has the keys", [] { return TheModel().Window(); }},
+  };
+  for (const auto &holder : keyHolders)
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + holder.name);
       DialogSeam::Reset();
-      PrintNetsTo(install.app + QStringLiteral("/car.pdf"));
-      ASSERT_EQ(JobRunning, 0);
+      keysTo(&fileManager);
+      jobtest::DropOn(TheForm1().Picture4, car);
+      ASSERT_FALSE(ModelText1.isEmpty());
+      const std::string carCaption = ruled();
+      ASSERT_EQ(caption(), carCaption);
+      if (c.print) {
+        DialogSeam::Reset();
+        PrintNetsTo(install.app + QStringLiteral("/car.pdf"));
+        ASSERT_EQ(JobRunning, 0);
+      }
+      DialogSeam::Reset();
+      keysTo(holder.window());
+      c.open(house);
+      EXPECT_EQ(ModelName, QStringLiteral("house"));
+      EXPECT_NE(ruled(), carCaption);
+      EXPECT_EQ(caption(), ruled());
     }
-    DialogSeam::Reset();
-    fromTheFileManager();
-    jobtest::DropOn(c.on(), house);
-    EXPECT_EQ(ModelName, QStringLiteral("house"));
-    EXPECT_NE(ruled(), carCaption);
-    EXPECT_EQ(caption(), ruled());
-  }
 }
 
 } // namespace

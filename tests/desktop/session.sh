@@ -446,3 +446,49 @@ to_window() {
     wmctrl -i -a "$(window_id "$1")"
 }
 to_main_window() { to_window "$title"; }
+
+# ---- A Wayland desktop: a headless sway compositor with its own XWayland
+# The compositor, headless, its windows floating as on GNOME or KDE Plasma, in a user namespace of
+# its own as user 1000 (sway refuses to run as root). It writes its children's environment (its
+# Wayland and X displays) to "$work/sway.env" once it runs; then SWAYSOCK and WAYLAND_DISPLAY are
+# exported, x_display is its X server's display, DISPLAY is unset and sway_pid is its process.
+start_sway() {
+  cat >"$work/sway.conf" <<EOF
+xwayland enable
+output HEADLESS-1 resolution 1600x1200
+for_window [title=".*"] floating enable
+exec env > '$work/sway.env'
+EOF
+  rm -f "$work/sway.env"
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    unshare --user --map-user=1000 --map-group=1000 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+  sway_pid=$!
+  pids+=("$sway_pid")
+  desktop_runs() { grep -q '^SWAYSOCK=' "$work/sway.env" 2>/dev/null && grep -q '^DISPLAY=' "$work/sway.env"; }
+  if ! wait_for desktop_runs; then
+    tail -n 20 "$work/sway.log" >&2
+    kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start (a user namespace may not be allowed here)"
+    fail "sway gave no Wayland and X displays"
+  fi
+  export SWAYSOCK WAYLAND_DISPLAY
+  SWAYSOCK=$(env_of_desktop SWAYSOCK)
+  WAYLAND_DISPLAY=$(env_of_desktop WAYLAND_DISPLAY)
+  x_display=$(env_of_desktop DISPLAY)
+  unset DISPLAY
+}
+env_of_desktop() { sed -n "s/^$1=//p" "$work/sway.env"; }
+
+# "shell app_id class" of the window titled exactly $1 in the compositor's tree (empty: none).
+tree_window() {
+  swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("name") == sys.argv[1] and n.get("type") in ("con", "floating_con"):
+        print(n.get("shell"), n.get("app_id"), (n.get("window_properties") or {}).get("class"))
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$1"
+}
+on_desktop() { [ -n "$(tree_window "$1")" ]; }
+off_desktop() { [ -z "$(tree_window "$1")" ]; }

@@ -22,45 +22,8 @@ wait_s=${KIREVO_DESKTOP_WAIT:-120}
 source "$(dirname "$0")/session.sh"
 begin_program_test "$program" "$install_src" sway swaymsg Xwayland unshare wtype python3 lha
 
-# The compositor, headless, in a user namespace; it writes its children's environment (its
-# Wayland and X displays) to "$work/sway.env" once it runs.
-cat >"$work/sway.conf" <<EOF
-xwayland enable
-output HEADLESS-1 resolution 1600x1200
-for_window [title=".*"] floating enable
-exec env > '$work/sway.env'
-EOF
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  unshare --user --map-user=1000 --map-group=1000 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-pids+=($!)
-sway_pid=$!
-desktop_runs() { grep -q '^SWAYSOCK=' "$work/sway.env" 2>/dev/null && grep -q '^DISPLAY=' "$work/sway.env"; }
-if ! wait_for desktop_runs; then
-  tail -n 20 "$work/sway.log" >&2
-  kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start (a user namespace may not be allowed here)"
-  fail "sway gave no Wayland and X displays"
-fi
-env_of_desktop() { sed -n "s/^$1=//p" "$work/sway.env"; }
-export SWAYSOCK WAYLAND_DISPLAY
-SWAYSOCK=$(env_of_desktop SWAYSOCK)
-WAYLAND_DISPLAY=$(env_of_desktop WAYLAND_DISPLAY)
-x_display=$(env_of_desktop DISPLAY)
-unset DISPLAY
+start_sway
 
-# "shell app_id class" of the window titled exactly $1 in the compositor's tree (empty: none).
-tree_window() {
-  swaymsg -t get_tree 2>/dev/null | python3 -c '
-import json, sys
-def walk(n):
-    if n.get("name") == sys.argv[1] and n.get("type") in ("con", "floating_con"):
-        print(n.get("shell"), n.get("app_id"), (n.get("window_properties") or {}).get("class"))
-        sys.exit(0)
-    for c in n.get("nodes", []) + n.get("floating_nodes", []):
-        walk(c)
-walk(json.load(sys.stdin))' "$1"
-}
-on_desktop() { [ -n "$(tree_window "$1")" ]; }
-off_desktop() { [ -z "$(tree_window "$1")" ]; }
 # Types on the focused window through a virtual keyboard that lives for the whole sequence (a
 # keyboard that comes and goes between keys takes the focus, and an open menu, with it).
 keys() { timeout 60 wtype -s 400 "$@" -s 300; }
