@@ -32,6 +32,8 @@
 #include <utility>
 #include <xcb/xcb.h>
 
+#include "platform/minimise_together.h"
+
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
 
@@ -209,6 +211,16 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
 }
 
 } // namespace
+
+bool ModalWindowBelongsTo(const Form &form) {
+  const QWidget *window = form.Window();
+  if (!window || !window->windowHandle())
+    return false;
+  const QList<QWidget *> modal = ModalWindows();
+  return std::any_of(modal.begin(), modal.end(), [window](const QWidget *w) {
+    return w->windowHandle() && w->windowHandle()->transientParent() == window->windowHandle();
+  });
+}
 
 void detail::InstallMinimiseTogether() {
   static bool installed = false;
