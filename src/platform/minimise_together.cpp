@@ -83,8 +83,13 @@ void TakeOffScreen() {
 
 void BringBack() {
   g_offScreen = false;
-  if (Form *main = detail::MainForm(); main && main->Visible())
+  if (Form *main = detail::MainForm(); main && main->Visible()) {
     main->SetWindowState(kNormal);
+    // A window manager that keeps a minimised window mapped (mutter) restores it when it is
+    // activated: the map that restores it elsewhere asks nothing of a window already mapped.
+    if (QWidget *w = main->Window())
+      w->activateWindow();
+  }
   QWidget *innermost = QApplication::activeModalWidget();
   for (QWidget *w : ModalWindows()) {
     if (Minimised(w))
