@@ -10,6 +10,7 @@
 #include "editor/tool_windows.h"
 #include "nets/net_page.h"
 #include "patterns/pattern_windows.h"
+#include "platform/minimise_together.h"
 #include "view/model_view.h"
 #include "view/model_window.h"
 #include "view/model_window_controls.h"
@@ -68,7 +69,13 @@ void Form1::Form_Resize() {
     for (int flag : kMinimiseOrder) {
       if (!ToolWindowShown(flag))
         continue;
-      HideToolWindow(flag);
+      // The model window that a modal window belongs to (the print menu opened there, a question
+      // it asked) is minimised instead: the window manager keeps a modal window off the screen
+      // with its owner only while the owner is minimised, not once it is hidden.
+      if (flag == kModelWindowFlag && platform::ModalWindowBelongsTo(TheModel()))
+        TheModel().SetWindowState(platform::kMinimized);
+      else
+        HideToolWindow(flag);
       MinimisedToolWindows[flag] = 1;
     }
     return;

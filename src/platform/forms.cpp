@@ -243,6 +243,7 @@ void Form::EnsureWindow() {
   filter_->setParent(w);
   w->installEventFilter(filter_);
   detail::InstallAccessibility();
+  detail::InstallMinimiseTogether();
   auto *central = new QWidget(w);
   central->setProperty(detail::kFormInsideProperty, true);
   central->installEventFilter(filter_);
@@ -416,6 +417,7 @@ Form *Form::ActiveForm() { return g_active; }
 bool Form::Active() const { return g_active == this; }
 
 void Form::SetMainForm(Form *form) { g_mainForm = form; }
+Form *detail::MainForm() { return g_mainForm; }
 
 QWidget *Form::DialogOwnerWindow() {
   // The modal windows from the innermost out, down to `first`.

@@ -36,6 +36,11 @@ Control *ControlOfWidget(const QObject *object);
 // Gives the program's controls their accessibility interfaces (once; widgets made before keep
 // the toolkit's): see accessibility.cpp.
 void InstallAccessibility();
+// While a modal window is up, minimises and restores the program's windows together (once):
+// see minimise_together.cpp.
+void InstallMinimiseTogether();
+// The program's main window (Form::SetMainForm), or null.
+Form *MainForm();
 // Drops the accessibility interface the toolkit may have made for `w` as it was made, before a
 // property chose another one; the next query makes the one the property chooses.
 void RenewAccessible(QWidget *w);

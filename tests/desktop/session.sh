@@ -87,8 +87,9 @@ end_program_test() {
 }
 
 # A virtual X server on a display number nobody uses (the server picks it and tells it), and
-# openbox on it; the screen is $1 ("WxH") or 1600 x 1200. Their processes are xvfb_pid and
-# openbox_pid.
+# a window manager on it: openbox, or with $2 "mutter" GNOME's window manager in its X11 mode
+# (which needs the session bus the test runs in); the screen is $1 ("WxH") or 1600 x 1200. Their
+# processes are xvfb_pid and openbox_pid (the window manager's, whichever it is).
 start_session() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -98,7 +99,11 @@ start_session() {
   wait_for has_display || fail "the X server did not start"
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  if [ "${2:-openbox}" = mutter ]; then
+    mutter --x11 --replace >"$work/mutter.log" 2>&1 &
+  else
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  fi
   openbox_pid=$!
   pids+=("$openbox_pid")
   wm_runs() { wmctrl -m >/dev/null 2>&1; }
@@ -257,19 +262,28 @@ need_bus_tools() {  # further tools
     { echo "missing pyatspi for $python (scripts/setup installs python3-pyatspi)" >&2; exit 1; }
 }
 
+# The model file of the supplied model package $1 (as "car+2") of the installation "$work/inst",
+# unpacked into "$work/model" (called as `file=$(unpack_supplied_model NAME) || exit 1`).
+unpack_supplied_model() {
+  local file
+  mkdir -p "$work/model"
+  (cd "$work/model" && lha -xq "$work/inst/model/$1.lzh") ||
+    fail "the supplied model $1 did not unpack"
+  file=$(find "$work/model" -maxdepth 1 -name '*.tmo' | head -n 1)
+  [ -n "$file" ] || fail "the supplied model $1 holds no model file"
+  echo "$file"
+}
+
 # Inside the session bus: the installation "$work/inst" of the program $1 with the installation
 # folder $2, the X server with openbox, the accessibility bus, and the program with the toolkit's
 # accessibility on until its main window shows; its process is program_pid. With $3, the
 # supplied model package of that name (as "car+2") is unpacked and opened from the command line.
 start_program_on_bus() {  # program, installation folder to copy[, supplied model]
   copy_installation "$1" "$2"
-  local model=()
+  local model=() file
   if [ -n "${3:-}" ]; then
-    mkdir -p "$work/model"
-    (cd "$work/model" && lha -xq "$work/inst/model/$3.lzh") ||
-      fail "the supplied model $3 did not unpack"
-    model=("$(find "$work/model" -maxdepth 1 -name '*.tmo' | head -n 1)")
-    [ -n "${model[0]}" ] || fail "the supplied model $3 holds no model file"
+    file=$(unpack_supplied_model "$3") || exit 1
+    model=("$file")
   fi
   start_session
   start_accessibility_bus
