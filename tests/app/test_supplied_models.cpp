@@ -28,7 +28,7 @@
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
 #include "supplied_models.h"

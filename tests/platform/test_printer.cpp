@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"

@@ -20,7 +20,7 @@
 #include "nets/pr_size.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "support/kept_outputs.h"
 #include "ui/messages.h"
 #include "view/join_window.h"

@@ -1,4 +1,4 @@
-#include "platform/pdf_writer.h"
+#include "platform/print/pdf_writer.h"
 
 #include <QCryptographicHash>
 #include <QFont>
@@ -17,7 +17,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/picture.h"
+#include "platform/drawing.h"
 #include "platform/whole_file.h"
 
 namespace platform {
