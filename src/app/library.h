@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 // The model library window "Model View": 18 thumbnail boxes, the folder buttons, the genre list
 // "すべて表示" (no filter) and the genres of the genre dialog, paging, the year and month lists of

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 class touroku : public platform::Form {
 public:

@@ -15,6 +15,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/jpeg.h"
 #include "platform/picture.h"
 #include "ui/file_names.h"

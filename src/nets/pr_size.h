@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 // 1 from a caller that only wants a scale; OK makes it 0, Cancel (or the close box) 99. When it
 // is 0 at OK, OK runs the net print job.

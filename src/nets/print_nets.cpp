@@ -17,7 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/picture.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"

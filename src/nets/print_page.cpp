@@ -10,8 +10,8 @@
 #include "nets/net_pictures.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"
-#include "platform/picture.h"
-#include "platform/printer.h"
+#include "platform/picture_box.h"
+#include "platform/print/printer.h"
 #include "ui/messages.h"
 #include "view/section_window.h"
 

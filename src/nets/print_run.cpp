@@ -17,7 +17,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/long_job.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"

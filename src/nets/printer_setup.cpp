@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/basic.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 SavedPrinterSetupType SavedPrinterSetup;
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 class NetSurface;
 

@@ -20,7 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/long_job.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
 

@@ -12,7 +12,7 @@
 #include "patterns/face_tools.h"
 #include "patterns/pattern_list.h"
 #include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "view/model_window.h"
 
 QImage PatternPicture;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 class Picz : public platform::Form {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 class ttest : public platform::Form {
 public:

@@ -24,7 +24,7 @@
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
 #include "platform/long_job.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 namespace platform {
 

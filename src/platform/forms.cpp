@@ -32,13 +32,6 @@
 
 namespace platform {
 
-unsigned ToQRgb(int colour) {
-  return 0xFF000000u | (unsigned(RedOf(colour)) << 16) | (unsigned(GreenOf(colour)) << 8) |
-         unsigned(BlueOf(colour));
-}
-QColor ToQColor(int colour) { return QColor::fromRgb(ToQRgb(colour)); }
-int FromQRgb(unsigned rgb) { return RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
-
 int TwipsToPixels(int twips) {
   return static_cast<int>(std::nearbyint(static_cast<double>(twips) / kTwipsPerPixel));
 }

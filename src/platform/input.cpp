@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 namespace platform {
 

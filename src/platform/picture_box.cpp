@@ -15,7 +15,7 @@
 
 #include "platform/colour.h"
 #include "platform/forms_internal.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 #include "platform/dialogs.h"
 #include "platform/whole_file.h"

@@ -24,7 +24,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 namespace platform {
 

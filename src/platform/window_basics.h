@@ -29,11 +29,8 @@ namespace platform {
 
 constexpr int kTwipsPerPixel = 15;
 
-// The toolkit's colour value is platform::RGB (platform/colour.h).
-// Conversions to and from Qt's 0xAARRGGBB (alpha always opaque).
-unsigned ToQRgb(int colour);
-int FromQRgb(unsigned rgb);
-QColor ToQColor(int colour);
+// The toolkit's colour value is platform::RGB, and its conversions to and from Qt's colours
+// are beside it (platform/colour.h).
 
 // Twips to whole pixels (rounded to nearest, halves to even) and back.
 int TwipsToPixels(int twips);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 // The sheet's picture and the window's inside, in pixels (the inside shows all but the
 // picture's last two rows).

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "view/surface_target.h"
 
 class Model : public platform::Form {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "ui/window_calls.h" // ClearPreview
 
 class Preview : public platform::Form {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "view/surface_target.h"
 
 // The colours of the views: the background that the main window's command steps through.

@@ -15,7 +15,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "platform/long_job.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "ui/file_names.h"
 #include "ui/messages.h"
 #include "view/join_window.h"

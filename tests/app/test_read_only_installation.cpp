@@ -30,7 +30,7 @@
 #include "platform/files.h"
 #include "platform/font_setup.h"
 #include "platform/lha.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/program_end.h"
 #include "platform/registry.h"
 #include "stopped_saves.h"

@@ -30,11 +30,12 @@
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
 #include "supplied_models.h"
 #include "support/job_commands.h"
+#include "support/kept_outputs.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
@@ -110,6 +111,11 @@ protected:
     DialogSeam::ScriptModal([](platform::Form &) { ThePr_Size().Command1.PerformClick(); });
     DialogSeam::ScriptReply(platform::kOk); // "… 枚印刷します。"
     PrintAllNets();
+    testsupport::KeepOutput(pdf);
+    // The net window's own picture as the print left it.
+    if (platform::IsLoaded<ten1>())
+      testsupport::KeepPicture(Theten1().TP1.Image(),
+                               QFileInfo(pdf).completeBaseName() + QStringLiteral("-net-window"));
   }
 
   apptest::ScratchInstallation install;

@@ -44,7 +44,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "platform/registry.h"
 #include "print_fixture.h"
 #include "scheduler.h"

@@ -10,7 +10,7 @@
 
 #include "part_net_fixture.h"
 #include "platform/picture.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 namespace printfix {
 

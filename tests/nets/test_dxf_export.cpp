@@ -31,7 +31,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/input.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "platform/sjis.h"
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"

@@ -6,7 +6,7 @@
 #include "nets/printer_setup.h"
 #include "nets/tmenu.h"
 #include "platform/dialogs.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "print_fixture.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/input.h"
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 
 using namespace platform;
 

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/pdf_writer.h"
 #include "platform/picture.h"
+#include "platform/print/pdf_writer.h"
 #include "support/grab.h"
 #include "support/pixel_match.h"
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/picture.h"
+#include "platform/picture_box.h"
 #include "support/grab.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/pdf_writer.h"
+#include "platform/print/pdf_writer.h"
 
 #include <QCryptographicHash>
 #include <QFont>
@@ -17,7 +17,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/picture.h"
+#include "platform/drawing.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -601,9 +601,222 @@ int PdfWriter::TextMaskObject(const QString &text, double fontPt, QSizeF &sizePt
   return number;
 }
 
+// The operators of a drawing as its steps are written one after the other, and what each step
+// hands to the next: the fill and stroke colours set last, the pen's width and dashes, the space
+// moved to a line's or polygon's first point, and the pen and fill around each open clip.
+struct DrawingOperators {
+  DrawingOperators(double penPx, bool grey, size_t items) : penPx(penPx), grey(grey), width(penPx) {
+    // The lines and outlines run through the pixels' centres: the form is moved by half a
+    // pixel, so that they are written in whole numbers, and the other steps are moved back.
+    ops = "1 0 0 1 .5 .5 cm 2 J 0 j " + Num(penPx) + " w\n";
+    ops.reserve(static_cast<qsizetype>(items) * 40 + 256);
+  }
+
+  const double penPx; // the thinnest line, in the picture's pixels
+  const bool grey;
+  QByteArray ops;
+  QByteArray fonts, images; // the resources the operators name
+  int shownImages = 0;
+
+  int32_t fill = -2, stroke = -2;
+  double width;
+  bool dotted = false;
+  // A page sets a few colours hundreds of times (each glue tab's two): each is made once.
+  std::unordered_map<int64_t, QByteArray> colours;
+  const QByteArray &Colour(int32_t c, bool isStroke) {
+    const int64_t key = (static_cast<int64_t>(c) << 1) | (isStroke ? 1 : 0);
+    auto known = colours.find(key);
+    if (known == colours.end())
+      known = colours.emplace(key, ColourOperator(c, isStroke, grey)).first;
+    return known->second;
+  }
+  void SetFill(int32_t c) {
+    if (c != fill)
+      ops += Colour(c, false);
+    fill = c;
+  }
+  void SetStroke(int32_t c) {
+    if (c != stroke)
+      ops += Colour(c, true);
+    stroke = c;
+  }
+  // A pen of several pixels is as wide as that on paper; the one-pixel pen as a pixel, never
+  // thinner than the thinnest line.
+  void SetPen(int penWidth, bool on) {
+    const double w = std::max(penPx, static_cast<double>(penWidth));
+    if (w != width)
+      ops += Num(w) + " w\n";
+    if (on != dotted || (on && w != width))
+      ops += on ? "0 J [" + Num(w) + " " + Num(2 * w) + "] 0 d\n" : QByteArray("2 J [] 0 d\n");
+    width = w;
+    dotted = on;
+  }
+  // A point of the picture's pixels: lines run through the pixels' centres.
+  // (Written straight into the operators: a page has thousands of them.)
+  void At(const QPoint &p) {
+    AppendInt(ops, p.x());
+    ops += ' ';
+    AppendInt(ops, p.y());
+  }
+
+  // The pen and fill around each clip, which its end gives back.
+  struct PenState {
+    int32_t fill, stroke;
+    double width;
+    bool dotted;
+  };
+  PenState Pen() const { return {fill, stroke, width, dotted}; }
+  void RestorePen(const PenState &state) {
+    fill = state.fill;
+    stroke = state.stroke;
+    width = state.width;
+    dotted = state.dotted;
+  }
+  std::vector<PenState> clips;
+
+  // Lines and polygons one after the other are written in a space whose origin is moved to
+  // each one's first point ("1 0 0 1 dx dy cm", by whole pixels, exactly): their numbers are
+  // the small steps from one to the next and along their edges, which repeat (a glue tab's
+  // strokes are one line moved by a pixel, like shapes have like edges) and so deflate to a
+  // few bits. The space ends (Q, which gives back the pen and fill it began with) before any
+  // other step, and after kMovesASpace moves, so that a reader that keeps its matrix in single
+  // precision adds up no error.
+  static constexpr int kMovesASpace = 64;
+  bool moved = false;
+  int moves = 0;
+  QPoint origin;
+  PenState outside{};
+  void EndSpace() {
+    if (!moved)
+      return;
+    ops += "Q\n";
+    RestorePen(outside);
+    moved = false;
+  }
+  void MoveTo(const QPoint &p) {
+    if (moved && moves == kMovesASpace)
+      EndSpace();
+    if (!moved) {
+      outside = Pen();
+      ops += "q 1 0 0 1 ";
+      At(p);
+      ops += " cm\n";
+      moved = true;
+      moves = 0;
+    } else if (p != origin) {
+      ops += "1 0 0 1 ";
+      At(p - origin);
+      ops += " cm\n";
+      ++moves;
+    }
+    origin = p;
+  }
+
+  // The line written last, when the step before was one.
+  const DrawnItem *lastLine = nullptr;
+};
+
+namespace {
+
+// A line, in the moved space; one without its two ends draws nothing, and ends the space.
+void LineOperators(DrawingOperators &d, const DrawnItem &item, const DrawnItem *previous) {
+  if (item.points.size() < 2) {
+    d.EndSpace();
+    return;
+  }
+  d.lastLine = &item;
+  // The same line again in the same pen (a glue tab's middle stroke, moved down and right by 0)
+  // adds nothing.
+  if (previous && previous->points[0] == item.points[0] && previous->points[1] == item.points[1] &&
+      previous->pen == item.pen && previous->penWidth == item.penWidth &&
+      previous->dotted == item.dotted)
+    return;
+  d.MoveTo(item.points[0]);
+  d.SetStroke(item.pen);
+  d.SetPen(item.penWidth, item.dotted);
+  d.ops += "0 0 m ";
+  d.At(item.points[1] - item.points[0]);
+  d.ops += " l S\n";
+}
+
+// A polygon, in the moved space: filled, outlined, or both.
+void PolygonOperators(DrawingOperators &d, const DrawnItem &item) {
+  if (item.points.empty() || (item.fill < 0 && item.pen < 0))
+    return;
+  const QPoint first = item.points[0];
+  d.MoveTo(first);
+  d.ops += "0 0 m";
+  for (size_t i = 1; i < item.points.size(); ++i) {
+    d.ops += ' ';
+    d.At(item.points[i] - first);
+    d.ops += " l";
+  }
+  d.ops += " h ";
+  if (item.fill >= 0)
+    d.SetFill(item.fill);
+  if (item.pen >= 0) {
+    d.SetStroke(item.pen);
+    d.SetPen(item.penWidth, item.dotted);
+  }
+  d.ops += item.fill >= 0 && item.pen >= 0 ? "B*\n" : item.fill >= 0 ? "f*\n" : "S\n";
+}
+
+// A run of pixels: its rectangle filled.
+void PixelsOperators(DrawingOperators &d, const DrawnItem &item) {
+  d.EndSpace();
+  d.SetFill(item.fill);
+  d.ops += Num(item.rect.x() - 0.5) + " " + Num(item.rect.y() - 0.5) + " " +
+           QByteArray::number(item.rect.width()) + " " + QByteArray::number(item.rect.height()) +
+           " re f\n";
+}
+
+// The start of a clip: the pen and fill kept for its end, and its rectangle or polygon (to the
+// inside of its outline's pen) as the clip path.
+void ClipOperators(DrawingOperators &d, const DrawnItem &item) {
+  d.EndSpace();
+  d.clips.push_back(d.Pen());
+  d.ops += "q ";
+  if (item.points.empty()) {
+    const QRect &r = item.rect;
+    d.ops += Num(r.x() - 0.5) + " " + Num(r.y() - 0.5) + " " +
+             QByteArray::number(std::max(0, r.width())) + " " +
+             QByteArray::number(std::max(0, r.height())) + " re W n\n";
+    return;
+  }
+  const std::vector<QPointF> edge =
+      item.pen >= 0
+          ? InsetPolygon(item.points, std::max(d.penPx, static_cast<double>(item.penWidth)) / 2)
+          : InsetPolygon(item.points, 0);
+  if (edge.size() < 3) {
+    d.ops += "0 0 0 0 re W n\n";
+    return;
+  }
+  for (size_t i = 0; i < edge.size(); ++i)
+    d.ops += Num(edge[i].x()) + " " + Num(edge[i].y()) + (i == 0 ? " m " : " l ");
+  d.ops += "h W* n\n";
+}
+
+// The end of the innermost clip, which gives back the pen and fill of its start.
+void EndClipOperators(DrawingOperators &d) {
+  d.EndSpace();
+  if (d.clips.empty())
+    return;
+  d.ops += "Q\n";
+  d.RestorePen(d.clips.back());
+  d.clips.pop_back();
+}
+
+} // namespace
+
 // A face of the drawings' text by its family and weight: the outlines of the face at 1000
 // units an em, and its glyphs as the page picture's text has them.
-QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames) {
+void PdfWriter::TextOperators(DrawingOperators &d, const DrawnItem &item) {
+  d.EndSpace();
+  if (item.points.empty() || item.text.isEmpty())
+    return;
+  d.SetFill(item.fill);
+  QByteArray &ops = d.ops;
+  QByteArray &fontNames = d.fonts;
   const QString face = item.font.family() + (item.font.bold() ? QStringLiteral("/b") : QString());
   auto known = faces_.find(face);
   if (known == faces_.end()) {
@@ -615,7 +828,7 @@ QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames
   // The advances of the picture's text: its hinted font at the size it was drawn in.
   const QFontMetrics metrics(item.font);
   const double size = std::max(1, item.font.pixelSize());
-  QByteArray ops = "BT\n";
+  ops += "BT\n";
   int currentFont = -1;
   QByteArray run;
   const auto flush = [&] {
@@ -676,7 +889,6 @@ QByteArray PdfWriter::TextOperators(const DrawnItem &item, QByteArray &fontNames
   }
   flush();
   ops += "ET\n";
-  return ops;
 }
 
 int PdfWriter::MaskedPictureObject(const QImage &picture, int32_t under, bool grey) {
@@ -736,20 +948,65 @@ int PdfWriter::MaskedPictureObject(const QImage &picture, int32_t under, bool gr
   return number;
 }
 
-QByteArray PdfWriter::MappedPictureOperators(const DrawnItem &item, QByteArray &images,
-                                             int &shownImages, bool grey) {
+void PdfWriter::MappedPictureOperators(DrawingOperators &d, const DrawnItem &item) {
+  d.EndSpace();
   if (item.picture.isNull() || !item.placed.isInvertible())
-    return {};
-  const QByteArray name = "/P" + QByteArray::number(shownImages++);
-  images +=
-      name + " " + QByteArray::number(MaskedPictureObject(item.picture, item.fill, grey)) + " 0 R ";
+    return;
+  const QByteArray name = "/P" + QByteArray::number(d.shownImages++);
+  d.images += name + " " +
+              QByteArray::number(MaskedPictureObject(item.picture, item.fill, d.grey)) + " 0 R ";
   // The image's unit square onto its pixels (first row on top), those onto the page's pixels,
   // and the page's pixels onto the drawing's points, which stand at the pixels' centres.
   const QTransform m =
       QTransform(item.picture.width(), 0, 0, -item.picture.height(), 0, item.picture.height()) *
       item.placed * QTransform::fromTranslate(-0.5, -0.5);
-  return "q " + Num(m.m11()) + " " + Num(m.m12()) + " " + Num(m.m21()) + " " + Num(m.m22()) + " " +
-         Num(m.dx()) + " " + Num(m.dy()) + " cm " + name + " Do Q\n";
+  d.ops += "q " + Num(m.m11()) + " " + Num(m.m12()) + " " + Num(m.m21()) + " " + Num(m.m22()) +
+           " " + Num(m.dx()) + " " + Num(m.dy()) + " cm " + name + " Do Q\n";
+}
+
+void PdfWriter::ItemOperators(DrawingOperators &d, const DrawnItem &item) {
+  const DrawnItem *const previous = std::exchange(d.lastLine, nullptr);
+  switch (item.kind) {
+  case DrawnItem::Line:
+    LineOperators(d, item, previous);
+    break;
+  case DrawnItem::Polygon:
+    PolygonOperators(d, item);
+    break;
+  case DrawnItem::Pixels:
+    PixelsOperators(d, item);
+    break;
+  case DrawnItem::Text:
+    TextOperators(d, item);
+    break;
+  case DrawnItem::Clip:
+    ClipOperators(d, item);
+    break;
+  case DrawnItem::EndClip:
+    EndClipOperators(d);
+    break;
+  case DrawnItem::Picture:
+    PictureOperators(d, item);
+    break;
+  case DrawnItem::MappedPicture:
+    MappedPictureOperators(d, item);
+    break;
+  }
+}
+
+void PdfWriter::PictureOperators(DrawingOperators &d, const DrawnItem &item) {
+  d.EndSpace();
+  if (item.picture.isNull() || item.rect.isEmpty())
+    return;
+  const QByteArray name = "/P" + QByteArray::number(d.shownImages++);
+  // The stamp of every sheet is one picture: packed once.
+  const auto known = pictures_.find(item.picture.cacheKey());
+  const int object =
+      known != pictures_.end() ? known->second : PictureObject(*Pack(item.picture, d.grey));
+  d.images += name + " " + QByteArray::number(object) + " 0 R ";
+  const QRect &r = item.rect;
+  d.ops += "q " + QByteArray::number(r.width()) + " 0 0 " + QByteArray::number(-r.height()) + " " +
+           Num(r.x() - 0.5) + " " + Num(r.y() + r.height() - 0.5) + " cm " + name + " Do Q\n";
 }
 
 int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size,
@@ -759,217 +1016,16 @@ int PdfWriter::DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSiz
                          (grey ? " g" : " c");
   if (drawing == lastDrawing_ && key == lastDrawingKey_ && lastDrawingObject_ != 0)
     return lastDrawingObject_;
-  // The lines and outlines run through the pixels' centres: the form is moved by half a pixel,
-  // so that they are written in whole numbers, and the other steps are moved back.
-  QByteArray ops = "1 0 0 1 .5 .5 cm 2 J 0 j " + Num(penPx) + " w\n";
-  ops.reserve(static_cast<qsizetype>(drawing->items.size()) * 40 + 256);
-  QByteArray fonts, images;
-  int shownImages = 0;
-  int32_t fill = -2, stroke = -2;
-  bool dotted = false;
-  // A page sets a few colours hundreds of times (each glue tab's two): each is made once.
-  std::unordered_map<int64_t, QByteArray> colours;
-  const auto colour = [&](int32_t c, bool isStroke) -> const QByteArray & {
-    const int64_t key = (static_cast<int64_t>(c) << 1) | (isStroke ? 1 : 0);
-    auto known = colours.find(key);
-    if (known == colours.end())
-      known = colours.emplace(key, ColourOperator(c, isStroke, grey)).first;
-    return known->second;
-  };
-  const auto setFill = [&](int32_t c) {
-    if (c != fill)
-      ops += colour(c, false);
-    fill = c;
-  };
-  const auto setStroke = [&](int32_t c) {
-    if (c != stroke)
-      ops += colour(c, true);
-    stroke = c;
-  };
-  double width = penPx;
-  // A pen of several pixels is as wide as that on paper; the one-pixel pen as a pixel, never
-  // thinner than the thinnest line.
-  const auto setPen = [&](int penWidth, bool on) {
-    const double w = std::max(penPx, static_cast<double>(penWidth));
-    if (w != width)
-      ops += Num(w) + " w\n";
-    if (on != dotted || (on && w != width))
-      ops += on ? "0 J [" + Num(w) + " " + Num(2 * w) + "] 0 d\n" : QByteArray("2 J [] 0 d\n");
-    width = w;
-    dotted = on;
-  };
-  // A point of the picture's pixels: lines run through the pixels' centres.
-  // (Written straight into the operators: a page has thousands of them.)
-  const auto at = [&ops](const QPoint &p) {
-    AppendInt(ops, p.x());
-    ops += ' ';
-    AppendInt(ops, p.y());
-  };
-  // The pen and fill around each clip, which its end gives back.
-  struct PenState {
-    int32_t fill, stroke;
-    double width;
-    bool dotted;
-  };
-  const auto pen = [&]() -> PenState { return {fill, stroke, width, dotted}; };
-  const auto restorePen = [&](const PenState &state) {
-    fill = state.fill;
-    stroke = state.stroke;
-    width = state.width;
-    dotted = state.dotted;
-  };
-  std::vector<PenState> clips;
-  // Lines and polygons one after the other are written in a space whose origin is moved to
-  // each one's first point ("1 0 0 1 dx dy cm", by whole pixels, exactly): their numbers are
-  // the small steps from one to the next and along their edges, which repeat (a glue tab's
-  // strokes are one line moved by a pixel, like shapes have like edges) and so deflate to a
-  // few bits. The space ends (Q, which gives back the pen and fill it began with) before any
-  // other step, and after kMovesASpace moves, so that a reader that keeps its matrix in single
-  // precision adds up no error.
-  constexpr int kMovesASpace = 64;
-  bool moved = false;
-  int moves = 0;
-  QPoint origin;
-  PenState outside{};
-  const auto endSpace = [&] {
-    if (!moved)
-      return;
-    ops += "Q\n";
-    restorePen(outside);
-    moved = false;
-  };
-  const auto moveTo = [&](const QPoint &p) {
-    if (moved && moves == kMovesASpace)
-      endSpace();
-    if (!moved) {
-      outside = pen();
-      ops += "q 1 0 0 1 ";
-      at(p);
-      ops += " cm\n";
-      moved = true;
-      moves = 0;
-    } else if (p != origin) {
-      ops += "1 0 0 1 ";
-      at(p - origin);
-      ops += " cm\n";
-      ++moves;
-    }
-    origin = p;
-  };
-  const DrawnItem *lastLine = nullptr;
-  for (const DrawnItem &item : drawing->items) {
-    const DrawnItem *const previous = std::exchange(lastLine, nullptr);
-    if (item.kind == DrawnItem::Line && item.points.size() >= 2) {
-      lastLine = &item;
-      // The same line again in the same pen (a glue tab's middle stroke, moved down and right
-      // by 0) adds nothing.
-      if (previous && previous->points[0] == item.points[0] &&
-          previous->points[1] == item.points[1] && previous->pen == item.pen &&
-          previous->penWidth == item.penWidth && previous->dotted == item.dotted)
-        continue;
-      moveTo(item.points[0]);
-      setStroke(item.pen);
-      setPen(item.penWidth, item.dotted);
-      ops += "0 0 m ";
-      at(item.points[1] - item.points[0]);
-      ops += " l S\n";
-      continue;
-    }
-    if (item.kind == DrawnItem::Polygon) {
-      if (item.points.empty() || (item.fill < 0 && item.pen < 0))
-        continue;
-      const QPoint first = item.points[0];
-      moveTo(first);
-      ops += "0 0 m";
-      for (size_t i = 1; i < item.points.size(); ++i) {
-        ops += ' ';
-        at(item.points[i] - first);
-        ops += " l";
-      }
-      ops += " h ";
-      if (item.fill >= 0)
-        setFill(item.fill);
-      if (item.pen >= 0) {
-        setStroke(item.pen);
-        setPen(item.penWidth, item.dotted);
-      }
-      ops += item.fill >= 0 && item.pen >= 0 ? "B*\n" : item.fill >= 0 ? "f*\n" : "S\n";
-      continue;
-    }
-    endSpace();
-    switch (item.kind) {
-    case DrawnItem::Polygon:
-    case DrawnItem::Line:
-      break;
-    case DrawnItem::Pixels:
-      setFill(item.fill);
-      ops += Num(item.rect.x() - 0.5) + " " + Num(item.rect.y() - 0.5) + " " +
-             QByteArray::number(item.rect.width()) + " " + QByteArray::number(item.rect.height()) +
-             " re f\n";
-      break;
-    case DrawnItem::Text:
-      if (item.points.empty() || item.text.isEmpty())
-        break;
-      setFill(item.fill);
-      ops += TextOperators(item, fonts);
-      break;
-    case DrawnItem::Clip: {
-      clips.push_back(pen());
-      ops += "q ";
-      if (item.points.empty()) {
-        const QRect &r = item.rect;
-        ops += Num(r.x() - 0.5) + " " + Num(r.y() - 0.5) + " " +
-               QByteArray::number(std::max(0, r.width())) + " " +
-               QByteArray::number(std::max(0, r.height())) + " re W n\n";
-        break;
-      }
-      const std::vector<QPointF> edge =
-          item.pen >= 0
-              ? InsetPolygon(item.points, std::max(penPx, static_cast<double>(item.penWidth)) / 2)
-              : InsetPolygon(item.points, 0);
-      if (edge.size() < 3) {
-        ops += "0 0 0 0 re W n\n";
-        break;
-      }
-      for (size_t i = 0; i < edge.size(); ++i)
-        ops += Num(edge[i].x()) + " " + Num(edge[i].y()) + (i == 0 ? " m " : " l ");
-      ops += "h W* n\n";
-      break;
-    }
-    case DrawnItem::EndClip:
-      if (clips.empty())
-        break;
-      ops += "Q\n";
-      restorePen(clips.back());
-      clips.pop_back();
-      break;
-    case DrawnItem::MappedPicture:
-      ops += MappedPictureOperators(item, images, shownImages, grey);
-      break;
-    case DrawnItem::Picture: {
-      if (item.picture.isNull() || item.rect.isEmpty())
-        break;
-      const QByteArray name = "/P" + QByteArray::number(shownImages++);
-      // The stamp of every sheet is one picture: packed once.
-      const auto known = pictures_.find(item.picture.cacheKey());
-      const int object =
-          known != pictures_.end() ? known->second : PictureObject(*Pack(item.picture, grey));
-      images += name + " " + QByteArray::number(object) + " 0 R ";
-      const QRect &r = item.rect;
-      ops += "q " + QByteArray::number(r.width()) + " 0 0 " + QByteArray::number(-r.height()) +
-             " " + Num(r.x() - 0.5) + " " + Num(r.y() + r.height() - 0.5) + " cm " + name +
-             " Do Q\n";
-      break;
-    }
-    }
-  }
-  endSpace();
-  for (; !clips.empty(); clips.pop_back())
-    ops += "Q\n";
-  const QByteArray packed = Deflate(ops, kTextDeflateLevel);
+  DrawingOperators d(penPx, grey, drawing->items.size());
+  for (const DrawnItem &item : drawing->items)
+    ItemOperators(d, item);
+  d.EndSpace();
+  for (; !d.clips.empty(); d.clips.pop_back())
+    d.ops += "Q\n";
+  const QByteArray packed = Deflate(d.ops, kTextDeflateLevel);
   // Drawings with the same fonts and pictures (every sheet of a job mostly) share one
   // resource dictionary.
-  const QByteArray resources = "<< /Font << " + fonts + ">> /XObject << " + images + ">> >>";
+  const QByteArray resources = "<< /Font << " + d.fonts + ">> /XObject << " + d.images + ">> >>";
   int shared = resources_.value(resources);
   if (shared == 0) {
     shared = NewObject();

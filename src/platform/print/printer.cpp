@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 
 #include <cups/cups.h>
 
@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/dialogs.h"
-#include "platform/pdf_writer.h"
+#include "platform/print/pdf_writer.h"
 #include "platform/whole_file.h"
 
 namespace platform {

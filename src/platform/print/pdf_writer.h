@@ -4,13 +4,22 @@
 // trailer's dictionary with it) come at the end.
 //
 // A page is what the printer's drawing steps make of it: pictures placed into rectangles (a part
-// of a picture, clipped to its rectangle) and lines of text. A picture is stored losslessly: with
-// a colour table when it has at most 256 colours (the net pages have a few dozen), else as RGB,
-// both in run-length form and deflated; a picture shown on several pages (the tiles of an
-// enlargement) is stored once. A colour table is a deflated stream of its own, which the pictures
-// with the same table share (the pages of one job mostly have the same colours), and so is the
-// content of pages that place their pictures alike. A line of text is stored as a one-bit mask of
-// its glyphs, so the file needs no fonts.
+// of a picture, clipped to its rectangle), each drawn as its drawing when it came with one, and
+// lines of text.
+//  - A drawing (platform/drawing.h: what was drawn on the picture, step by step) is written as a
+//    form in vector operators in the picture's pixels, one item kind at a time: lines and
+//    polygons with the pen and fill they were drawn with, in a space moved from one to the next
+//    so that their numbers stay small; runs of pixels; clips; text in Type 3 fonts made of its
+//    glyphs' outlines, so that it can be found and copied; pictures; and the mapped pictures of
+//    the faces' patterns, their black pixels masked out. The tiles of an enlargement show the
+//    same drawing, which is written once.
+//  - A picture without a drawing is stored losslessly: with a colour table when it has at most
+//    256 colours (the net pages have a few dozen), else as RGB, both in run-length form and
+//    deflated; a picture shown on several pages is stored once. A colour table is a deflated
+//    stream of its own, which the pictures with the same table share (the pages of one job
+//    mostly have the same colours), and so is the content of pages that place their pictures
+//    alike.
+//  - A line of text the printer prints is stored as a one-bit mask of its glyphs.
 #pragma once
 
 #include <QHash>
@@ -27,6 +36,7 @@ namespace platform {
 class WholeFile;
 struct Drawing;
 struct DrawnItem;
+struct DrawingOperators;
 
 // A picture in the form the PDF stores it: its size, colour space and packed pixels.
 struct PdfPicture {
@@ -106,14 +116,20 @@ private:
   // least; the tiles of an enlargement show the same drawing, which is stored once.
   int DrawingObject(const std::shared_ptr<const Drawing> &drawing, QSize size, double penPx,
                     bool grey);
-  QByteArray TextOperators(const DrawnItem &item, QByteArray &fontNames);
+  // The operators of one step of a drawing, by its kind (the lines, polygons, runs of pixels
+  // and clips need nothing of the writer, and are written in pdf_writer.cpp alone): each takes
+  // the pen, the fill and the moved space the step before left, and leaves them to the next.
+  void ItemOperators(DrawingOperators &d, const DrawnItem &item);
+  // A text in the Type 3 fonts of its face, each glyph where the page picture's text has it.
+  void TextOperators(DrawingOperators &d, const DrawnItem &item);
+  // A picture stretched onto its rectangle, stored once however many drawings show it.
+  void PictureOperators(DrawingOperators &d, const DrawnItem &item);
+  // A DrawnItem::MappedPicture: its masked picture placed by the item's map.
+  void MappedPictureOperators(DrawingOperators &d, const DrawnItem &item);
   // A picture drawn with its pure black pixels left out over the colour `under` (a face's
   // pattern): an image whose black pixels are that colour, with a soft mask that leaves them
   // out; one object for all the pictures of the same pixels.
   int MaskedPictureObject(const QImage &picture, int32_t under, bool grey);
-  // The operators drawing a DrawnItem::MappedPicture in a drawing, its image named in `images`.
-  QByteArray MappedPictureOperators(const DrawnItem &item, QByteArray &images, int &shownImages,
-                                    bool grey);
   bool WriteFonts();
   void PackedObject(int number, const QByteArray &body);
   void WriteObjectStream();
