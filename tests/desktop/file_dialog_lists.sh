@@ -3,10 +3,10 @@
 # file-type list) announce to a screen reader: on a virtual X server of its own with openbox,
 # inside a session bus of its own with the desktop's accessibility bus, the supplied car is
 # printed whole into a PDF file and then saved as a model, while state_changes.py counts, on the
-# bus, every change of the entry that the lists of the two file dialogs announce. Nobody changes
-# a list here, and a screen reader reads a list's entry when it comes to the list: each list may
-# announce its entry at most once while its dialog is up, and the refills of the lists as the
-# dialog is set up and while a folder loads announce nothing (66 announcements, 4 to 32 a list,
+# bus, every change of the entry that the lists of the two file dialogs announce. A screen reader
+# reads a list's entry when it comes to the list: a new entry is announced once (the save
+# dialog's folder list, for the folder above chosen by a key), and the refills of the lists as
+# the dialog is set up and while a folder loads announce nothing (66 announcements, 4 to 32 a list,
 # before they were held back).
 #
 #   file_dialog_lists.sh <program> <installation folder to copy>
@@ -42,15 +42,22 @@ sleep 1
 print_all_into_pdf
 
 # The model saved into the library the save dialog opens in: モデルの保存, the genre list's first
-# genre, OK, and a name typed into the dialog's field.
+# genre, OK, the folder above chosen by a key, and the library's path with a name typed into the
+# dialog's field.
 click_in "$title" 63 144                        # "モデルの保存"
 wait_for shows "ジャンル" || fail "no genre dialog"
 press_in "ジャンル" Down
 press_in "ジャンル" Tab
 press_in "ジャンル" space                        # "OK"
 wait_for shows "モデルの保存" || fail "no save dialog"
+# The folder list's entry changed by a key is heard: Ctrl+Up opens the folder above.
+announced() { grep -c "^S.*	モデルの保存	" "$changes" || true; }
+before_key=$(announced)
+press_in "モデルの保存" ctrl+Up
+entry_heard() { [ "$(announced)" -gt "$before_key" ]; }
+wait_for entry_heard || fail "the folder list's new entry after Ctrl+Up was not announced"
 press_in "モデルの保存" ctrl+a
-timeout 20 xdotool type --delay 50 "listsaved"
+timeout 20 xdotool type --delay 50 "$work/inst/original/listsaved"
 press_in "モデルの保存" Return
 saved() { [ -n "$(find "$work/inst/original" -name 'listsaved*' 2>/dev/null)" ] && gone "モデルの保存"; }
 wait_for saved || fail "the model was not saved into the library"
@@ -67,7 +74,8 @@ settled() {
 }
 wait_for settled || fail "the lists' announcements did not stop after the save"
 
-# Two lists a dialog, in two dialogs, each announcing its entry at most once.
+# Two lists a dialog, in two dialogs, each announcing its entry at most once: here only the save
+# dialog's folder list has a new entry.
 "$python" "$here/state_changes.py" count-lists "$changes" $((2 * 2)) \
   "PDFファイルに印刷" "モデルの保存" ||
   fail "the file dialogs' lists announced the refills of their entries (above)"
