@@ -6,7 +6,7 @@
 # bus, every change of the entry that the lists of the two file dialogs announce. A screen reader
 # reads a list's entry when it comes to the list: a new entry is announced once (the save
 # dialog's folder list, for the folder above chosen by a key), and the refills of the lists as
-# the dialog is set up and while a folder loads announce nothing (66 announcements, 4 to 32 a list,
+# the dialog is set up and while a folder loads announce nothing (66 announcements, 8 to 32 a list,
 # before they were held back).
 #
 #   file_dialog_lists.sh <program> <installation folder to copy>
