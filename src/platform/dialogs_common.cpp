@@ -1,12 +1,18 @@
 // The common file and colour dialogs and the clipboard's picture, behind the dialog seam.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -66,6 +72,124 @@ QString StartFolder(const QString &folder) {
   return QFileInfo(real).isDir() ? real : QDir::homePath();
 }
 
+// The toolkit's own file dialog refills its folder list and its file-type list many times while
+// it is set up and while a folder loads: a refill empties a list and fills it again, and each
+// pass of the folder's loading sets the folder's entry anew. Each of them tells a screen reader
+// that the list's entry changed (hundreds of times on a busy machine), and the screen reader,
+// flooded, drops what it should say. While the dialog is built and runs, the lists' announcements
+// wait until the events of the refill have run; then one is made, with the entry the list shows,
+// when that is not the entry announced last. Every other announcement goes on as it comes.
+class FileDialogLists {
+public:
+  // Before the dialog is built: its construction refills the lists too.
+  FileDialogLists() {
+    outer_ = current_;
+    current_ = this;
+    next_ = QAccessible::installUpdateHandler(Handle);
+  }
+  ~FileDialogLists() {
+    QAccessible::installUpdateHandler(next_);
+    current_ = outer_;
+  }
+  FileDialogLists(const FileDialogLists &) = delete;
+  FileDialogLists &operator=(const FileDialogLists &) = delete;
+
+  // The entries the lists show once the dialog is set up: a screen reader reads them when it
+  // comes to a list, so they are news only when they change from here on.
+  void TakeShownEntries(QFileDialog &dlg) {
+    for (const char *name : kNames)
+      if (auto *combo = dlg.findChild<QComboBox *>(QLatin1String(name)))
+        Entry(combo).announced = combo->currentText();
+  }
+
+private:
+  static constexpr const char *kNames[] = {"lookInCombo", "fileTypeCombo"};
+  struct List {
+    QPointer<QComboBox> combo;
+    QString announced;
+    bool waiting = false;
+  };
+
+  // One of the two lists of a file dialog of the toolkit's own (a desktop's own dialog has none).
+  static QComboBox *DialogList(QObject *object) {
+    auto *combo = qobject_cast<QComboBox *>(object);
+    if (!combo || std::none_of(std::begin(kNames), std::end(kNames), [combo](const char *name) {
+          return combo->objectName() == QLatin1String(name);
+        }))
+      return nullptr;
+    for (QObject *p = combo->parent(); p; p = p->parent())
+      if (qobject_cast<QFileDialog *>(p))
+        return combo;
+    return nullptr;
+  }
+
+  List &Entry(QComboBox *combo) {
+    for (List &list : lists_)
+      if (list.combo == combo)
+        return list;
+    lists_.push_back({combo, QString(), false});
+    return lists_.back();
+  }
+
+  static void Handle(QAccessibleEvent *event) {
+    if (!current_) {
+      ToBridge(event);
+      return;
+    }
+    if (event->type() == QAccessible::ValueChanged && current_->Held(event->object()))
+      return;
+    Pass(event);
+  }
+
+  bool Held(QObject *object) {
+    QComboBox *combo = DialogList(object);
+    if (!combo)
+      return false;
+    List &list = Entry(combo);
+    if (!list.waiting) {
+      list.waiting = true;
+      QMetaObject::invokeMethod(
+          combo,
+          [combo] {
+            if (current_)
+              current_->AnnounceIfChanged(combo);
+          },
+          Qt::QueuedConnection);
+    }
+    return true;
+  }
+
+  void AnnounceIfChanged(QComboBox *combo) {
+    List &list = Entry(combo);
+    list.waiting = false;
+    const QString shown = combo->currentText();
+    if (shown == list.announced)
+      return;
+    list.announced = shown;
+    QAccessibleValueChangeEvent event(combo, shown);
+    Pass(&event);
+  }
+
+  // To the handler that was there before, else to the desktop's accessibility bridge.
+  static void Pass(QAccessibleEvent *event) {
+    if (current_ && current_->next_)
+      current_->next_(event);
+    else
+      ToBridge(event);
+  }
+  // The toolkit gives an event to the bridge itself while no handler is installed.
+  static void ToBridge(QAccessibleEvent *event) {
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(installed);
+  }
+
+  static inline FileDialogLists *current_ = nullptr;
+  FileDialogLists *outer_ = nullptr;
+  QAccessible::UpdateHandler next_ = nullptr;
+  std::vector<List> lists_;
+};
+
 void SetUpFileDialog(QFileDialog &dlg, bool save, const QString &title, const QString &filter,
                      const QString &folder, const QString &fileName, int filterIndex) {
   dlg.setWindowTitle(title);
@@ -119,9 +243,11 @@ QString FileDialog(const QString &kind, const QString &title, const QString &fil
       DialogSeam::RecordUnanswered();
       return {};
     }
+    FileDialogLists lists;
     QFileDialog dlg(DialogOwner());
     SetUpFileDialog(dlg, kind == QLatin1String("save"), title, filter, folder, fileName,
                     filterIndex);
+    lists.TakeShownEntries(dlg);
     path = RunFileDialog(dlg, std::move(action));
     if (path.isEmpty())
       return {};

@@ -6,7 +6,15 @@
         sensitive state and of a label's name, until it is stopped;
     state_changes.py count <file> <most>
         fails when a control changed its enabled or its sensitive state more than <most> times
-        in all (each way counted), and says how many changes came.
+        in all (each way counted), and says how many changes came;
+    state_changes.py lists <program's process id> <file>
+        writes, one a line and as they arrive, each change of the chosen entry that a drop-down
+        list of the program announces, with the title of the window it stands in, until it is
+        stopped;
+    state_changes.py count-lists <file> <most> <window title>...
+        fails when the drop-down lists of the windows with these titles (and lists gone before
+        their window could be told) announced more than <most> changes of their entry in all,
+        and says how many came from each list.
 
 The busy state disables the windows themselves and changes no control; what does change is a
 control's own state that the program sets (the angle buttons, locked while the model is drawn
@@ -50,6 +58,62 @@ def listen(pid, path):
     pyatspi.Registry.start()
 
 
+SELECTION = "object:selection-changed"
+VALUE = "object:value-changed"
+
+
+def window_title(source):
+    """The title of the window a control stands in."""
+    node = source
+    for _ in range(64):
+        parent = node.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return node.name or ""
+        node = parent
+    return ""
+
+
+def listen_lists(pid, path):
+    out = open(path, "w", buffering=1, encoding="utf-8")
+
+    def heard(event):
+        if not event.type.startswith(SELECTION):
+            return
+        if event.host_application.get_process_id() != pid:
+            return
+        source = event.source
+        try:
+            role = source.getRoleName()
+            title = window_title(source)
+            name = (source.name or "").replace("\n", " ")
+        except Exception:  # gone meanwhile: its window closed before it could be asked
+            role, title, name = "?", "?", ""
+        if role in ("combo box", "?"):
+            out.write("S\t%s\t%s\t%s\t%s\n" % (source.path, role, title, name))
+
+    # A list announces a new entry only to a listener of value changes too, as a screen reader is.
+    pyatspi.Registry.registerEventListener(heard, SELECTION, VALUE)
+    out.write("listening\n")
+    pyatspi.Registry.start()
+
+
+def count_lists(path, most, titles):
+    per_list = collections.Counter()
+    for line in open(path, encoding="utf-8"):
+        fields = line.rstrip("\n").split("\t")
+        if len(fields) == 5 and fields[0] == "S" and fields[3] in titles + ["?"]:
+            per_list[(fields[3], fields[1])] += 1
+    total = sum(per_list.values())
+    print("%d changes of the entry announced by %d lists of %s (at most %d allowed)" % (
+        total, len(per_list), ", ".join(titles), most))
+    for (title, source), n in sorted(per_list.items()):
+        print("  %s %s: %d" % (title if title != "?" else "(closed before it was asked)", source, n))
+    if total > most:
+        print("FAIL: the lists announced %d changes of their entry, more than %d" % (total, most))
+        return 1
+    return 0
+
+
 def count(path, most):
     per_control = {"enabled": collections.Counter(), "sensitive": collections.Counter()}
     for line in open(path, encoding="utf-8"):
@@ -80,6 +144,11 @@ def main():
         return 0
     if len(sys.argv) == 4 and sys.argv[1] == "count":
         return count(sys.argv[2], int(sys.argv[3]))
+    if len(sys.argv) == 4 and sys.argv[1] == "lists":
+        listen_lists(int(sys.argv[2]), sys.argv[3])
+        return 0
+    if len(sys.argv) >= 5 and sys.argv[1] == "count-lists":
+        return count_lists(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
     print(__doc__)
     return 2
 

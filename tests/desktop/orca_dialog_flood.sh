@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# What a listener hears of the file dialogs on a busy machine: three busy loops a processor run at
+# the program's and Orca's priority while, on a virtual X server of its own with openbox and
+# inside a session bus of its own with the desktop's accessibility bus, the supplied car is
+# printed whole into a PDF file and then saved as a model by keys under Orca, each key only after
+# Orca has said what the key before brought, or after 10 s. The report gives the load average at
+# the start, the events Orca received while each file dialog was up (by kind), its DELUGE lines,
+# the delay of each text and window and the longest silence from ＯＫ of the size dialog to the
+# PDF dialog's field and from OK of the genre dialog to the save dialog's field (speech_times.py);
+# it fails when a delay is over 2 s, a silence over 5 s, or Orca logged a DELUGE.
+#
+#   orca_dialog_flood.sh <program> <installation folder to copy>
+#
+# KIREVO_FLOOD_LOOPS sets the busy loops a processor (3; 0 for none). A measurement, not a test
+# of the suite: its figures depend on the machine and its load. Every wait is bounded; the
+# folders the program, the toolkit, the buses and Orca write are its own, and every process it
+# starts, the busy loops among them, is ended at its end.
+set -euo pipefail
+
+program=$1
+install_src=$2
+title="KIREVO Professional"
+# shellcheck disable=SC2034 # the waits of session.sh read it
+wait_s=${KIREVO_DESKTOP_WAIT:-120}
+here=$(cd "$(dirname "$0")" && pwd)
+
+source "$here/session.sh"
+need_bus_tools pdfinfo lha
+need_orca
+
+inside_session_bus || run_inside_session_bus kirevo-orca-flood "$0" "$@"
+
+begin_inside_session_bus program bus orca listener
+loops=$((${KIREVO_FLOOD_LOOPS:-3} * $(nproc)))
+for ((i = 0; i < loops; i++)); do
+  bash -c 'while :; do :; done' &
+  pids+=($!)
+done
+sleep 5
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+start_program_on_bus "$program" "$install_src" car+2
+start_orca
+
+shown="$work/shown.txt"
+said="$work/said.txt"
+"$python" "$here/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
+pids+=($!)
+"$python" "$here/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
+pids+=($!)
+listening() { grep -q "^listening$" "$shown" 2>/dev/null; }
+wait_for listening || fail "the listener did not come on the accessibility bus"
+
+# The driver's pace: the next key once Orca has said $1, or after 10 s.
+paced() { heard "$1" 10 || echo "(not heard within 10 s: $1)" >>"$heard_log"; }
+# The time Orca first said $1 since $2 (a time as the files have it), or now.
+said_at() {
+  local at
+  at=$(awk -F'\t' -v t="$2" -v w="$1" '$1 >= t && $2 == "spoken" && index($3, w) { print $1; exit }' "$said")
+  [ -n "$at" ] && echo "$at" || now
+}
+# The line of Orca's debug log it has reached.
+log_line() { wc -l <"$speech"; }
+
+to_main_window
+heard "$title"
+tab_to "図面作成(図面を印刷しよう)"
+key space
+paced "１つずつ見る"
+tab_to "全部印刷"
+key space
+paced "展開図の大きさを変更"
+paced "立体の大きさを指示できます。"
+tab_to "ＯＫ push button"
+print_start=$(now)
+print_line=$(log_line)
+key space
+paced "はい push button"
+key Return
+paced "ファイル名(N): text"
+print_field=$(said_at "ファイル名(N): text" "$print_start")
+key Return # the proposed file in the home folder
+pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
+wait_for pdf_done || fail_heard "no PDF file was written"
+print_end_line=$(log_line)
+paced "図面作成(図面を印刷しよう)"
+
+tab_to "モデルの保存"
+key space
+paced "ジャンル"
+key Down
+tab_to "OK"
+save_start=$(now)
+save_line=$(log_line)
+key space
+paced "ファイル名(N): text"
+save_field=$(said_at "ファイル名(N): text" "$save_start")
+key ctrl+a
+timeout 20 xdotool type --delay 150 "flooded"
+key Return
+saved() { [ -n "$(find "$work/inst/original" -name 'flooded*' 2>/dev/null)" ] && gone "モデルの保存"; }
+wait_for saved || fail_heard "the model was not saved"
+save_end_line=$(log_line)
+paced "モデルを保存しました。"
+sleep 3
+
+# The events Orca received, by kind, in a stretch of its debug log.
+events_by_kind() {
+  sed -n "$1,$2p" "$speech" | grep -aoE "EVENT MANAGER: (object|window|focus|document):[a-z:-]* for" |
+    sed -e 's/^EVENT MANAGER: //' -e 's/ for$//' |
+    sort | uniq -c | sort -rn | head -n 12 | sed 's/^/    /'
+}
+echo "busy loops: $loops; load average (1, 5, 15 min) at the start: $load_at_start"
+echo "Orca said, step by step:"
+sed 's/^/  /' "$heard_log"
+echo "events Orca received from ＯＫ of the size dialog until the PDF dialog closed:"
+events_by_kind "$print_line" "$print_end_line"
+echo "events Orca received from OK of the genre dialog until the save dialog closed:"
+events_by_kind "$save_line" "$save_end_line"
+echo "Orca's processor time: $(ps -o times= -p "$orca_pid") s; the program's: $(ps -o times= -p "$program_pid") s"
+status=0
+echo "-- the print: appearing on the accessibility bus, and when Orca spoke it"
+"$python" "$here/speech_times.py" report "$shown" "$said" "$print_start" "$print_field" 2 5 || status=$?
+echo "-- the save"
+"$python" "$here/speech_times.py" report "$shown" "$said" "$save_start" "$save_field" 2 5 || status=$?
+[ -z "${KIREVO_SILENCE_KEEP:-}" ] || cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/"
+exit "$status"
