@@ -11,6 +11,7 @@
 
 #include "app/package_pair.h"
 #include "platform/file_writes.h"
+#include "platform/record_file.h"
 #include "platform/registry.h"
 #include "platform/whole_file.h"
 
@@ -19,8 +20,10 @@ namespace {
 const QString kLzh = QStringLiteral(".lzh");
 
 QStringList ReadRecord() {
-  QFile f(ReplacementRecordFile());
-  if (!f.open(QIODevice::ReadOnly))
+  const QString path = ReplacementRecordFile();
+  QFile f(path);
+  if (platform::UsersOwnRecordFolder(path, platform::Missing::kLeave).isEmpty() ||
+      !f.open(QIODevice::ReadOnly))
     return {};
   QStringList lines;
   for (const QByteArray &line : f.readAll().split('\n'))
@@ -30,12 +33,15 @@ QStringList ReadRecord() {
   return lines;
 }
 
-// The record holds `lines`; an empty record is no file.
+// The record holds `lines`; an empty record is no file. Nothing is written, nor removed, in a
+// folder that is not the user's own.
 bool WriteRecord(const QStringList &lines) {
   const QString path = ReplacementRecordFile();
   if (lines.isEmpty())
-    return !platform::IsEntry(path) || QFile::remove(path);
-  if (!platform::MakeFolders(QDir::cleanPath(QFileInfo(path).absolutePath())))
+    return !platform::IsEntry(path) ||
+           (!platform::UsersOwnRecordFolder(path, platform::Missing::kLeave).isEmpty() &&
+            QFile::remove(path));
+  if (platform::UsersOwnRecordFolder(path, platform::Missing::kMake).isEmpty())
     return false;
   QByteArray bytes;
   for (const QString &line : lines)
