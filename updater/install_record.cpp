@@ -61,8 +61,12 @@ QString RecordFile() {
 void SetRecordFile(const QString &path) { RecordOverride() = path; }
 
 QString ReadRecordValue(const QString &hive, const QString &key, const QString &name) {
-  QFile f(RecordFile());
-  if (!f.open(QIODevice::ReadOnly))
+  // A record reached through a link into another user's folder would let that user choose the
+  // installation this program writes into: it is not read.
+  const QString path = RecordFile();
+  QFile f(path);
+  if (platform::UsersOwnRecordFolder(path, platform::Missing::kLeave).isEmpty() ||
+      !f.open(QIODevice::ReadOnly))
     return QString();
   const QString wanted = SectionName(hive + QLatin1Char('\\') + key);
   bool inSection = false;

@@ -9,8 +9,8 @@
 //   VER=4
 // Section and value names compare without case; in values "\\", "\n" and "\r" stand for a
 // backslash, a line feed and a carriage return; "dword:XXXXXXXX" is a number in hexadecimal.
-// The updater shares no code with the main program but the rule of where the record lives
-// (src/platform/record_file.h), so it reads the file itself.
+// The updater shares no code with the main program but the rule of where the record lives and
+// of the folder it may be read from (src/platform/record_file.h), so it reads the file itself.
 #pragma once
 
 #include <QString>
@@ -27,7 +27,8 @@ using platform::kConfigHomeVariable;
 QString RecordFile();
 void SetRecordFile(const QString &path);
 
-// A value of the record, or the empty text when the file, the key or the value cannot be read.
+// A value of the record, or the empty text when the file, the key or the value cannot be read,
+// and when the record's folder is not a real folder of the user's own (UsersOwnRecordFolder).
 QString ReadRecordValue(const QString &hive, const QString &key, const QString &name);
 // A value of the installation key the main program writes ("PATH", "VER").
 QString ReadInstallValue(const QString &name);

@@ -11,6 +11,7 @@
 
 #include "app/package_pair.h"
 #include "platform/file_writes.h"
+#include "platform/record_file.h"
 #include "platform/registry.h"
 #include "platform/whole_file.h"
 
@@ -18,24 +19,33 @@ namespace {
 
 const QString kLzh = QStringLiteral(".lzh");
 
-QStringList ReadRecord() {
-  QFile f(ReplacementRecordFile());
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
+// The record's lines, read no further than the bound; none when it is past the bound.
+std::optional<QStringList> ReadRecord() {
+  const QString path = ReplacementRecordFile();
+  QFile f(path);
+  if (platform::UsersOwnRecordFolder(path, platform::Missing::kLeave).isEmpty() ||
+      !f.open(QIODevice::ReadOnly))
+    return QStringList();
+  const QByteArray bytes = f.read(kReplacementRecordBound + 1);
+  if (bytes.size() > kReplacementRecordBound)
+    return std::nullopt;
   QStringList lines;
-  for (const QByteArray &line : f.readAll().split('\n'))
+  for (const QByteArray &line : bytes.split('\n'))
     if (!line.isEmpty())
       lines << QString::fromUtf8(line);
   lines.removeDuplicates();
   return lines;
 }
 
-// The record holds `lines`; an empty record is no file.
+// The record holds `lines`; an empty record is no file. Nothing is written, nor removed, in a
+// folder that is not the user's own.
 bool WriteRecord(const QStringList &lines) {
   const QString path = ReplacementRecordFile();
   if (lines.isEmpty())
-    return !platform::IsEntry(path) || QFile::remove(path);
-  if (!platform::MakeFolders(QDir::cleanPath(QFileInfo(path).absolutePath())))
+    return !platform::IsEntry(path) ||
+           (!platform::UsersOwnRecordFolder(path, platform::Missing::kLeave).isEmpty() &&
+            QFile::remove(path));
+  if (platform::UsersOwnRecordFolder(path, platform::Missing::kMake).isEmpty())
     return false;
   QByteArray bytes;
   for (const QString &line : lines)
@@ -79,7 +89,8 @@ bool RecordReplacement(const QString &archive) {
   const std::optional<QString> line = LineOf(archive);
   if (!line)
     return false;
-  QStringList lines = ReadRecord();
+  // A record past the bound is none the program wrote: it gives way to this save's line.
+  QStringList lines = ReadRecord().value_or(QStringList());
   if (lines.contains(*line))
     return true;
   lines << *line;
@@ -90,17 +101,23 @@ void ForgetReplacement(const QString &archive) {
   const std::optional<QString> line = LineOf(archive);
   if (!line)
     return;
-  QStringList lines = ReadRecord();
-  if (lines.removeAll(*line) > 0)
-    WriteRecord(lines);
+  std::optional<QStringList> lines = ReadRecord();
+  if (!lines)
+    WriteRecord({});
+  else if (lines->removeAll(*line) > 0)
+    WriteRecord(*lines);
 }
 
 void FinishRecordedReplacements() {
-  const QStringList lines = ReadRecord();
-  if (lines.isEmpty())
+  const std::optional<QStringList> lines = ReadRecord();
+  if (!lines) {
+    WriteRecord({});
+    return;
+  }
+  if (lines->isEmpty())
     return;
   QStringList kept;
-  for (const QString &line : lines) {
+  for (const QString &line : *lines) {
     if (!MayPutRight(line))
       continue;
     const QString thumbnail = line.left(line.size() - kLzh.size()) + QStringLiteral(".jpg");

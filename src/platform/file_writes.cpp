@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace platform {
@@ -131,6 +132,32 @@ bool MakeFolders(const QString &path) {
   const std::optional<QByteArray> real = Walk(path, MissingFolders::kMake);
   struct stat st {};
   return real && ::stat(real->constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString UsersOwnFolder(const QString &base, const QStringList &names, Missing missing) {
+  const bool make = missing == Missing::kMake;
+  const auto own = [](const QString &folder, bool linkAllowed) {
+    struct stat st {};
+    const QByteArray native = Native(folder);
+    if (!linkAllowed && (::lstat(native.constData(), &st) != 0 || S_ISLNK(st.st_mode)))
+      return false;
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  };
+  QString folder = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
+  if ((make && !MakeFolders(folder)) || !own(folder, true))
+    return QString();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (names[i].isEmpty() || names[i] == QLatin1String(".") || names[i] == QLatin1String("..") ||
+        names[i].contains(QLatin1Char('/')))
+      return QString();
+    folder += QLatin1Char('/') + names[i];
+    if (make && !IsEntry(folder) && ::mkdir(Native(folder).constData(), S_IRWXU) != 0 &&
+        errno != EEXIST)
+      return QString();
+    if (!own(folder, i + 1 < names.size()))
+      return QString();
+  }
+  return folder;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -47,5 +48,16 @@ bool IsEntry(const QString &path);
 // names, and nothing is made below a link the rule does not follow, nor through a link to a
 // missing name. True when `path` then names a folder.
 bool MakeFolders(const QString &path);
+
+// The folder `names` (folder names, in order) inside `base`, as a clean absolute path, where it
+// is the user's own: `base` is where the user's settings put it and may be reached through links,
+// but must be a folder of the user's own; each folder of `names` must be a folder of the user's
+// own inside the one before, the last one reached without a link. With `make`, each missing
+// folder is made (`base` as MakeFolders makes it, the others with mode 0700), each only inside
+// one already known to be the user's. Empty where one of them is missing (and not made), a file,
+// another user's folder or a link to one, so that nothing is made in, written into or read from
+// another user's folder through a link.
+enum class Missing { kLeave, kMake };
+QString UsersOwnFolder(const QString &base, const QStringList &names, Missing missing);
 
 } // namespace platform

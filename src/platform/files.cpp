@@ -240,32 +240,10 @@ QString UserCacheFolder() {
 }
 
 QString UsersOwnCacheFolder(const QString &below) {
-  const QString cache = QDir::cleanPath(QFileInfo(UserCacheFolder()).absoluteFilePath());
   QStringList names{QStringLiteral("kirevo")};
   if (!below.isEmpty())
     names += below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  // The cache folder itself is made as the user's configuration makes it, through whatever
-  // links lead there; from there on, each folder is made only inside one of the user's own.
-  const auto own = [](const QString &folder, bool linkAllowed) {
-    struct stat st {};
-    const QByteArray native = Native(folder);
-    if (!linkAllowed && (::lstat(native.constData(), &st) != 0 || S_ISLNK(st.st_mode)))
-      return false;
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-  };
-  if (!MakeFolders(cache) || !own(cache, true))
-    return QString();
-  QString folder = cache;
-  for (int i = 0; i < names.size(); ++i) {
-    if (names[i] == QLatin1String(".") || names[i] == QLatin1String(".."))
-      return QString();
-    folder += QLatin1Char('/') + names[i];
-    if (!IsEntry(folder) && ::mkdir(Native(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
-      return QString();
-    if (!own(folder, i + 1 < names.size()))
-      return QString();
-  }
-  return folder;
+  return UsersOwnFolder(UserCacheFolder(), names, Missing::kMake);
 }
 
 bool CopyFile(const QString &from, const QString &to, bool failIfExists) {

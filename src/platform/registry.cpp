@@ -2,9 +2,7 @@
 
 #include "platform/whole_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <vector>
 
 namespace platform {
@@ -105,13 +103,14 @@ QString Unescape(const QString &s) {
 }
 
 // Reads the whole record; a missing file is an empty record, an unreadable one
-// fails.
+// fails, as does one whose folder is not the user's own.
 bool Load(Record &record) {
   record.clear();
-  QFile f(RegistryFile());
+  const QString path = RegistryFile();
+  QFile f(path);
   if (!f.exists())
     return true;
-  if (!f.open(QIODevice::ReadOnly))
+  if (UsersOwnRecordFolder(path, Missing::kLeave).isEmpty() || !f.open(QIODevice::ReadOnly))
     return false;
   const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
   Section *current = nullptr;
@@ -147,7 +146,7 @@ bool Load(Record &record) {
 
 bool Save(const Record &record) {
   const QString path = RegistryFile();
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+  if (UsersOwnRecordFolder(path, Missing::kMake).isEmpty())
     return false;
   QString text;
   for (const Section &s : record) {

@@ -1,11 +1,15 @@
 // Model packages: the naming rule, a package written and read back (also by the lhasa tool), the
 // save flow's questions and failures, and hostile archives that must change nothing.
+#include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -62,6 +66,21 @@ int BoxesWith(const QString &prefix) {
     if (b.kind == QLatin1String("msgbox") && b.prompt.startsWith(prefix))
       ++n;
   return n;
+}
+
+// A replacement of the package "robo+3" in `folder`, without a thumbnail, begun and stopped before
+// its archive went in: the old pair, the hidden new archive and its marker. The start puts the
+// new archive in.
+const QByteArray kFreshArchive = "new archive";
+void BeginStoppedSave(const QString &folder) {
+  const QByteArray told =
+      "archive " + QByteArray::number(kFreshArchive.size()) + ' ' +
+      QCryptographicHash::hash(kFreshArchive, QCryptographicHash::Sha256).toHex() + '\n';
+  QDir().mkpath(folder);
+  WriteBytes(folder + QStringLiteral("/robo+3.lzh"), "old archive");
+  WriteBytes(folder + QStringLiteral("/robo+3.jpg"), "old thumbnail");
+  WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part"), kFreshArchive);
+  WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part.alone"), told);
 }
 
 } // namespace
@@ -952,18 +971,8 @@ TEST_F(PackageSaveTest, ASaveStoppedInAFolderOutsideTheInstallationIsPutRightByT
 // The start acts on a line of the record of begun saves only where its folder is still there, is
 // the user's own and is reached without a link; any other line is dropped with nothing touched.
 TEST_F(PackageSaveTest, TheStartDropsARecordedSaveWhoseFolderIsGoneLinkedOrAnotherUsers) {
-  const QByteArray fresh = "new archive";
-  const QByteArray told = "archive " + QByteArray::number(fresh.size()) + ' ' +
-                          QCryptographicHash::hash(fresh, QCryptographicHash::Sha256).toHex() +
-                          '\n';
-  // A replacement of a package without a thumbnail, begun and stopped before its archive went in.
-  const auto begun = [&](const QString &folder) {
-    QDir().mkpath(folder);
-    WriteBytes(folder + QStringLiteral("/robo+3.lzh"), "old archive");
-    WriteBytes(folder + QStringLiteral("/robo+3.jpg"), "old thumbnail");
-    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part"), fresh);
-    WriteBytes(folder + QStringLiteral("/.robo+3.lzh.part.alone"), told);
-  };
+  const QByteArray &fresh = kFreshArchive;
+  const auto begun = BeginStoppedSave;
   const QString good = Path(QStringLiteral("good"));
   const QString linked = Path(QStringLiteral("linked"));
   const QString others = Path(QStringLiteral("others"));
@@ -993,6 +1002,111 @@ TEST_F(PackageSaveTest, TheStartDropsARecordedSaveWhoseFolderIsGoneLinkedOrAnoth
   if (otherUser)
     EXPECT_EQ(pkgtest::Tree(others), othersBefore);
 }
+
+// The record of begun saves is read no further than its bound. A record within it is acted on;
+// one past it (by a byte, or a sparse gigabyte) is none the program wrote: a start removes it
+// with nothing it names touched, and a save replaces it by its own line, which goes when the save
+// has finished.
+TEST_F(PackageSaveTest, ARecordOfBegunSavesPastItsBoundIsRemovedUnreadAtAStartAndInASave) {
+  const QString folder = Path(QStringLiteral("stopped"));
+  const QString line = folder + QStringLiteral("/robo+3.lzh");
+  const QString record = ReplacementRecordFile();
+  const auto plant = [&](qint64 size) {
+    QDir(folder).removeRecursively();
+    BeginStoppedSave(folder);
+    QDir().mkpath(QFileInfo(record).absolutePath());
+    WriteBytes(record, line.toUtf8() + '\n');
+    // The rest is a hole in the file: a line of zero bytes that no start can act on.
+    ASSERT_TRUE(QFile::resize(record, size));
+  };
+  const struct {
+    const char *what;
+    qint64 size;
+    bool actedOn;
+  } cases[] = {
+      {"at the bound", kReplacementRecordBound, true},
+      {"a byte past the bound", kReplacementRecordBound + 1, false},
+      {"a gigabyte", qint64(1) << 30, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    plant(c.size);
+    const QMap<QString, QByteArray> before = pkgtest::Tree(folder);
+    FinishRecordedReplacements();
+    EXPECT_FALSE(QFileInfo::exists(record));
+    if (c.actedOn)
+      EXPECT_EQ(ReadBytes(line), kFreshArchive);
+    else
+      EXPECT_EQ(pkgtest::Tree(folder), before);
+
+    // A save, with the same record in place, records its own line alone where the record is past
+    // the bound, and leaves no record once it has finished.
+    plant(c.size);
+    MakeModel();
+    const QString saved =
+        QFileInfo(Inst(QStringLiteral("original"))).canonicalFilePath() + "/robo+3.lzh";
+    QFile::remove(saved);
+    QFile::remove(Original(QStringLiteral("robo+3.jpg")));
+    QByteArrayList records;
+    {
+      const StepWatch watch([&](std::string_view step, const QString &) {
+        QFile f(record);
+        if (step == kStepArchiveWritten && f.open(QIODevice::ReadOnly))
+          records << f.read(2 * kReplacementRecordBound);
+      });
+      ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+    }
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].endsWith(saved.toUtf8() + '\n'));
+    EXPECT_EQ(records[0].startsWith(line.toUtf8() + '\n'), c.actedOn);
+    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_EQ(pkgtest::Tree(folder), before);
+  }
+}
+
+// Benchmark (docs/benchmarks.md): the start's pass over the record of begun saves, and a whole
+// package save, each timed with no record and with a sparse gigabyte in its place (medians of
+// 15). Each case runs in a process of its own, so that /usr/bin/time -v gives its peak memory.
+class DISABLED_RecordBenchmark : public PackageSaveTest {
+protected:
+  void Run(qint64 recordSize) {
+    const QString record = ReplacementRecordFile();
+    const auto plant = [&] {
+      QFile::remove(record);
+      if (recordSize > 0) {
+        QDir().mkpath(QFileInfo(record).absolutePath());
+        WriteBytes(record, QByteArray());
+        ASSERT_TRUE(QFile::resize(record, recordSize));
+      }
+    };
+    const auto median = [](std::vector<double> ms) {
+      std::sort(ms.begin(), ms.end());
+      return ms[ms.size() / 2];
+    };
+    std::vector<double> start, save;
+    for (int round = 0; round < 15; ++round) {
+      plant();
+      QElapsedTimer clock;
+      clock.start();
+      FinishRecordedReplacements();
+      start.push_back(clock.nsecsElapsed() / 1e6);
+      plant();
+      MakeModel();
+      platform::DialogSeam::Reset();
+      if (round > 0)
+        platform::DialogSeam::ScriptReply(platform::kYes); // overwrite the last round's package
+      clock.restart();
+      ASSERT_TRUE(Save(Original(QStringLiteral("robo.jpg"))));
+      save.push_back(clock.nsecsElapsed() / 1e6);
+      EXPECT_FALSE(QFileInfo::exists(record));
+    }
+    std::printf("record of %lld bytes: start's pass %.3f ms, save %.3f ms\n",
+                static_cast<long long>(recordSize), median(start), median(save));
+  }
+};
+
+TEST_F(DISABLED_RecordBenchmark, WithoutARecord) { Run(0); }
+TEST_F(DISABLED_RecordBenchmark, WithASparseGigabyte) { Run(qint64(1) << 30); }
 
 // A marker beside a good pair that no replacement of that pair made (its hidden archive gone, or
 // telling an archive that is neither hidden nor in place) proves nothing moved in: the start, an

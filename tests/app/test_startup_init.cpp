@@ -9,6 +9,7 @@
 
 #include "app/choose_and_read.h"
 #include "app/quit.h"
+#include "app/replacement_record.h"
 #include "app/startup.h"
 #include "core/app_state.h"
 #include "core/model_store.h"
@@ -29,6 +30,7 @@
 #include "platform/registry.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/settings_folders.h"
 #include "test_model_file_support.h"
 #include "ui/file_names.h"
 #include "ui/guide_line.h"
@@ -185,6 +187,56 @@ TEST_F(StartupInitTest, DarkThemeFromTheThemeValue) {
   EXPECT_EQ(BackColour, platform::RGB(0, 0, 0));
   EXPECT_EQ(ColourScheme, 4);
   EXPECT_EQ(ThemeGrey, platform::RGB(72, 72, 72));
+}
+
+// The settings folder is read and written only where it is a real folder of the user's own.
+// Where it is another user's, or a link (to another user's folder or to any other), the start
+// takes no theme from a record planted there, writes no installation record there, and acts on no
+// record of begun saves there, and a save records its line nowhere; nothing is reported and the
+// start goes on.
+TEST_F(StartupInitTest, TheRecordsAreKeptOnlyInARealSettingsFolderOfTheUsersOwn) {
+  using testsupport::LaidSettingsFolder;
+  const QString saved = app + QStringLiteral("/robo+3.lzh");
+  // Each entry of a folder with its bytes.
+  const auto holds = [](const QString &folder) {
+    QStringList entries;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+      entries << name + QStringLiteral(": ") +
+                     QString::fromUtf8(testsupport::ReadBytes(folder + QLatin1Char('/') + name));
+    return entries;
+  };
+  for (const testsupport::SettingsFolderCase &c : testsupport::kSettingsFolderCases) {
+    SCOPED_TRACE(c.what);
+    const LaidSettingsFolder folder(c, app + QStringLiteral("/settings"));
+    if (!folder.laid)
+      continue;
+    platform::SetRegistryFile(QString());
+    WriteBytes(folder.records + QStringLiteral("/registry.ini"),
+               "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\"
+               "Personalize]\nAppsUseLightTheme=dword:00000000\n"
+               "[HKEY_LOCAL_MACHINE\\SoftWare\\korvell\\vendra]\nPATH=/planted\nVER=4\n");
+    WriteBytes(folder.records + QStringLiteral("/replacements"), "/planted/robo+3.lzh\n");
+    const QStringList planted = holds(folder.records);
+    ResetModelStore();
+    DialogSeam::Reset();
+
+    InitApplication();
+    FinishRecordedReplacements();
+    EXPECT_EQ(RecordReplacement(saved), c.used);
+
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(DarkTheme, c.used ? 1 : 0);
+    if (c.used) {
+      EXPECT_EQ(RecordValue(QStringLiteral("PATH")), app);
+      EXPECT_EQ(testsupport::ReadBytes(ReplacementRecordFile()),
+                QFileInfo(app).canonicalFilePath().toUtf8() + "/robo+3.lzh\n");
+    } else {
+      EXPECT_EQ(RecordValue(QStringLiteral("PATH")), QString());
+      EXPECT_EQ(holds(folder.records), planted);
+    }
+  }
 }
 
 // Every start records where the program runs from, whatever else the folder holds.

@@ -3,6 +3,7 @@
 #include "tests/support/disk_limit.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/link_cases.h"
+#include "tests/support/settings_folders.h"
 #include "update_fixture.h"
 #include "updater/update.h"
 #include "updater/update_files.h"
@@ -171,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Updater, Guards, testing::ValuesIn(kGuards),
                          [](const testing::TestParamInfo<GuardCase> &info) {
                            return std::string(info.param.name);
                          });
+
+// The installation record is read only from a real settings folder of the user's own: a record
+// planted behind a link there, or in another user's folder in its place, names no installation
+// to update, and nothing is written where it points.
+TEST_F(UpdaterTest, TheRecordIsReadOnlyFromARealSettingsFolderOfTheUsersOwn) {
+  qputenv(updater::kProgramFilesVariable, ""); // no default folder, nothing kept
+  for (const testsupport::SettingsFolderCase &c : testsupport::kSettingsFolderCases) {
+    SCOPED_TRACE(c.what);
+    QDir(OtherInstall()).removeRecursively();
+    MakeInstallation(OtherInstall());
+    const testsupport::LaidSettingsFolder folder(c, Root() + "/settings");
+    if (!folder.laid)
+      continue;
+    updater::SetRecordFile(QString());
+    WriteFile(folder.records + "/registry.ini",
+              "[HKEY_LOCAL_MACHINE\\SoftWare\\korvell\\vendra]\nPATH=" + OtherInstall().toUtf8() +
+                  "\nVER=4\n");
+
+    const UpdateResult result = RunUpdate(Package());
+
+    EXPECT_EQ(result.outcome, c.used ? UpdateOutcome::Updated : UpdateOutcome::NotFound);
+    EXPECT_EQ(ReadTree(OtherInstall()), c.used ? Updated(true) : kInstallation);
+  }
+}
 
 TEST_F(UpdaterTest, ModelMergeAddsAndOverwritesAndDeletesNothing) {
   MakeInstallation(OtherInstall());
