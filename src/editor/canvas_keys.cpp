@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
@@ -18,6 +19,7 @@
 #include "platform/basic.h"
 #include "platform/forms.h"
 #include "ui/guide_line.h"
+#include "ui/guide_speech.h"
 
 namespace {
 
@@ -32,8 +34,15 @@ constexpr int kFaceSearchStep = 2;
 constexpr int kLabelCentre = 114;
 
 CursorPoint cursor;
-CursorPoint pickedUpAt; // where the cursor picked up the corner it carries
-QString note;           // what the last key could not do, told before the cursor's place
+CursorPoint pickedUpAt;  // where the cursor picked up the corner it carries
+QString note;            // what the last key could not do, told before the cursor's place
+bool adviceTold = false; // the coordinate label's advice has been told for the carried corner
+// The corner the last key put down and where it is stored, told until the next key.
+struct DroppedCorner {
+  int front = 0;
+  int x = 0, y = 0;
+  CursorPoint at;
+} dropped;
 
 platform::PictureBox &Canvas() { return TheForm1().Picture4; }
 
@@ -183,6 +192,21 @@ std::optional<CursorPoint> StepThrough(int count, int current, bool back, Where 
 
 // ---- the keys
 
+// One drag step of the carried corner to `to`. A step the drag takes back leaves the corner where
+// it was, and the cursor goes back with it, the drag's reference too, so that the next key starts
+// where the corner is (the coordinate label keeps the refused place the step wrote).
+void CarryCornerTo(CursorPoint to) {
+  const CursorPoint from = cursor;
+  const DraggedCorner before = DraggedCornerNow();
+  cursor = to;
+  Deliver(1, platform::kLeftButton);
+  const DraggedCorner after = DraggedCornerNow();
+  if (!Carrying() || after.x != before.x || after.y != before.y)
+    return;
+  cursor = from;
+  FineDragPos = {static_cast<int16_t>(from.x), static_cast<int16_t>(from.y)};
+}
+
 void MoveCursor(int dx, int dy) {
   const int step = Step();
   CursorPoint to;
@@ -191,6 +215,10 @@ void MoveCursor(int dx, int dy) {
     to = {cursor.x + dx * step, cursor.y + dy * step};
     if (!InMoveArea(to.x, to.y))
       to = cursor;
+    if (to != cursor) {
+      CarryCornerTo(to);
+      return;
+    }
   } else {
     // Along the key's axis the cursor goes to the next grid point that way (from between two
     // points, the one the key points at, not one beyond it); across it, to the nearest.
@@ -205,8 +233,8 @@ void MoveCursor(int dx, int dy) {
     return;
   }
   cursor = to;
-  // The pointer moving there: the rubber band while drawing, one drag step of a carried corner.
-  Deliver(1, Carrying() ? platform::kLeftButton : 0);
+  // The pointer moving there: the rubber band while drawing.
+  Deliver(1, 0);
 }
 
 // Enter and Space: a left click at the cursor. In fine deformation a press on a corner picks it
@@ -214,13 +242,17 @@ void MoveCursor(int dx, int dy) {
 // puts it down.
 void LeftClick() {
   if (Carrying()) {
+    const DraggedCorner d = DraggedCornerNow();
     Deliver(2, platform::kLeftButton);
+    if (!Carrying())
+      dropped = {d.front, d.x, d.y, cursor};
     return;
   }
   Deliver(0, platform::kLeftButton);
   if (Carrying()) {
     NoteDragStart();
     pickedUpAt = cursor;
+    adviceTold = false;
     Deliver(1, platform::kLeftButton);
     return;
   }
@@ -324,6 +356,7 @@ CursorPoint CanvasCursor() { return cursor; }
 void SetCanvasCursor(CursorPoint at) {
   cursor = at;
   note.clear();
+  dropped = {};
 }
 
 bool CanvasKeepsKey(int keyCode, int shift) {
@@ -348,8 +381,27 @@ bool CanvasKeepsKey(int keyCode, int shift) {
   }
 }
 
+// The keys that move or put down a corner in fine deformation: each drag step they make writes the
+// coordinate label, and the report told when the key is done says where the corner is.
+bool StepsACorner(int keyCode) {
+  if (FineDeformMode != 1 || EditState != 0)
+    return false;
+  switch (keyCode) {
+  case platform::kKeyLeft:
+  case platform::kKeyRight:
+  case platform::kKeyUp:
+  case platform::kKeyDown:
+  case platform::kKeyReturn:
+  case platform::kKeySpace:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void CanvasKeyDown(int &keyCode, int shift) {
   note.clear();
+  dropped = {};
   if (!CanvasKeepsKey(keyCode, shift)) {
     // The main window's key handler has had the key; two of them turn the preview here too.
     const bool front = keyCode == platform::kKeyHome && shift == 0;
@@ -370,6 +422,10 @@ void CanvasKeyDown(int &keyCode, int shift) {
     return;
   }
   const bool back = shift == platform::kShiftMask;
+  // The guide texts of the key's drag steps are heard with its report, not one by one.
+  std::optional<GuideSpeechHold> steps;
+  if (StepsACorner(keyCode))
+    steps.emplace();
   switch (keyCode) {
   case platform::kKeyLeft:
     MoveCursor(-1, 0);
@@ -408,7 +464,11 @@ void CanvasKeyDown(int &keyCode, int shift) {
 QString CanvasCursorText() {
   QString text = note;
   if (const DraggedCorner d = DraggedCornerNow(); Carrying() && d.front != 0)
-    return text + QStringLiteral("頂点 %1 を移動中、").arg(d.front) + Coordinates(d.x + 6, d.y - 6);
+    return text + QStringLiteral("頂点 %1 を移動中、").arg(d.front) +
+           Coordinates(CornerLabelX(d.x), CornerLabelY(d.y));
+  if (FineDeformMode == 1 && EditState == 0 && dropped.front != 0 && dropped.at == cursor)
+    return text + QStringLiteral("頂点 %1 を置きました、").arg(dropped.front) +
+           Coordinates(CornerLabelX(dropped.x), CornerLabelY(dropped.y));
   text += Coordinates(cursor.x - kLabelCentre, kLabelCentre - cursor.y);
   if (EditState == 1)
     return text + OutlineText();
@@ -427,7 +487,19 @@ QString CanvasCursorText() {
   return face == PreviewSelectedFace ? text + QStringLiteral("（選択中）") : text;
 }
 
-void TellCanvasCursor() { TheForm1().Announce(WithStandingGuide(CanvasCursorText())); }
+void TellCanvasCursor() {
+  const QString report = CanvasCursorText();
+  // The coordinate label a drag step wrote says the carried corner's place, which the report
+  // says too: the label's advice is told on the corner's first step only.
+  if (Carrying() && GuideTextWaits() && IsCoordinateLabel(GuideLabel())) {
+    StandingGuideTold();
+    TheForm1().Announce(std::exchange(adviceTold, true)
+                            ? report
+                            : report + QStringLiteral("　") + CoordinateLabelAdvice());
+    return;
+  }
+  TheForm1().Announce(WithStandingGuide(report));
+}
 
 void ShowCanvasCursor() {
   platform::PictureBox &canvas = Canvas();

@@ -64,11 +64,13 @@ void RedrawBothViews() {
   DrawModelView();
 }
 
+const QString kCoordinateLabelStart = QStringLiteral("座標は(");
+const QString kCoordinateLabelAdvice = QStringLiteral("取り消しは黒い undo ボタンをクリック");
+
 // "座標は( x, y)" and the undo hint, the stored coordinates shifted by the canvas's grid offset.
 QString CoordinateLabel(int x, int y) {
-  return QStringLiteral("座標は(") + platform::NumText(x + 6) + QStringLiteral(",") +
-         platform::NumText(y - 6) + QStringLiteral(")\r\n") +
-         QStringLiteral("取り消しは黒い undo ボタンをクリック");
+  return kCoordinateLabelStart + platform::NumText(CornerLabelX(x)) + QStringLiteral(",") +
+         platform::NumText(CornerLabelY(y)) + QStringLiteral(")\r\n") + kCoordinateLabelAdvice;
 }
 
 // One drag step of one corner pair of one solid. The slot is held here, so that every read, write
@@ -226,6 +228,12 @@ void DragStep::Run(double x, double y) {
 }
 
 } // namespace
+
+bool IsCoordinateLabel(const QString &guide) {
+  return guide.startsWith(kCoordinateLabelStart) && guide.endsWith(kCoordinateLabelAdvice);
+}
+
+QString CoordinateLabelAdvice() { return kCoordinateLabelAdvice; }
 
 int16_t PickOutlineVertex(int x, int y, int view) {
   if (view != kPreviewColumn)

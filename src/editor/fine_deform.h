@@ -3,6 +3,7 @@
 // twist is taken back whole.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 // "細かく変形": switches fine deformation on for the selected solid, or off.
@@ -30,6 +31,14 @@ struct DraggedCorner {
   int x = 0, y = 0;
 };
 DraggedCorner DraggedCornerNow();
+// Where the coordinate label puts a corner whose back twin is stored at (x, y): the canvas's grid
+// offset added.
+inline int CornerLabelX(int x) { return x + 6; }
+inline int CornerLabelY(int y) { return y - 6; }
+// Whether `guide` is the coordinate label a drag step writes, and the advice it gives after the
+// coordinates.
+bool IsCoordinateLabel(const QString &guide);
+QString CoordinateLabelAdvice();
 // Keeps where the dragged pair stands, as the place PutDraggedPairBack returns it to.
 void NoteDragStart();
 // Writes the dragged pair back where NoteDragStart found it, as a step taken back, ends the drag

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <cmath>
+#include <optional>
 
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
@@ -14,6 +15,7 @@
 #include "patterns/pattern_windows.h"
 #include "platform/basic.h"
 #include "platform/input.h"
+#include "ui/guide_speech.h"
 #include "ui/messages.h"
 #include "view/animation.h"
 
@@ -101,7 +103,12 @@ void DrawHelperShape(int16_t code) {
   const std::vector<QPoint> pts = HelperShapePoints(code);
   InstallMouseHook();
   const int last = static_cast<int>(pts.size()) - 1;
+  // The clicks are the program's own: what each of them has the guide line say is not the
+  // user's to hear. Only what the last click brings (the closing question) is heard.
+  std::optional<GuideSpeechHold> quiet(std::in_place, true);
   for (int i = 0; i <= last; ++i) {
+    if (i == last)
+      quiet.reset();
     const QPoint p = pts[static_cast<size_t>(i)];
     platform::PlacePointer(form.Picture4, p);
     platform::DoEvents();

@@ -9,6 +9,7 @@
 #include "nets/print_run.h"
 #include "nets/ten1.h"
 #include "platform/basic.h"
+#include "ui/guide_line.h"
 #include "ui/messages.h"
 
 uint8_t PrSizeResult = 0;
@@ -121,6 +122,9 @@ void Pr_Size::Text1_KeyPress(int &keyAscii) {
   if (keyAscii != platform::kKeyReturn)
     return;
   ApplyTypedScale();
+  // The field keeps the focus while its text changes under it, which a screen reader does not
+  // read out: the value the dialog took is told, named by the field's label.
+  Announce(WithStandingGuide(Label3.Caption() + QStringLiteral(" ") + Text1.Text().trimmed()));
 }
 
 void Pr_Size::ApplyTypedScale() {

@@ -1,6 +1,7 @@
 #include "patterns/texwin.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/message_catalogue.h"
@@ -406,20 +407,28 @@ void TexWin::Command3_Click() {
   const int solid = ReadCurrentSolid();
   if (CurrentPatternSlot == -1)
     PreviewPatternNo = 0;
+  int took = 0; // the faces that took a pattern
   if (solid > 0) {
     const int faces = FaceCount(solid);
     CurrentSolid = static_cast<int16_t>(solid);
+    std::vector<bool> patterned(static_cast<size_t>(std::max(faces, 0)), false);
+    const auto give = [&patterned](int face, int16_t pattern) {
+      SetFaceAttr(face, kAttrPattern, pattern);
+      patterned[static_cast<size_t>(face)] = pattern != 0;
+    };
     if (PreviewSelectedFace >= 0 && PreviewSelectedFace < faces)
-      SetFaceAttr(PreviewSelectedFace, kAttrPattern, PreviewPatternNo);
+      give(PreviewSelectedFace, PreviewPatternNo);
     ModelChanged = 1;
     for (int f = 0; f < kMarkedFaceCount; ++f) {
       if (MarkedFaces[f] == 0)
         continue;
       if (f < faces)
-        SetFaceAttr(f, kAttrPattern, MarkedFaces[f]);
+        give(f, MarkedFaces[f]);
       MarkedFaces[f] = 0;
     }
+    took = static_cast<int>(std::count(patterned.begin(), patterned.end(), true));
   }
+  const QString name = info.Text().trimmed();
   HidePatternWindows();
   const bool pending = PatternApplyPending == 1;
   if (pending)
@@ -432,6 +441,10 @@ void TexWin::Command3_Click() {
     PatternApplyPending = 0;
   }
   ShowGuide(kGuideClear);
+  // The guide line has no text for it; a listener is told what the pattern was given to, as a
+  // swatch of the model window tells it.
+  if (took > 0 && !name.isEmpty())
+    GuideTextShown(QStringLiteral("もよう %1を面 %2 個につけました").arg(name).arg(took));
 }
 
 void TexWin::Command4_Click() {

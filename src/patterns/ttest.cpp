@@ -17,6 +17,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "ui/guide_line.h"
+#include "ui/guide_speech.h"
 #include "ui/messages.h"
 
 int16_t DragLastX = 0, DragLastY = 0;
@@ -145,8 +146,11 @@ void ttest::Form_KeyDown(int &keyCode, int) {
     MovePattern(0, 1);
     break;
   default:
-    break;
+    return;
   }
+  // Every arrow is answered: where the shown offset rounds to the number it showed before (an
+  // odd inner width moves it every second step), the guide is said again as it stands.
+  HearGuideAgain();
 }
 
 void ttest::Picture1_MouseDown(int button, int, float x, float y) {

@@ -541,17 +541,23 @@ void detail::InstallAccessibility() {
 
 // Screen readers speak a notification as it comes on the screen. The announcer is a child of the
 // window itself, beside the inside, so it stays enabled while the program is busy; one pixel
-// that paints nothing and takes neither the focus nor the mouse.
+// that paints nothing and takes neither the focus nor the mouse. A screen reader says the name of
+// a dialog before everything it tells of an object in one (Orca takes the dialog for the object's
+// context): a window shown modally has its texts told by the window it belongs to when that one
+// is no dialog, so that each is heard alone.
 void Form::Announce(const QString &text) {
   if (!window_ || !window_->isVisible())
     return;
   detail::InstallAccessibility();
+  QWidget *teller = window_;
+  if (window_->isModal() && ownerWindow_ && ownerWindow_->isVisible() && !ownerWindow_->isModal())
+    teller = ownerWindow_;
   // A screen reader reads the notification's name when it comes to the event, which may be after
   // the next text: each text has a notification of its own, and the last few stay (hidden) so
   // that the reader still finds them.
   constexpr qsizetype kKept = 16;
   QList<QWidget *> earlier;
-  for (QWidget *child : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+  for (QWidget *child : teller->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (child->property(detail::kAnnouncedTextProperty).isValid())
       earlier.push_back(child);
   for (qsizetype i = 0; i < earlier.size(); ++i) {
@@ -563,7 +569,7 @@ void Form::Announce(const QString &text) {
   spoken.replace(QLatin1String("\r\n"), QLatin1String(" "));
   spoken.replace(QLatin1String("\n\r"), QLatin1String(" "));
   spoken.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  auto *announcer = new QWidget(window_);
+  auto *announcer = new QWidget(teller);
   announcer->setProperty(detail::kAnnouncedTextProperty, spoken.trimmed());
   detail::RenewAccessible(announcer);
   announcer->setFocusPolicy(Qt::NoFocus);

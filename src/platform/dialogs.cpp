@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/forms.h"
+#include "platform/shown_boxes.h"
 
 namespace platform {
 
@@ -31,6 +32,8 @@ bool g_actionTaken = false;
 constexpr int kWaitForTheAction = 24 * 60 * 60 * 1000;
 std::vector<QString> g_windows;
 int g_openings = 0;
+int g_boxes = 0;
+QString g_lastBoxText;
 std::function<void(const ShownBox &)> g_observer;
 } // namespace
 
@@ -168,8 +171,13 @@ QWidget *DialogOwner() {
   return QApplication::activeWindow();
 }
 
+int MessageBoxesShown() { return g_boxes; }
+QString LastMessageBoxText() { return g_lastBoxText; }
+
 int MsgBox(const QString &prompt, int style, const QString &title) {
   const QString shownTitle = title.isEmpty() ? AppTitle() : title;
+  ++g_boxes;
+  g_lastBoxText = prompt;
   DialogSeam::Record({QStringLiteral("msgbox"), prompt, shownTitle, style});
   const int buttons = style & 7;
   int reply = 0;

@@ -18,6 +18,8 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/long_job.h"
+#include "platform/shown_boxes.h"
+#include "ui/guide_speech.h"
 #include "ui/messages.h"
 #include "ui/window_calls.h"
 
@@ -236,6 +238,11 @@ QPointer<QObject> g_focusAtShow;
 int g_openingsAtShow = 0;
 QElapsedTimer g_keysMoved;
 QElapsedTimer g_waitingSince;
+// The message boxes shown by the time the standing text was shown, how many texts have been
+// shown so far, and how many holds keep the texts from being heard.
+int g_boxesAtShow = 0;
+int g_textsShown = 0;
+int g_holds = 0;
 // How long the keys stay in one window before a text that waited for them is heard, and how long
 // a text waits for a window to take the keys when none has them (a window has just closed) or
 // when a dialog opened has not yet taken them.
@@ -257,8 +264,15 @@ void WatchTheKeys() {
                    [](QObject *) { g_keysMoved.restart(); });
 }
 
+// A message box shown while the text stood says the same words: the box is heard, and the guide
+// line would only say its text again.
+bool SaidByTheBox(const QString &text) {
+  return platform::MessageBoxesShown() != g_boxesAtShow &&
+         platform::LastMessageBoxText().trimmed() == text.trimmed();
+}
+
 void HearStandingGuide() {
-  if (!g_standingWaits)
+  if (!g_standingWaits || g_holds > 0)
     return;
   g_standingLeft = true;
   if (HaveWindows()) {
@@ -276,8 +290,18 @@ void HearStandingGuide() {
     }
   }
   g_standingWaits = false;
+  if (SaidByTheBox(g_standing))
+    return;
   if (GuideTextHeard(g_standing))
     AnnounceGuideText(g_standing);
+}
+
+void HearStandingGuideWhenEventsRun() {
+  if (QCoreApplication::instance())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &HearStandingGuide,
+                              Qt::QueuedConnection);
+  else
+    HearStandingGuide();
 }
 } // namespace
 
@@ -290,6 +314,8 @@ void GuideTextShown(const QString &text) {
     return;
   g_standing = text;
   g_standingLeft = false;
+  g_boxesAtShow = platform::MessageBoxesShown();
+  ++g_textsShown;
   if (std::exchange(g_standingWaits, true))
     return;
   g_waitingSince.start();
@@ -306,12 +332,34 @@ void GuideTextShown(const QString &text) {
 
 bool GuideTextWaits() { return g_standingWaits; }
 
+void HearGuideAgain() {
+  g_speech.Shown(QString());
+  GuideTextShown(g_label);
+}
+
+GuideSpeechHold::GuideSpeechHold(bool drop) : drop_(drop), shownAtStart_(g_textsShown) {
+  ++g_holds;
+}
+
+GuideSpeechHold::~GuideSpeechHold() {
+  if (--g_holds > 0 || !g_standingWaits)
+    return;
+  if (drop_ && g_textsShown != shownAtStart_) {
+    g_standingWaits = false;
+    return;
+  }
+  HearStandingGuideWhenEventsRun();
+}
+
 QString WithStandingGuide(const QString &text) {
-  if (!std::exchange(g_standingWaits, false) || !GuideTextHeard(g_standing))
+  if (!std::exchange(g_standingWaits, false) || SaidByTheBox(g_standing) ||
+      !GuideTextHeard(g_standing))
     return text;
   const QString guide = g_standing.trimmed();
   return text.isEmpty() ? guide : guide + QStringLiteral("　") + text;
 }
+
+void StandingGuideTold() { g_standingWaits = false; }
 
 void ShowModelInfo() {
   CurrentSolid = -1;

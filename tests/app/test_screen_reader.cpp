@@ -1,11 +1,15 @@
 // What a screen reader user meets beyond the controls' names: the guide line's new texts told
 // without the focus moving, a busy period that changes each control's state once each way and
 // gives the focus back where it was, and windows that open with the focus on a control.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -64,18 +68,7 @@ testsupport::Notification ShownNotification() {
 // order, once the guide text left standing has been heard.
 std::vector<QString> HeardSince(QObject *before) {
   EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
-  std::vector<QString> heard;
-  QAccessibleInterface *w = QAccessible::queryAccessibleInterface(TheForm1().Window());
-  bool after = before == nullptr;
-  for (int i = 0; w && i < w->childCount(); ++i) {
-    QAccessibleInterface *c = w->child(i);
-    if (!c || c->role() != QAccessible::Notification)
-      continue;
-    if (after)
-      heard.push_back(c->text(QAccessible::Name));
-    after = after || c->object() == before;
-  }
-  return heard;
+  return testsupport::NotificationsSince(TheForm1().Window(), before);
 }
 
 // Gives the control of the main window the keys, as the window manager activates windows: in
@@ -258,6 +251,106 @@ TEST_F(ScreenReader, TheGuideTextLeftStandingIsHeardOnce) {
         ADD_FAILURE() << "heard: " << h.toStdString();
   }
   EXPECT_EQ(GuideLabel().trimmed(), QStringLiteral("立体をモデル画面へ登録しました。"));
+}
+
+// While it lives, message boxes are put on the screen and each is answered by its いいえ button
+// once the guide line has decided what to make of the text standing beside it; what the main window
+// told until then and the box's text are kept.
+class NoAnswersBoxesOnScreen {
+public:
+  NoAnswersBoxesOnScreen() {
+    platform::DialogSeam::SetHeadless(false);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(20);
+  }
+  ~NoAnswersBoxesOnScreen() { platform::DialogSeam::SetHeadless(true); }
+  NoAnswersBoxesOnScreen(const NoAnswersBoxesOnScreen &) = delete;
+  NoAnswersBoxesOnScreen &operator=(const NoAnswersBoxesOnScreen &) = delete;
+
+  QObject *before = nullptr;  // the notification shown before the command
+  QString box;                // the text of the box answered
+  std::vector<QString> heard; // what the main window told while it was up
+
+private:
+  void Look() {
+    auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!shown || shown == answered_ || !shown->isVisible() || GuideTextWaits())
+      return;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != shown)
+      return; // not yet active
+    for (QAbstractButton *b : shown->buttons())
+      if (b->text() == QStringLiteral("いいえ")) {
+        answered_ = shown;
+        box = shown->text();
+        heard = testsupport::NotificationsSince(TheForm1().Window(), before);
+        b->click();
+        return;
+      }
+  }
+
+  QTimer timer_;
+  QPointer<QMessageBox> answered_;
+};
+
+// What one command is heard as while its question is up: the guide line's text is not heard when
+// the question says the same words (the box is heard), and a ready-made shape, which places its
+// points through the canvas's own clicks, is heard as its closing question alone, not as its
+// clicks' texts. A guide whose words differ from its box's is heard beside it.
+TEST_F(ScreenReader, ACommandIsHeardOnceBesideItsQuestion) {
+  Form1 &m = TheForm1();
+  auto click = [&m](int x, int y) {
+    m.Picture4.DeliverMouse(0, platform::kLeftButton, 0, x, y);
+    m.Picture4.DeliverMouse(2, platform::kLeftButton, 0, x, y);
+  };
+  const QString makeSolid = QStringLiteral("立体にしますか？");
+  const struct Case {
+    const char *what;
+    std::function<void()> prepare, command;
+    QString box;
+    std::vector<QString> heard;
+  } cases[] = {
+      {"Dravex 四角", [] {}, [&m] { m.Command14.PerformClick(); }, makeSolid, {}},
+      {"Dravex 円", [] {}, [&m] { m.Command6.PerformClick(); }, makeSolid, {}},
+      {"Dravex 小さい円", [] {}, [&m] { m.Command9.PerformClick(); }, makeSolid, {}},
+      {"Dravex 軸受け", [] {}, [&m] { m.Command16.PerformClick(); }, makeSolid, {}},
+      {"Dravex 小さい軸受け", [] {}, [&m] { m.Command17.PerformClick(); }, makeSolid, {}},
+      {"the closing click of a square drawn by clicks",
+       [&] {
+         m.Command1.PerformClick();
+         click(50, 50);
+         click(50, 178);
+         click(178, 178);
+         click(178, 50);
+       },
+       [&] { click(50, 50); },
+       makeSolid,
+       {}},
+      {"deleting the solid",
+       [] { SolidList().SetListIndex(0); },
+       [] { DeleteSelectedSolid(); },
+       QStringLiteral("立体を消していいですか？"),
+       {QStringLiteral("立体を消しますか？消すなら「はい」をクリックです。")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EditState = 0;
+    DrawStep = 0;
+    DrawnOutlineLength = 0;
+    SolidList().SetListIndex(-1);
+    c.prepare();
+    HeardSince(nullptr);
+    NoAnswersBoxesOnScreen boxes;
+    boxes.before = ShownNotification().object;
+    c.command();
+    EXPECT_EQ(boxes.box, c.box);
+    EXPECT_EQ(boxes.heard, c.heard);
+    if (boxes.heard != c.heard)
+      for (const QString &h : boxes.heard)
+        ADD_FAILURE() << "heard: " << h.toStdString();
+  }
+  EditState = 0;
+  DrawStep = 0;
 }
 
 // A text left standing (events ran since it was shown) that waits for the keys to settle in a

@@ -19,6 +19,8 @@
 #include "patterns/pattern_windows.h"
 #include "platform/input.h"
 #include "shape_fixture.h"
+#include "support/notifications.h"
+#include "ui/guide_line.h"
 #include "view/model_window.h"
 
 namespace {
@@ -96,6 +98,12 @@ protected:
         QTest::keyClick(w, p.key, p.modifiers);
   }
   static QString Heard() { return CanvasCursorText(); }
+  // What the main window told a screen reader after the notification `before` (null: all it
+  // keeps), once the guide text left standing has been heard.
+  std::vector<QString> ToldSince(const QObject *before) const {
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+    return testsupport::NotificationsSince(form->Window(), const_cast<QObject *>(before));
+  }
   // The description a screen reader reads of the canvas.
   QString Described() const {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(form->Picture4.Widget());
@@ -493,31 +501,82 @@ TEST_F(FineKeysTest, TheCarriedCornerIsHeardWhereItStands) {
   EXPECT_EQ(Heard(), QStringLiteral("頂点 1 を移動中、座標 %1, %2").arg(x + 6).arg(y - 6));
 }
 
-// The small triangle's corner at model (-54, 70), carried 4 units towards the corner (-70, 70):
-// its corner products fall to 384, below 500, and the step is taken back with the Part's text.
-TEST_F(CanvasKeysTest, ARefusedStepIsHeardWhereTheCornerStayed) {
-  const int slot = AddSolid(kSmallTriangle);
-  form->Command7.PerformClick();
-  FocusCanvas();
-  const auto stored = [slot](int vertex) {
-    const int r = kRowFirstVertex + 3 * (vertex - 1);
-    return std::pair<int, int>{SolidTable(slot, r), SolidTable(slot, r + 1)};
-  };
-  int vertex = 0;
-  for (int i = 0; i < 3 && vertex == 0; ++i) {
-    Type({{Qt::Key_V}});
-    const QString heard = Heard();
-    const int k = heard.mid(heard.lastIndexOf(QStringLiteral("頂点 ")) + 3).toInt();
-    if (k > 0 && stored(k) == std::pair<int, int>{-54, 70})
-      vertex = k;
+// The small triangle in fine deformation, the cursor stepped by V to its corner at model (-54, 70):
+// carried 4 units towards the corner (-70, 70), its corner products fall to 384, below 500, and
+// the step is taken back with the Part's text.
+class RefusedStepTest : public CanvasKeysTest {
+protected:
+  void Prepare() override {
+    slot = AddSolid(kSmallTriangle);
+    form->Command7.PerformClick();
+    FocusCanvas();
+    for (int i = 0; i < 3 && vertex == 0; ++i) {
+      Type({{Qt::Key_V}});
+      const QString heard = Heard();
+      const int k = heard.mid(heard.lastIndexOf(QStringLiteral("頂点 ")) + 3).toInt();
+      if (k > 0 && Stored(k) == std::pair<int, int>{-54, 70})
+        vertex = k;
+    }
+    ASSERT_NE(vertex, 0) << "V reached the corner (-54, 70)";
+    at = CanvasCursor();
   }
-  ASSERT_NE(vertex, 0) << "V reached the corner (-54, 70)";
-  const CursorPoint at = CanvasCursor();
+  std::pair<int, int> Stored(int v) const {
+    const int r = kRowFirstVertex + 3 * (v - 1);
+    return {SolidTable(slot, r), SolidTable(slot, r + 1)};
+  }
+  int slot = 0, vertex = 0;
+  CursorPoint at;
+};
+
+TEST_F(RefusedStepTest, ARefusedStepIsHeardWhereTheCornerStayed) {
   Type({kEnter, ToLeft()});
-  EXPECT_EQ(CanvasCursor(), (CursorPoint{at.x - 4, at.y})) << "the pointer moved";
-  EXPECT_EQ(stored(vertex), (std::pair<int, int>{-54, 70})) << "the corner stayed";
+  EXPECT_EQ(Stored(vertex), (std::pair<int, int>{-54, 70})) << "the corner stayed";
+  EXPECT_EQ(CanvasCursor(), at) << "the cursor went back to the corner";
   EXPECT_TRUE(GuideShows(QStringLiteral("短い辺や線がある？"))) << GuideLabel().toStdString();
   EXPECT_EQ(Heard(), QStringLiteral("頂点 %1 を移動中、座標 -48, 64").arg(vertex));
+}
+
+// Each key on a carried corner is heard once, in one notification, with the corner where it is
+// stored in the coordinate label's numbers: the label's advice with the pick-up only, a refused
+// step with its refusal and the place the corner stayed (the cursor back on the corner, so that
+// the next arrow starts there), and the drop at the corner's place, not at the cursor's.
+TEST_F(RefusedStepTest, EachKeyOnACarriedCornerIsHeardOnceWhereTheCornerIs) {
+  const auto told = [this](int x, int y) {
+    return QStringLiteral("座標 %1, %2").arg(x + 6).arg(y - 6);
+  };
+  const QString carried = QStringLiteral("頂点 %1 を移動中、").arg(vertex);
+  const struct {
+    const char *what;
+    Press key;
+    int cursorDx;   // where the cursor stands after the key, from the corner's mark
+    bool moved;     // the corner left (-54, 70)
+    QString before; // what is told before the corner's place
+    QString after;  // what is told after it
+  } steps[] = {
+      {"the pick-up", kEnter, 0, false, carried,
+       QStringLiteral("　取り消しは黒い undo ボタンをクリック")},
+      {"a refused step", ToLeft(), 0, false,
+       QStringLiteral("短い辺や線がある？ 「大きく」マウスを動かせば変形できるときもあります。　") +
+           carried,
+       QString()},
+      {"a step taken", ToRight(), 4, true, carried, QString()},
+      {"the drop", kEnter, 4, true, QStringLiteral("頂点 %1 を置きました、").arg(vertex),
+       QString()},
+  };
+  ToldSince(nullptr);
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.what);
+    const QObject *before = testsupport::ShownNotification(form->Window()).object;
+    Type({step.key});
+    EXPECT_EQ(CanvasCursor(), (CursorPoint{at.x + step.cursorDx, at.y}));
+    const auto [x, y] = Stored(vertex);
+    EXPECT_EQ(x != -54 || y != 70, step.moved) << x << ", " << y;
+    std::vector<std::string> heard;
+    for (const QString &h : ToldSince(before))
+      heard.push_back(h.toStdString());
+    EXPECT_EQ(heard,
+              std::vector<std::string>{(step.before + told(x, y) + step.after).toStdString()});
+  }
 }
 
 // ---- picking

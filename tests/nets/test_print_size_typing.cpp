@@ -15,6 +15,7 @@
 #include "platform/basic.h"
 #include "platform/dialogs.h"
 #include "print_fixture.h"
+#include "support/notifications.h"
 
 namespace {
 
@@ -142,6 +143,39 @@ TEST_F(PrintSizeTyping, TheNetsPrintAtTheScaleTypedBeforeOk) {
   EXPECT_DOUBLE_EQ(CommonNetScale, typed / 100.0);
   EXPECT_FLOAT_EQ(NetScale, static_cast<float>(typed / 100.0)) << "the net is drawn at it";
   EXPECT_EQ(printfix::RecordedPages().size(), 1u);
+}
+
+// Enter in the box is heard with the value the dialog took, named by the box's label: the box
+// keeps the focus while its text changes under it, which a screen reader does not read out. A
+// value beyond the bar's range is heard as the end of the range the dialog made of it.
+TEST_F(PrintSizeTyping, EnterInTheBoxIsHeardWithTheValueTaken) {
+  const struct {
+    const char *typed;
+    const char *heard;
+  } cases[] = {{"150", "展開図の大きさ(最大推奨） 150"},
+               {"300", "展開図の大きさ(最大推奨） 200"},
+               {"50", "展開図の大きさ(最大推奨） 100"}};
+  CommonNetScale = 2.0;
+  PresetPrintSize();
+  Pr_Size &d = ThePr_Size();
+  d.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    QWidget *box = d.Text1.Widget();
+    ASSERT_NE(box, nullptr);
+    d.Pbar.SetFocus();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_EQ(d.Text1.Text(), QStringLiteral(" "));
+    const testsupport::Notification before = testsupport::ShownNotification(d.Window());
+    QTest::keyClicks(box, QString::fromUtf8(c.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    const testsupport::Notification after = testsupport::ShownNotification(d.Window());
+    EXPECT_NE(after.object, before.object) << "Enter is heard";
+    EXPECT_EQ(after.text.toStdString(), c.heard);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+  }
+  d.Hide();
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/message_catalogue.h"
 #include "core/model_store.h"
@@ -874,6 +876,41 @@ TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) 
   TheForm1().Hide();
 }
 
+// Every arrow in the position window is heard: where the offset the guide shows rounds to the
+// number it showed before (the inner width's half is rounded half to even, so an odd width moves
+// it every second step), the guide is said again as it stands, its numbers as the window gives
+// them. On the cube's side face, whose template has an odd inner width.
+TEST_F(PatternKeysTest, EveryArrowInThePositionWindowIsHeard) {
+  TheForm1().Show();
+  ttest &t = Thettest();
+  t.Show();
+  PreviewPatternNo = 18;
+  RedrawFacePreview();
+  const int width = PatternTargetSurface(kTargetPreviewWindow).ScaleWidth();
+  ASSERT_EQ(width % 2, 1) << width;
+  t.SetFocus();
+  t.Picture1.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  ASSERT_TRUE(QTest::qWaitFor([&t] { return QApplication::focusWidget() == t.Picture1.Widget(); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+  for (int step = 1; step <= 2; ++step) {
+    SCOPED_TRACE(step);
+    const int heard = GuideTextsHeardCount();
+    const testsupport::Notification before = testsupport::ShownNotification(TheForm1().Window());
+    Press(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+    EXPECT_EQ(GuideTextsHeardCount(), heard + 1) << "each press heard once";
+    const testsupport::Notification told = testsupport::ShownNotification(TheForm1().Window());
+    EXPECT_NE(told.object, before.object);
+    const int x = static_cast<int>(platform::RoundHalfEven(width / 2.0 + step));
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("もようの位置調整 (") + platform::NumText(x) +
+                                     QStringLiteral(", 0)")))
+        << told.text.toStdString();
+  }
+  t.Hide();
+  TheForm1().Hide();
+}
+
 // The pattern menu as a screen reader meets it. It opens with the keys on it at once (the position
 // window beside it comes up without taking them: the two used to take them in turn,
 // and Orca told of each window before it came to the menu's first focus, 2.3 s after the
@@ -932,6 +969,48 @@ TEST_F(PatternKeysTest, ThePatternMenuIsHeardAtOnceStopByStopAndTellsTheChosenPa
     EXPECT_EQ(QApplication::focusWidget(), w.tex[c.thumb].Widget()) << "the thumbnail keeps it";
   }
   PatternPickMode = 0;
+  TheForm1().Hide();
+}
+
+// ＯＫ of the pattern menu is heard with the pattern and how many faces took it, as a swatch of
+// the model window is, without a new text in the guide line; nothing when no face took one.
+TEST_F(PatternKeysTest, OkIsHeardWithThePatternAndTheFacesThatTookIt) {
+  TheForm1().Show();
+  const struct {
+    const char *what;
+    int thumb;
+    int markedBefore; // a face given a pattern by an earlier choice (-1: none)
+    std::vector<QString> heard;
+  } cases[] = {
+      {"the picked face", 0, -1, {QStringLiteral("もよう 模様0を面 1 個につけました")}},
+      {"the picked face and one chosen before",
+       0,
+       4,
+       {QStringLiteral("もよう 模様0を面 2 個につけました")}},
+      {"an empty slot", 3, -1, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenPatternToolsForFace();
+    TexWin &w = TheTexWin();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    if (c.markedBefore >= 0)
+      MarkedFaces[c.markedBefore] = 1;
+    w.tex[c.thumb].SetFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+    const QObject *before = testsupport::ShownNotification(TheForm1().Window()).object;
+    w.Command3.PerformClick();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+    std::vector<QString> heard =
+        testsupport::NotificationsSince(TheForm1().Window(), const_cast<QObject *>(before));
+    // The waiting text of the drawing with patterns comes first.
+    heard.erase(std::remove_if(heard.begin(), heard.end(),
+                               [](const QString &h) { return h.contains("おまちください"); }),
+                heard.end());
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(GuideLabel(), QString()) << "no text in the guide line";
+  }
   TheForm1().Hide();
 }
 

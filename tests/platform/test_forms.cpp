@@ -228,6 +228,35 @@ TEST(Forms, ADropDownListsNewEntryIsHeard) {
   EXPECT_EQ(told(), QStringLiteral("乗り物"));
 }
 
+// In a window shown modally over another, the entry a key chooses is told by the window it belongs
+// to: a screen reader says a dialog's name before each text a notification of the dialog tells.
+TEST(Forms, ADropDownListsNewEntryInAModalWindowIsHeardAlone) {
+  NameDialog owner;
+  owner.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(owner.Window()));
+  NameDialog f;
+  f.Combo1.SetStyle(2);
+  for (const char *t : {"動物", "乗り物", "建物"})
+    f.Combo1.AddItem(QString::fromUtf8(t));
+  f.Combo1.SetListIndex(0);
+  QString byOwner, byDialog;
+  DialogSeam::ScriptModal([&](Form &form) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.Window()));
+    f.Combo1.SetFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Combo1.Widget()->hasFocus(); }));
+    QTest::keyClick(f.Combo1.Widget(), Qt::Key_Down);
+    byOwner = testsupport::ShownNotification(owner.Window()).text;
+    byDialog = testsupport::ShownNotification(f.Window()).text;
+    form.Hide();
+  });
+  f.Show(1, &owner);
+  EXPECT_EQ(f.Combo1.ListIndex(), 1);
+  EXPECT_EQ(byOwner, QStringLiteral("乗り物"));
+  EXPECT_EQ(byDialog, QString());
+  f.Unload();
+  owner.Unload();
+}
+
 TEST(Forms, DropDownListShowsItsPromptUntilAnEntryIsChosen) {
   NameDialog f;
   int clicks = 0;
