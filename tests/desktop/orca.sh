@@ -119,9 +119,10 @@ heard "（選択中）"
 # which prunes its queue in the flood: see docs/accessibility-speech.md.)
 key ctrl+t
 heard "もようのメニュー"
-# The menu opens with its first thumbnail marked (its name is not always spoken yet: the pattern
-# menu's speech is not this road's).
-heard "レンガ" 5 || sleep 1
+# The menu opens with its first thumbnail marked; the arrows wait for its first focus, the list
+# of thumbnails (the thumbnail's name is not always spoken yet: the pattern menu's speech is not
+# this road's).
+heard "List with 10 items."
 key Right
 heard "かわら"
 key Right
@@ -129,16 +130,19 @@ heard "木目"
 key Return
 key F6
 heard "もようの位置調整"
-for step in Right Down; do
+steps=(Right Down)
+before=$(wc -l <"$heard_log")
+for step in "${steps[@]}"; do
   key "$step"
   heard "もようの位置調整 ("
-  # once: the last line Orca said for the step is the step's own
-  sleep 2
-  [ "$(spoken_from "$mark" | grep -cF "もようの位置調整 (")" = 0 ] ||
-    fail_heard "guide 2525 heard more than once for the step $step"
 done
 key F6
 heard "もようのメニュー"
+# Once each: up to the menu's name, after which the keys are the menu's, Orca said the pattern's
+# place once a step, and each step's place differs from the one before.
+places=$(tail -n +$((before + 1)) "$heard_log" | grep -F "もようの位置調整 (" || true)
+[ "$(grep -c . <<<"$places")" = "${#steps[@]}" ] && [ "$(uniq <<<"$places" | grep -c .)" = "${#steps[@]}" ] ||
+  fail_heard "guide 2525 heard more than once for a step of ${steps[*]}: $places"
 key alt+n
 wait_for gone "もようのメニュー" || fail_heard "キャンセル did not close the pattern menu"
 wait_for gone "確認 右クリック(Copy)" || fail_heard "キャンセル did not close the position window"
