@@ -166,6 +166,7 @@ heard "$title"
 # Shift+Right on the canvas gives the model window the keys.
 tab_to "形を描くキャンバス"
 key shift+Right
+heard "モデル画面"
 
 # 図面作成 → 全部印刷 → ＯＫ → はい, into a PDF file whose name is typed into the dialog's field.
 tab_to "図面作成(図面を印刷しよう)"
@@ -204,7 +205,9 @@ to_main_window
 tab_to "モデルの保存"
 key space
 heard "ジャンル"
+# Down's genre is heard before the Tab: its answer, late, would be taken for the Tab's.
 key Down
+heard "恐竜"
 tab_to "OK"
 key space
 heard "モデルの保存"
