@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The waits for Orca's speech in session.sh against a slow listener, with no X server and no
 # Orca: a fake Orca answers each key sent through a fake key sender in a debug log of the same
-# form as Orca's. It echoes the key at once ("'tab ' {…}", as Orca does) and names the control
-# that took the focus (its name and role) only 8 s later. Each case runs beside the others in a
+# form as Orca's. It echoes the key at once ("'tab ' {…}", as Orca does) and records and names
+# the control that took the focus only 8 s later. Each case runs beside the others in a
 # folder of its own:
 #   - tab_to reaches the third control, and no key goes out before the answer to the one before;
 #   - a value read 8 s after the control's name is heard with the focus;
@@ -62,6 +62,7 @@ begin_case() {
   mkdir -p "$work"
   speech="$work/orca-debug.log"
   heard_log="$work/heard.txt"
+  # shellcheck disable=SC2034 # the waits of session.sh read it
   mark=1
   : >"$speech"
   : >"$heard_log"
@@ -108,6 +109,7 @@ cases=(
   case_orca_ends "Orca ended"
   case_orca_ends_heard "Orca ended"
 )
+# shellcheck disable=SC2034 # the waits of session.sh read it
 wait_s=120
 case_pids=()
 for ((c = 0; c < ${#cases[@]}; c += 2)); do
