@@ -202,6 +202,9 @@ pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 # The model saved from the main window: モデルの保存, a genre chosen in its list, ＯＫ, and a name
 # typed into the save dialog's field; the result is heard once the dialogs have gone.
 to_main_window
+# The window's name is heard before the Tabs: said late, it would be taken for the first Tab's
+# answer, and the Tabs would run one ahead of Orca.
+heard "$title"
 tab_to "モデルの保存"
 key space
 heard "ジャンル"
