@@ -119,9 +119,10 @@ heard "（選択中）"
 # which prunes its queue in the flood: see docs/accessibility-speech.md.)
 key ctrl+t
 heard "もようのメニュー"
-# The menu opens with its first thumbnail marked (its name is not always spoken yet: the pattern
-# menu's speech is not this road's).
-heard "レンガ" 5 || sleep 1
+# The menu opens with its first thumbnail marked; the arrows wait for its first focus, the list
+# of thumbnails (the thumbnail's name is not always spoken yet: the pattern menu's speech is not
+# this road's).
+heard "List with 10 items."
 key Right
 heard "かわら"
 key Right
@@ -129,16 +130,19 @@ heard "木目"
 key Return
 key F6
 heard "もようの位置調整"
-for step in Right Down; do
+steps=(Right Down)
+before=$(wc -l <"$heard_log")
+for step in "${steps[@]}"; do
   key "$step"
   heard "もようの位置調整 ("
-  # once: the last line Orca said for the step is the step's own
-  sleep 2
-  [ "$(spoken_from "$mark" | grep -cF "もようの位置調整 (")" = 0 ] ||
-    fail_heard "guide 2525 heard more than once for the step $step"
 done
 key F6
 heard "もようのメニュー"
+# Once each: up to the menu's name, after which the keys are the menu's, Orca said the pattern's
+# place once a step, and each step's place differs from the one before.
+places=$(tail -n +$((before + 1)) "$heard_log" | grep -F "もようの位置調整 (" || true)
+[ "$(grep -c . <<<"$places")" = "${#steps[@]}" ] && [ "$(uniq <<<"$places" | grep -c .)" = "${#steps[@]}" ] ||
+  fail_heard "guide 2525 heard more than once for a step of ${steps[*]}: $places"
 key alt+n
 wait_for gone "もようのメニュー" || fail_heard "キャンセル did not close the pattern menu"
 wait_for gone "確認 右クリック(Copy)" || fail_heard "キャンセル did not close the position window"
@@ -162,6 +166,7 @@ heard "$title"
 # Shift+Right on the canvas gives the model window the keys.
 tab_to "形を描くキャンバス"
 key shift+Right
+heard "モデル画面"
 
 # 図面作成 → 全部印刷 → ＯＫ → はい, into a PDF file whose name is typed into the dialog's field.
 tab_to "図面作成(図面を印刷しよう)"
@@ -197,10 +202,15 @@ pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 # The model saved from the main window: モデルの保存, a genre chosen in its list, ＯＫ, and a name
 # typed into the save dialog's field; the result is heard once the dialogs have gone.
 to_main_window
+# The window's name is heard before the Tabs: said late, it would be taken for the first Tab's
+# answer, and the Tabs would run one ahead of Orca.
+heard "$title"
 tab_to "モデルの保存"
 key space
 heard "ジャンル"
+# Down's genre is heard before the Tab: its answer, late, would be taken for the Tab's.
 key Down
+heard "恐竜"
 tab_to "OK"
 key space
 heard "モデルの保存"

@@ -42,13 +42,13 @@ heard "選んだ立体 Obj1"
 # it): the menu opens and Orca names it, or its first item, as the menu takes the keys.
 to_window "$title"
 key alt+h
-heard_one_of 20 "ヘルプ/動画を見る(H)" "モデルの情報(M)"
+heard_one_of "$wait_s" "ヘルプ/動画を見る(H)" "モデルの情報(M)"
 key Escape
 key Escape
 to_window "モデル画面"
 heard "選んだ立体 Obj1" # the model view has the keys
 key alt+q
-heard_one_of 20 "その他(Q)" "画面をファイルに保存(F)"
+heard_one_of "$wait_s" "その他(Q)" "画面をファイルに保存(F)"
 key Escape
 key Escape
 
@@ -61,7 +61,7 @@ heard "大きさ（数字を入れて Enter） text"
 key ctrl+a
 timeout 20 xdotool type --delay 150 "120"
 key Return
-heard_one_of 20 "notification 大きさ 120"
+heard_one_of "$wait_s" "notification 大きさ 120"
 tab_to "ＯＫ(Y) push button"
 key space
 
@@ -95,14 +95,12 @@ if awk -v l="$load" -v c="$(nproc)" -v s="$seconds" 'BEGIN { exit !(l < c && s >
   fail "the pattern menu's first focus came ${seconds} s after Ctrl+T (more than 2 s)"
 fi
 tab_to "もようの名前 text"
-key shift+Tab
-key shift+Tab
-key shift+Tab
+for _ in 1 2 3; do focus_key shift+Tab " back to the thumbnails"; done
 heard "List with 10 items."
 key Right
 heard "かわら"
 key Return
-heard_one_of 20 "notification かわら"
+heard_one_of "$wait_s" "notification かわら"
 tab_to "ＯＫ(Y) push button"
 key space
 heard "形を描くキャンバス"

@@ -194,12 +194,14 @@ run_inside_session_bus() {  # scratch name, script, its arguments
   fi
   exit "$bus_status"
 }
+# One grep reads every process's environment: a process or two started for each of the machine's
+# processes took minutes on a busy machine.
 marked_processes() {
   local env pid
-  for env in /proc/[0-9]*/environ; do
-    pid=$(basename "$(dirname "$env")")
-    [ "$pid" = "$$" ] && continue
-    grep -qzxF "KIREVO_BUS_RUN=$work" "$env" 2>/dev/null && echo "$pid"
+  for env in $(grep -lzxF "KIREVO_BUS_RUN=$work" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${env#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = "$$" ] || echo "$pid"
   done
   return 0
 }
@@ -368,6 +370,27 @@ spoken_from() {
     sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *\(voice=\|{\).*$//" -e "s/'[^']*$//"
 }
 spoken_count() { grep -ac "SPEECH OUTPUT: '" "$speech" || true; }
+# A wait for Orca's speech ends at once, saying so, when Orca's process has gone: nothing more
+# will be said. (Orca has now and then ended without a trace.)
+orca_still_runs() {
+  [ -z "${orca_pid:-}" ] || kill -0 "$orca_pid" 2>/dev/null ||
+    fail_heard "Orca ended (its process $orca_pid is gone) while the test waited for its speech"
+}
+# Whether Orca has named a control that took the focus since line $1 of what it said: its log
+# records the new focus with the control's role and name ("ORCA: Changing locusOfFocus from … to
+# [push button | ＯＫ]"), and then it says its words for it ("ＯＫ push button."; a control
+# whose role it does not say, as a filler, by its name alone). The key's own echo ("tab",
+# logged with its voice as "'tab ' {…}") does not count.
+named_focus_from() {
+  awk -v n="$1" '
+    index($0, "SPEECH OUTPUT: \047") {
+      said++
+      if (said >= n && moved && !index($0, "\047 {")) { found = 1; exit }
+      next
+    }
+    said >= n - 1 && index($0, "ORCA: Changing locusOfFocus from ") { moved = 1 }
+    END { exit !found }' "$speech"
+}
 # Waits until Orca has said one of the texts $2… (fixed texts within a spoken line) since the
 # mark, at most $1 seconds; the lines up to it are kept, in order, in "$heard_log", and the mark
 # moves past it. Fails, showing what Orca said, when it said none of them.
@@ -377,7 +400,7 @@ heard_one_of() {
   local wanted=()
   for want in "$@"; do wanted+=(-e "$want"); done
   said_one() { spoken_from "$mark" | grep -nF "${wanted[@]}" | head -n 1 | cut -d: -f1; }
-  said_one_it() { [ -n "$(said_one)" ]; }
+  said_one_it() { [ -n "$(said_one)" ] || { orca_still_runs; false; }; }
   wait_s=$seconds wait_for said_one_it || fail_heard "Orca did not say \"$*\""
   line=$(said_one)
   spoken_from "$mark" | head -n "$line" >>"$heard_log"
@@ -401,7 +424,7 @@ fail_heard() {
 heard() {
   local want=$1 line
   said() { spoken_from "$mark" | grep -nF -- "$want" | head -n 1 | cut -d: -f1; }
-  said_it() { [ -n "$(said)" ]; }
+  said_it() { [ -n "$(said)" ] || { orca_still_runs; false; }; }
   if [ -n "${2:-}" ]; then
     wait_s=$2 wait_for said_it || return 1
   else
@@ -427,29 +450,37 @@ heard_alone() {
   not_in_step $(($(wc -l <"$heard_log") - before)) "$2"
 }
 # After tab_to: the control's value $1 (a fixed text) said with its name, in the lines tab_to
-# kept or within 5 s after them.
+# kept or, as Orca reads the value after the name, in those that follow them.
 heard_with_focus() {
-  tail -n 3 "$heard_log" | grep -qF -- "$1" || heard "$1" 5 ||
+  tail -n 3 "$heard_log" | grep -qF -- "$1" || heard "$1" "$wait_s" ||
     fail_heard "Orca did not say \"$1\" with the control that has the focus"
 }
 key() { timeout 20 xdotool key --clearmodifiers "$@"; }
 # Seconds since the epoch, to the millisecond.
 now() { date +%s.%3N; }
-# Tab until Orca names the control $1 as the one with the focus (at most 40 stops).
+# Sends the key $1 and waits, at most `wait_s`, until Orca has named the control that took the
+# focus; $2 says on the way to what, when it fails.
+focus_key() {
+  local n=$(($(spoken_count) + 1))
+  key "$1"
+  key_answered() { named_focus_from "$n" || { orca_still_runs; false; }; }
+  wait_for key_answered ||
+    fail_heard "Orca named no control that took the focus within $wait_s s of $1$2"
+}
+# Tab until Orca names the control $1 as the one with the focus (at most 40 stops), as a listener
+# does it: each Tab only once Orca has named the control the Tab before gave the focus to, however
+# long Orca takes (at most `wait_s` for each), so that the keys never run ahead of its speech and
+# a name said late is matched to the stop it belongs to.
 tab_to() {
   local i n
-  for ((i = 0; i < 40; i++)); do
+  for ((i = 1; i <= 40; i++)); do
     n=$(($(spoken_count) + 1))
-    key Tab
-    local deadline=$((SECONDS + 3))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-      if spoken_from "$n" | grep -qF -- "$1"; then
-        spoken_from "$mark" | head -n $(($(spoken_count) - mark + 1)) >>"$heard_log"
-        mark=$(($(spoken_count) + 1))
-        return 0
-      fi
-      sleep 0.2
-    done
+    focus_key Tab " $i on the way to \"$1\""
+    if spoken_from "$n" | grep -qF -- "$1"; then
+      spoken_from "$mark" | head -n $(($(spoken_count) - mark + 1)) >>"$heard_log"
+      mark=$(($(spoken_count) + 1))
+      return 0
+    fi
   done
   fail_heard "Tab did not reach \"$1\""
 }
