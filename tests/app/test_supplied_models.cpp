@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@
 #include "scratch_installation.h"
 #include "supplied_models.h"
 #include "support/job_commands.h"
+#include "support/kept_outputs.h"
 #include "view/model_window.h"
 
 using platform::DialogSeam;
@@ -107,6 +109,11 @@ protected:
     DialogSeam::ScriptModal([](platform::Form &) { ThePr_Size().Command1.PerformClick(); });
     DialogSeam::ScriptReply(platform::kOk); // "… 枚印刷します。"
     PrintAllNets();
+    testsupport::KeepOutput(pdf);
+    // The net window's own picture as the print left it.
+    if (platform::IsLoaded<ten1>())
+      testsupport::KeepPicture(Theten1().TP1.Image(),
+                               QFileInfo(pdf).completeBaseName() + QStringLiteral("-net-window"));
   }
 
   apptest::ScratchInstallation install;

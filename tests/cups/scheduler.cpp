@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "support/file_bytes.h"
+#include "support/kept_outputs.h"
 
 extern char **environ;
 
@@ -319,6 +320,8 @@ std::vector<QByteArray> Scheduler::WaitForJobs(const QString &queue, size_t coun
     std::unique_lock<std::mutex> lock(receiver->mutex);
     receiver->arrived.wait_for(lock, std::chrono::milliseconds(ms),
                                [&] { return receiver->jobs.size() >= count; });
+    for (size_t j = 0; j < receiver->jobs.size(); ++j)
+      testsupport::KeepBytes(receiver->jobs[j], QStringLiteral("%1-job-%2").arg(queue).arg(j + 1));
     return receiver->jobs;
   }
   return {};

@@ -18,6 +18,7 @@
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "platform/dialogs.h"
+#include "support/kept_outputs.h"
 #include "ui/guide_line.h"
 #include "ui/messages.h"
 #include "view/model_window.h"
@@ -110,6 +111,13 @@ std::vector<platform::PrintPage> RecordedPages() {
   std::vector<platform::PrintPage> pages;
   for (const auto &doc : platform::RecordedPrinting().documents)
     pages.insert(pages.end(), doc.begin(), doc.end());
+  if (testsupport::KeepingOutputs())
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (size_t s = 0; s < pages[p].size(); ++s)
+        if (pages[p][s].kind == platform::PrintStep::Picture)
+          testsupport::KeepPicture(
+              pages[p][s].picture,
+              QStringLiteral("recorded-page-%1-step-%2").arg(p + 1).arg(s + 1));
   return pages;
 }
 

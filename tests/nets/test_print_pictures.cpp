@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "print_fixture.h"
 #include "support/grab.h"
+#include "support/kept_outputs.h"
 #include "view/model_window.h"
 
 namespace {
@@ -125,6 +126,7 @@ protected:
   void Matches(const QImage &picture, const QString &name) {
     SCOPED_TRACE(name.toStdString());
     const QImage drawn = picture.convertToFormat(QImage::Format_RGB32);
+    testsupport::KeepPicture(drawn, name);
     const QString path = kReferences + "/" + name + ".png";
     if (Writing()) {
       QDir().mkpath(kReferences);

@@ -14,6 +14,7 @@
 #include "nets/unfold.h"
 #include "platform/dialogs.h"
 #include "support/grab.h"
+#include "support/kept_outputs.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ TEST_F(NetWindow, ShowsTheNetsOfACubeAndAHexagonalPrismWithTheirTabs) {
     const QImage &page = w.TP1.Image();
     EXPECT_GT(CountColour(page, QColor(190, 205, 205)), page.width() * page.height() / 10);
     EXPECT_GT(CountColour(page, QColor(105, 205, 255)), 100); // the tabs' centre strokes
+    testsupport::KeepPicture(page, QString::fromLatin1(c.name));
     if (w.Window())
       testsupport::GrabToPng(w.Window(), QString::fromLatin1(c.name));
   }

@@ -17,6 +17,7 @@
 #include "support/disk_limit.h"
 #include "support/file_bytes.h"
 #include "support/grab.h"
+#include "support/kept_outputs.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(PrinterTest, PdfOfTwoDocumentsHoldsBothPagesAtThePaperSize) {
                   1500, 1500);
   ASSERT_TRUE(pr.EndDoc()) << pr.LastError().toStdString();
   ASSERT_TRUE(platform::EndPrintOutput());
+  testsupport::KeepOutput(path);
   const QString info = Run("pdfinfo", {path});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
@@ -196,6 +198,7 @@ TEST_F(PrinterTest, AnExistingFileAskedForIsReplacedOnlyAfterAsking) {
     EXPECT_EQ(platform::PrintOutputCancelled(), reply == platform::kNo);
   }
   EXPECT_TRUE(platform::EndPrintOutput());
+  testsupport::KeepOutput(path);
   EXPECT_GT(QFile(path).size(), 3) << "replaced after the Yes";
   EXPECT_EQ(platform::DialogSeam::Shown()[1].prompt, "上書きしてよろしいですか？");
 }
@@ -210,6 +213,7 @@ TEST_F(PrinterTest, PngPagesAreNumberedThroughTheOutput) {
   ASSERT_TRUE(pr.EndDoc());
   pr.Print("");
   ASSERT_TRUE(pr.EndDoc());
+  testsupport::KeepOutput(dir.filePath("out"));
   const QStringList files = QDir(dir.filePath("out")).entryList({"*.png"});
   EXPECT_EQ(files, (QStringList{"page-001.png", "page-002.png", "page-003.png"}));
   const QImage first(dir.filePath("out/page-001.png"));

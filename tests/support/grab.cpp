@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "support/kept_outputs.h"
+
 namespace testsupport {
 
 namespace {
@@ -18,13 +20,16 @@ QString ShotPath(const QString &name) {
 
 QString GrabToPng(QWidget *widget, const QString &name) {
   const QString path = ShotPath(name);
-  widget->grab().save(path, "PNG");
+  const QImage shown = widget->grab().toImage();
+  shown.save(path, "PNG");
+  KeepPicture(shown, name);
   return path;
 }
 
 QString SaveImagePng(const QImage &image, const QString &name) {
   const QString path = ShotPath(name);
   image.save(path, "PNG");
+  KeepPicture(image, name);
   return path;
 }
 
@@ -32,6 +37,7 @@ QString ScratchDir(const QString &name) {
   QDir dir(QStringLiteral(KIREVO_BINARY_DIR "/scratch/") + name);
   dir.removeRecursively();
   dir.mkpath(QStringLiteral("."));
+  KeepOutputsOfAtTestEnd(dir.absolutePath());
   return dir.absolutePath();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_writes.h"
+#include "support/kept_outputs.h"
 #include "support/test_home.h"
 
 namespace {
@@ -15,6 +16,7 @@ class DialogSeamListener : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo &) override {
     EXPECT_EQ(platform::DialogSeam::Unanswered(), 0)
         << "a message box or dialog was shown that the test did not answer";
+    testsupport::KeepOutputsOfEndedTest();
     // Windows unloaded outside any event loop go at the next one, which may be a dialog of the
     // next test still owned by one of them: they go here instead.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

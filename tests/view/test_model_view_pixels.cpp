@@ -16,6 +16,7 @@
 
 #include "platform/picture.h"
 #include "support/grab.h"
+#include "support/kept_outputs.h"
 #include "view/model_view.h"
 #include "view/surface_target.h"
 #include "view_fixtures.h"
@@ -79,6 +80,7 @@ TEST_P(ModelViewReference, DrawsTheReferencePicture) {
   SetModelViewPicture(&TheModel().View());
   ASSERT_EQ(OutOfFrame, 0);
   const QImage drawn = picture.Image().convertToFormat(QImage::Format_RGB32);
+  testsupport::KeepPicture(drawn, QString::fromLatin1(v.name));
   const QString path = kReferences + "/" + v.name + ".png";
   if (qEnvironmentVariableIsSet("KIREVO_WRITE_REFERENCES")) {
     QDir().mkpath(kReferences);

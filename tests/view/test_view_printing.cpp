@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "platform/printer.h"
+#include "support/kept_outputs.h"
 #include "ui/messages.h"
 #include "view/join_window.h"
 #include "view/model_view.h"
@@ -482,6 +483,7 @@ TEST_F(ViewPrinting, ViewIntoAPdfFile) {
   DisplayMode = 1;
   Run(Page::View, {platform::kYes, platform::kYes}, 100);
   ASSERT_TRUE(QFile::exists(pdf));
+  testsupport::KeepOutput(pdf);
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
