@@ -24,11 +24,6 @@ void WrapPage(platform::Surface &page) {
   SetNetPicture(g_wrapper.get());
 }
 
-bool DrawsOn(NetSurface &picture, const QImage &image) {
-  auto *surface = dynamic_cast<NetImageSurface *>(&picture);
-  return surface && surface->Image() == &image;
-}
-
 } // namespace
 
 platform::Surface &NetPage() {
@@ -36,11 +31,11 @@ platform::Surface &NetPage() {
     // The net window puts its page under the unfolder when it loads; when that was taken back
     // while the window stayed loaded, the page is put under it again.
     ten1 &window = Theten1();
-    if (DrawsOn(NetPicture(), BuiltInNetImage()))
+    if (NetPicture().DrawsOn(BuiltInNetImage()))
       WrapPage(window.TP1);
     return window.TP1;
   }
-  if (&NetPicture() != g_wrapper.get() || !DrawsOn(NetPicture(), g_page->Image()))
+  if (&NetPicture() != g_wrapper.get() || !NetPicture().DrawsOn(g_page->Image()))
     WrapPage(*g_page);
   return *g_page;
 }

@@ -14,8 +14,27 @@ using platform::ToQColor;
 NetSurface *g_netPicture = nullptr;
 } // namespace
 
-qint64 NetImageSurface::KeyBefore() const {
-  return shown_ && shown_->KeepsDrawing() ? shown_->PixelsKey() : 0;
+qint64 PageNetSurface::KeyBefore() const {
+  return page_ && page_->KeepsDrawing() ? page_->PixelsKey() : 0;
+}
+
+void PageNetSurface::EndMappedPicture(const QImage &picture, const QTransform &placed,
+                                      const std::vector<QPoint> &outline, int32_t outlinePen) {
+  const qint64 before = mappedKey_;
+  mappedKey_ = 0;
+  if (before != 0 && !picture.isNull())
+    page_->RecordMappedPicture(picture, placed, FillSolid() ? FillColor() : -1, outline, outlinePen,
+                               before);
+}
+
+void PageNetSurface::HoldSteps(bool on) {
+  if (page_)
+    page_->HoldSteps(on);
+}
+
+void PageNetSurface::RecordHeldSteps() {
+  if (page_)
+    page_->RecordHeldSteps();
 }
 
 void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
@@ -36,13 +55,13 @@ void NetImageSurface::Polygon(const std::vector<QPoint> &points) {
     item.fill = fillSolid_ ? fill_ : -1;
     item.pen = fore_;
     item.dotted = dotted_;
-    shown_->Record(std::move(item), before);
+    Page()->Record(std::move(item), before);
   }
 }
 
 void NetImageSurface::Refresh() {
-  if (shown_)
-    shown_->Changed();
+  if (Page())
+    Page()->Changed();
 }
 
 void NetImageSurface::Line(int x1, int y1, int x2, int y2, int32_t colour) {
@@ -80,33 +99,14 @@ void NetImageSurface::Lines(const ColourLine *lines, int count) {
     // The lines were drawn at once: the drawing takes them one by one, each with the pixels it
     // reached.
     const QRect reach = QRect(item.points[0], item.points[1]).normalized().adjusted(-2, -2, 2, 2);
-    shown_->Record(std::move(item), before, reach);
-    before = shown_->PixelsKey();
+    Page()->Record(std::move(item), before, reach);
+    before = Page()->PixelsKey();
   }
 }
 
 void NetImageSurface::SetPixel(int x, int y, int32_t colour) {
   if (image_ && image_->valid(x, y))
     image_->setPixel(x, y, ToQColor(colour).rgb());
-}
-
-void NetImageSurface::EndMappedPicture(const QImage &picture, const QTransform &placed,
-                                       const std::vector<QPoint> &outline, int32_t outlinePen) {
-  const qint64 before = mappedKey_;
-  mappedKey_ = 0;
-  if (before != 0 && !picture.isNull())
-    shown_->RecordMappedPicture(picture, placed, fillSolid_ ? fill_ : -1, outline, outlinePen,
-                                before);
-}
-
-void NetImageSurface::HoldSteps(bool on) {
-  if (shown_)
-    shown_->HoldSteps(on);
-}
-
-void NetImageSurface::RecordHeldSteps() {
-  if (shown_)
-    shown_->RecordHeldSteps();
 }
 
 QImage &BuiltInNetImage() {

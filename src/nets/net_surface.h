@@ -53,13 +53,42 @@ public:
   virtual void RecordHeldSteps() {}
   // Shows what has been drawn so far.
   virtual void Refresh() = 0;
+  // Whether the surface draws on `image` itself.
+  virtual bool DrawsOn(const QImage &) const { return false; }
+};
+
+// A net surface over a page that may keep its drawing beside its pixels: the steps of the
+// drawing that every such surface records alike, whichever way it draws the pixels. A mapped
+// picture's pixels are taken as the picture at its end, with the fill colour under it when fills
+// are solid; the held steps are the page's.
+class PageNetSurface : public NetSurface {
+public:
+  void BeginMappedPicture() override { mappedKey_ = KeyBefore(); }
+  void EndMappedPicture(const QImage &picture, const QTransform &placed,
+                        const std::vector<QPoint> &outline, int32_t outlinePen) override;
+  void HoldSteps(bool on) override;
+  void RecordHeldSteps() override;
+
+protected:
+  explicit PageNetSurface(platform::Surface *page) : page_(page) {}
+  void SetPage(platform::Surface *page) { page_ = page; }
+  platform::Surface *Page() const { return page_; }
+  // The page's pixel key before a step, for its drawing (0: it keeps none).
+  qint64 KeyBefore() const;
+  // Whether pixels set now are a mapped picture's.
+  bool InMappedPicture() const { return mappedKey_ != 0; }
+  virtual bool FillSolid() const = 0;
+
+private:
+  platform::Surface *page_;
+  qint64 mappedKey_ = 0; // the key before a mapped picture's pixels
 };
 
 // A net surface over a QImage (white to start, antialiasing off). The default net picture,
 // and the picture the net window's page wraps.
-class NetImageSurface : public NetSurface {
+class NetImageSurface : public PageNetSurface {
 public:
-  explicit NetImageSurface(QImage *image) : image_(image) {}
+  explicit NetImageSurface(QImage *image) : PageNetSurface(nullptr), image_(image) {}
   void SetFillColor(int32_t colour) override { fill_ = colour; }
   void SetForeColor(int32_t colour) override { fore_ = colour; }
   int32_t FillColor() const override { return fill_; }
@@ -71,22 +100,17 @@ public:
   // With one painter for all of them: a glue tab is eighteen lines.
   void Lines(const ColourLine *lines, int count) override;
   void SetPixel(int x, int y, int32_t colour) override;
-  void BeginMappedPicture() override { mappedKey_ = KeyBefore(); }
-  void EndMappedPicture(const QImage &picture, const QTransform &placed,
-                        const std::vector<QPoint> &outline, int32_t outlinePen) override;
-  void HoldSteps(bool on) override;
-  void RecordHeldSteps() override;
-  // Shows the drawing on the picture box whose image this is (set with ShowsOn).
+  // Shows the drawing on the picture box whose image this is (set with ShowsOn), which keeps
+  // the drawing when it keeps one.
   void Refresh() override;
-  void ShowsOn(platform::Surface *shown) { shown_ = shown; }
-  QImage *Image() { return image_; }
+  void ShowsOn(platform::Surface *shown) { SetPage(shown); }
+  bool DrawsOn(const QImage &image) const override { return image_ == &image; }
+
+protected:
+  bool FillSolid() const override { return fillSolid_; }
 
 private:
-  // The shown picture's pixel key before a step, for its drawing (0: it keeps none).
-  qint64 KeyBefore() const;
   QImage *image_;
-  platform::Surface *shown_ = nullptr;
-  qint64 mappedKey_ = 0; // the key before a mapped picture's pixels
   int32_t fill_ = 0, fore_ = 0;
   bool fillSolid_ = true, dotted_ = false;
 };

@@ -31,10 +31,12 @@ int16_t Remember(int twips, int16_t old) {
   return v ? *v : old;
 }
 
-// The page picture as the net maker's drawing surface.
-class PictureNetSurface : public NetSurface {
+// The page picture as the net maker's drawing surface: the picture's own drawing calls (its
+// scan-line fill, pens and draw modes) draw the net.
+class PictureNetSurface : public PageNetSurface {
 public:
-  explicit PictureNetSurface(platform::PictureBox &picture) : picture_(picture) {}
+  explicit PictureNetSurface(platform::PictureBox &picture)
+      : PageNetSurface(&picture), picture_(picture) {}
   void SetFillColor(int32_t colour) override { picture_.SetFillColor(colour); }
   void SetForeColor(int32_t colour) override { picture_.SetForeColor(colour); }
   int32_t FillColor() const override { return picture_.FillColor(); }
@@ -51,7 +53,7 @@ public:
                   static_cast<float>(y2), colour);
   }
   void SetPixel(int x, int y, int32_t colour) override {
-    if (mappedKey_ == 0) {
+    if (!InMappedPicture()) {
       picture_.SetPixel(x, y, colour);
       return;
     }
@@ -60,26 +62,22 @@ public:
     if (image.valid(x, y))
       reinterpret_cast<QRgb *>(image.scanLine(y))[x] = platform::ToQRgb(colour);
   }
-  void BeginMappedPicture() override {
-    mappedKey_ = picture_.KeepsDrawing() ? picture_.PixelsKey() : 0;
-  }
   void EndMappedPicture(const QImage &picture, const QTransform &placed,
                         const std::vector<QPoint> &outline, int32_t outlinePen) override {
-    const qint64 before = mappedKey_;
-    mappedKey_ = 0;
     picture_.MarkChanged();
-    if (before != 0 && !picture.isNull())
-      picture_.RecordMappedPicture(
-          picture, placed, picture_.FillStyle() == platform::kFillSolid ? picture_.FillColor() : -1,
-          outline, outlinePen, before);
+    PageNetSurface::EndMappedPicture(picture, placed, outline, outlinePen);
   }
-  void HoldSteps(bool on) override { picture_.HoldSteps(on); }
-  void RecordHeldSteps() override { picture_.RecordHeldSteps(); }
   void Refresh() override { picture_.Refresh(); }
+  // The picture's pixels are not made only to answer: a blank picture's are no one's yet.
+  bool DrawsOn(const QImage &image) const override {
+    return !picture_.IsBlank() && &picture_.Image() == &image;
+  }
+
+protected:
+  bool FillSolid() const override { return picture_.FillStyle() == platform::kFillSolid; }
 
 private:
   platform::PictureBox &picture_;
-  qint64 mappedKey_ = 0; // the key before a mapped picture's pixels
 };
 
 // The button pictures: previous, next and print.

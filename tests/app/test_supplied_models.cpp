@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -24,12 +25,14 @@
 #include "core/model_store.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
+#include "nets/net_page.h"
 #include "nets/part_net.h"
 #include "nets/pr_size.h"
 #include "nets/ten1.h"
 #include "nets/tmenu.h"
 #include "patterns/pattern_list.h"
 #include "platform/dialogs.h"
+#include "platform/picture.h"
 #include "platform/print/printer.h"
 #include "platform/program_end.h"
 #include "scratch_installation.h"
@@ -272,6 +275,88 @@ TEST_F(SuppliedModels, EachWayOfOpeningAModelGivesTheModelWindowItsCaptionWhoeve
       EXPECT_NE(ruled(), carCaption);
       EXPECT_EQ(caption(), ruled());
     }
+}
+
+// The car's nets (glue tabs, strong folds, the glass's pattern mapped onto its slopes) drawn on the
+// net window's own page, through the picture's own drawing calls, and on an off-screen page of
+// its size, through the toolkit's painter: the two keep the same drawing step for step, and
+// their pixels differ only along the outlines and lines, which the two pens draw their own ways
+// (the dots of a strong fold, the steps of a slanted edge).
+TEST_F(SuppliedModels, TheCarsNetsKeepOneDrawingOnTheNetWindowAndOffScreen) {
+  ASSERT_TRUE(Main(QString()));
+  OpenModelPackage(PackageFileName(install.app + QStringLiteral("/model/car"),
+                                   supplied::kGenreVehicle, QStringLiteral(".lzh")));
+  ASSERT_EQ(ModelName, QStringLiteral("car"));
+  ResetStartSettings();
+  StrongFolds = 1;
+  // Where the drawing's pens reach, one pixel either side.
+  const auto alongThePens = [](const platform::Drawing &drawing, QSize size) {
+    QImage mask(size, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter p(&mask);
+    p.setPen(QPen(Qt::white, 3));
+    for (const platform::DrawnItem &item : drawing.items)
+      if (item.kind == platform::DrawnItem::Polygon)
+        p.drawPolygon(QPolygon(QList<QPoint>(item.points.begin(), item.points.end())));
+      else if (item.kind == platform::DrawnItem::Line)
+        p.drawLine(item.points[0], item.points[1]);
+    return mask;
+  };
+  int nets = 0, patterned = 0;
+  for (int part = 0; part < kModelParts; ++part) {
+    if (PartsTable(part, kPartSolid) == 0)
+      continue;
+    SCOPED_TRACE(part);
+    ++nets;
+    // The window loaded afresh puts its page under the unfolder.
+    SetNetPage(nullptr);
+    if (platform::IsLoaded<ten1>())
+      Theten1().Unload();
+    ShowNetWindow();
+    platform::PictureBox &shown = Theten1().TP1;
+    ASSERT_EQ(&NetPage(), static_cast<platform::Surface *>(&shown));
+    MakePartNet(static_cast<int16_t>(part));
+    const QImage onWindow = shown.Image().copy();
+    const std::shared_ptr<const platform::Drawing> windowDrawing = shown.CurrentDrawing();
+
+    platform::Bitmap offScreen(shown.ScaleWidth(), shown.ScaleHeight());
+    SetNetPage(&offScreen);
+    MakePartNet(static_cast<int16_t>(part));
+    const QImage onPage = offScreen.Image().copy();
+    const std::shared_ptr<const platform::Drawing> pageDrawing = offScreen.CurrentDrawing();
+    SetNetPage(nullptr);
+
+    ASSERT_TRUE(windowDrawing);
+    ASSERT_TRUE(pageDrawing);
+    const auto &a = windowDrawing->items, &b = pageDrawing->items;
+    ASSERT_EQ(a.size(), b.size());
+    int mapped = 0;
+    for (size_t k = 0; k < a.size(); ++k) {
+      SCOPED_TRACE(k);
+      mapped += b[k].kind == platform::DrawnItem::MappedPicture;
+      EXPECT_EQ(a[k].kind, b[k].kind);
+      EXPECT_EQ(a[k].points, b[k].points);
+      EXPECT_EQ(a[k].fill, b[k].fill);
+      EXPECT_EQ(a[k].pen, b[k].pen);
+      EXPECT_EQ(a[k].penWidth, b[k].penWidth);
+      EXPECT_EQ(a[k].dotted, b[k].dotted);
+      EXPECT_EQ(a[k].rect, b[k].rect);
+      EXPECT_EQ(a[k].text, b[k].text);
+      EXPECT_EQ(a[k].picture, b[k].picture);
+      EXPECT_EQ(a[k].placed, b[k].placed);
+    }
+    patterned += mapped > 0;
+    ASSERT_EQ(onWindow.size(), onPage.size());
+    const QImage pens = alongThePens(*pageDrawing, onPage.size());
+    int apart = 0;
+    for (int y = 0; y < onPage.height(); ++y)
+      for (int x = 0; x < onPage.width(); ++x)
+        apart += (onWindow.pixel(x, y) & 0xFFFFFF) != (onPage.pixel(x, y) & 0xFFFFFF) &&
+                 (pens.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_EQ(apart, 0) << "pixels that differ away from the pens";
+  }
+  EXPECT_EQ(nets, 5);
+  EXPECT_GT(patterned, 0);
 }
 
 } // namespace

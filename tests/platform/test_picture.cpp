@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 #include "platform/picture_box.h"
 #include "support/grab.h"
@@ -612,6 +613,291 @@ TEST(PictureDrawing, KeptWhileEveryWriteIsAStepOfIt) {
   drawn.Line(0, 0, 20, 20, 0);
   EXPECT_TRUE(handed->items.empty());
   EXPECT_EQ(drawn.CurrentDrawing()->items.size(), 1u);
+}
+
+// Every way of drawing on a picture that keeps its drawing, and what each leaves: the steps it adds
+// to the drawing, or none when the drawing is lost (the page then prints as its pixels), and
+// whether it moved the pixels' key. The key after the step must be the drawing's, or the next step
+// loses a drawing that should stay; a write the drawing does not hold must lose it, or the page
+// prints without that write. A step after it, and a clear, tell which.
+TEST(PictureDrawing, EachWayOfDrawingLeavesItsStepsAndTheKey) {
+  using K = DrawnItem::Kind;
+  struct Case {
+    const char *name;
+    std::function<void(Bitmap &)> draw;
+    bool kept;            // the drawing is still the picture's
+    std::vector<K> steps; // the steps it added
+    bool keyMoves;        // the pixels' key changed
+    bool clears = false;  // the drawing starts again, empty
+  };
+  const auto some = [](Bitmap &b) { b.Line(0, 99, 20, 80, 0xFF); };
+  const Bitmap source(10, 10, 0);
+  const Case cases[] = {
+      {"a clear", [](Bitmap &b) { b.Cls(); }, true, {}, true, true},
+      {"a line", [](Bitmap &b) { b.Line(10, 10, 50, 30, 0); }, true, {K::Line}, true},
+      {"a line from the current point",
+       [](Bitmap &b) {
+         b.SetCurrentX(5);
+         b.SetCurrentY(50);
+         b.LineTo(40, 60);
+       },
+       true,
+       {K::Line},
+       true},
+      {"a wide dotted line",
+       [](Bitmap &b) {
+         b.SetDrawWidth(3);
+         b.SetDrawStyle(kStyleDot);
+         b.Line(10, 10, 50, 30, 0);
+       },
+       true,
+       {K::Line},
+       true},
+      {"a line wholly outside",
+       [](Bitmap &b) { b.Line(200, 200, 300, 250, 0); },
+       true,
+       {K::Line},
+       true},
+      {"a box", [](Bitmap &b) { b.Line(10, 10, 50, 30, 0, LineKind::Box); }, false, {}, true},
+      {"a filled box",
+       [](Bitmap &b) { b.Line(10, 10, 50, 30, 0, LineKind::FilledBox); },
+       false,
+       {},
+       true},
+      {"a filled polygon",
+       [](Bitmap &b) {
+         b.SetFillStyle(kFillSolid);
+         b.Polygon(std::vector<QPoint>{{10, 10}, {40, 12}, {20, 40}});
+       },
+       true,
+       {K::Polygon},
+       true},
+      {"a polygon of corners and a count",
+       [](Bitmap &b) {
+         const QPoint corners[] = {{10, 10}, {40, 12}, {20, 40}, {5, 30}};
+         b.Polygon(corners, 4, true);
+       },
+       true,
+       {K::Polygon},
+       true},
+      {"a polygon of two corners",
+       [](Bitmap &b) {
+         b.Polygon(std::vector<QPoint>{{10, 10}, {40, 12}});
+       },
+       true,
+       {K::Polygon},
+       true},
+      {"a polygon of one corner",
+       [](Bitmap &b) {
+         b.Polygon(std::vector<QPoint>{{10, 10}});
+       },
+       true,
+       {},
+       false},
+      {"a polygon wholly outside",
+       [](Bitmap &b) {
+         b.Polygon(std::vector<QPoint>{{200, 200}, {240, 212}, {220, 240}});
+       },
+       true,
+       {},
+       false},
+      {"a polyline",
+       [](Bitmap &b) {
+         b.Polyline({{10, 10}, {40, 12}, {20, 40}});
+       },
+       false,
+       {},
+       true},
+      {"a point", [](Bitmap &b) { b.PSet(30, 30, 0); }, false, {}, true},
+      {"a circle", [](Bitmap &b) { b.Circle(50, 50, 20, 0); }, false, {}, true},
+      {"pixels along a row, one run",
+       [](Bitmap &b) {
+         for (int x = 3; x < 9; ++x)
+           b.SetPixel(x, 60, 0xFF00);
+       },
+       true,
+       {K::Pixels},
+       true},
+      {"pixels of two colours",
+       [](Bitmap &b) { b.SetPixel(3, 60, 0xFF00), b.SetPixel(4, 60, 0xFF); },
+       true,
+       {K::Pixels, K::Pixels},
+       true},
+      {"a pixel outside", [](Bitmap &b) { b.SetPixel(100, 3, 0); }, true, {}, false},
+      {"a flood fill",
+       [](Bitmap &b) {
+         b.SetFillStyle(kFillSolid);
+         b.FloodFill(50, 50, 0);
+       },
+       false,
+       {},
+       true},
+      {"a flood fill without a fill", [](Bitmap &b) { b.FloodFill(50, 50, 0); }, true, {}, false},
+      {"text on its line",
+       [](Bitmap &b) {
+         b.SetCurrentX(5);
+         b.SetCurrentY(5);
+         b.Print(QStringLiteral("あA"));
+       },
+       true,
+       {K::Text},
+       true},
+      {"text after text",
+       [](Bitmap &b) { b.PrintOn(QStringLiteral("A")), b.PrintOn(QStringLiteral("g")); },
+       true,
+       {K::Text, K::Text},
+       true},
+      {"no text", [](Bitmap &b) { b.PrintOn(QString()); }, true, {}, false},
+      {"reading it",
+       [](Bitmap &b) {
+         (void)b.GetPixel(3, 3), (void)b.Point(4, 4), (void)b.TextWidth(QStringLiteral("A"));
+         (void)b.TextHeight(), (void)b.CurrentDrawing(), (void)std::as_const(b).Image().pixel(0, 0);
+       },
+       true,
+       {},
+       false},
+      {"a block transfer from it",
+       [](Bitmap &b) {
+         Bitmap other(10, 10);
+         BitBlt(other, 0, 0, 10, 10, b, 0, 0);
+       },
+       true,
+       {},
+       false},
+      {"a block transfer onto it",
+       [&](Bitmap &b) { BitBlt(b, 85, 3, 10, 10, source, 0, 0, kSrcCopy); },
+       false,
+       {},
+       true},
+      {"a stretch onto it",
+       [&](Bitmap &b) { StretchBlt(b, 5, 5, 20, 20, source, 0, 0, 10, 10); },
+       false,
+       {},
+       true},
+      {"a picture painted on it",
+       [&](Bitmap &b) { PaintPicture(b, source.Image(), 5, 5); },
+       false,
+       {},
+       true},
+      {"a background picture", [&](Bitmap &b) { b.SetPicture(source.Image()); }, false, {}, true},
+      {"a new size", [](Bitmap &b) { b.ResizeImage(120, 100); }, false, {}, true},
+      {"a write to the image",
+       [](Bitmap &b) { b.Image().setPixel(1, 1, qRgb(0, 0, 0)); },
+       false,
+       {},
+       true},
+      {"a step drawn on the image and recorded",
+       [](Bitmap &b) {
+         const qint64 key = b.PixelsKey();
+         QPainter(&b.Image()).drawLine(1, 1, 30, 1);
+         DrawnItem item;
+         item.kind = DrawnItem::Line;
+         item.points = {{1, 1}, {30, 1}};
+         b.Record(std::move(item), key);
+       },
+       true,
+       {K::Line},
+       true},
+      {"a step recorded after a write that is none",
+       [](Bitmap &b) {
+         b.Image().setPixel(1, 1, qRgb(0, 0, 0));
+         const qint64 key = b.PixelsKey();
+         b.Image().setPixel(2, 1, qRgb(0, 0, 0));
+         DrawnItem item;
+         item.kind = DrawnItem::Pixels;
+         item.rect = QRect(2, 1, 1, 1);
+         b.Record(std::move(item), key);
+       },
+       false,
+       {},
+       true},
+      {"a step recorded while a painter is open on the image",
+       [](Bitmap &b) {
+         QPainter open(&b.Image());
+         b.Line(10, 10, 50, 30, 0);
+       },
+       false,
+       {},
+       true},
+      {"a change of look taken over",
+       [](Bitmap &b) {
+         const qint64 key = b.PixelsKey();
+         b.Image().setPixel(1, 1, qRgb(0, 0, 0));
+         b.AcceptPixels(key, QRect(0, 0, 3, 3));
+       },
+       true,
+       {},
+       true},
+      {"a mapped picture",
+       [&](Bitmap &b) {
+         const qint64 key = b.PixelsKey();
+         b.Image().setPixel(20, 20, qRgb(0, 0, 0));
+         b.RecordMappedPicture(source.Image(), QTransform::fromTranslate(15, 15), 0xFF,
+                               {{15, 15}, {26, 15}, {26, 26}}, 0, key);
+       },
+       true,
+       {K::Clip, K::MappedPicture, K::EndClip},
+       true},
+      {"held steps after the steps drawn meanwhile",
+       [&](Bitmap &b) {
+         b.HoldSteps(true);
+         b.Line(10, 10, 50, 30, 0);
+         b.HoldSteps(false);
+         b.SetPixel(3, 3, 0);
+         b.RecordHeldSteps();
+       },
+       true,
+       {K::Pixels, K::Line},
+       true},
+      {"held steps a clear drops",
+       [&](Bitmap &b) {
+         b.HoldSteps(true);
+         b.Line(10, 10, 50, 30, 0);
+         b.Cls();
+         b.RecordHeldSteps();
+       },
+       true,
+       {},
+       true,
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(100, 100);
+    b.KeepDrawing(true);
+    b.Cls();
+    some(b);
+    const qint64 before = b.PixelsKey();
+    c.draw(b);
+    EXPECT_EQ(b.PixelsKey() != before, c.keyMoves);
+    const std::shared_ptr<const Drawing> drawing = b.CurrentDrawing();
+    ASSERT_EQ(drawing != nullptr, c.kept);
+    if (drawing) {
+      // What the step added after the line drawn before it.
+      std::vector<K> added;
+      for (const DrawnItem &item : drawing->items)
+        added.push_back(item.kind);
+      ASSERT_EQ(added.empty(), c.clears);
+      if (!c.clears)
+        added.erase(added.begin());
+      EXPECT_EQ(added, c.steps);
+    }
+    // The next step joins the drawing that was kept, and brings none back.
+    const size_t had = drawing ? drawing->items.size() : 0;
+    b.Line(60, 60, 90, 70, 0xFF0000);
+    const std::shared_ptr<const Drawing> next = b.CurrentDrawing();
+    ASSERT_EQ(next != nullptr, c.kept);
+    if (next) {
+      EXPECT_EQ(next->items.size(), had + 1);
+      EXPECT_EQ(next->items.back().kind, K::Line);
+    }
+    // Wherever it drew, the clear after it clears (with no background picture to draw again).
+    b.SetPicture(QImage());
+    b.Cls();
+    for (int y = 0; y < b.ScaleHeight(); ++y)
+      for (int x = 0; x < b.ScaleWidth(); ++x)
+        ASSERT_EQ(b.GetPixel(x, y), RGB(255, 255, 255)) << x << ", " << y;
+  }
 }
 
 } // namespace
