@@ -503,7 +503,7 @@ TEST_F(FineKeysTest, TheCarriedCornerIsHeardWhereItStands) {
 
 // The small triangle in fine deformation, the cursor stepped by V to its corner at model (-54, 70):
 // carried 4 units towards the corner (-70, 70), its corner products fall to 384, below 500, and
-// the step is taken back with the Part's text.
+// the step is taken back with the refusal's guide text.
 class RefusedStepTest : public CanvasKeysTest {
 protected:
   void Prepare() override {
