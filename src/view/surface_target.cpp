@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/picture_box.h"
+
 QRgb SurfaceTarget::Pixel(int x, int y) const {
   const int c = s_.GetPixel(x, y);
   if (c == platform::kNoColour)
