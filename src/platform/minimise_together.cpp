@@ -235,8 +235,12 @@ void detail::InstallMinimiseTogether() {
   auto *states = new WindowStates;
   states->setParent(qApp);
   qApp->installEventFilter(states);
-  if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    xcb_connection_t *c = x11->connection();
+  // Only a window system that is X11 has a connection to read: the offscreen platform answers
+  // the X11 interface too, with no connection behind it.
+  auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (xcb_connection_t *c = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
+                                ? x11->connection()
+                                : nullptr) {
     g_atoms = {Atom(c, "WM_PROTOCOLS"), Atom(c, "WM_TAKE_FOCUS"), Atom(c, "WM_STATE"),
                Atom(c, "_NET_WM_STATE")};
     qApp->installNativeEventFilter(states);
