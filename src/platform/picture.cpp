@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 
@@ -124,154 +123,55 @@ void Surface::ResizeImage(int width, int height) {
   MarkChanged();
 }
 
+bool Surface::PainterOpen() const { return !image_.IsBlank() && image_.Pixels().paintingActive(); }
+
+bool Surface::StillClear() const {
+  return !image_.IsBlank() && picture_.isNull() && !PainterOpen() && clearedKey_ != 0 &&
+         image_.Pixels().cacheKey() == clearedKey_ && image_.Pixels().pixel(0, 0) == ToQRgb(back_);
+}
+
+bool Surface::ClearOutsideReach() const {
+  // Pixels a printer step still shares get pixels of their own, whole.
+  return record_.Reach().Known() && record_.On() && !image_.IsBlank() && picture_.isNull() &&
+         !PainterOpen() && back_ == record_.Reach().ClearedBack() &&
+         record_.HoldsThePixels(image_) && image_.Pixels().isDetached();
+}
+
 void Surface::Cls() {
   // A picture nothing has drawn on since it was cleared to the same colour is clear already:
-  // filling a page picture again costs as much as drawing a net on it.
-  // A painter open on the picture draws without a new key, so while one is open the key
-  // proves nothing.
-  const LazyImage &image = image_;
-  const bool painting = !image.IsBlank() && image.Pixels().paintingActive();
-  const bool clear = !image.IsBlank() && picture_.isNull() && !painting && clearedKey_ != 0 &&
-                     image.Pixels().cacheKey() == clearedKey_ &&
-                     image.Pixels().pixel(0, 0) == ToQRgb(back_);
-  // Every change since the last clear is in the drawing, inside its reach: the rest of the
-  // picture is still clear. Pixels a printer step still shares get pixels of their own, whole.
-  const bool known = !clear && reachKnown_ && keepsDrawing_ && !image.IsBlank() &&
-                     picture_.isNull() && !painting && back_ == clearedBack_ && drawnKey_ != 0 &&
-                     image.Pixels().cacheKey() == drawnKey_ && image.Pixels().isDetached();
-  const bool clearedWhereDrawn = known && ClearReachedTiles();
-  if (!clear && !clearedWhereDrawn) {
+  // filling a page picture again costs as much as drawing a net on it. Else, when the drawing
+  // holds every change since the last clear, only the tiles its steps reached are cleared.
+  const bool painting = PainterOpen();
+  if (!StillClear() && !(ClearOutsideReach() && record_.Reach().Clear(image_.Pixels()))) {
     image_.fill(ToQRgb(back_));
     if (!picture_.isNull()) {
       QPainter p(&image_.Pixels());
       p.drawImage(0, 0, picture_);
     }
   }
+  const LazyImage &image = image_;
   clearedKey_ = image.IsBlank() || !picture_.isNull() || painting ? 0 : image.Pixels().cacheKey();
-  reachKnown_ = clearedKey_ != 0;
-  if (reachKnown_) {
-    clearedBack_ = back_;
-    clearedPixel_ = reinterpret_cast<const QRgb *>(image.Pixels().constScanLine(0))[0];
-    reachColumns_ = (image.width() + kReachTile - 1) / kReachTile;
-    reachRows_ = (image.height() + kReachTile - 1) / kReachTile;
-    reachTiles_.assign(static_cast<size_t>(reachColumns_) * static_cast<size_t>(reachRows_), 0);
-  }
+  if (clearedKey_ != 0)
+    record_.Reach().Start(image.width(), image.height(), back_,
+                          reinterpret_cast<const QRgb *>(image.Pixels().constScanLine(0))[0]);
+  else
+    record_.Reach().Forget();
   curX_ = curY_ = 0;
-  held_.clear();
-  if (keepsDrawing_) {
-    drawing_ = std::make_shared<Drawing>();
-    // A background picture has no drawing: the page is painted as its pixels.
-    drawnKey_ = picture_.isNull() && !painting ? PixelsKey() : 0;
-  }
+  // A background picture has no drawing: the page is painted as its pixels.
+  record_.Cleared(record_.On() && picture_.isNull() && !painting ? PixelsKey() : 0);
   MarkChanged();
 }
 
 qint64 Surface::PixelsKey() { return image_.Pixels().cacheKey(); }
 
-void Surface::Reached(const QRect &r) {
-  const QRect c = r & QRect(0, 0, reachColumns_ * kReachTile, reachRows_ * kReachTile);
-  if (c.isEmpty())
-    return;
-  const int x0 = c.left() / kReachTile, x1 = c.right() / kReachTile;
-  for (int ty = c.top() / kReachTile; ty <= c.bottom() / kReachTile; ++ty)
-    std::fill_n(reachTiles_.begin() + ty * reachColumns_ + x0, x1 - x0 + 1, uint8_t{1});
-}
-
-// Paints the reached tiles with the cleared pixel, a run of tiles along a row at a time. False
-// when the tiles do not cover the picture (it was resized since), which is then left as it is.
-bool Surface::ClearReachedTiles() {
-  QImage &pixels = image_.Pixels();
-  const int w = pixels.width(), h = pixels.height();
-  if (reachColumns_ * kReachTile < w || reachRows_ * kReachTile < h)
-    return false;
-  // The rows are found from the first one: scanLine itself would detach for every row.
-  uchar *bits = pixels.bits();
-  const qsizetype stride = pixels.bytesPerLine();
-  const QRgb value = clearedPixel_;
-  for (int ty = 0; ty < reachRows_; ++ty) {
-    const uint8_t *tiles = reachTiles_.data() + ty * reachColumns_;
-    for (int tx = 0; tx < reachColumns_;) {
-      if (!tiles[tx]) {
-        ++tx;
-        continue;
-      }
-      const int from = tx;
-      while (tx < reachColumns_ && tiles[tx])
-        ++tx;
-      const int x0 = from * kReachTile, x1 = std::min(tx * kReachTile, w);
-      for (int y = ty * kReachTile; y < std::min((ty + 1) * kReachTile, h); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + x0, x1 - x0, value);
-    }
-  }
-  return true;
-}
-
 void Surface::KeepDrawing(bool on) {
-  keepsDrawing_ = on;
-  drawing_ = on ? std::make_shared<Drawing>() : nullptr;
-  held_.clear();
   // What is on the picture now was drawn before the drawing was kept: only a blank picture
   // has its drawing, the empty one.
-  drawnKey_ = on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0;
-  reachKnown_ = false;
+  record_.Keep(on, on && image_.IsBlank() && picture_.isNull() ? PixelsKey() : 0);
 }
-
-Drawing &Surface::OwnDrawing() {
-  // A printer step may still hold the drawing as it was: it gets a copy of its own to change.
-  if (drawing_.use_count() > 1)
-    drawing_ = std::make_shared<Drawing>(*drawing_);
-  return *drawing_;
-}
-
-namespace {
-// The pixels a recorded step may have changed, worked out from the step; a null rectangle when
-// it cannot tell.
-QRect StepReach(const DrawnItem &item) {
-  switch (item.kind) {
-  case DrawnItem::Polygon:
-  case DrawnItem::Line: {
-    if (item.points.empty())
-      return {};
-    const int pad = std::max(item.penWidth, 1) + 2;
-    return QPolygon(QList<QPoint>(item.points.begin(), item.points.end()))
-        .boundingRect()
-        .adjusted(-pad, -pad, pad, pad);
-  }
-  case DrawnItem::Pixels:
-    return item.rect.adjusted(-1, -1, 1, 1);
-  case DrawnItem::Picture:
-    return item.rect.adjusted(-2, -2, 2, 2);
-  default:
-    // Text drawn without its reach, a mapped picture (which may reach past its clip) and a clip
-    // made with pixels changed: anywhere.
-    return {};
-  }
-}
-} // namespace
 
 void Surface::Record(DrawnItem item, qint64 keyBefore, const QRect &reach) {
-  if (!keepsDrawing_ || drawnKey_ == 0)
-    return;
-  if (keyBefore != drawnKey_) {
-    drawnKey_ = 0; // something else drew on the pixels before this step
-    return;
-  }
-  // A step recorded after its pixels were taken (a joint mark's outline and labels) changed
-  // none of them, unless it says where (the steps painted together, recorded one by one).
-  if (reachKnown_ && !reach.isNull()) {
-    Reached(reach);
-  } else if (reachKnown_ && image_.Pixels().cacheKey() != keyBefore) {
-    const QRect r = StepReach(item);
-    if (r.isNull())
-      reachKnown_ = false;
-    else
-      Reached(r);
-  }
-  if (holding_)
-    held_.push_back(std::move(item));
-  else
-    OwnDrawing().items.push_back(std::move(item));
-  drawnKey_ = image_.Pixels().paintingActive() ? 0 : PixelsKey();
+  record_.Record(image_, std::move(item), keyBefore, reach);
 }
 
 void Surface::RecordMappedPicture(const QImage &picture, const QTransform &placed, int32_t under,
@@ -293,32 +193,11 @@ void Surface::RecordMappedPicture(const QImage &picture, const QTransform &place
   Record(std::move(end), PixelsKey());
 }
 
-void Surface::RecordHeldSteps() {
-  holding_ = false;
-  if (keepsDrawing_ && drawnKey_ != 0 && !held_.empty()) {
-    Drawing &drawing = OwnDrawing();
-    for (DrawnItem &item : held_)
-      drawing.items.push_back(std::move(item));
-  }
-  held_.clear();
-}
-
 void Surface::AcceptPixels(qint64 keyBefore, const QRect &reach) {
-  if (!keepsDrawing_ || drawnKey_ == 0)
-    return;
-  if (reach.isNull())
-    reachKnown_ = false;
-  else
-    Reached(reach);
-  drawnKey_ = keyBefore == drawnKey_ && !image_.Pixels().paintingActive() ? PixelsKey() : 0;
+  record_.AcceptPixels(image_, keyBefore, reach);
 }
 
-std::shared_ptr<const Drawing> Surface::CurrentDrawing() const {
-  if (!keepsDrawing_ || drawnKey_ == 0 || image_.Pixels().paintingActive() ||
-      image_.Pixels().cacheKey() != drawnKey_)
-    return nullptr;
-  return drawing_;
-}
+std::shared_ptr<const Drawing> Surface::CurrentDrawing() const { return record_.Current(image_); }
 
 void Surface::SetPicture(const QImage &picture) {
   picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
@@ -424,7 +303,7 @@ void Surface::PenLine(int x1, int y1, int x2, int y2, unsigned colour, bool last
 }
 
 void Surface::Line(float fx1, float fy1, float fx2, float fy2, int colour, LineKind kind) {
-  if (!keepsDrawing_ || kind != LineKind::Line) {
+  if (!record_.On() || kind != LineKind::Line) {
     LinePixels(fx1, fy1, fx2, fy2, colour, kind);
     return;
   }
@@ -506,25 +385,15 @@ int Surface::Point(float x, float y) const { return GetPixel(RoundPx(x), RoundPx
 void Surface::SetPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
     return;
-  const qint64 before = keepsDrawing_ ? PixelsKey() : 0;
+  const qint64 before = record_.On() ? PixelsKey() : 0;
   reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = ToQRgb(colour);
-  if (keepsDrawing_) {
-    // Pixels set one after the other along a row (a joint mark, row by row) make one run.
-    DrawnItem *last = drawing_ && !drawing_->items.empty() && drawing_.use_count() == 1
-                          ? &drawing_->items.back()
-                          : nullptr;
-    if (last && last->kind == DrawnItem::Pixels && last->fill == colour && last->rect.top() == y &&
-        last->rect.height() == 1 && last->rect.right() + 1 == x && before == drawnKey_) {
-      last->rect.setRight(x);
-      Reached(QRect(x, y, 1, 1));
-      drawnKey_ = PixelsKey();
-    } else {
-      DrawnItem run;
-      run.kind = DrawnItem::Pixels;
-      run.fill = colour;
-      run.rect = QRect(x, y, 1, 1);
-      Record(std::move(run), before);
-    }
+  // Pixels set one after the other along a row (a joint mark, row by row) make one run.
+  if (record_.On() && !record_.ExtendRun(image_, x, y, colour, before)) {
+    DrawnItem run;
+    run.kind = DrawnItem::Pixels;
+    run.fill = colour;
+    run.rect = QRect(x, y, 1, 1);
+    Record(std::move(run), before);
   }
   MarkChanged();
 }
@@ -569,7 +438,7 @@ void Surface::Polygon(const std::vector<QPoint> &points, bool winding) {
 }
 
 void Surface::Polygon(const QPoint *pts, int n, bool winding) {
-  if (!keepsDrawing_ || n < 2) {
+  if (!record_.On() || n < 2) {
     PolygonPixels(pts, n, winding);
     return;
   }
@@ -776,7 +645,7 @@ int Surface::TextHeight(const QString &text) const {
 }
 
 void Surface::PrintOn(const QString &text) {
-  const qint64 before = keepsDrawing_ ? PixelsKey() : 0;
+  const qint64 before = record_.On() ? PixelsKey() : 0;
   const QFont f = MakeFont();
   const QFontMetrics m(f);
   // Measuring lays the text out, which costs as much as drawing it: it is measured once.
@@ -791,7 +660,7 @@ void Surface::PrintOn(const QString &text) {
   p.drawText(0, m.ascent(), text);
   p.end();
   ApplyMask(mask, RoundPx(curX_), RoundPx(curY_), ToQRgb(fore_) & 0xFFFFFFu);
-  if (keepsDrawing_ && !text.isEmpty()) {
+  if (record_.On() && !text.isEmpty()) {
     DrawnItem item;
     item.kind = DrawnItem::Text;
     item.points = {QPoint(RoundPx(curX_), RoundPx(curY_) + m.ascent())};

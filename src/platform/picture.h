@@ -17,6 +17,7 @@
 
 #include "platform/colour.h"
 #include "platform/drawing.h"
+#include "platform/drawing_record.h"
 
 namespace platform {
 
@@ -229,7 +230,7 @@ public:
   // add with Record. Anything else that writes its pixels leaves the drawing behind, and
   // CurrentDrawing then has none, so that a printer paints the pixels as they are.
   void KeepDrawing(bool on);
-  bool KeepsDrawing() const { return keepsDrawing_; }
+  bool KeepsDrawing() const { return record_.On(); }
   // The pixels' cache key, to be taken before a step is drawn on Image() and handed to Record:
   // every write to the pixels changes it.
   qint64 PixelsKey();
@@ -252,8 +253,8 @@ public:
   // While steps are held, what Record adds waits, and joins the drawing at RecordHeldSteps
   // after the steps added since (the pixels are the drawing's meanwhile). RecordHeldSteps ends
   // the holding; a clear drops what is held.
-  void HoldSteps(bool on) { holding_ = on; }
-  void RecordHeldSteps();
+  void HoldSteps(bool on) { record_.HoldSteps(on); }
+  void RecordHeldSteps() { record_.RecordHeldSteps(); }
   // What is drawn on the picture, while that is all that changed its pixels since the clear;
   // else none.
   std::shared_ptr<const Drawing> CurrentDrawing() const;
@@ -279,8 +280,6 @@ public:
   }
 
 protected:
-  // The drawing, to be changed: a copy when a printer step shares it.
-  Drawing &OwnDrawing();
   // Line and Polygon on the pixels alone.
   void LinePixels(float x1, float y1, float x2, float y2, int colour, LineKind kind);
   void PolygonPixels(const QPoint *points, int count, bool winding);
@@ -290,6 +289,14 @@ protected:
   void FillRect(int x1, int y1, int x2, int y2, unsigned colour);
   void ApplyMask(const QImage &mask, int ox, int oy, unsigned colour);
   QFont MakeFont() const;
+  // Whether a painter is open on the pixels: it draws without a new key, so while one is open
+  // the key proves nothing.
+  bool PainterOpen() const;
+  // Whether nothing has drawn on the picture since it was cleared to the back colour.
+  bool StillClear() const;
+  // Whether every change since the last clear is a step of the drawing, within the tiles it
+  // reached, on pixels of the picture's own: outside those tiles the picture is still clear.
+  bool ClearOutsideReach() const;
 
   LazyImage image_;
   QImage picture_;
@@ -303,24 +310,11 @@ protected:
   bool fontBold_ = false;
   float curX_ = 0, curY_ = 0;
   int stylePhase_ = 0;
-  bool keepsDrawing_ = false;
-  std::shared_ptr<Drawing> drawing_; // shared with the printer steps that painted it
-  qint64 drawnKey_ = 0;              // the pixels' cache key after the drawing's last step
-  // While the drawing holds every change since the last clear (drawnKey_ is the pixels' key),
-  // the pixels outside the tiles its steps reached are still as the clear left them: the pixel
-  // value clearedPixel_ of the back colour clearedBack_. A page is cleared for every sheet and
-  // every net measured, and most of it is never drawn on: the next clear paints those tiles
-  // alone. The tiles are kReachTile pixels square, row by row, 1 where a step reached.
-  static constexpr int kReachTile = 32;
-  bool reachKnown_ = false;
-  std::vector<uint8_t> reachTiles_;
-  int reachColumns_ = 0, reachRows_ = 0;
-  int clearedBack_ = 0;
-  QRgb clearedPixel_ = 0;
-  void Reached(const QRect &r);
-  bool ClearReachedTiles();
-  bool holding_ = false;
-  std::vector<DrawnItem> held_; // steps recorded while held, not yet in the drawing
+  // The drawing kept beside the pixels, with the tiles its steps reached since the clear: a page
+  // is cleared for every sheet and every net measured, and most of it is never drawn on, so the
+  // next clear paints those tiles alone.
+  DrawingRecord record_;
+
   int holdRepaints_ = 0;
   bool repaintPending_ = false;
 };
