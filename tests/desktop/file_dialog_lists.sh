@@ -33,11 +33,7 @@ begin_inside_session_bus program bus listener
 start_program_on_bus "$program" "$install_src" car+2
 
 changes="$work/lists.txt"
-"$python" "$here/state_changes.py" lists "$program_pid" "$changes" >"$work/listener.log" 2>&1 &
-pids+=($!)
-listening() { grep -q "^listening$" "$changes" 2>/dev/null; }
-wait_for listening || fail "the listener did not come on the accessibility bus"
-sleep 1
+start_state_listener lists "$changes"
 
 print_all_into_pdf
 

@@ -30,11 +30,7 @@ begin_inside_session_bus program bus listener
 start_program_on_bus "$program" "$install_src" car+2
 
 changes="$work/changes.txt"
-"$python" "$here/state_changes.py" listen "$program_pid" "$changes" >"$work/listener.log" 2>&1 &
-pids+=($!)
-listening() { grep -q "^listening$" "$changes" 2>/dev/null; }
-wait_for listening || fail "the listener did not come on the accessibility bus"
-sleep 1
+start_state_listener listen "$changes"
 
 print_all_into_pdf
 # The job's last changes have come once none has come for two seconds.

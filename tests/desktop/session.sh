@@ -295,6 +295,16 @@ start_program_on_bus() {  # program, installation folder to copy[, supplied mode
   wait_for shows "KIREVO Professional" || fail "the main window did not come up"
 }
 
+# state_changes.py listening in mode $1 on the accessibility bus to the program program_pid,
+# writing what it hears into $2; returns once it listens.
+start_state_listener() {  # mode, file
+  "$python" "$(dirname "${BASH_SOURCE[0]}")/state_changes.py" "$1" "$program_pid" "$2" \
+    >"$work/listener.log" 2>&1 &
+  pids+=($!)
+  wait_for grep -qs "^listening$" "$2" || fail "the listener did not come on the accessibility bus"
+  sleep 1
+}
+
 # The accessibility bus on the session bus: its launcher answers there with the bus's address,
 # and the bus's registry answers on that bus. A bus that does not start fails the test and says
 # why.
