@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_writes.h"
 #include "platform/font_setup.h"
+#include "platform/print/printer.h"
 #include "platform/program_end.h"
 #include "platform/window_system.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char **argv) {
   platform::FontSetup::ForetellLineHeight(QApplication::font("QMenuBar"));
   // The toolkit's own dialogs and buttons speak Japanese like the rest of the program.
   platform::InstallToolkitTranslations();
+  // The PDF printer asks for its file through the program's dialogs.
+  platform::AnswerPrintFileQuestionsWithDialogs();
   // The program ends only through its quit procedure, never because a window closed.
   app.setQuitOnLastWindowClosed(false);
   // The command line is one path: the arguments as the shell split them, joined again.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -377,5 +378,17 @@ void PrintDialogSeam::Reset() {
   g_seeds.clear();
 }
 const std::vector<PrinterSetupRecord> &PrintDialogSeam::Seeds() { return g_seeds; }
+
+void AnswerPrintFileQuestionsWithDialogs() {
+  SetPrintFileQuestions(
+      {[](const QString &proposed) {
+         const QFileInfo file(proposed);
+         return ShowSaveDialog(QStringLiteral("PDFファイルに印刷"),
+                               QStringLiteral("PDF (*.pdf)|*.pdf"), file.path(), file.fileName());
+       },
+       [](const QString &) {
+         return MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo | kQuestion) == kYes;
+       }});
+}
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_writes.h"
+#include "platform/print/printer.h"
 #include "support/kept_outputs.h"
 #include "support/test_home.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   platform::DialogSeam::SetHeadless(true);
+  platform::AnswerPrintFileQuestionsWithDialogs();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new DialogSeamListener);
   return RUN_ALL_TESTS();

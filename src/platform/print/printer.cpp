@@ -17,7 +17,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/dialogs.h"
 #include "platform/print/pdf_writer.h"
 #include "platform/whole_file.h"
 
@@ -324,6 +323,11 @@ bool FinishOutput(bool keep = true) {
   const bool ok = drop ? (g_output.pdf->Discard(), true) : g_output.pdf->Finish();
   g_output.pdf.reset();
   return ok;
+}
+
+PrintFileQuestions &Questions() {
+  static PrintFileQuestions questions;
+  return questions;
 }
 
 } // namespace
@@ -738,14 +742,12 @@ bool PrinterObject::Deliver() {
       g_output = Output();
       g_output.device = entry_.DeviceName;
       g_output.path = entry_.Location;
+      const PrintFileQuestions &ask = Questions();
       if (g_output.path.isEmpty() && entry_.Kind == PrinterKind::Pdf)
-        g_output.path = ShowSaveDialog(
-            QStringLiteral("PDFファイルに印刷"), QStringLiteral("PDF (*.pdf)|*.pdf"),
-            QFileInfo(DefaultPdfPath()).path(), QFileInfo(DefaultPdfPath()).fileName());
+        g_output.path = ask.chooseFile ? ask.chooseFile(DefaultPdfPath()) : QString();
       // A file asked for here is replaced only when the user agrees.
       if (!g_output.path.isEmpty() && entry_.Location.isEmpty() &&
-          QFileInfo::exists(g_output.path) &&
-          MsgBox(QStringLiteral("上書きしてよろしいですか？"), kYesNo | kQuestion) != kYes)
+          QFileInfo::exists(g_output.path) && !(ask.replaceFile && ask.replaceFile(g_output.path)))
         g_output.path.clear();
       if (g_output.path.isEmpty()) {
         error_ = QStringLiteral("no file chosen");
@@ -774,6 +776,8 @@ bool PrinterObject::Deliver() {
   }
   return false;
 }
+
+void SetPrintFileQuestions(PrintFileQuestions questions) { Questions() = std::move(questions); }
 
 QString DefaultPdfPath() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -226,6 +227,19 @@ PrinterObject &Printer();
 // Where the PDF printer proposes to write: kirevo.pdf in the user's documents folder, or in the
 // home folder when there is no documents folder.
 QString DefaultPdfPath();
+
+// What the PDF printer asks when it has no file of its own and its first document of an output is
+// delivered: which file to write (empty: none, the output is cancelled), proposing `proposed`, and
+// whether a file that is there already is replaced. The windows answer with their dialogs
+// (AnswerPrintFileQuestionsWithDialogs); until something answers, no file is chosen.
+struct PrintFileQuestions {
+  std::function<QString(const QString &proposed)> chooseFile;
+  std::function<bool(const QString &path)> replaceFile;
+};
+void SetPrintFileQuestions(PrintFileQuestions questions);
+// The windows' answers: the save dialog "PDFファイルに印刷" and the question whether to replace
+// the file, both through the dialog seam. Every program that prints calls it once at its start.
+void AnswerPrintFileQuestionsWithDialogs();
 
 // A new print output: the output before it is ended, the PDF printer writes its next document
 // into a new file (asking for the name when it has none) and the PNG pages are numbered from 1
