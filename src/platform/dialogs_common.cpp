@@ -78,7 +78,15 @@ QString StartFolder(const QString &folder) {
 // that the list's entry changed (hundreds of times on a busy machine), and the screen reader,
 // flooded, drops what it should say. While the dialog is built and runs, the lists' announcements
 // wait until the events of the refill have run; then one is made, with the entry the list shows,
-// when that is not the entry announced last. Every other announcement goes on as it comes.
+// when that is not the entry announced last.
+//
+// The toolkit also sets up the rest of the dialog before it shows it: its buttons' names,
+// descriptions and states, the side bar's first entry and the focus. A screen reader has nothing
+// to say of a window that is not on screen, yet it takes each such announcement in turn, and on a
+// busy machine it reaches the dialog itself only seconds after the dialog came. Until a dialog
+// has been on screen its announcements are dropped, all but its controls' coming and going, which
+// keep the tree a screen reader reads the shown dialog from. Every other announcement goes on as
+// it comes.
 class FileDialogLists {
 public:
   // Before the dialog is built: its construction refills the lists too.
@@ -136,9 +144,31 @@ private:
       ToBridge(event);
       return;
     }
+    if (current_->BeforeTheDialogIsShown(*event))
+      return;
     if (event->type() == QAccessible::ValueChanged && current_->Held(event->object()))
       return;
     Pass(event);
+  }
+
+  bool BeforeTheDialogIsShown(const QAccessibleEvent &event) {
+    if (event.type() == QAccessible::ObjectCreated || event.type() == QAccessible::ObjectDestroyed)
+      return false;
+    QObject *object = event.object();
+    while (object && !object->isWidgetType())
+      object = object->parent();
+    auto *dialog =
+        object ? qobject_cast<QFileDialog *>(static_cast<QWidget *>(object)->window()) : nullptr;
+    if (!dialog)
+      return false;
+    const auto seen = std::find(shown_.begin(), shown_.end(), dialog);
+    if (seen != shown_.end())
+      return false;
+    if (dialog->isVisible()) {
+      shown_.emplace_back(dialog);
+      return false;
+    }
+    return true;
   }
 
   bool Held(QObject *object) {
@@ -188,6 +218,7 @@ private:
   FileDialogLists *outer_ = nullptr;
   QAccessible::UpdateHandler next_ = nullptr;
   std::vector<List> lists_;
+  std::vector<QPointer<QFileDialog>> shown_;
 };
 
 void SetUpFileDialog(QFileDialog &dlg, bool save, const QString &title, const QString &filter,

@@ -7,7 +7,9 @@
 # reads a list's entry when it comes to the list: a new entry is announced once (the save
 # dialog's folder list, for the folder above chosen by a key), and the refills of the lists as
 # the dialog is set up and while a folder loads announce nothing (66 announcements, 8 to 32 a list,
-# before they were held back).
+# before they were held back). Nor does a dialog announce anything of its controls before it is
+# shown (126 announcements of the two dialogs' buttons, lists and name field before they were
+# dropped).
 #
 #   file_dialog_lists.sh <program> <installation folder to copy>
 #
@@ -71,7 +73,7 @@ settled() {
 wait_for settled || fail "the lists' announcements did not stop after the save"
 
 # Two lists a dialog, in two dialogs, each announcing its entry at most once: here only the save
-# dialog's folder list has a new entry.
+# dialog's folder list has a new entry. Neither dialog announces anything before it is shown.
 "$python" "$here/state_changes.py" count-lists "$changes" $((2 * 2)) \
   "PDFファイルに印刷" "モデルの保存" ||
   fail "the file dialogs' lists announced the refills of their entries (above)"

@@ -36,13 +36,25 @@ for ((i = 0; i < loops; i++)); do
   bash -c 'while :; do :; done' &
   pids+=($!)
 done
-sleep 5
+# The run starts once the load average of the last minute shows the loops (2.5 a processor with
+# three loops a processor), or after three minutes.
+loaded() { awk -v least="$((loops * 5 / 6))" '{ exit !($1 >= least) }' /proc/loadavg; }
+for ((i = 0; i < 180 && loops > 0; i++)); do
+  loaded && break
+  sleep 1
+done
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 start_program_on_bus "$program" "$install_src" car+2
 start_orca
 
 shown="$work/shown.txt"
 said="$work/said.txt"
+# KIREVO_SILENCE_KEEP names a folder that keeps what was shown and said and Orca's log, also of a
+# run that failed.
+keep_logs() {
+  [ -z "${KIREVO_SILENCE_KEEP:-}" ] || cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/" 2>/dev/null || true
+}
+trap 'keep_logs; end_inside_session_bus' EXIT
 "$python" "$here/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
 pids+=($!)
 "$python" "$here/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
@@ -122,5 +134,4 @@ echo "-- the print: appearing on the accessibility bus, and when Orca spoke it"
 "$python" "$here/speech_times.py" report "$shown" "$said" "$print_start" "$print_field" 2 5 || status=$?
 echo "-- the save"
 "$python" "$here/speech_times.py" report "$shown" "$said" "$save_start" "$save_field" 2 5 || status=$?
-[ -z "${KIREVO_SILENCE_KEEP:-}" ] || cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/"
 exit "$status"

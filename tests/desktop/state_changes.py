@@ -9,12 +9,14 @@
         in all (each way counted), and says how many changes came;
     state_changes.py lists <program's process id> <file>
         writes, one a line and as they arrive, each change of the chosen entry that a drop-down
-        list of the program announces, with the title of the window it stands in, until it is
+        list of the program announces, with the title of the window it stands in, and each
+        announcement a window that came after the start made before it was shown, until it is
         stopped;
     state_changes.py count-lists <file> <most> <window title>...
         fails when the drop-down lists of the windows with these titles (and lists gone before
         their window could be told) announced more than <most> changes of their entry in all,
-        and says how many came from each list.
+        or when those windows announced anything before they were shown, and says how many came
+        from each list and each window.
 
 The busy state disables the windows themselves and changes no control; what does change is a
 control's own state that the program sets (the angle buttons, locked while the model is drawn
@@ -73,13 +75,56 @@ def window_title(source):
     return ""
 
 
+def top_window(source):
+    """The window a control stands in (the node below the application), or None."""
+    node = source
+    for _ in range(64):
+        parent = node.parent
+        if parent is None:
+            return None
+        if parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return node
+        node = parent
+    return None
+
+
+# What a window announces of its controls before it is shown: a screen reader takes each of them
+# in turn and has nothing to say of them. A window is shown with its own "showing" (its controls'
+# own come just before it, as the window is shown) or its activation.
+SHOWN = ("object:state-changed:showing", "window:activate")
+BEFORE_SHOWN = (NAME, "object:property-change:accessible-description", "object:state-changed",
+                "object:text-changed", "object:text-caret-moved", "focus:")
+
+
 def listen_lists(pid, path):
     out = open(path, "w", buffering=1, encoding="utf-8")
+    # The windows already there when the listener starts count as shown.
+    shown = set()
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            shown.update(window.path for window in app if window is not None)
+
+    def unshown(event):
+        try:
+            window = top_window(event.source)
+            if window is None or window.path in shown:
+                return
+            if event.source.path == window.path and event.type.startswith(SHOWN) and (
+                    event.detail1 or event.type.startswith("window:")):
+                shown.add(window.path)
+                return
+            if event.type.startswith("object:state-changed:showing"):
+                return
+            out.write("B\t%s\t%s\t%s\t%s\n" % (window.path, window.name or "", event.type,
+                                                 event.source.getRoleName()))
+        except Exception:  # gone meanwhile: nothing left to count it by
+            return
 
     def heard(event):
-        if not event.type.startswith(SELECTION):
-            return
         if event.host_application.get_process_id() != pid:
+            return
+        if not event.type.startswith(SELECTION):
+            unshown(event)
             return
         source = event.source
         try:
@@ -92,26 +137,38 @@ def listen_lists(pid, path):
             out.write("S\t%s\t%s\t%s\t%s\n" % (source.path, role, title, name))
 
     # A list announces a new entry only to a listener of value changes too, as a screen reader is.
-    pyatspi.Registry.registerEventListener(heard, SELECTION, VALUE)
+    pyatspi.Registry.registerEventListener(heard, SELECTION, VALUE, *SHOWN, *BEFORE_SHOWN)
     out.write("listening\n")
     pyatspi.Registry.start()
 
 
 def count_lists(path, most, titles):
     per_list = collections.Counter()
+    unshown = collections.Counter()
     for line in open(path, encoding="utf-8"):
         fields = line.rstrip("\n").split("\t")
         if len(fields) == 5 and fields[0] == "S" and fields[3] in titles + ["?"]:
             per_list[(fields[3], fields[1])] += 1
+        if len(fields) == 5 and fields[0] == "B" and fields[2] in titles:
+            unshown[(fields[2], fields[3], fields[4])] += 1
+    before = sum(unshown.values())
+    print("%d announcements of %s before the window was shown (none allowed)" % (
+        before, ", ".join(titles)))
+    for (title, kind, role), n in sorted(unshown.items()):
+        print("  %s: %s of a %s: %d" % (title, kind, role, n))
     total = sum(per_list.values())
     print("%d changes of the entry announced by %d lists of %s (at most %d allowed)" % (
         total, len(per_list), ", ".join(titles), most))
     for (title, source), n in sorted(per_list.items()):
         print("  %s %s: %d" % (title if title != "?" else "(closed before it was asked)", source, n))
+    failed = 0
     if total > most:
         print("FAIL: the lists announced %d changes of their entry, more than %d" % (total, most))
-        return 1
-    return 0
+        failed = 1
+    if before:
+        print("FAIL: the windows announced %d changes before they were shown" % before)
+        failed = 1
+    return failed
 
 
 def count(path, most):
