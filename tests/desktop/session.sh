@@ -390,15 +390,23 @@ orca_still_runs() {
 # records the new focus with the control's role and name ("ORCA: Changing locusOfFocus from … to
 # [push button | ＯＫ]"), and then it says its words for it ("ＯＫ push button."; a control
 # whose role it does not say, as a filler, by its name alone). The key's own echo ("tab",
-# logged with its voice as "'tab ' {…}") does not count.
+# logged with its voice as "'tab ' {…}") does not count, nor does a focus on a part without a
+# name ("[text | ]", the field inside an editable drop-down) or a notification said after it
+# (the program's text of the key before).
 named_focus_from() {
   awk -v n="$1" '
     index($0, "SPEECH OUTPUT: \047") {
       said++
-      if (said >= n && moved && !index($0, "\047 {")) { found = 1; exit }
+      if (said >= n && moved && !index($0, "\047 {") && !index($0, "SPEECH OUTPUT: \047notification ")) {
+        found = 1
+        exit
+      }
       next
     }
-    said >= n - 1 && index($0, "ORCA: Changing locusOfFocus from ") { moved = 1 }
+    said >= n - 1 && index($0, "ORCA: Changing locusOfFocus from ") {
+      to = substr($0, index($0, "] to [") + 6)
+      moved = to !~ /^[^|\]]*\| *\]/
+    }
     END { exit !found }' "$speech"
 }
 # Waits until Orca has said one of the texts $2… (fixed texts within a spoken line) since the

@@ -6,6 +6,8 @@
 # folder of its own:
 #   - tab_to reaches the third control, and no key goes out before the answer to the one before;
 #   - a value read 8 s after the control's name is heard with the focus;
+#   - a Tab whose answer begins with a focus on a part without a name and the notification of the
+#     key before: tab_to waits for the control itself;
 #   - a fake that only echoes the keys: tab_to fails, naming the control it waited for;
 #   - a fake that ends after its first answer: tab_to and heard fail saying "Orca ended".
 #
@@ -24,7 +26,8 @@ key() { echo "$*" >>"$work/keys"; }
 # $1 seconds later, the next of the answers $3… (one a key, in turn). An answer's lines are
 # parted by ";", each said $1 seconds after the one before: "ROLE:NAME" is a control that took
 # the focus (logged as Orca logs it, and said as its name and role, or its name alone for a
-# filler), "-" says nothing, and any other line is said as it stands. Mode $2 is "answer", "echo"
+# filler; with no name, nothing is said), "-" says nothing, and any other line is said as it
+# stands. Mode $2 is "answer", "echo"
 # (the echo alone) or "end" (ends after its first answer). A key that arrives before the answer
 # to the one before is written down in "$work/early".
 fake_orca() {
@@ -45,6 +48,7 @@ fake_orca() {
         if [[ "$line" = *:* ]]; then
           role=${line%%:*} name=${line#*:}
           echo "12:00:08.000000 - ORCA: Changing locusOfFocus from [] to [$role | $name]. Notify: True" >>"$speech"
+          [ -n "$name" ] || continue
           line="$name $role."
           [ "$role" != filler ] || line=$name
         fi
@@ -87,6 +91,14 @@ case_late_value() {
   heard_with_focus " 150"
   end_case
 }
+case_unnamed_part_first() {
+  begin_case unnamed_part_first "$late" answer "text:;notification 恐竜.;push button:OK" \
+    "combo box:ジャンル"
+  tab_to "OK"
+  end_case
+  [ ! -s "$work/early" ] || fail "$(cat "$work/early")"
+  [ "$(wc -l <"$work/keys")" = 1 ] || fail "tab_to sent $(wc -l <"$work/keys") keys for the first control"
+}
 case_echo_only() {
   begin_case echo_only "$late" echo
   wait_s=3 tab_to "形を描くキャンバス"
@@ -105,6 +117,7 @@ case_orca_ends_heard() {
 cases=(
   case_late_answers "pass"
   case_late_value "pass"
+  case_unnamed_part_first "pass"
   case_echo_only 'Orca named no control that took the focus within 3 s of Tab 1 on the way to "形を描くキャンバス"'
   case_orca_ends "Orca ended"
   case_orca_ends_heard "Orca ended"
