@@ -50,29 +50,8 @@ load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 start_program_on_bus "$program" "$install_src" car+2
 start_orca
 
-shown="$work/shown.txt"
-said="$work/said.txt"
-# KIREVO_SILENCE_KEEP names a folder that keeps what was shown and said and Orca's log, also of a
-# run that failed.
-keep_logs() {
-  [ -z "${KIREVO_SILENCE_KEEP:-}" ] || cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/" 2>/dev/null || true
-}
-trap 'keep_logs; end_inside_session_bus' EXIT
-"$python" "$here/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
-pids+=($!)
-"$python" "$here/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
-pids+=($!)
-listening() { grep -q "^listening$" "$shown" 2>/dev/null; }
-wait_for listening || fail "the listener did not come on the accessibility bus"
+start_speech_times
 
-# The driver's pace: the next key once Orca has said $1, or after 10 s.
-paced() { heard "$1" 10 || echo "(not heard within 10 s: $1)" >>"$heard_log"; }
-# The time Orca first said $1 since $2 (a time as the files have it), or now.
-said_at() {
-  local at
-  at=$(awk -F'\t' -v t="$2" -v w="$1" '$1 >= t && $2 == "spoken" && index($3, w) { print $1; exit }' "$said")
-  [ -n "$at" ] && echo "$at" || now
-}
 # The line of Orca's debug log it has reached.
 log_line() { wc -l <"$speech"; }
 
@@ -91,28 +70,13 @@ for ((i = 1; i <= 6; i++)); do
   focus_key Tab " $i of the baseline"
   tab_times+=("$(took "$tab_at" "$(now)")")
 done
-tab_to "図面作成(図面を印刷しよう)"
-key space
-paced "１つずつ見る"
-tab_to "全部印刷"
-key space
-paced "展開図の大きさを変更"
-paced "立体の大きさを指示できます。"
-tab_to "ＯＫ push button"
-print_start=$(now)
-print_cpu=$(orca_cpu)
-print_line=$(log_line)
-key space
-paced "はい push button"
-key Return
-paced "ファイル名(N): text"
-print_field=$(said_at "ファイル名(N): text" "$print_start")
-print_field_cpu=$(orca_cpu)
-key Return # the proposed file in the home folder
-pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
-wait_for pdf_done || fail_heard "no PDF file was written"
-print_end_line=$(log_line)
-paced "図面作成(図面を印刷しよう)"
+at_ok() {
+  print_cpu=$(orca_cpu)
+  print_line=$(log_line)
+}
+at_field() { print_field_cpu=$(orca_cpu); }
+at_file() { print_end_line=$(log_line); }
+paced_print_into_pdf at_ok at_field at_file
 
 tab_to "モデルの保存"
 key space

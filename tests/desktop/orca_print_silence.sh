@@ -35,40 +35,11 @@ begin_inside_session_bus program bus orca listener
 start_program_on_bus "$program" "$install_src" car+2
 start_orca
 
-shown="$work/shown.txt"
-said="$work/said.txt"
-"$python" "$here/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
-pids+=($!)
-"$python" "$here/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
-pids+=($!)
-listening() { grep -q "^listening$" "$shown" 2>/dev/null; }
-wait_for listening || fail "the listener did not come on the accessibility bus"
-
-# The driver's pace: the next key once Orca has said $1, or after 10 s.
-paced() { heard "$1" 10 || echo "(not heard within 10 s: $1)" >>"$heard_log"; }
+start_speech_times
 
 to_main_window
 heard "$title"
-tab_to "図面作成(図面を印刷しよう)"
-key space
-paced "１つずつ見る"
-tab_to "全部印刷"
-key space
-paced "展開図の大きさを変更"
-paced "立体の大きさを指示できます。"
-tab_to "ＯＫ push button"
-start=$(now)
-key space
-paced "はい push button"
-key Return
-paced "ファイル名(N): text"
-field=$(awk -F'\t' '$2 == "spoken" && index($3, "ファイル名(N): text") { print $1; exit }' "$said")
-[ -n "$field" ] || field=$(now)
-key Return # the proposed file in the home folder
-pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
-wait_for pdf_done || fail_heard "no PDF file was written"
-# The job's end: the focus comes back to the button the road left.
-paced "図面作成(図面を印刷しよう)"
+paced_print_into_pdf
 sleep 3
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 pages=$(pdfinfo "$HOME/kirevo.pdf" | awk '/^Pages:/ { print $2 }')
@@ -78,6 +49,5 @@ sed 's/^/  /' "$heard_log"
 echo "pages printed: $pages; load average (1, 5, 15 min) at the end: $load"
 echo "appearing: the program's notification, message box or window on the accessibility bus"
 status=0
-"$python" "$here/speech_times.py" report "$shown" "$said" "$start" "$field" 2 5 || status=$?
-[ -z "${KIREVO_SILENCE_KEEP:-}" ] || cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/"
+"$python" "$here/speech_times.py" report "$shown" "$said" "$print_start" "$print_field" 2 5 || status=$?
 exit "$status"

@@ -386,6 +386,65 @@ orca_still_runs() {
   [ -z "${orca_pid:-}" ] || kill -0 "$orca_pid" 2>/dev/null ||
     fail_heard "Orca ended (its process $orca_pid is gone) while the test waited for its speech"
 }
+# ---- What a listener hears, timed (speech_times.py)
+# Starts speech_times.py's two listeners: what the program shows on the accessibility bus goes
+# into "$shown", what Orca says into "$said", each line with its time. With KIREVO_SILENCE_KEEP
+# naming a folder, both and Orca's log are kept there at the run's end, a failed run's too.
+start_speech_times() {
+  local here_dir
+  here_dir=$(dirname "${BASH_SOURCE[0]}")
+  shown="$work/shown.txt"
+  said="$work/said.txt"
+  keep_speech_logs() {
+    [ -z "${KIREVO_SILENCE_KEEP:-}" ] ||
+      cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/" 2>/dev/null || true
+  }
+  trap 'keep_speech_logs; end_inside_session_bus' EXIT
+  "$python" "$here_dir/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
+  pids+=($!)
+  "$python" "$here_dir/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
+  pids+=($!)
+  listening() { grep -q "^listening$" "$shown" 2>/dev/null; }
+  wait_for listening || fail "the listener did not come on the accessibility bus"
+}
+# The driver's pace: the next key once Orca has said $1, or after 10 s.
+paced() { heard "$1" 10 || echo "(not heard within 10 s: $1)" >>"$heard_log"; }
+# The time Orca first said $1 since $2 (a time as "$said" has it), or now.
+said_at() {
+  local at
+  at=$(awk -F'\t' -v t="$2" -v w="$1" '$1 >= t && $2 == "spoken" && index($3, w) { print $1; exit }' "$said")
+  [ -n "$at" ] && echo "$at" || now
+}
+# The supplied car printed whole into a PDF file by paced keys in the main window: 図面作成,
+# 全部印刷, ＯＫ of the size dialog, はい, and Return on the file the PDF dialog proposes (in the
+# home folder); it ends once the file is written and Orca has said the button the road started
+# from. `print_start` is the time of ＯＫ's key and `print_field` the time Orca said the PDF
+# dialog's name field; the commands $1, $2 and $3 (each if given) run just before ＯＫ's key,
+# once the field was said, and once the file is written.
+paced_print_into_pdf() {
+  tab_to "図面作成(図面を印刷しよう)"
+  key space
+  paced "１つずつ見る"
+  tab_to "全部印刷"
+  key space
+  paced "展開図の大きさを変更"
+  paced "立体の大きさを指示できます。"
+  tab_to "ＯＫ push button"
+  print_start=$(now)
+  [ -z "${1:-}" ] || $1
+  key space
+  paced "はい push button"
+  key Return
+  paced "ファイル名(N): text"
+  print_field=$(said_at "ファイル名(N): text" "$print_start")
+  [ -z "${2:-}" ] || $2
+  key Return
+  pdf_done() { [ -s "$HOME/kirevo.pdf" ] && gone "PDFファイルに印刷"; }
+  wait_for pdf_done || fail_heard "no PDF file was written"
+  [ -z "${3:-}" ] || $3
+  paced "図面作成(図面を印刷しよう)"
+}
+
 # Whether Orca has named a control that took the focus since line $1 of what it said: its log
 # records the new focus with the control's role and name ("ORCA: Changing locusOfFocus from … to
 # [push button | ＯＫ]"), and then it says its words for it ("ＯＫ push button."; a control
