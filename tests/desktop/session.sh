@@ -395,9 +395,12 @@ start_speech_times() {
   here_dir=$(dirname "${BASH_SOURCE[0]}")
   shown="$work/shown.txt"
   said="$work/said.txt"
+  # It hands on the run's status, which the run's end reads.
   keep_speech_logs() {
+    local status=$?
     [ -z "${KIREVO_SILENCE_KEEP:-}" ] ||
       cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/" 2>/dev/null || true
+    return "$status"
   }
   trap 'keep_speech_logs; end_inside_session_bus' EXIT
   "$python" "$here_dir/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
