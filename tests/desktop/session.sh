@@ -237,8 +237,8 @@ begin_inside_session_bus() {  # names of the logs to show on failure
   failure_logs=("$@")
   trap end_inside_session_bus EXIT
 }
-end_inside_session_bus() {
-  local status=$?
+end_inside_session_bus() {  # the run's status, if not the status the run ended with
+  local status=${1:-$?}
   local i pid log
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -395,14 +395,11 @@ start_speech_times() {
   here_dir=$(dirname "${BASH_SOURCE[0]}")
   shown="$work/shown.txt"
   said="$work/said.txt"
-  # It hands on the run's status, which the run's end reads.
   keep_speech_logs() {
-    local status=$?
     [ -z "${KIREVO_SILENCE_KEEP:-}" ] ||
       cp "$shown" "$said" "$speech" "$KIREVO_SILENCE_KEEP/" 2>/dev/null || true
-    return "$status"
   }
-  trap 'keep_speech_logs; end_inside_session_bus' EXIT
+  trap 'run_status=$?; keep_speech_logs; end_inside_session_bus "$run_status"' EXIT
   "$python" "$here_dir/speech_times.py" listen "$program_pid" "$shown" >"$work/listener.log" 2>&1 &
   pids+=($!)
   "$python" "$here_dir/speech_times.py" follow "$speech" "$said" >>"$work/listener.log" 2>&1 &
