@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -879,33 +880,53 @@ TEST_F(PatternKeysTest, TabOrF6ReachThePositionWindowWhoseArrowsMoveThePattern) 
 // Every arrow in the position window is heard: where the offset the guide shows rounds to the
 // number it showed before (the inner width's half is rounded half to even, so an odd width moves
 // it every second step), the guide is said again as it stands, its numbers as the window gives
-// them. On the cube's side face, whose template has an odd inner width.
+// them. On the cube's side face, whose template has an odd inner width, and on the top face of a
+// box one unit longer than it is deep, whose template has an even one.
 TEST_F(PatternKeysTest, EveryArrowInThePositionWindowIsHeard) {
+  const struct Case {
+    const char *face;
+    std::function<void()> make; // the solid in slot 1, its face chosen
+    int widthParity;
+  } cases[] = {
+      {"the cube's side", [] { PreviewSelectedFace = 2; }, 1},
+      {"the longer box's top",
+       [] {
+         viewtest::MakePrism(1, {{-20, -20}, {21, -20}, {21, 20}, {-20, 20}}, 20);
+         PreviewSelectedFace = 0;
+       },
+       0},
+  };
   TheForm1().Show();
   ttest &t = Thettest();
   t.Show();
-  PreviewPatternNo = 18;
-  RedrawFacePreview();
-  const int width = PatternTargetSurface(kTargetPreviewWindow).ScaleWidth();
-  ASSERT_EQ(width % 2, 1) << width;
-  t.SetFocus();
-  t.Picture1.SetFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
-  ASSERT_TRUE(QTest::qWaitFor([&t] { return QApplication::focusWidget() == t.Picture1.Widget(); }));
-  EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
-  for (int step = 1; step <= 2; ++step) {
-    SCOPED_TRACE(step);
-    const int heard = GuideTextsHeardCount();
-    const testsupport::Notification before = testsupport::ShownNotification(TheForm1().Window());
-    Press(Qt::Key_Right);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.face);
+    c.make();
+    PreviewPatternNo = 18;
+    RedrawFacePreview();
+    const int width = PatternTargetSurface(kTargetPreviewWindow).ScaleWidth();
+    ASSERT_EQ(width % 2, c.widthParity) << width;
+    const int start = Attr(1, PreviewSelectedFace, kAttrPatternDX); // the face's offset
+    t.SetFocus();
+    t.Picture1.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&t] { return QApplication::focusWidget() == t.Picture1.Widget(); }));
     EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
-    EXPECT_EQ(GuideTextsHeardCount(), heard + 1) << "each press heard once";
-    const testsupport::Notification told = testsupport::ShownNotification(TheForm1().Window());
-    EXPECT_NE(told.object, before.object);
-    const int x = static_cast<int>(platform::RoundHalfEven(width / 2.0 + step));
-    EXPECT_TRUE(told.text.startsWith(QStringLiteral("もようの位置調整 (") + platform::NumText(x) +
-                                     QStringLiteral(", 0)")))
-        << told.text.toStdString();
+    for (int step = 1; step <= 2; ++step) {
+      SCOPED_TRACE(step);
+      const int heard = GuideTextsHeardCount();
+      const testsupport::Notification before = testsupport::ShownNotification(TheForm1().Window());
+      Press(Qt::Key_Right);
+      EXPECT_TRUE(QTest::qWaitFor([] { return !GuideTextWaits(); }, 5000));
+      EXPECT_EQ(GuideTextsHeardCount(), heard + 1) << "each press heard once";
+      const testsupport::Notification told = testsupport::ShownNotification(TheForm1().Window());
+      EXPECT_NE(told.object, before.object);
+      const int x = static_cast<int>(platform::RoundHalfEven(width / 2.0 + start + step));
+      EXPECT_TRUE(told.text.startsWith(QStringLiteral("もようの位置調整 (") + platform::NumText(x) +
+                                       QStringLiteral(", 0)")))
+          << told.text.toStdString();
+    }
   }
   t.Hide();
   TheForm1().Hide();
