@@ -262,8 +262,9 @@ TEST_F(Accessibility, EveryTabStopHasARoleAndANameAndEveryNamedControlItsOwn) {
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(), n.name);
       else
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
-      if (n.role == Role::Button)
+      if (n.role == Role::Button) {
         EXPECT_EQ(a->childCount(), 0) << "its caption told again by its labels";
+      }
     }
     f.Hide();
   }

@@ -80,8 +80,9 @@ void CheckButton(const platform::CommandButton &b) {
     // caption has nothing to give).
     EXPECT_TRUE(b.HasPicture());
     EXPECT_TRUE(!w->icon().isNull() || shown.picture);
-    if (!b.Caption().isEmpty())
+    if (!b.Caption().isEmpty()) {
       EXPECT_EQ(w->toolTip(), b.Caption());
+    }
     EXPECT_LE(w->iconSize().width(), w->width());
     EXPECT_LE(w->iconSize().height(), w->height());
     return;

@@ -173,8 +173,9 @@ TEST_F(LibraryTest, DeletesTheClickedModelByItsStemOnlyOnYes) {
     platform::DialogSeam::ScriptReply(reply);
     v.pr_Click(1);
     EXPECT_EQ(LibraryDeleteMode, 0);
-    if (reply == platform::kNo)
+    if (reply == platform::kNo) {
       EXPECT_TRUE(GuideShows(12));
+    }
   }
   EXPECT_EQ(QDir(Inst(QStringLiteral("original"))).entryList(QDir::Files), QStringList{"my+3.jpg"});
   EXPECT_EQ(platform::DialogSeam::Shown().back().prompt,

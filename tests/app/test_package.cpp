@@ -999,8 +999,9 @@ TEST_F(PackageSaveTest, TheStartDropsARecordedSaveWhoseFolderIsGoneLinkedOrAnoth
   EXPECT_EQ(QDir(good).entryList(QDir::Files | QDir::Hidden), QStringList{"robo+3.lzh"});
   EXPECT_EQ(pkgtest::Tree(linked), linkedBefore);
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
-  if (otherUser)
+  if (otherUser) {
     EXPECT_EQ(pkgtest::Tree(others), othersBefore);
+  }
 }
 
 // The record of begun saves is read no further than its bound. A record within it is acted on;

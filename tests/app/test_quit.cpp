@@ -128,13 +128,15 @@ TEST_F(QuitTest, ChangedOrUnchangedModelTimesEveryAnswer) {
       EXPECT_EQ(shown[1].title, QStringLiteral("紙凪"));
     }
     EXPECT_EQ(SaveDialogs(), c.saves);
-    if (c.saves)
+    if (c.saves) {
       EXPECT_EQ(QFile::exists(AppPath + QStringLiteral("/original/quit+1.lzh")), c.saveOk);
+    }
     EXPECT_EQ(ends, c.ends ? 1 : 0);
     EXPECT_EQ(QuitCancelled, c.ends ? 0 : 1);
     EXPECT_EQ(SuppressRedraw, 0);
-    if (c.ends)
+    if (c.ends) {
       EXPECT_EQ(GuideLabel(), QStringLiteral("　さようなら。"));
+    }
   }
 }
 

@@ -382,8 +382,9 @@ TEST_F(ReadOnlyInstallationInside, DISABLED_ASaveNamesTheUsersTemporaryFolderTha
     platform::FontSetup::ForetellLineHeight(QApplication::font());
     platform::KeepLineHeight(QApplication::font());
     EXPECT_EQ(Entries(others), QStringList{});
-    if (c.kind == Kind::kOthersOnItsPath)
+    if (c.kind == Kind::kOthersOnItsPath) {
       EXPECT_EQ(Entries(kirevo), QStringList{});
+    }
   }
   qputenv("XDG_CACHE_HOME", keepCache);
 }

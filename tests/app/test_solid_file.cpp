@@ -139,8 +139,9 @@ TEST_F(SolidFileTest, LoadCommandReportsWhatStopsIt) {
       ASSERT_FALSE(platform::DialogSeam::Shown().empty()) << c.what;
       EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("立体の読み込み"));
     }
-    if (c.code == FileCode::kCancelled)
+    if (c.code == FileCode::kCancelled) {
       EXPECT_TRUE(GuideShows(12));
+    }
   }
   EXPECT_EQ(SolidList().List(0), QStringLiteral("s"));
 }

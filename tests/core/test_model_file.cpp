@@ -510,8 +510,9 @@ TEST_F(ModelFileTest, TextsReadBackTheSameAfterASave) {
     WriteFile("t.tmo", image + c.trailer);
     ASSERT_TRUE(OpenModelFile(Path("t.tmo")).ok());
     const QString text1 = ModelText1, text2 = ModelText2;
-    if (c.text1)
+    if (c.text1) {
       EXPECT_EQ(text1, QString::fromLatin1(c.text1));
+    }
     ASSERT_TRUE(WriteModelFile(Path("back.tmo")).ok());
     ASSERT_TRUE(OpenModelFile(Path("back.tmo")).ok());
     EXPECT_EQ(ModelText1, text1);
@@ -559,8 +560,9 @@ TEST_F(ModelFileTest, LoadCommandChecksThePathFirst) {
       EXPECT_EQ(platform::DialogSeam::Shown()[0].kind, QStringLiteral("open"));
       EXPECT_EQ(platform::DialogSeam::Shown()[0].prompt, QStringLiteral("モデルを開く"));
     }
-    if (c.guide)
+    if (c.guide) {
       EXPECT_TRUE(GuideShows(c.guide));
+    }
   }
   EXPECT_EQ(packages(), 0);
 

@@ -117,8 +117,9 @@ TEST_F(StoreTest, FaceColours) {
     const FaceColourAttrs a = EncodeFaceColour(c.r, c.g, c.b);
     EXPECT_EQ(a.attr1, c.attr1) << c.r << "," << c.g << "," << c.b;
     EXPECT_EQ(a.attr2, c.attr2);
-    if (c.r || c.g || c.b)
+    if (c.r || c.g || c.b) {
       EXPECT_EQ(DecodeFaceColour(a.attr1, a.attr2), c.r | c.g << 8 | c.b << 16);
+    }
   }
 }
 

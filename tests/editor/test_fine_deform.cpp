@@ -171,8 +171,9 @@ TEST_P(FineDeformRefusal, StepIsTakenBack) {
   Drag(0, c.steps);
   EXPECT_EQ(StoredXy(s, 1), c.kept);
   EXPECT_EQ(StoredXy(s, n + 1), c.kept);
-  if (c.guide)
+  if (c.guide) {
     EXPECT_TRUE(GuideShows(QString::fromUtf8(c.guide))) << GuideLabel().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -89,10 +89,11 @@ TEST_F(EditorTest, EveryButtonCaptionFitsItsButtonAndTheAngleButtonsShowArrows) 
       EXPECT_EQ(b->ToolTipText(), b->Caption()) << "a shrunk caption is a tool tip, whole";
       // It is the largest half-point size that fits.
       const double larger = b->FontSize() + 0.5;
-      if (larger < 9)
+      if (larger < 9) {
         EXPECT_FALSE(platform::CommandButton::CaptionFits(b->Caption(), b->CaptionRoom(),
                                                           b->Height(), larger))
             << larger;
+      }
     }
   }
   EXPECT_EQ(buttons, 23);

@@ -345,8 +345,9 @@ TEST_F(DxfExport, NetExportEndsWithoutFilesAndLeavesItsFlagsAtRest) {
       DialogSeam::ScriptText(*c.chosen ? app + QString::fromUtf8(c.chosen) : QString());
     ExportNetsDxf();
     EXPECT_TRUE(OutFiles().isEmpty());
-    if (c.guide >= 0)
+    if (c.guide >= 0) {
       EXPECT_EQ(GuideLabel(), Guide(c.guide));
+    }
     const auto &shown = DialogSeam::Shown();
     const bool dialog = !shown.empty() && shown[0].kind == QStringLiteral("save");
     EXPECT_EQ(dialog, c.chosen != nullptr);
@@ -482,10 +483,12 @@ TEST_F(DxfExport, ModelExportAsksBeforeReplacingAndIsNotASave) {
     ExportModelDxf();
     const QByteArray text = testsupport::ReadBytes(path);
     EXPECT_EQ(text.startsWith("0\rSECTION\r2\rENTITIES\r0\r\n3DFACE"), c.written);
-    if (c.exists && !c.written)
+    if (c.exists && !c.written) {
       EXPECT_EQ(text, QByteArray("old"));
-    if (c.guide >= 0)
+    }
+    if (c.guide >= 0) {
       EXPECT_EQ(GuideLabel(), Guide(c.guide));
+    }
     const auto &shown = DialogSeam::Shown();
     if (c.chosen) {
       ASSERT_FALSE(shown.empty());

@@ -189,8 +189,9 @@ TEST_F(PatternWindowTest, PuttingAPatternOnAllFacesFollowsTheAnswers) {
       DialogSeam::ScriptReply(r);
     TheTexWin().Command6_Click();
     EXPECT_EQ(DialogSeam::Unanswered(), 0);
-    if (c.preview == 0)
+    if (c.preview == 0) {
       EXPECT_TRUE(BoxShown(MessageBox(kMsgChooseAPattern)));
+    }
     for (int s : {1, 2}) {
       const int16_t want = s == 1 ? c.solid1 : c.solid2;
       for (int f = 0; f < 6; ++f) {
@@ -239,10 +240,12 @@ TEST_F(PatternWindowTest, AddedPicturesAreScaledAndNamedBySlot) {
     EXPECT_EQ(stored.width(), c.storedW);
     EXPECT_EQ(stored.height(), c.storedH);
     EXPECT_EQ(qRed(stored.pixel(c.shownW - 1, c.shownH - 1)), 250);
-    if (c.shownW < c.storedW)
+    if (c.shownW < c.storedW) {
       EXPECT_NE(stored.pixel(c.shownW, 0), stored.pixel(0, 0));
-    if (c.shownH < c.storedH)
+    }
+    if (c.shownH < c.storedH) {
       EXPECT_NE(stored.pixel(0, c.shownH), stored.pixel(0, 0));
+    }
   }
 }
 

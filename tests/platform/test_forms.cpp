@@ -934,8 +934,9 @@ TEST(Forms, AWindowShownModallyBelongsToTheWindowThatShowsIt) {
     }
     EXPECT_EQ(*owner, native(c.owner)) << c.what;
     EXPECT_EQ(sizeButtons, c.owner == kNone) << c.what << ": the minimise and maximise buttons";
-    if (c.owner != kNone)
+    if (c.owner != kNone) {
       EXPECT_EQ(boxOwner, c.shown->Window()) << c.what << ": the message box it opens";
+    }
     dialog.Hide();
     inner.Hide();
   }
@@ -1237,8 +1238,9 @@ TEST(Forms, AFittedPictureTakesThePlaceOfAnUnreadableCaptionOrSitsAboveAReadable
     EXPECT_EQ(b.HasPicture(), c.picture);
     EXPECT_EQ(asked.size(), c.picture ? 1u : 0u);
     EXPECT_EQ(b.FontSize() > 0, c.shrunk) << b.FontSize();
-    if (b.FontSize() > 0)
+    if (b.FontSize() > 0) {
       EXPECT_GE(b.FontSize(), 7);
+    }
     const int roomPx = TwipsToPixels(b.CaptionRoom()), heightPx = TwipsToPixels(c.height);
     if (c.picture && !c.captionShown) {
       // In place of the caption: the button's uncovered part less three pixels each side, and

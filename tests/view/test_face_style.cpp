@@ -136,8 +136,9 @@ TEST_F(FaceStyleTest, ColoursWidthsAndCulling) {
     EXPECT_EQ(s.width, c.width) << c.name;
     EXPECT_EQ(s.lineStyle, c.style) << c.name;
     EXPECT_EQ(s.wide, c.width > 1) << c.name;
-    if (!c.back)
+    if (!c.back) {
       EXPECT_EQ(s.fill, c.fill) << c.name;
+    }
     // The style is put on the model view's picture.
     EXPECT_EQ(View().ForeColor(), c.outline) << c.name;
     EXPECT_EQ(View().DrawWidth(), c.width) << c.name;

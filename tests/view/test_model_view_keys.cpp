@@ -303,8 +303,9 @@ TEST_F(ModelViewKeysTest, TheKeysReachTheFocusedView) {
     QTest::keyClick(view, c.key, c.modifiers);
     EXPECT_EQ(Now(), c.after) << QKeySequence(c.key | c.modifiers).toString().toStdString();
     // What the key did is told at once.
-    if (!ModelViewHeard.isEmpty())
+    if (!ModelViewHeard.isEmpty()) {
       EXPECT_EQ(testsupport::ShownNotification(M().Window()).text, ModelViewHeard);
+    }
   }
   EXPECT_TRUE(view->hasFocus());
 }

@@ -147,8 +147,9 @@ TEST_F(ViewSaving, TheGifHasSixLoopingFramesOfTheTurningModel) {
     EXPECT_EQ(frames[i].bpp, 8);
     EXPECT_EQ(frames[i].frameTime, 700);
     EXPECT_EQ(frames[i].disposal, 1);
-    if (i == 0)
+    if (i == 0) {
       EXPECT_EQ(frames[i].loop, 0);
+    }
     // Each frame is the view at its angle, as near as an 8-bit palette comes to it.
     ViewAzimuth = static_cast<int16_t>(azimuths[i]);
     DrawModelView();
