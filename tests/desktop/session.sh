@@ -445,24 +445,25 @@ paced_print_into_pdf() {
   paced "図面作成(図面を印刷しよう)"
 }
 
-# Whether Orca has named a control that took the focus since line $1 of what it said: its log
-# records the new focus with the control's role and name ("ORCA: Changing locusOfFocus from … to
-# [push button | ＯＫ]"), and then it says its words for it ("ＯＫ push button."; a control
-# whose role it does not say, as a filler, by its name alone). The key's own echo ("tab",
-# logged with its voice as "'tab ' {…}") does not count, nor does a focus on a part without a
+# Whether Orca has named a control that took the focus after line $1 of its debug log (the log's
+# length when the key was sent): its log records the new focus with the control's role and name
+# ("ORCA: Changing locusOfFocus from … to [push button | ＯＫ]"), and then it says its words for
+# it ("ＯＫ push button."; a control whose role it does not say, as a filler, by its name alone).
+# What it said before that focus (a late text of the control before) does not count, nor does
+# the key's own echo ("tab", logged with its voice as "'tab ' {…}"), a focus on a part without a
 # name ("[text | ]", the field inside an editable drop-down) or a notification said after it
 # (the program's text of the key before).
 named_focus_from() {
-  awk -v n="$1" '
+  awk -v from="$1" '
+    NR <= from { next }
     index($0, "SPEECH OUTPUT: \047") {
-      said++
-      if (said >= n && moved && !index($0, "\047 {") && !index($0, "SPEECH OUTPUT: \047notification ")) {
+      if (moved && !index($0, "\047 {") && !index($0, "SPEECH OUTPUT: \047notification ")) {
         found = 1
         exit
       }
       next
     }
-    said >= n - 1 && index($0, "ORCA: Changing locusOfFocus from ") {
+    index($0, "ORCA: Changing locusOfFocus from ") {
       to = substr($0, index($0, "] to [") + 6)
       moved = to !~ /^[^|\]]*\| *\]/
     }
@@ -538,9 +539,10 @@ now() { date +%s.%3N; }
 # Sends the key $1 and waits, at most `wait_s`, until Orca has named the control that took the
 # focus; $2 says on the way to what, when it fails.
 focus_key() {
-  local n=$(($(spoken_count) + 1))
+  local from
+  from=$(wc -l <"$speech")
   key "$1"
-  key_answered() { named_focus_from "$n" || { orca_still_runs; false; }; }
+  key_answered() { named_focus_from "$from" || { orca_still_runs; false; }; }
   wait_for key_answered ||
     fail_heard "Orca named no control that took the focus within $wait_s s of $1$2"
 }
